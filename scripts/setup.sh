@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what VELDRIX needs to build, test and run on Debian 12. Safe to run again: it installs
+# only what is missing. Debian packages need root (apt-get); npm packages go under tools/.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+packages=(
+  build-essential cmake ninja-build pkg-config xz-utils
+  qt6-base-dev libgl-dev
+  libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation2 xvfb libwmf-bin
+  nodejs npm
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "setup: these Debian packages are missing and need root to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "setup: installing ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Front-end data packages (world outlines) for the map converter.
+if [[ -f "$here/tools/package.json" ]]; then
+  if [[ ! -d "$here/tools/node_modules" || "$here/tools/package.json" -nt "$here/tools/node_modules" ]]; then
+    echo "setup: installing npm packages in tools/"
+    (cd "$here/tools" && npm ci --no-audit --no-fund --loglevel=error)
+    touch "$here/tools/node_modules"
+  fi
+fi

@@ -1,0 +1,22 @@
+# veldrix_folder_library(<name> [DEPS ...] [EXCLUDE <regex>])
+# One static library of every .cpp and .h file of the calling folder (less those matching EXCLUDE),
+# with the repository root on the include path. A folder without sources yet gives an interface
+# library, so the tree configures while a folder is being started.
+function(veldrix_folder_library name)
+  cmake_parse_arguments(L "" "EXCLUDE" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${L_EXCLUDE}")
+  endif()
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()

@@ -10,7 +10,6 @@ packages=(
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb libwmf-bin locales
-  nodejs npm
 )
 
 missing=()
@@ -19,6 +18,8 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Node.js may come from another packaging that bundles npm; ask for Debian's only when npm is missing.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 if ((${#missing[@]})); then
   if [[ $(id -u) -ne 0 ]]; then
     echo "setup: these Debian packages are missing and need root to install: ${missing[*]}" >&2

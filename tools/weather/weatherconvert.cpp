@@ -1,0 +1,354 @@
+// Builds multi-year monthly weather data files of real stations from the DWD CLIMAT extracts:
+// the longest run of complete, unflagged calendar years of each chosen station, in fixed columns.
+//
+// weatherconvert --source <dwd-climat folder> --out <folder> [--min-years N] WMO=file.dat ...
+//
+// The compressed sources are read in place through "xz -dc"; humidity at 9 am and 3 pm is derived
+// from the monthly vapour pressure (constant vapour pressure over the day, 9 am and 3 pm placed at
+// fixed fractions of the daily temperature range).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The files written here have three header lines, then one record a month in the columns
+// month 1-3, year 4-8, tmin 9-15, tmax 16-22, rain 23-29, rh9 30-36, rh3 37-43 (1-based); the
+// "Dat-File Formats" entries of data/vdwin.ini describe exactly this layout.
+constexpr int kHeaderLines = 3;
+
+struct MonthValues {
+    double tmin = 0, tmax = 0, rain = 0, vapour = 0;
+    bool complete = false;
+};
+
+struct Station {
+    std::string name, country;
+    double latitude = 0, longitude = 0;
+    int elevation = 0;
+    bool located = false;
+};
+
+struct Request {
+    std::string wmo;
+    std::string fileName;
+};
+
+// Runs "xz -dc path" and hands every line of its output to onLine. False when xz cannot be
+// started or fails.
+template <typename OnLine>
+bool ReadCompressedLines(const std::string& path, OnLine onLine) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::string program = "xz", option = "-dc", endOfOptions = "--", file = path;
+    char* argv[] = {program.data(), option.data(), endOfOptions.data(), file.data(), nullptr};
+    pid_t child = 0;
+    int spawned = posix_spawnp(&child, "xz", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        std::fprintf(stderr, "weatherconvert: cannot start xz: %s\n", std::strerror(spawned));
+        return false;
+    }
+    std::string pending;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<size_t>(got));
+        size_t begin = 0;
+        for (size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1) {
+            size_t length = end - begin;
+            if (length > 0 && pending[end - 1] == '\r') --length;
+            onLine(std::string_view(pending).substr(begin, length));
+        }
+        pending.erase(0, begin);
+    }
+    if (!pending.empty()) onLine(std::string_view(pending));
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "weatherconvert: xz failed on %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Splits one CSV line (comma separators, double-quoted fields with "" as an inner quote).
+std::vector<std::string> SplitCsv(std::string_view line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// A number of the C locale; false for an empty or malformed field.
+bool ParseNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (*first == '+') ++first;
+    auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    return error == std::errc() && end == last && std::isfinite(value);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// Saturation vapour pressure over water, hPa, of a temperature in degrees C.
+double SaturationVapourPressure(double t) { return 6.1078 * std::exp(17.27 * t / (t + 237.3)); }
+
+// Relative humidity at 9 am and 3 pm from the month's mean vapour pressure.
+void DeriveHumidity(const MonthValues& m, double& rh9, double& rh3) {
+    const double a = 0.50, b = 0.20;
+    double range = m.tmax - m.tmin;
+    rh9 = std::min(100.0, 100.0 * m.vapour / SaturationVapourPressure(m.tmin + a * range));
+    rh3 = std::min(100.0, 100.0 * m.vapour / SaturationVapourPressure(m.tmax - b * range));
+}
+
+// A month is usable when all four values are there, not flagged and inside what the weather
+// file reader accepts.
+bool Usable(const MonthValues& m) {
+    return m.complete && m.tmin >= -20.0 && m.tmax <= 50.0 && m.tmin <= m.tmax && m.rain >= 0.0 &&
+           m.rain <= 5000.0 && m.vapour > 0.0;
+}
+
+std::string Clean(const std::string& text) {
+    std::string out;
+    for (char c : text) out += (c == ',' || c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    return out;
+}
+
+// Writes the text to path through a temporary file in the same folder, renamed over the old file
+// only when everything was written.
+bool WriteFileSafely(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: weatherconvert --source <dwd-climat folder> --out <folder> "
+                 "[--min-years N] WMO=file.dat ...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string source, outFolder;
+    int minYears = 10;
+    std::vector<Request> requests;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--source" && i + 1 < argc) {
+            source = argv[++i];
+        } else if (arg == "--out" && i + 1 < argc) {
+            outFolder = argv[++i];
+        } else if (arg == "--min-years" && i + 1 < argc) {
+            if (!ParseInt(argv[++i], minYears) || minYears < 2) return Usage();
+        } else {
+            size_t eq = arg.find('=');
+            std::string file = eq == std::string::npos ? "" : arg.substr(eq + 1);
+            // A plain file name only: the files go into the output folder and nowhere else.
+            if (eq == 0 || file.empty() || file.find('/') != std::string::npos ||
+                file.find('\\') != std::string::npos || file == "." || file == "..")
+                return Usage();
+            requests.push_back({arg.substr(0, eq), file});
+        }
+    }
+    if (source.empty() || outFolder.empty() || requests.empty()) return Usage();
+
+    std::set<std::string> wanted;
+    for (const Request& r : requests) wanted.insert(r.wmo);
+
+    std::map<std::string, Station> stations;
+    bool header = true;
+    bool ok = ReadCompressedLines(source + "/stations.csv.xz", [&](std::string_view line) {
+        if (header) { header = false; return; }
+        std::vector<std::string> f = SplitCsv(line);
+        if (f.size() < 6 || !wanted.count(f[0])) return;
+        Station s;
+        s.name = Clean(f[1]);
+        s.country = Clean(f[5]);
+        s.located = ParseNumber(f[2], s.latitude) && ParseNumber(f[3], s.longitude);
+        double elevation = 0;
+        if (ParseNumber(f[4], elevation)) s.elevation = static_cast<int>(std::lround(elevation));
+        stations[f[0]] = s;
+    });
+    if (!ok) return 1;
+
+    // Flagged monthly values of the four quantities used here make their month unusable.
+    std::set<std::tuple<std::string, int, int>> flagged;
+    header = true;
+    ok = ReadCompressedLines(source + "/quality_flags.csv.xz", [&](std::string_view line) {
+        if (header) { header = false; return; }
+        std::vector<std::string> f = SplitCsv(line);
+        if (f.size() < 5 || f[0] != "monthly" || !wanted.count(f[1])) return;
+        if (f[4] == "tmean_c") return;
+        int year = 0, month = 0;
+        if (ParseInt(f[2], year) && ParseInt(f[3], month)) flagged.insert({f[1], year, month});
+    });
+    if (!ok) return 1;
+
+    // Monthly records; a station-month reported twice counts as not usable.
+    std::map<std::string, std::map<std::pair<int, int>, MonthValues>> records;
+    std::set<std::tuple<std::string, int, int>> repeated;
+    header = true;
+    ok = ReadCompressedLines(source + "/monthly.csv.xz", [&](std::string_view line) {
+        if (header) { header = false; return; }
+        std::vector<std::string> f = SplitCsv(line);
+        if (f.size() < 8 || !wanted.count(f[0])) return;
+        int year = 0, month = 0;
+        if (!ParseInt(f[1], year) || !ParseInt(f[2], month) || month < 1 || month > 12) return;
+        auto& station = records[f[0]];
+        if (station.count({year, month})) repeated.insert({f[0], year, month});
+        MonthValues m;
+        m.complete = ParseNumber(f[3], m.tmin) && ParseNumber(f[4], m.tmax) &&
+                     ParseNumber(f[6], m.rain) && ParseNumber(f[7], m.vapour);
+        station[{year, month}] = m;
+    });
+    if (!ok) return 1;
+
+    std::error_code error;
+    std::filesystem::create_directories(outFolder, error);
+    int failures = 0;
+    for (const Request& request : requests) {
+        auto st = stations.find(request.wmo);
+        if (st == stations.end() || !st->second.located) {
+            std::fprintf(stderr, "weatherconvert: station %s is not in the station list\n",
+                         request.wmo.c_str());
+            ++failures;
+            continue;
+        }
+        auto& months = records[request.wmo];
+        auto usable = [&](int year, int month) {
+            auto it = months.find({year, month});
+            return it != months.end() && Usable(it->second) &&
+                   !flagged.count({request.wmo, year, month}) &&
+                   !repeated.count({request.wmo, year, month});
+        };
+        int firstYear = 0, lastYear = -1;
+        if (!months.empty()) {
+            firstYear = months.begin()->first.first;
+            lastYear = months.rbegin()->first.first;
+        }
+        int bestStart = 0, bestLength = 0, runStart = 0, runLength = 0;
+        for (int year = firstYear; year <= lastYear; ++year) {
+            bool whole = true;
+            for (int month = 1; month <= 12 && whole; ++month) whole = usable(year, month);
+            if (!whole) {
+                runLength = 0;
+                continue;
+            }
+            if (runLength == 0) runStart = year;
+            if (++runLength > bestLength) {
+                bestLength = runLength;
+                bestStart = runStart;
+            }
+        }
+        if (bestLength < minYears) {
+            std::fprintf(stderr,
+                         "weatherconvert: station %s has only %d unbroken whole years (%d needed)\n",
+                         request.wmo.c_str(), bestLength, minYears);
+            ++failures;
+            continue;
+        }
+
+        const Station& s = st->second;
+        std::ostringstream text;
+        char line[200];
+        std::snprintf(line, sizeof line, "%s (%s), WMO %s, lat %.2f, lon %.2f, %d m\n",
+                      s.name.c_str(), s.country.c_str(), request.wmo.c_str(), s.latitude,
+                      s.longitude, s.elevation);
+        text << line;
+        std::snprintf(line, sizeof line,
+                      "Monthly CLIMAT reports %d-%d (Deutscher Wetterdienst); RH derived from "
+                      "vapour pressure\n",
+                      bestStart, bestStart + bestLength - 1);
+        text << line;
+        text << " mo year   tmin   tmax   rain    rh9    rh3\n";
+        for (int year = bestStart; year < bestStart + bestLength; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                const MonthValues& m = months.at({year, month});
+                double rh9 = 0, rh3 = 0;
+                DeriveHumidity(m, rh9, rh3);
+                std::snprintf(line, sizeof line, "%3d%5d%7.1f%7.1f%7.0f%7.1f%7.1f\n", month, year,
+                              m.tmin, m.tmax, m.rain, rh9, rh3);
+                text << line;
+            }
+        }
+        static_assert(kHeaderLines == 3, "the header above has three lines");
+        std::filesystem::path target = std::filesystem::path(outFolder) / request.fileName;
+        if (!WriteFileSafely(target, text.str())) {
+            std::fprintf(stderr, "weatherconvert: cannot write %s\n", target.c_str());
+            ++failures;
+            continue;
+        }
+        std::printf("weatherconvert: %s %s, %d-%d (%d years)\n", request.fileName.c_str(),
+                    s.name.c_str(), bestStart, bestStart + bestLength - 1, bestLength);
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,171 @@
+// TGlobalOptions: the program-wide options record kept in section "General Options" of the
+// configuration file, with column states, map symbol classes and the accessor GetOptions.
+#pragma once
+
+#include "foundation/lqrsstring.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Which columns of a result table (or curves of a graph) are shown: 1 shown, 0 hidden.
+// Laid out as 22 int32 in index order, so dialogs can use it as a transfer buffer.
+struct TColumnStates {
+    static constexpr int Count = 22;
+    std::int32_t States[Count];
+
+    TColumnStates();  // all 22 entries 1
+    TColumnStates(const TColumnStates& other) = default;
+    TColumnStates& operator=(const TColumnStates& other) = default;
+
+    std::int32_t& operator[](int index) { return States[index]; }
+    const std::int32_t& operator[](int index) const { return States[index]; }
+    std::int32_t* Data() { return States; }
+    bool operator==(const TColumnStates& other) const;
+};
+
+// One map symbol class: the lower value of the class and the text shown in the legend.
+struct valuelabelStruct {
+    float value = 0.0f;
+    LQRSstring label;
+
+    valuelabelStruct() = default;
+    valuelabelStruct(float value, const std::string& label) : value(value), label(label) {}
+    valuelabelStruct(const valuelabelStruct&) = default;
+    valuelabelStruct& operator=(const valuelabelStruct&) = default;
+
+    bool operator==(const valuelabelStruct& other) const {
+        return value == other.value && label == other.label;
+    }
+    bool operator!=(const valuelabelStruct& other) const { return !(*this == other); }
+    bool operator<(const valuelabelStruct& other) const { return value < other.value; }
+};
+
+// A list of symbol classes held in ascending order of value, with room for Capacity classes;
+// it does not grow. Users keep it non-empty while the program runs.
+class SymbolClassList {
+public:
+    static constexpr int Capacity = 6;
+
+    int Count() const { return static_cast<int>(items.size()); }
+    bool IsEmpty() const { return items.empty(); }
+    bool IsFull() const { return Count() >= Capacity; }
+    const valuelabelStruct& operator[](int index) const { return items[static_cast<std::size_t>(index)]; }
+    valuelabelStruct& operator[](int index) { return items[static_cast<std::size_t>(index)]; }
+    // Inserts in value order, after classes of an equal value; false (list unchanged) when full.
+    bool Add(const valuelabelStruct& item);
+    // Removes the class at index; false when index is outside 0 to Count() - 1.
+    bool RemoveAt(int index);
+    void RemoveAll() { items.clear(); }
+    // The four default classes 0, 25, 50, 75 with the labels "0", "25", "50", "75".
+    void SetDefaults();
+
+    std::vector<valuelabelStruct>::const_iterator begin() const { return items.begin(); }
+    std::vector<valuelabelStruct>::const_iterator end() const { return items.end(); }
+
+private:
+    std::vector<valuelabelStruct> items;
+};
+
+class TGlobalOptions {
+public:
+    // Every field at its default, exactly as read from an empty configuration file; IniFile is
+    // empty and nothing is read or written (for tests and tools).
+    TGlobalOptions();
+    // Defaults, IniFile = iniFile, then Read(). The destructor writes the file back.
+    explicit TGlobalOptions(const std::string& iniFile);
+    // Writes section "General Options" when a configuration file is set and writing on
+    // destruction is on (see SetWriteOnDestroy); a failure is silent here.
+    ~TGlobalOptions();
+
+    TGlobalOptions(const TGlobalOptions&) = delete;
+    TGlobalOptions& operator=(const TGlobalOptions&) = delete;
+
+    // Reads section "General Options" of IniFile; a missing or unreadable file gives every
+    // default. Never changes the file.
+    void Read();
+    // Writes section "General Options" of IniFile, keeping every other section. Returns false
+    // (with a reason in *error) when the file could not be written; the old file is then intact.
+    bool Write(std::string* error = nullptr);
+    // Off: the destructor does not write (the caller wrote already and reported the result).
+    void SetWriteOnDestroy(bool on) { writeOnDestroy = on; }
+
+    // Sets every field to its default; directories resolve against the working directory.
+    void SetDefaults();
+
+    TColumnStates CompLocYr;    // Compare Locations yearly table and text file
+    TColumnStates CompLocWk;    // Compare Locations weekly table
+    TColumnStates CompYr;       // Compare Years tables; entries 20, 21: yearly or weekly choice
+    TColumnStates MatchClimYr;  // Match Climates table
+    TColumnStates LocMetData;   // location met-data table
+    TColumnStates CLYrGraph;
+    TColumnStates CLWkGraph;
+    TColumnStates CYGraph;
+
+    bool EndofRunBeep = true;
+    bool CloseWithCtrlDlg = true;
+    bool IntroOff = false;
+    bool DisplayPList = false;
+    bool DisplayInterList = false;
+    bool CLSymbolLegend = true;
+    bool MCSymbolLegend = true;
+
+    // Directories and files, as resolved when read (absolute when the parent is absolute).
+    LQRSstring BaseDirectory;     // parent of the species directory
+    LQRSstring CommonDirectory;   // parent of the map, selection and data directories
+    LQRSstring IniFile;           // the configuration file, as given to the constructor
+    LQRSstring Specfile;          // species parameter file
+    LQRSstring ScenFile;          // greenhouse scenario file
+    LQRSstring SpeciesDirectory;
+    LQRSstring MapDirectory;
+    LQRSstring SelDirectory;
+    LQRSstring DatDirectory;
+    LQRSstring CurrentGreenhouse;  // selected greenhouse scenario, empty for none
+
+    float MCMinIndexToMap = 0.5f;
+    std::int32_t MCMatchNumber = 100;
+    float MaxSoilMoistureStorage = 100.0f;
+    float EvapotransporationCoefficient = 0.8f;
+    float RH3to9Ratio = 0.85f;
+    float CLMinIndexToMap = 0.0f;
+    float CurrentIrrigation[2] = {0.0f, 0.0f};  // winter, summer; mm per week
+    float MC_EquLat = 10.0f;
+    float MC_Params[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    // Maximum temperature, minimum temperature, rain total, relative humidity, rain pattern.
+    float MC_Weights[5] = {1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+
+    SymbolClassList CLSymbols;  // Compare Locations map symbol classes
+    SymbolClassList MCSymbols;  // Match Climates map symbol classes
+
+    bool StartZoomed = false;
+    bool OmitZeros = false;
+    bool CLWeeklyFile = false;
+    bool CLWeekFlags[52] = {};  // week w at position w - 1
+
+    static constexpr const char* SectionName = "General Options";
+    static constexpr float DefaultMaxSoilMoistureStorage = 100.0f;
+    static constexpr float DefaultEvapotransporationCoefficient = 0.8f;
+    static constexpr float DefaultRH3to9Ratio = 0.85f;
+
+private:
+    bool writeOnDestroy = false;
+};
+
+// The program-wide record. Never null: when none is installed, a record with every default
+// (no configuration file) is returned.
+TGlobalOptions* GetOptions();
+// Installs the program-wide record (start-up, tests); returns the previous one. The caller keeps
+// ownership. nullptr uninstalls.
+TGlobalOptions* SetOptions(TGlobalOptions* options);
+
+// Installs a record for the lifetime of this object and puts the previous one back afterwards.
+class ScopedOptions {
+public:
+    explicit ScopedOptions(TGlobalOptions* options) : previous(SetOptions(options)) {}
+    ~ScopedOptions() { SetOptions(previous); }
+    ScopedOptions(const ScopedOptions&) = delete;
+    ScopedOptions& operator=(const ScopedOptions&) = delete;
+
+private:
+    TGlobalOptions* previous;
+};

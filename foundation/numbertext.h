@@ -1,0 +1,30 @@
+// Number text for files and edit fields: formatting and parsing always in the C locale,
+// independent of the process locale. The program's one number formatter and parser.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// "%i" / "%li": decimal integer, '-' for negatives.
+std::string FormatInt(long long value);
+// "%.<decimals>f", right-aligned in width characters when width is larger than the text.
+std::string FormatFixed(double value, int decimals, int width = 0);
+// "%.<decimals>e".
+std::string FormatExponent(double value, int decimals, int width = 0);
+// "%.<precision>g" (precision 0 counts as 1), e.g. FormatGeneral(0.5) is "0.5".
+std::string FormatGeneral(double value, int precision = 6, int width = 0);
+// The INI file's decimal: "%.10f" with trailing '0' characters and then one trailing '.'
+// removed: 2.5 -> "2.5", 3.0 -> "3", 0.8f widened -> "0.8000000119", 1e-11 -> "0".
+std::string FormatIniDouble(double value);
+// Right-aligns text in width characters (no change when it is already as wide).
+std::string PadLeft(std::string text, int width);
+
+// atol rule: leading white space skipped, optional sign, digits up to the first other
+// character; 0 when there are none; saturates at the limits of long.
+long ParseLeadingLong(std::string_view text);
+// atof rule: leading white space skipped, then the longest leading decimal (or hexadecimal,
+// infinity, nan) number; 0.0 when there is none.
+double ParseLeadingDouble(std::string_view text);
+// Strict form: true when the whole text (white space around it allowed) is one number.
+bool ParseDouble(std::string_view text, double& value);
+bool ParseLong(std::string_view text, long& value);

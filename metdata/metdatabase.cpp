@@ -1,0 +1,318 @@
+// The met-data base: reading a SQLite base file whole and checking every value, the location
+// directory, and the library's current base.
+#include "metdata/metdatabase.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "metdata/localpath.h"
+#include "metdata/textfield.h"
+
+const DirectoryEntry* Directory::getLocation(int position) const {
+    if (position < 0 || position >= getNumLocations()) return nullptr;
+    return &entries_[static_cast<std::size_t>(position)];
+}
+
+int Directory::findKey(std::int32_t key) const {
+    const auto it = positions_.find(key);
+    return it == positions_.end() ? -1 : it->second;
+}
+
+namespace {
+
+// Closes the connection and finalises statements whatever way the reading ends.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close(db); }
+};
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+bool isNumber(sqlite3_stmt* stmt, int column) {
+    const int type = sqlite3_column_type(stmt, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    if (text == nullptr) return std::string();
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// The file name as an SQLite URI; the base is opened immutable, so that reading it never creates
+// a journal or lock file and never changes the file.
+std::string sqliteUri(const std::string& file) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(file, error);
+    if (error) path = file;
+    std::string uri = "file:";
+    for (char c : path.lexically_normal().generic_string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool hasSqliteHeader(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    if (!in.read(header, sizeof header)) return false;
+    return std::equal(header, header + 16, "SQLite format 3");  // includes the closing NUL
+}
+
+constexpr const char* kLocationQuery =
+    "SELECT key, name, state, country, continent, code, latitude, longitude, elevation, "
+    "humidity_origin FROM locations";
+constexpr const char* kLocationQueryWithoutOrigin =
+    "SELECT key, name, state, country, continent, code, latitude, longitude, elevation, "
+    "NULL FROM locations";
+constexpr const char* kMonthlyQuery =
+    "SELECT key, month, tmin, tmax, rain, rh9, rh3 FROM monthly";
+
+}  // namespace
+
+bool MetDatabase::fail(const std::string& reason) {
+    error_ = reason;
+    valid_ = false;
+    records_.clear();
+    directory_ = Directory();
+    info_.clear();
+    return false;
+}
+
+bool MetDatabase::load(const std::string& resolvedFile) {
+    std::error_code fsError;
+    if (!std::filesystem::is_regular_file(resolvedFile, fsError)) {
+        return fail("the file does not exist");
+    }
+    if (!hasSqliteHeader(resolvedFile)) return fail("the file is not a SQLite database");
+
+    Connection connection;
+    if (sqlite3_open_v2(sqliteUri(resolvedFile).c_str(), &connection.db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        return fail(std::string("cannot open the database: ") + sqlite3_errmsg(connection.db));
+    }
+    sqlite3* db = connection.db;
+    const auto sqliteError = [&](const char* what) {
+        return fail(std::string(what) + ": " + sqlite3_errmsg(db));
+    };
+
+    // Locations.
+    Statement locations;
+    if (sqlite3_prepare_v2(db, kLocationQuery, -1, &locations.stmt, nullptr) != SQLITE_OK &&
+        sqlite3_prepare_v2(db, kLocationQueryWithoutOrigin, -1, &locations.stmt, nullptr) !=
+            SQLITE_OK) {
+        return sqliteError("no table of locations");
+    }
+    std::vector<LocationData> records;
+    std::vector<std::string> names;
+    std::unordered_map<std::int32_t, std::size_t> byKey;
+    int rc;
+    while ((rc = sqlite3_step(locations.stmt)) == SQLITE_ROW) {
+        sqlite3_stmt* s = locations.stmt;
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("a location without a key");
+        const sqlite3_int64 key = sqlite3_column_int64(s, 0);
+        const std::string at = "location " + std::to_string(key) + ": ";
+        if (key < std::numeric_limits<std::int32_t>::min() ||
+            key > std::numeric_limits<std::int32_t>::max()) {
+            return fail(at + "the key is not a 32-bit number");
+        }
+        if (byKey.count(static_cast<std::int32_t>(key)) != 0) return fail(at + "key used twice");
+        for (int column = 1; column <= 4; ++column) {
+            if (sqlite3_column_type(s, column) != SQLITE_TEXT &&
+                !(column == 2 && sqlite3_column_type(s, column) == SQLITE_NULL)) {
+                return fail(at + "a name is not text");
+            }
+        }
+        for (int column = 5; column <= 8; ++column) {
+            if (!isNumber(s, column)) return fail(at + "a number is missing");
+        }
+        const double code = sqlite3_column_double(s, 5);
+        const double latitude = sqlite3_column_double(s, 6);
+        const double longitude = sqlite3_column_double(s, 7);
+        const double elevation = std::round(sqlite3_column_double(s, 8));
+        if (!(code >= -128 && code <= 255) || code != std::floor(code)) {
+            return fail(at + "the code is not one byte");
+        }
+        if (!(latitude >= -90 && latitude <= 90)) return fail(at + "latitude out of range");
+        if (!(longitude >= -180 && longitude <= 180)) return fail(at + "longitude out of range");
+        if (!(elevation >= -32768 && elevation <= 32767)) return fail(at + "elevation out of range");
+
+        LocationData record;
+        record.key = static_cast<std::int32_t>(key);
+        const std::string name = columnText(s, 1);
+        std::string state = columnText(s, 2);
+        if (state.empty()) state = kNoState;
+        copyTextField(record.name, sizeof record.name, name);
+        copyTextField(record.state, sizeof record.state, state);
+        copyTextField(record.country, sizeof record.country, columnText(s, 3));
+        copyTextField(record.continent, sizeof record.continent, columnText(s, 4));
+        record.code = static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<int>(code) & 0xFF));
+        record.latitude = static_cast<float>(latitude);
+        record.longitude = static_cast<float>(longitude);
+        record.elevation = static_cast<std::int16_t>(elevation);
+        record.humidityOrigin = humidityOriginFromText(columnText(s, 9));
+        byKey[record.key] = records.size();
+        records.push_back(record);
+        names.push_back(record.name);
+    }
+    if (rc != SQLITE_DONE) return sqliteError("cannot read the locations");
+
+    // Monthly values: every location needs each of the twelve months exactly once.
+    Statement monthly;
+    if (sqlite3_prepare_v2(db, kMonthlyQuery, -1, &monthly.stmt, nullptr) != SQLITE_OK) {
+        return sqliteError("no table of monthly values");
+    }
+    std::vector<std::uint16_t> monthsSeen(records.size(), 0);
+    while ((rc = sqlite3_step(monthly.stmt)) == SQLITE_ROW) {
+        sqlite3_stmt* s = monthly.stmt;
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("monthly values without a key");
+        const sqlite3_int64 key = sqlite3_column_int64(s, 0);
+        const std::string at = "location " + std::to_string(key) + ": ";
+        const auto found = key >= std::numeric_limits<std::int32_t>::min() &&
+                                   key <= std::numeric_limits<std::int32_t>::max()
+                               ? byKey.find(static_cast<std::int32_t>(key))
+                               : byKey.end();
+        if (found == byKey.end()) return fail(at + "monthly values of a location not in the base");
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return fail(at + "a month is not a number");
+        const sqlite3_int64 month = sqlite3_column_int64(s, 1);
+        if (month < 1 || month > 12) return fail(at + "a month outside 1 to 12");
+        const std::string atMonth = at + "month " + std::to_string(month) + ": ";
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << (month - 1));
+        if (monthsSeen[found->second] & bit) return fail(atMonth + "given twice");
+        monthsSeen[found->second] |= bit;
+        for (int column = 2; column <= 5; ++column) {
+            if (!isNumber(s, column)) return fail(atMonth + "a value is missing");
+        }
+        const bool has3pm = sqlite3_column_type(s, 6) != SQLITE_NULL;
+        if (has3pm && !isNumber(s, 6)) return fail(atMonth + "the 3 pm humidity is not a number");
+        const double tmin = sqlite3_column_double(s, 2);
+        const double tmax = sqlite3_column_double(s, 3);
+        const double rain = std::round(sqlite3_column_double(s, 4));
+        const double rh9 = sqlite3_column_double(s, 5);
+        const double rh3 = has3pm ? sqlite3_column_double(s, 6) : 0.0;
+        if (!(tmin >= -100 && tmin <= 100) || !(tmax >= -100 && tmax <= 100)) {
+            return fail(atMonth + "temperature out of range");
+        }
+        if (!(rain >= 0 && rain <= 32767)) return fail(atMonth + "rainfall out of range");
+        if (!(rh9 >= 0 && rh9 <= 100) || !(rh3 >= 0 && rh3 <= 100)) {
+            return fail(atMonth + "humidity out of range");
+        }
+        LocationData& record = records[found->second];
+        const std::size_t m = static_cast<std::size_t>(month - 1);
+        record.minTemperature[m] = static_cast<float>(tmin);
+        record.maxTemperature[m] = static_cast<float>(tmax);
+        record.rainfall[m] = static_cast<std::int16_t>(rain);
+        record.humidity9am[m] = static_cast<float>(rh9);
+        record.humidity3pm[m] = static_cast<float>(rh3);
+    }
+    if (rc != SQLITE_DONE) return sqliteError("cannot read the monthly values");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (monthsSeen[i] != 0x0FFF) {
+            return fail("location " + std::to_string(records[i].key) + ": monthly values missing");
+        }
+    }
+
+    // The information table is optional.
+    Statement info;
+    if (sqlite3_prepare_v2(db, "SELECT name, value FROM info", -1, &info.stmt, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(info.stmt) == SQLITE_ROW) {
+            info_.emplace_back(columnText(info.stmt, 0), columnText(info.stmt, 1));
+        }
+    }
+
+    // Directory order: names ignoring case, then keys.
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int byName = compareNamesIgnoringCase(names[a], names[b]);
+        if (byName != 0) return byName < 0;
+        return records[a].key < records[b].key;
+    });
+    records_.reserve(records.size());
+    directory_.entries_.reserve(records.size());
+    for (std::size_t i : order) {
+        directory_.positions_[records[i].key] = static_cast<int>(records_.size());
+        directory_.entries_.push_back(DirectoryEntry{names[i], records[i].key});
+        records_.push_back(records[i]);
+    }
+    valid_ = true;
+    return true;
+}
+
+std::shared_ptr<MetDatabase> MetDatabase::open(const std::string& file) {
+    std::shared_ptr<MetDatabase> base(new MetDatabase());
+    base->fileName_ = file;
+    try {
+        base->load(resolveStoredFileName(file));
+    } catch (const std::exception& e) {
+        base->fail(std::string("cannot read the base: ") + e.what());
+    }
+    return base;
+}
+
+bool MetDatabase::getLocation(std::int32_t key, LocationData* out) const {
+    if (out == nullptr) return false;
+    const int position = directory_.findKey(key);
+    if (position < 0) {
+        *out = LocationData();
+        return false;
+    }
+    *out = records_[static_cast<std::size_t>(position)];
+    return true;
+}
+
+const LocationData* MetDatabase::getRecordAt(int position) const {
+    if (position < 0 || position >= getNumLocations()) return nullptr;
+    return &records_[static_cast<std::size_t>(position)];
+}
+
+std::string MetDatabase::getInfo(const std::string& name) const {
+    for (const auto& [key, value] : info_) {
+        if (key == name) return value;
+    }
+    return std::string();
+}
+
+namespace {
+
+std::shared_ptr<MetDatabase>& currentBase() {
+    static std::shared_ptr<MetDatabase> base;
+    return base;
+}
+
+}  // namespace
+
+MetDatabase* setMetDatabase(const char* file) {
+    currentBase() = MetDatabase::open(file == nullptr ? std::string() : std::string(file));
+    return currentBase().get();
+}
+
+MetDatabase* getMetDatabase() {
+    if (!currentBase()) currentBase() = MetDatabase::open(kDefaultMetDataFile);
+    return currentBase().get();
+}
+
+const char* getMetDataFileName() { return getMetDatabase()->getFileName().c_str(); }
+
+std::shared_ptr<const MetDatabase> currentMetDatabase() {
+    getMetDatabase();
+    return currentBase();
+}

@@ -1,0 +1,86 @@
+// The met-data base: a SQLite file of locations with their long-term monthly climates, read
+// whole when it is opened; its directory of locations in case-insensitive name order; and the
+// library's current base (setMetDatabase, getMetDatabase, getMetDataFileName).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "metdata/locationdata.h"
+
+// One entry of the directory: the location's name and its key.
+struct DirectoryEntry {
+    std::string name;
+    std::int32_t key = 0;
+};
+
+// The locations of a base in ascending order of name ignoring case (ASCII letters, bytes
+// compared as unsigned; equal names in ascending order of key).
+class Directory {
+public:
+    int getNumLocations() const { return static_cast<int>(entries_.size()); }
+    // The entry at position 0 .. getNumLocations() - 1; null outside that range.
+    const DirectoryEntry* getLocation(int position) const;
+    // The position of a key; -1 when the base does not hold it.
+    int findKey(std::int32_t key) const;
+
+private:
+    friend class MetDatabase;
+    std::vector<DirectoryEntry> entries_;
+    std::unordered_map<std::int32_t, int> positions_;
+};
+
+class MetDatabase {
+public:
+    // Opens a base file. Never fails with an exception: a file that is missing or is not a
+    // met-data base gives a base that is empty and not valid, with the reason in getError().
+    static std::shared_ptr<MetDatabase> open(const std::string& file);
+
+    // True when the base holds no locations (so also when it could not be read).
+    bool isEmpty() const { return records_.empty(); }
+    // True when the file was read as a met-data base and every location in it was sound.
+    bool isValid() const { return valid_; }
+    // The file name as given to open.
+    const std::string& getFileName() const { return fileName_; }
+    // Why the base is not valid; empty for a valid base.
+    const std::string& getError() const { return error_; }
+
+    int getNumLocations() const { return static_cast<int>(records_.size()); }
+    const Directory& getDirectory() const { return directory_; }
+    // Fills out with the location of key and answers true; an unknown key leaves an empty record
+    // in out and answers false.
+    bool getLocation(std::int32_t key, LocationData* out) const;
+    // The record at directory position 0 .. getNumLocations() - 1; null outside that range.
+    const LocationData* getRecordAt(int position) const;
+    // A value of the base's information table (e.g. "title", "sources"); empty when absent.
+    std::string getInfo(const std::string& name) const;
+
+private:
+    MetDatabase() = default;
+    bool load(const std::string& resolvedFile);
+    bool fail(const std::string& reason);
+
+    std::string fileName_;
+    std::string error_;
+    bool valid_ = false;
+    std::vector<LocationData> records_;  // in directory order
+    Directory directory_;
+    std::vector<std::pair<std::string, std::string>> info_;
+};
+
+// The library's current base. setMetDatabase opens a file as the current base and returns it;
+// getMetDatabase returns the current base, opening the default base, metdata.bmt in the working
+// folder, on first use. The pointers stay valid until the next setMetDatabase; iterators made
+// before it keep the base they were made on.
+MetDatabase* setMetDatabase(const char* file);
+MetDatabase* getMetDatabase();
+// The current base's file name.
+const char* getMetDataFileName();
+// The current base for objects that must keep it alive (iterators).
+std::shared_ptr<const MetDatabase> currentMetDatabase();
+
+// The file name of the default base.
+inline constexpr const char* kDefaultMetDataFile = "metdata.bmt";

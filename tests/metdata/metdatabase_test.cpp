@@ -1,0 +1,264 @@
+// Opening met-data bases (sound, spoiled and foreign files), the directory order and the
+// look-up by key, and the library's current base.
+#include "metdata/metdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "fixturebase.h"
+#include "metdata/locationselection.h"
+
+namespace {
+
+using fixture::TempFolder;
+
+struct OpenCase {
+    const char* description;
+    std::function<std::string(const TempFolder&)> make;  // returns the file to open
+    bool empty;
+    bool valid;
+    int locations;
+};
+
+std::string spoiled(const TempFolder& folder, const std::string& sql) {
+    const std::string file = fixture::writeStandardBase(folder);
+    EXPECT_TRUE(fixture::execSql(file, sql)) << sql;
+    return file;
+}
+
+const OpenCase kOpenCases[] = {
+    {"sound base", [](const TempFolder& f) { return fixture::writeStandardBase(f); }, false, true, 12},
+    {"missing file", [](const TempFolder& f) { return f.file("none.bmt"); }, true, false, 0},
+    {"empty file",
+     [](const TempFolder& f) {
+         fixture::writeBytes(f.file("empty.bmt"), "");
+         return f.file("empty.bmt");
+     },
+     true, false, 0},
+    {"text file",
+     [](const TempFolder& f) {
+         fixture::writeBytes(f.file("text.bmt"), "Selection\r\n101\r\n");
+         return f.file("text.bmt");
+     },
+     true, false, 0},
+    {"header only",
+     [](const TempFolder& f) {
+         fixture::writeBytes(f.file("header.bmt"), std::string("SQLite format 3\0", 16));
+         return f.file("header.bmt");
+     },
+     true, false, 0},
+    {"truncated base",
+     [](const TempFolder& f) {
+         const std::string bytes = fixture::readBytes(fixture::writeStandardBase(f));
+         fixture::writeBytes(f.file("cut.bmt"), bytes.substr(0, bytes.size() / 2));
+         return f.file("cut.bmt");
+     },
+     true, false, 0},
+    {"base with a garbled page",
+     [](const TempFolder& f) {
+         std::string bytes = fixture::readBytes(fixture::writeStandardBase(f));
+         for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x5A';
+         fixture::writeBytes(f.file("garbled.bmt"), bytes);
+         return f.file("garbled.bmt");
+     },
+     true, false, 0},
+    {"database of something else",
+     [](const TempFolder& f) {
+         fixture::execSql(f.file("other.db"), "CREATE TABLE t (a); INSERT INTO t VALUES (1);");
+         return f.file("other.db");
+     },
+     true, false, 0},
+    {"folder", [](const TempFolder& f) { return f.path().string(); }, true, false, 0},
+    {"no locations",
+     [](const TempFolder& f) {
+         fixture::execSql(f.file("none.db"), metDatabaseSchema());
+         return f.file("none.db");
+     },
+     true, true, 0},
+    {"a month missing", [](const TempFolder& f) { return spoiled(f, "DELETE FROM monthly WHERE key=103 AND month=4"); },
+     true, false, 0},
+    {"monthly values of an unknown key",
+     [](const TempFolder& f) { return spoiled(f, "INSERT INTO monthly VALUES (999,1,1,2,3,4,5)"); }, true, false, 0},
+    {"humidity above 100",
+     [](const TempFolder& f) { return spoiled(f, "UPDATE monthly SET rh9=101 WHERE key=101 AND month=1"); },
+     true, false, 0},
+    {"missing-value code as temperature",
+     [](const TempFolder& f) { return spoiled(f, "UPDATE monthly SET tmin=-9999.9 WHERE key=101 AND month=2"); },
+     true, false, 0},
+    {"rainfall as text",
+     [](const TempFolder& f) { return spoiled(f, "UPDATE monthly SET rain='lots' WHERE key=101 AND month=3"); },
+     true, false, 0},
+    {"key beyond 32 bits",
+     [](const TempFolder& f) {
+         return spoiled(f, "UPDATE locations SET key=5000000000 WHERE key=101; DELETE FROM monthly WHERE key=101");
+     },
+     true, false, 0},
+    {"latitude out of range", [](const TempFolder& f) { return spoiled(f, "UPDATE locations SET latitude=91 WHERE key=105"); },
+     true, false, 0},
+    {"3 pm humidity left out (NULL) is sound",
+     [](const TempFolder& f) { return spoiled(f, "UPDATE monthly SET rh3=NULL WHERE key=101"); }, false, true, 12},
+    {"no humidity origin column is sound",
+     [](const TempFolder& f) { return spoiled(f, "ALTER TABLE locations DROP COLUMN humidity_origin"); }, false, true, 12},
+    {"empty state reads as nostates",
+     [](const TempFolder& f) { return spoiled(f, "UPDATE locations SET state='' WHERE key=101"); }, false, true, 12},
+};
+
+TEST(MetDatabaseOpen, FilesOfEveryKindOpenWithoutCrash) {
+    for (const OpenCase& c : kOpenCases) {
+        SCOPED_TRACE(c.description);
+        TempFolder folder;
+        const std::string file = c.make(folder);
+        const std::shared_ptr<MetDatabase> base = MetDatabase::open(file);
+        ASSERT_TRUE(base);
+        EXPECT_EQ(base->isEmpty(), c.empty);
+        EXPECT_EQ(base->isValid(), c.valid) << base->getError();
+        EXPECT_EQ(base->getNumLocations(), c.locations);
+        EXPECT_EQ(base->getDirectory().getNumLocations(), c.locations);
+        EXPECT_EQ(base->getFileName(), file);
+        EXPECT_EQ(base->getError().empty(), c.valid);
+    }
+}
+
+TEST(MetDatabaseOpen, ReadingLeavesTheFileAndItsFolderAsTheyWere) {
+    TempFolder folder;
+    const std::string file = fixture::writeStandardBase(folder);
+    const std::string before = fixture::readBytes(file);
+    const auto time = std::filesystem::last_write_time(file);
+    {
+        const auto base = MetDatabase::open(file);
+        ASSERT_TRUE(base->isValid());
+    }
+    EXPECT_EQ(fixture::readBytes(file), before);
+    EXPECT_EQ(std::filesystem::last_write_time(file), time);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
+    EXPECT_EQ(files, 1);  // no journal, lock or temporary file left beside it
+}
+
+TEST(MetDatabaseOpen, StoredNamesWithBackslashesAndOtherCaseAreFound) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "Met");
+    fixture::writeStandardBase(folder, "Met/Base.BMT");
+    std::string stored = folder.file("Met\\base.bmt");
+    EXPECT_TRUE(MetDatabase::open(stored)->isValid());
+    EXPECT_FALSE(MetDatabase::open("C:\\MET\\base.bmt")->isValid());
+}
+
+TEST(MetDatabaseDirectory, NamesInOrderIgnoringCaseEqualNamesByKey) {
+    TempFolder folder;
+    const auto base = MetDatabase::open(fixture::writeStandardBase(folder));
+    ASSERT_TRUE(base->isValid());
+    const Directory& directory = base->getDirectory();
+    // "Alpha" 102 and "alpha" 103 and "Alpha" 110 compare equal and go by key; "ALPHA2" after
+    // them; "apple" before "beta" although "B" < "a" by byte; "Zürich" after "Zulu" ("L" < "R").
+    const std::vector<std::pair<std::string, std::int32_t>> expected = {
+        {"Alpha", 102}, {"alpha", 103},  {"Alpha", 110}, {"ALPHA2", 104},
+        {"apple", 106}, {"beta", 101},   {"Beta", 107},  {"dry", 109},
+        {"mid", 2000000000}, {"Negative key", -5}, {"Zulu", 105}, {"Zürich", 108},
+    };
+    ASSERT_EQ(directory.getNumLocations(), static_cast<int>(expected.size()));
+    for (int i = 0; i < directory.getNumLocations(); ++i) {
+        const DirectoryEntry* entry = directory.getLocation(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->name, expected[static_cast<std::size_t>(i)].first) << i;
+        EXPECT_EQ(entry->key, expected[static_cast<std::size_t>(i)].second) << i;
+        EXPECT_EQ(directory.findKey(entry->key), i);
+        EXPECT_EQ(base->getRecordAt(i)->key, entry->key);
+    }
+    EXPECT_EQ(directory.getLocation(-1), nullptr);
+    EXPECT_EQ(directory.getLocation(directory.getNumLocations()), nullptr);
+    EXPECT_EQ(directory.findKey(999), -1);
+    EXPECT_EQ(base->getRecordAt(12), nullptr);
+}
+
+TEST(MetDatabaseLookup, RecordHoldsWhatWasWritten) {
+    TempFolder folder;
+    const auto base = MetDatabase::open(fixture::writeStandardBase(folder));
+    ASSERT_TRUE(base->isValid()) << base->getError();
+    const LocationToWrite expected = fixture::location(102, "Alpha", -33.9f, 151.2f);
+    LocationData record;
+    ASSERT_TRUE(base->getLocation(102, &record));
+    EXPECT_STREQ(record.name, "Alpha");
+    EXPECT_STREQ(record.state, "nostates");
+    EXPECT_STREQ(record.country, "Testland");
+    EXPECT_STREQ(record.continent, "South");
+    EXPECT_EQ(record.key, 102);
+    EXPECT_EQ(record.code, 1);
+    EXPECT_EQ(record.latitude, -33.9f);
+    EXPECT_EQ(record.longitude, 151.2f);
+    EXPECT_EQ(record.elevation, 102);
+    EXPECT_EQ(record.humidityOrigin, HumidityOrigin::Measured);
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_EQ(record.minTemperature[m], expected.record.minTemperature[m]);
+        EXPECT_EQ(record.maxTemperature[m], expected.record.maxTemperature[m]);
+        EXPECT_EQ(record.rainfall[m], expected.record.rainfall[m]);
+        EXPECT_EQ(record.humidity9am[m], expected.record.humidity9am[m]);
+        EXPECT_EQ(record.humidity3pm[m], expected.record.humidity3pm[m]);
+    }
+    ASSERT_TRUE(base->getLocation(109, &record));
+    for (float value : record.humidity3pm) EXPECT_EQ(value, 0.0f);  // none in the base
+
+    EXPECT_FALSE(base->getLocation(999, &record));
+    EXPECT_STREQ(record.name, "");
+    EXPECT_EQ(record.key, 0);
+    EXPECT_FALSE(base->getLocation(102, nullptr));
+}
+
+TEST(MetDatabaseLookup, ValuesWrittenByHandAreConvertedToTheRecord) {
+    TempFolder folder;
+    const std::string file = folder.file("hand.bmt");
+    ASSERT_TRUE(fixture::execSql(file, metDatabaseSchema()));
+    std::string sql =
+        "INSERT INTO locations (key, name, state, country, continent, code, latitude, longitude, "
+        "elevation) VALUES (7, 'Llanfairpwllgwyngyll-gogerychwyrn', '', 'Ελληνική Δημοκρατία Ελλάς', "
+        "'Europe', 200, 53.2, -4.2, -20.4);";
+    for (int m = 1; m <= 12; ++m) {
+        sql += "INSERT INTO monthly VALUES (7, " + std::to_string(m) + ", 1.5, 8, 55.6, 80, NULL);";
+    }
+    ASSERT_TRUE(fixture::execSql(file, sql));
+    const auto base = MetDatabase::open(file);
+    ASSERT_TRUE(base->isValid()) << base->getError();
+    LocationData record;
+    ASSERT_TRUE(base->getLocation(7, &record));
+    EXPECT_STREQ(record.name, "Llanfairpwllgwyngyll");  // 20 bytes
+    EXPECT_STREQ(record.state, "nostates");
+    // Two bytes a letter: 30 bytes would end inside the 7th letter of the second word.
+    EXPECT_STREQ(record.country, "Ελληνική Δημοκρ");
+    EXPECT_EQ(record.code, -56);  // the byte 200 read as signed
+    EXPECT_EQ(record.elevation, -20);
+    EXPECT_EQ(record.rainfall[0], 56);
+    EXPECT_EQ(record.humidity3pm[11], 0.0f);
+    EXPECT_EQ(record.humidityOrigin, HumidityOrigin::Unknown);
+}
+
+TEST(CurrentMetDatabase, SetReplacesTheBaseAndIteratorsKeepTheirs) {
+    TempFolder folder;
+    const std::string file = fixture::writeStandardBase(folder);
+    MetDatabase* base = setMetDatabase(file.c_str());
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(getMetDatabase(), base);
+    EXPECT_STREQ(getMetDataFileName(), file.c_str());
+    EXPECT_FALSE(base->isEmpty());
+    EXPECT_TRUE(base->isValid());
+
+    TLocationSelection all;
+    ASSERT_NE(all.read("norvik"), 0);
+    TLocationIterator iterator(&all);
+    ASSERT_EQ(iterator.getNumLocations(), 12);
+
+    MetDatabase* other = setMetDatabase(folder.file("missing.bmt").c_str());
+    EXPECT_TRUE(other->isEmpty());
+    EXPECT_FALSE(other->isValid());
+    EXPECT_STREQ(getMetDataFileName(), folder.file("missing.bmt").c_str());
+    ASSERT_TRUE(iterator.at(11));
+    EXPECT_STREQ(iterator.getLocationData().name, "Zürich");
+
+    TLocationIterator overMissing(&all);
+    EXPECT_EQ(overMissing.getNumLocations(), 0);
+    EXPECT_FALSE(overMissing.first());
+    EXPECT_EQ(setMetDatabase(nullptr)->isValid(), false);
+}
+
+}  // namespace

@@ -5,9 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/metdata.h"
 #include "foundation/lqrsstring.h"
-
-class MetData;
 
 // Series index of a climate, in its fixed order.
 enum ClimSeries : int {
@@ -113,9 +112,19 @@ public:
     bool operator<(const Climate& other) const { return std::less<const Climate*>()(this, &other); }
 
 private:
-    void BuildDerived(const Climate* previousYear);
+    void LinkSeries();
 
-    MetData* series_[CLIM_SERIES_COUNT] = {};
     float latitude = 0.0f;
     bool measuredEvaporation = false;
+    // The series, held in place and built in this order (each computed series reads the ones
+    // before it).
+    MaxTemp maxTemp;
+    MinTemp minTemp;
+    Rainfall rainfall;
+    RelHumidity rh9;
+    RelHumidity rh15;
+    Daylength dayLength;
+    Evaporation evaporation;
+    SoilMoisture soilMoisture;
+    MetData* series_[CLIM_SERIES_COUNT] = {};
 };

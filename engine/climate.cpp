@@ -1,0 +1,145 @@
+// Climate of one location-year built from monthly values, and the scenario values ClimVar.
+#include "engine/climate.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/globaloptions.h"
+
+namespace {
+
+const char* const kScenarioKeyNames[SCENARIO_KEY_COUNT] = {
+    "EQULAT",     "WINMININC",  "WINMINLAT",  "SUMMININC",  "SUMMINLAT",
+    "EQUMININC",  "WINMAXINC",  "WINMAXLAT",  "SUMMAXINC",  "SUMMAXLAT",
+    "EQUMAXINC",  "WINRAININC", "WINRAINLAT", "SUMRAININC", "SUMRAINLAT",
+    "EQURAININC", "WINIRRI",    "SUMIRRI",    "PROTECTED"};
+
+// A latitude that is not a number is taken as the equator.
+float FiniteLatitude(float latitude) { return std::isfinite(latitude) ? latitude : 0.0f; }
+
+}  // namespace
+
+const char* GetScenarioKeyName(int key) {
+    return key >= 0 && key < SCENARIO_KEY_COUNT ? kScenarioKeyNames[key] : "";
+}
+
+int FindScenarioKey(const std::string& keyName) {
+    const LQRSstring name(keyName);
+    for (int key = 0; key < SCENARIO_KEY_COUNT; ++key)
+        if (name.EqualsNoCase(kScenarioKeyNames[key])) return key;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClimVar
+
+ClimVar::ClimVar() {
+    for (float& v : value) v = 0.0f;
+}
+
+ClimVar::ClimVar(const LQRSstring& scenarioName) : ClimVar() { name = scenarioName; }
+
+bool ClimVar::IsZero() const {
+    for (float v : value)
+        if (v != 0.0f) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Climate
+
+void Climate::LinkSeries() {
+    series_[CLIM_MINTEMP] = &minTemp;
+    series_[CLIM_MAXTEMP] = &maxTemp;
+    series_[CLIM_RAINFALL] = &rainfall;
+    series_[CLIM_RH9] = &rh9;
+    series_[CLIM_RH15] = &rh15;
+    series_[CLIM_DAYLENGTH] = &dayLength;
+    series_[CLIM_EVAPORATION] = &evaporation;
+    series_[CLIM_SOILMOISTURE] = &soilMoisture;
+}
+
+Climate::Climate(float lat, const float minTempValues[12], const float maxTempValues[12],
+                 const float rainValues[12], const float rh9Values[12],
+                 const float rh15Values[12])
+    : latitude(FiniteLatitude(lat)), measuredEvaporation(false) {
+    LinkSeries();
+    maxTemp = MaxTemp(maxTempValues, nullptr, nullptr);
+    minTemp = MinTemp(minTempValues, nullptr, nullptr);
+    rainfall = Rainfall(rainValues, nullptr, nullptr);
+    rh9 = RelHumidity(rh9Values, nullptr, nullptr);
+
+    // A 3 pm humidity at or below 1e-5 in every month was not measured (never dry air): it is
+    // derived from the 9 am humidity.
+    bool missing = true;
+    for (int m = 0; m < 12; ++m)
+        if (!(rh15Values[m] <= 1e-5f)) missing = false;
+    if (missing) {
+        const float ratio = GetOptions()->RH3to9Ratio;
+        float derived[12];
+        for (int m = 0; m < 12; ++m) derived[m] = rh9.Monthly()[m] * ratio;
+        rh15 = RelHumidity(derived, nullptr, nullptr);
+    } else {
+        rh15 = RelHumidity(rh15Values, nullptr, nullptr);
+    }
+
+    dayLength = Daylength(latitude);
+    evaporation = Evaporation(this);
+    soilMoisture = SoilMoisture(this, nullptr);
+}
+
+Climate::Climate(float lat, const float minTempValues[12], const float maxTempValues[12],
+                 const float rainValues[12], const float evaporationValues[12])
+    : latitude(FiniteLatitude(lat)), measuredEvaporation(true) {
+    LinkSeries();
+    maxTemp = MaxTemp(maxTempValues, nullptr, nullptr);
+    minTemp = MinTemp(minTempValues, nullptr, nullptr);
+    rainfall = Rainfall(rainValues, nullptr, nullptr);
+    // rh9 and rh15 stay empty (all 0): nothing reads them when evaporation is measured.
+    dayLength = Daylength(latitude);
+    evaporation = Evaporation(evaporationValues, nullptr, nullptr);
+    soilMoisture = SoilMoisture(this, nullptr);
+}
+
+Climate::Climate(const Climate& base, const Climate* previousYear, const Climate* nextYear)
+    : latitude(base.latitude), measuredEvaporation(base.measuredEvaporation) {
+    LinkSeries();
+    auto neighbour = [](const Climate* year, int series) -> const MetData* {
+        return year ? year->series_[series] : nullptr;
+    };
+    const Climate* prev = previousYear;
+    const Climate* next = nextYear;
+    maxTemp = MaxTemp(base.maxTemp.Monthly(), neighbour(prev, CLIM_MAXTEMP), neighbour(next, CLIM_MAXTEMP));
+    minTemp = MinTemp(base.minTemp.Monthly(), neighbour(prev, CLIM_MINTEMP), neighbour(next, CLIM_MINTEMP));
+    rainfall = Rainfall(base.rainfall.Monthly(), neighbour(prev, CLIM_RAINFALL), neighbour(next, CLIM_RAINFALL));
+    if (!measuredEvaporation) {
+        rh9 = RelHumidity(base.rh9.Monthly(), neighbour(prev, CLIM_RH9), neighbour(next, CLIM_RH9));
+        rh15 = RelHumidity(base.rh15.Monthly(), neighbour(prev, CLIM_RH15), neighbour(next, CLIM_RH15));
+    }
+    dayLength = Daylength(latitude);
+    if (measuredEvaporation)
+        evaporation = Evaporation(base.evaporation.Monthly(), neighbour(prev, CLIM_EVAPORATION),
+                                  neighbour(next, CLIM_EVAPORATION));
+    else
+        evaporation = Evaporation(this);
+    soilMoisture = SoilMoisture(this, prev ? &prev->soilMoisture : nullptr);
+}
+
+Climate::~Climate() = default;
+
+const float* Climate::Weekly(int series) const { return series_[series]->Weekly(); }
+
+const float* Climate::Monthly(int series) const { return series_[series]->Monthly(); }
+
+float Climate::Value(int series, int week) const { return series_[series]->WeeklyValue(week); }
+
+void Climate::ApplyScenario(const ClimVar& scenario) {
+    maxTemp.ApplyScenario(scenario, latitude);
+    minTemp.ApplyScenario(scenario, latitude);
+    rainfall.ApplyScenario(scenario, latitude);
+    // Humidity, day length and measured evaporation do not depend on what a scenario changes,
+    // so their weekly values stand; computed evaporation follows the new temperatures and soil
+    // moisture the new rainfall and evaporation.
+    if (!measuredEvaporation) evaporation.CalcWeekly();
+    soilMoisture.CalcWeekly();
+}

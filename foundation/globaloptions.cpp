@@ -1,0 +1,313 @@
+// TGlobalOptions: defaults, reading and writing of section "General Options", the symbol class
+// list and the program-wide accessor.
+#include "foundation/globaloptions.h"
+
+#include "foundation/lqrsini.h"
+#include "foundation/paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const char* const columnKeys[8] = {"CompLocYr", "CompLocWk", "CompYr",   "MatchClimYr",
+                                   "CLYrGraph", "CLWkGraph", "CYGraph", "LocMetData"};
+
+const float defaultParams[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+const float defaultWeights[5] = {1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+
+TGlobalOptions* installed = nullptr;
+
+std::string WorkingDirectory() {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec || here.empty()) return ".";
+    return here.string();
+}
+
+// A model constant that is not a positive finite number would make every result NaN.
+float PositiveOr(double value, float fallback) {
+    float narrowed = static_cast<float>(value);
+    return (std::isfinite(narrowed) && narrowed > 0.0f) ? narrowed : fallback;
+}
+
+int TruncatedToInt(float value) {
+    if (!std::isfinite(value)) return 0;
+    double truncated = std::trunc(static_cast<double>(value));
+    if (truncated > 2147483647.0) return 2147483647;
+    if (truncated < -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(truncated);
+}
+
+TColumnStates* ColumnStatesOf(TGlobalOptions& options, int which) {
+    TColumnStates* all[8] = {&options.CompLocYr, &options.CompLocWk, &options.CompYr,    &options.MatchClimYr,
+                             &options.CLYrGraph, &options.CLWkGraph, &options.CYGraph, &options.LocMetData};
+    return all[which];
+}
+
+bool IsEmptyItem(LQRSini& ini, const char* key) { return ini.GetString(key, 0).empty(); }
+
+// Flag that defaults to true when its first item is empty.
+bool FlagOnByDefault(LQRSini& ini, const char* key) { return IsEmptyItem(ini, key) || ini.GetInt(key, 0) != 0; }
+
+void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const char* labelsKey, SymbolClassList& list) {
+    list.RemoveAll();
+    if (legend && !IsEmptyItem(ini, valuesKey) && !IsEmptyItem(ini, labelsKey)) {
+        for (int i = 0; i < 10; ++i) {
+            LQRSstring value = ini.GetString(valuesKey, i);
+            if (value.empty()) break;
+            LQRSstring label = ini.GetString(labelsKey, i);
+            list.Add(valuelabelStruct(static_cast<float>(value.AsDouble()), label));  // fails once full
+        }
+    }
+    if (list.IsEmpty()) list.SetDefaults();
+}
+
+void WriteSymbolClasses(LQRSini& ini, const char* valuesKey, const char* labelsKey, const SymbolClassList& list) {
+    ini.Clear(valuesKey);
+    ini.Clear(labelsKey);
+    for (int i = 0; i < list.Count(); ++i) {
+        ini.SetDouble(valuesKey, i, static_cast<double>(list[i].value));
+        ini.SetString(labelsKey, i, list[i].label);
+    }
+}
+
+}  // namespace
+
+TColumnStates::TColumnStates() { std::fill(std::begin(States), std::end(States), 1); }
+
+bool TColumnStates::operator==(const TColumnStates& other) const {
+    return std::equal(std::begin(States), std::end(States), std::begin(other.States));
+}
+
+bool SymbolClassList::Add(const valuelabelStruct& item) {
+    if (IsFull()) return false;
+    auto at = std::upper_bound(items.begin(), items.end(), item);
+    items.insert(at, item);
+    return true;
+}
+
+bool SymbolClassList::RemoveAt(int index) {
+    if (index < 0 || index >= Count()) return false;
+    items.erase(items.begin() + index);
+    return true;
+}
+
+void SymbolClassList::SetDefaults() {
+    RemoveAll();
+    Add(valuelabelStruct(75.0f, "75"));
+    Add(valuelabelStruct(50.0f, "50"));
+    Add(valuelabelStruct(25.0f, "25"));
+    Add(valuelabelStruct(0.0f, "0"));
+}
+
+TGlobalOptions::TGlobalOptions() { SetDefaults(); }
+
+TGlobalOptions::TGlobalOptions(const std::string& iniFile) {
+    IniFile = iniFile;
+    Read();
+    writeOnDestroy = true;
+}
+
+TGlobalOptions::~TGlobalOptions() {
+    if (writeOnDestroy && !IniFile.empty()) Write();
+}
+
+void TGlobalOptions::SetDefaults() {
+    for (int i = 0; i < 8; ++i) *ColumnStatesOf(*this, i) = TColumnStates();
+    EndofRunBeep = true;
+    CloseWithCtrlDlg = true;
+    IntroOff = false;
+    DisplayPList = false;
+    DisplayInterList = false;
+    CLSymbolLegend = true;
+    MCSymbolLegend = true;
+
+    BaseDirectory = WorkingDirectory();
+    CommonDirectory = BaseDirectory;
+    MapDirectory = JoinPath(CommonDirectory, "map");
+    SelDirectory = JoinPath(CommonDirectory, "sel");
+    DatDirectory = JoinPath(CommonDirectory, "dat");
+    SpeciesDirectory = JoinPath(BaseDirectory, "param");
+    Specfile = JoinPath(SpeciesDirectory, "species.par");
+    ScenFile = JoinPath(SpeciesDirectory, "scenario.par");
+    CurrentGreenhouse.clear();
+
+    MCMinIndexToMap = 0.5f;
+    MCMatchNumber = 100;
+    MaxSoilMoistureStorage = DefaultMaxSoilMoistureStorage;
+    EvapotransporationCoefficient = DefaultEvapotransporationCoefficient;
+    RH3to9Ratio = DefaultRH3to9Ratio;
+    CLMinIndexToMap = 0.0f;
+    CurrentIrrigation[0] = CurrentIrrigation[1] = 0.0f;
+    MC_EquLat = 10.0f;
+    std::copy(std::begin(defaultParams), std::end(defaultParams), MC_Params);
+    std::copy(std::begin(defaultWeights), std::end(defaultWeights), MC_Weights);
+
+    CLSymbols.SetDefaults();
+    MCSymbols.SetDefaults();
+
+    StartZoomed = false;
+    OmitZeros = false;
+    CLWeeklyFile = false;
+    std::fill(std::begin(CLWeekFlags), std::end(CLWeekFlags), false);
+}
+
+void TGlobalOptions::Read() {
+    SetDefaults();
+    LQRSini ini(IniFile, ",");
+    ini.SetSection(SectionName);
+
+    EndofRunBeep = FlagOnByDefault(ini, "EndofRunBeep");
+    CloseWithCtrlDlg = FlagOnByDefault(ini, "CloseWithCtrlDlg");
+    IntroOff = ini.GetInt("IntroOff", 0) != 0;
+    DisplayPList = ini.GetInt("DisplayPList", 0) != 0;
+    DisplayInterList = ini.GetInt("DisplayInterList", 0) != 0;
+
+    if (!IsEmptyItem(ini, "MaxSoilMoistureStorage")) {
+        MaxSoilMoistureStorage = PositiveOr(ini.GetInt("MaxSoilMoistureStorage", 0), DefaultMaxSoilMoistureStorage);
+    }
+    if (!IsEmptyItem(ini, "EvapotransporationCoefficient")) {
+        EvapotransporationCoefficient =
+            PositiveOr(ini.GetDouble("EvapotransporationCoefficient", 0), DefaultEvapotransporationCoefficient);
+    }
+    if (!IsEmptyItem(ini, "RH3to9Ratio")) {
+        RH3to9Ratio = PositiveOr(ini.GetDouble("RH3to9Ratio", 0), DefaultRH3to9Ratio);
+    }
+
+    auto itemOr = [&](const char* key, const std::string& fallback) {
+        LQRSstring item = ini.GetString(key, 0);
+        return item.empty() ? LQRSstring(fallback) : item;
+    };
+    std::string here = WorkingDirectory();
+    BaseDirectory = itemOr("BaseDirectory", here);
+    CommonDirectory = itemOr("CommonDirectory", here);
+    MapDirectory = ResolvePath(CommonDirectory, itemOr("MapDirectory", "map"));
+    SelDirectory = ResolvePath(CommonDirectory, itemOr("SelDirectory", "sel"));
+    DatDirectory = ResolvePath(CommonDirectory, itemOr("DatDirectory", "dat"));
+    SpeciesDirectory = ResolvePath(BaseDirectory, itemOr("SpeciesDirectory", "param"));
+    // The default file names are already inside the species directory; only stored names are
+    // resolved against it, so a relative species directory is not put in front twice.
+    LQRSstring storedSpecfile = ini.GetString("Specfile", 0);
+    Specfile = storedSpecfile.empty() ? LQRSstring(JoinPath(SpeciesDirectory, "species.par"))
+                                      : LQRSstring(ResolvePath(SpeciesDirectory, storedSpecfile));
+    LQRSstring storedScenFile = ini.GetString("ScenFile", 0);
+    ScenFile = storedScenFile.empty() ? LQRSstring(JoinPath(SpeciesDirectory, "scenario.par"))
+                                      : LQRSstring(ResolvePath(SpeciesDirectory, storedScenFile));
+
+    CurrentGreenhouse = ini.GetString("CurrentGreenhouse", 0);
+
+    if (!IsEmptyItem(ini, "MCMinIndexToMap")) MCMinIndexToMap = static_cast<float>(ini.GetDouble("MCMinIndexToMap", 0));
+    CLMinIndexToMap = static_cast<float>(ini.GetDouble("CLMinIndexToMap", 0));
+    if (!IsEmptyItem(ini, "MCMatchNumber")) MCMatchNumber = ini.GetInt("MCMatchNumber", 0);
+    if (!IsEmptyItem(ini, "MC_EquLat")) MC_EquLat = static_cast<float>(ini.GetDouble("MC_EquLat", 0));
+
+    if (!IsEmptyItem(ini, "MC_Params")) {
+        for (int i = 0; i < 5; ++i) MC_Params[i] = static_cast<float>(ini.GetDouble("MC_Params", i));
+    }
+    if (!IsEmptyItem(ini, "MC_Weights")) {
+        for (int i = 0; i < 5; ++i) MC_Weights[i] = static_cast<float>(ini.GetDouble("MC_Weights", i));
+    }
+
+    for (int k = 0; k < 8; ++k) {
+        if (IsEmptyItem(ini, columnKeys[k])) continue;
+        TColumnStates& states = *ColumnStatesOf(*this, k);
+        for (int i = 0; i < TColumnStates::Count; ++i) states[i] = ini.GetInt(columnKeys[k], i);
+    }
+
+    if (!IsEmptyItem(ini, "CurrentIrrigation")) {
+        CurrentIrrigation[0] = static_cast<float>(ini.GetDouble("CurrentIrrigation", 0));
+        CurrentIrrigation[1] = static_cast<float>(ini.GetDouble("CurrentIrrigation", 1));
+    }
+
+    std::fill(std::begin(CLWeekFlags), std::end(CLWeekFlags), false);
+    CLWeeklyFile = ini.GetString("CLWeeklyFile", 0) == "weekly";
+    if (CLWeeklyFile) {
+        for (int i = 1; i <= 13; ++i) {
+            int week = ini.GetInt("CLWeeklyFile", i);
+            if (week >= 1 && week <= 52) CLWeekFlags[week - 1] = true;
+        }
+    }
+
+    CLSymbolLegend = FlagOnByDefault(ini, "CLSymbolLegend");
+    ReadSymbolClasses(ini, CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols);
+    MCSymbolLegend = FlagOnByDefault(ini, "MCSymbolLegend");
+    ReadSymbolClasses(ini, MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols);
+
+    StartZoomed = ini.GetInt("StartZoomed", 0) != 0;
+    OmitZeros = ini.GetInt("OmitZeros", 0) != 0;
+    // Reading changed nothing, so the file is left as it is.
+}
+
+bool TGlobalOptions::Write(std::string* error) {
+    if (IniFile.empty()) {
+        if (error) *error = "No configuration file is set.";
+        return false;
+    }
+    LQRSini ini(IniFile, ",");
+    ini.SetSection(SectionName);
+
+    ini.SetInt("EndofRunBeep", 0, EndofRunBeep ? 1 : 0);
+    ini.SetInt("CloseWithCtrlDlg", 0, CloseWithCtrlDlg ? 1 : 0);
+    ini.SetInt("IntroOff", 0, IntroOff ? 1 : 0);
+    ini.SetInt("DisplayPList", 0, DisplayPList ? 1 : 0);
+    ini.SetInt("DisplayInterList", 0, DisplayInterList ? 1 : 0);
+    ini.SetInt("CLSymbolLegend", 0, CLSymbolLegend ? 1 : 0);
+    ini.SetInt("MCSymbolLegend", 0, MCSymbolLegend ? 1 : 0);
+
+    ini.SetInt("MaxSoilMoistureStorage", 0, TruncatedToInt(MaxSoilMoistureStorage));
+    ini.SetDouble("EvapotransporationCoefficient", 0, EvapotransporationCoefficient);
+    ini.SetDouble("RH3to9Ratio", 0, RH3to9Ratio);
+
+    ini.SetString("BaseDirectory", 0, BaseDirectory);
+    ini.SetString("CommonDirectory", 0, CommonDirectory);
+    ini.SetString("MapDirectory", 0, RelativeToFolder(MapDirectory, CommonDirectory));
+    ini.SetString("SelDirectory", 0, RelativeToFolder(SelDirectory, CommonDirectory));
+    ini.SetString("DatDirectory", 0, RelativeToFolder(DatDirectory, CommonDirectory));
+    ini.SetString("SpeciesDirectory", 0, RelativeToFolder(SpeciesDirectory, BaseDirectory));
+    ini.SetString("Specfile", 0, RelativeToFolder(Specfile, SpeciesDirectory));
+    ini.SetString("ScenFile", 0, RelativeToFolder(ScenFile, SpeciesDirectory));
+
+    ini.SetString("CurrentGreenhouse", 0, CurrentGreenhouse);
+    ini.SetDouble("CurrentIrrigation", 0, CurrentIrrigation[0]);
+    ini.SetDouble("CurrentIrrigation", 1, CurrentIrrigation[1]);
+    ini.SetDouble("MCMinIndexToMap", 0, MCMinIndexToMap);
+    ini.SetInt("MCMatchNumber", 0, MCMatchNumber);
+    ini.SetDouble("CLMinIndexToMap", 0, CLMinIndexToMap);
+    ini.SetDouble("MC_EquLat", 0, MC_EquLat);
+    for (int i = 0; i < 5; ++i) ini.SetDouble("MC_Params", i, MC_Params[i]);
+    for (int i = 0; i < 5; ++i) ini.SetDouble("MC_Weights", i, MC_Weights[i]);
+
+    for (int k = 0; k < 8; ++k) {
+        const TColumnStates& states = *ColumnStatesOf(*this, k);
+        for (int i = 0; i < TColumnStates::Count; ++i) ini.SetInt(columnKeys[k], i, states[i]);
+    }
+
+    WriteSymbolClasses(ini, "CLSymbolValues", "CLSymbolLabels", CLSymbols);
+    WriteSymbolClasses(ini, "MCSymbolValues", "MCSymbolLabels", MCSymbols);
+
+    ini.SetInt("StartZoomed", 0, StartZoomed ? 1 : 0);
+    ini.SetInt("OmitZeros", 0, OmitZeros ? 1 : 0);
+
+    if (!ini.Write()) {
+        if (error) *error = ini.LastError();
+        ini.DiscardChanges();
+        return false;
+    }
+    if (error) error->clear();
+    return true;
+}
+
+TGlobalOptions* GetOptions() {
+    if (installed) return installed;
+    static TGlobalOptions defaults;
+    return &defaults;
+}
+
+TGlobalOptions* SetOptions(TGlobalOptions* options) {
+    TGlobalOptions* previous = installed;
+    installed = options;
+    return previous;
+}

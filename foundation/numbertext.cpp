@@ -1,0 +1,182 @@
+// C-locale number formatting and parsing built on std::to_chars / std::from_chars, which never
+// look at the process locale.
+#include "foundation/numbertext.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipSpace(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    return i;
+}
+
+std::string FloatText(double value, std::chars_format format, int precision) {
+    // Fixed notation of the largest double has 309 digits before the point.
+    char buffer[400 + 40];
+    if (precision < 0) precision = 0;
+    if (precision > 40) precision = 40;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    if (result.ec != std::errc()) return "0";
+    return std::string(buffer, result.ptr);
+}
+
+// printf prints infinity and NaN as "inf" and "nan" (with '-' when negative); to_chars agrees.
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+// Parses the longest leading number of text (no leading space, sign allowed) and returns the
+// count of characters used, 0 when there is no number.
+std::size_t ParseNumberPrefix(std::string_view text, double& value) {
+    value = 0.0;
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::string_view rest = text.substr(i);
+    const char* first = rest.data();
+    const char* last = rest.data() + rest.size();
+    double magnitude = 0.0;
+    std::size_t used = 0;
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        auto r = std::from_chars(first + 2, last, magnitude, std::chars_format::hex);
+        if (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) {
+            used = static_cast<std::size_t>(r.ptr - first);
+        } else {
+            // "0x" without hexadecimal digits: the number is the leading 0.
+            magnitude = 0.0;
+            used = 1;
+        }
+    } else if (StartsWithNoCase(rest, "inf") || StartsWithNoCase(rest, "nan")) {
+        auto r = std::from_chars(first, last, magnitude, std::chars_format::general);
+        if (r.ec != std::errc()) return 0;
+        used = static_cast<std::size_t>(r.ptr - first);
+    } else {
+        // Only digits, one point and an exponent: from_chars must not see a second sign.
+        if (rest.empty() || !(IsDecimalDigit(rest[0]) || rest[0] == '.')) return 0;
+        auto r = std::from_chars(first, last, magnitude, std::chars_format::general);
+        if (r.ec == std::errc::invalid_argument) return 0;
+        used = static_cast<std::size_t>(r.ptr - first);
+        if (r.ec == std::errc::result_out_of_range) {
+            // strtod gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell
+            // them apart by the exponent's sign.
+            std::string_view number = rest.substr(0, used);
+            std::size_t e = number.find_first_of("eE");
+            bool tinyExponent = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+            magnitude = tinyExponent ? 0.0 : HUGE_VAL;
+        }
+    }
+    if (used == 0) return 0;
+    value = negative ? -magnitude : magnitude;
+    return i + used;
+}
+
+}  // namespace
+
+std::string FormatInt(long long value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string PadLeft(std::string text, int width) {
+    if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string FormatFixed(double value, int decimals, int width) {
+    return PadLeft(FloatText(value, std::chars_format::fixed, decimals), width);
+}
+
+std::string FormatExponent(double value, int decimals, int width) {
+    return PadLeft(FloatText(value, std::chars_format::scientific, decimals), width);
+}
+
+std::string FormatGeneral(double value, int precision, int width) {
+    if (precision <= 0) precision = 1;
+    return PadLeft(FloatText(value, std::chars_format::general, precision), width);
+}
+
+std::string FormatIniDouble(double value) {
+    std::string text = FloatText(value, std::chars_format::fixed, 10);
+    if (text.find('.') == std::string::npos) return text;  // inf, nan
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
+}
+
+long ParseLeadingLong(std::string_view text) {
+    std::size_t i = SkipSpace(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate toward the negative side, which holds LONG_MIN.
+    long value = 0;
+    bool overflow = false;
+    for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
+        int digit = text[i] - '0';
+        if (!overflow) {
+            if (value < (LONG_MIN + digit) / 10) {
+                overflow = true;
+            } else {
+                value = value * 10 - digit;
+            }
+        }
+    }
+    if (overflow) return negative ? LONG_MIN : LONG_MAX;
+    if (negative) return value;
+    return value == LONG_MIN ? LONG_MAX : -value;
+}
+
+double ParseLeadingDouble(std::string_view text) {
+    std::size_t i = SkipSpace(text);
+    double value = 0.0;
+    ParseNumberPrefix(text.substr(i), value);
+    return value;
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+    std::size_t i = SkipSpace(text);
+    std::size_t used = ParseNumberPrefix(text.substr(i), value);
+    if (used == 0) return false;
+    i += used;
+    i += SkipSpace(text.substr(i));
+    return i == text.size();
+}
+
+bool ParseLong(std::string_view text, long& value) {
+    std::size_t i = SkipSpace(text);
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = i;
+    while (i < text.size() && IsDecimalDigit(text[i])) ++i;
+    if (i == digits) return false;
+    value = ParseLeadingLong(text.substr(start, i - start));
+    i += SkipSpace(text.substr(i));
+    return i == text.size();
+}

@@ -1,0 +1,28 @@
+// Bounded reading of little-endian binary files: every read checks what is left, so a short or
+// hostile file can never be read past its end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view bytes) : bytes(bytes) {}
+
+    std::size_t Remaining() const { return bytes.size() - at; }
+    bool AtEnd() const { return at >= bytes.size(); }
+    // Each answers false, reading nothing, when fewer bytes are left than it needs.
+    bool ReadInt16(std::int16_t& value);
+    bool ReadDouble(double& value);
+    // A text field of that width: the text up to its first NUL or the field's end.
+    bool ReadText(std::size_t width, std::string& text);
+    bool Skip(std::size_t count);
+
+private:
+    std::string_view bytes;
+    std::size_t at = 0;
+};

@@ -1,0 +1,75 @@
+// Outline layers: a file of polylines (coasts, borders) read into a CKOutline of CKLines,
+// projected through the display's transformation and drawn with one pen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/coordinate.h"
+#include "map/layer.h"
+#include "map/mapobject.h"
+
+struct LineStyle {
+    int penStyle = 0;                    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+    fw::Color color = fw::Color::Black;
+};
+
+// One polyline; it owns its points.
+class CKLine : public MapObject {
+public:
+    CKLine(Map* map, std::vector<Coordinate> points, const LineStyle& style);
+    void Draw(fw::DC& dc, bool mono) override;
+    void Project(Transformation* t) override;
+    const std::vector<Coordinate>& Points() const { return points; }
+    const LineStyle& Style() const { return style; }
+
+private:
+    std::vector<Coordinate> points;
+    LineStyle style;
+};
+
+// The lines of one outline file, in file order.
+class CKOutline : public MapObject {
+public:
+    explicit CKOutline(Map* map) : MapObject(map) {}
+    void Add(std::unique_ptr<CKLine> line) { lines.push_back(std::move(line)); }
+    void Draw(fw::DC& dc, bool mono) override;
+    void Project(Transformation* t) override;
+    int LineCount() const { return static_cast<int>(lines.size()); }
+    const CKLine& Line(int i) const { return *lines[static_cast<std::size_t>(i)]; }
+    // Points of all lines together.
+    long PointCount() const;
+
+private:
+    std::vector<std::unique_ptr<CKLine>> lines;
+};
+
+class LineLayer : public Layer {
+public:
+    LineLayer(Map* map, const std::string& fileName, bool binary, const LineStyle& style, bool radians);
+
+    bool Read() override;
+    void Draw(fw::DC& dc, bool mono) override;
+    void Project(Transformation* t) override;
+    int FindPoint(const fw::Point&) override { return -1; }
+
+    // The file's coordinate pairs, ended per line by a latitude outside -90..90; lines that
+    // step across the 180th meridian are cut there. Reads every line of the file (the pieces of
+    // a cut line do not count against the line count) and stops at the file's end.
+    bool ReadBinary();
+    // Numbered lines of text: a header "id n", then n points, up to three pairs per line.
+    bool ReadAscii();
+
+    bool IsBinary() const { return binary; }
+    const LineStyle& Style() const { return style; }
+    // None before the first Read.
+    const CKOutline* Outline() const { return outline.get(); }
+
+private:
+    void AddLine(std::vector<Coordinate>& points);
+
+    bool binary;
+    LineStyle style;
+    std::unique_ptr<CKOutline> outline;
+};

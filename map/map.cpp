@@ -1,0 +1,356 @@
+// Reading map index and description files into a Map.
+#include "map/map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "foundation/lqrsini.h"
+#include "foundation/numbertext.h"
+#include "foundation/paths.h"
+#include "map/datalayer.h"
+#include "map/linelayer.h"
+
+const char* const kMapErrorNoRdfName = "Could not read .RDF file name";
+const char* const kMapErrorNoRdf = "Could not read .RDF file";
+const char* const kMapErrorBounds = "Invalid map boundaries in .RDF file";
+const char* const kMapErrorLayerFormat = "Could not read %s.";
+
+namespace {
+
+constexpr double kNotGiven = -999.0;
+
+// "The <what> <name> lies outside the map folder and was not read."
+std::string OutsideNote(const char* what, const std::string& name) {
+    std::string note = "The ";
+    note += what;
+    note += ' ';
+    note += name;
+    note += " lies outside the map folder and was not read.";
+    return note;
+}
+
+LQRSstring LayerError(const std::string& fileName) {
+    LQRSstring text(kMapErrorLayerFormat);
+    const std::size_t at = text.find("%s");
+    text.replace(at, 2, fileName);
+    return text;
+}
+
+// The numbers k (1..limit) of the keys "File<k>" the section holds, ascending. Walking the
+// entries rather than 1..limit keeps a huge count in a file from taking forever.
+std::vector<int> FileKeyNumbers(const LQRSini& ini, const std::string& section, long limit) {
+    std::set<int> numbers;
+    const LQRSini::Section* s = ini.FindSection(section);
+    if (!s) return {};
+    for (const auto& entry : s->entries) {
+        const std::string& key = entry->key;
+        if (key.size() < 5 || key.compare(0, 4, "File") != 0) continue;
+        const std::string digits = key.substr(4);
+        if (digits.size() > 9 || digits[0] == '0' ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        const long k = ParseLeadingLong(digits);
+        if (k >= 1 && k <= limit) numbers.insert(static_cast<int>(k));
+    }
+    return std::vector<int>(numbers.begin(), numbers.end());
+}
+
+// Field 0 of a key, read as atof reads it; none when the key is missing or its field does not
+// start with a number.
+bool GivenNumber(LQRSini& ini, const std::string& section, const std::string& key, double& value) {
+    if (!ini.FindEntry(section, key)) return false;
+    const LQRSstring text = ini.GetField(section, key, 0);
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const char c = text[first];
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
+    value = ParseLeadingDouble(text);
+    return std::isfinite(value);
+}
+
+} // namespace
+
+Map::Map(const std::string& mapFile, const std::string& home) : homeDir(home) {
+    if (homeDir.empty()) {
+        homeDir = FolderOf(mapFile);
+        if (homeDir.empty()) homeDir = ".";
+    }
+    Load(mapFile);
+}
+
+Map::~Map() = default;
+
+bool Map::IsIndexFileName(const std::string& name) {
+    const std::string file = FileNameOf(name);
+    if (file.size() < 4) return false;
+    LQRSstring extension(file.substr(file.size() - 4));
+    return extension.EqualsNoCase(".map");
+}
+
+void Map::Fail(const char* text) {
+    errorText = text;
+    ok = false;
+}
+
+void Map::Load(const std::string& mapFile) {
+    bool described = false;
+    if (IsIndexFileName(mapFile)) {
+        const LQRSstring rdf = ReadMapFile(mapFile);
+        if (rdf.empty()) return;
+        bool refused = false;
+        const LQRSstring rdfPath = ResolveFileName(rdf, refused);
+        if (refused) {
+            AddNote(OutsideNote("map description file", rdf));
+            Fail(kMapErrorNoRdf);
+            return;
+        }
+        described = ReadRdfFile(rdfPath);
+    } else {
+        described = ReadRdfFile(MakeFullPath(mapFile));
+    }
+    if (described) {
+        ReadLineLayers();
+        ReadDataLayers();
+    }
+}
+
+LQRSstring Map::MakeFullPath(const std::string& name) const {
+    const std::string path = ResolvePath(homeDir, name);
+    const std::string found = FindStoredFile(path);
+    return found.empty() ? LQRSstring(path) : LQRSstring(found);
+}
+
+LQRSstring Map::ResolveFileName(const std::string& nameFromFile, bool& refused) const {
+    refused = false;
+    const std::string inside = ResolveInsideFolder(homeDir, nameFromFile);
+    if (inside.empty()) {
+        refused = true;
+        return LQRSstring();
+    }
+    const std::string found = FindFileInsideFolder(homeDir, nameFromFile);
+    return found.empty() ? LQRSstring(inside) : LQRSstring(found);
+}
+
+LQRSstring Map::ReadMapFile(const std::string& name) {
+    LQRSini ini(MakeFullPath(name), ",");
+    LQRSstring rdf = ini.GetField("RDF File", "File", 0);
+    if (!ini.FindEntry("RDF File", "File") || rdf.empty() || rdf.IsBlank()) {
+        ini.DiscardChanges();
+        Fail(kMapErrorNoRdfName);
+        return LQRSstring();
+    }
+    ini.SetSection("UCD Files");
+    const long count = ini.FindEntry("UCD Files", "Files") ? ParseLeadingLong(ini.GetField("UCD Files", "Files", 0)) : 0;
+    for (int k : FileKeyNumbers(ini, "UCD Files", count)) {
+        const LQRSstring file = ini.GetField("UCD Files", std::string("File") + FormatInt(k), 0);
+        if (file.empty()) continue;
+        bool refused = false;
+        const LQRSstring path = ResolveFileName(file, refused);
+        auto layer = std::make_unique<::DataLayer>(this, refused ? std::string(file) : std::string(path), false);
+        if (refused) {
+            layer->Refuse();
+            AddNote(OutsideNote("point file", file));
+        }
+        dataLayers.push_back(std::move(layer));
+    }
+    ini.DiscardChanges(); // reading a map file never writes it back
+    return rdf;
+}
+
+bool Map::ReadRdfFile(const std::string& name) {
+    LQRSini ini(name, ",");
+    const long count = ini.FindEntry("MCD Files", "Files") ? ParseLeadingLong(ini.GetField("MCD Files", "Files", 0)) : 0;
+    if (count < 1) {
+        ini.DiscardChanges();
+        Fail(kMapErrorNoRdf);
+        return false;
+    }
+    for (int k : FileKeyNumbers(ini, "MCD Files", count)) {
+        const std::string key = std::string("File") + FormatInt(k);
+        const LQRSstring file = ini.GetField("MCD Files", key, 0);
+        if (file.empty()) continue;
+        const int fields = ini.FindEntry("MCD Files", key) ? (ini.Split("MCD Files", key), ini.LastFieldCount()) : 0;
+        auto field = [&](int i) { return i < fields ? ini.GetField("MCD Files", key, i) : LQRSstring(); };
+        LineStyle style;
+        style.color = fw::Color::Rgb(std::clamp<long>(ParseLeadingLong(field(1)), 0, 255),
+                                     std::clamp<long>(ParseLeadingLong(field(2)), 0, 255),
+                                     std::clamp<long>(ParseLeadingLong(field(3)), 0, 255));
+        style.penStyle = static_cast<int>(std::clamp<long>(ParseLeadingLong(field(4)), 0, 4));
+        const bool radians = field(5) == "R";
+        const bool binary = field(6) != "A";
+        bool refused = false;
+        const LQRSstring path = ResolveFileName(file, refused);
+        auto layer = std::make_unique<::LineLayer>(this, refused ? std::string(file) : std::string(path), binary, style, radians);
+        if (refused) {
+            layer->Refuse();
+            AddNote(OutsideNote("outline file", file));
+        }
+        lineLayers.push_back(std::move(layer));
+    }
+
+    ini.SetNotFoundValue("-999");
+    auto number = [&ini](const char* key) { return ParseLeadingDouble(ini.GetField("Bounds", key, 0)); };
+    const double lat1 = number("LatMin");
+    const double lat2 = number("LatMax");
+    const double long1 = number("LongMin");
+    const double long2 = number("LongMax");
+    latMin = std::min(lat1, lat2);
+    latMax = std::max(lat1, lat2);
+    longMin = std::min(long1, long2);
+    longMax = std::max(long1, long2);
+    if (!BoundsValid()) {
+        ini.DiscardChanges();
+        Fail(kMapErrorBounds);
+        return false;
+    }
+    ReadProjection(ini);
+    ReadLegends(ini);
+    ini.DiscardChanges();
+    return true;
+}
+
+void Map::ReadProjection(LQRSini& ini) {
+    if (!ini.FindEntry("Description", "Projection")) return;
+    const LQRSstring name = ini.GetField("Description", "Projection", 0);
+    projection = Projection::Create(name);
+    if (!projection) return;
+    std::vector<std::string> missing;
+    for (int i = 0; i < projection->ParameterCount(); ++i) {
+        const std::string key = projection->ParameterName(i);
+        double value = 0.0;
+        // A parameter that is not given (missing, empty or -999) keeps its default.
+        if (!GivenNumber(ini, "Description", key, value) || value == kNotGiven) {
+            missing.push_back(key);
+            continue;
+        }
+        if (ini.GetField("Description", key, 1) != "R") value *= kRadiansPerDegree;
+        projection->SetParameter(key, value);
+    }
+    if (!projection->IsValid()) {
+        std::string note = "The projection ";
+        note += name;
+        note += " needs valid standard parallels";
+        if (!missing.empty()) {
+            note += " (not given:";
+            for (std::size_t i = 0; i < missing.size(); ++i) {
+                note += i ? ", " : " ";
+                note += missing[i];
+            }
+            note += ")";
+        }
+        note += "; the map is shown in the direct view.";
+        AddNote(note);
+        projection.reset();
+    }
+}
+
+void Map::ReadLegends(LQRSini& ini) {
+    ini.SetNotFoundValue("-999");
+    auto number = [&ini](const char* key) { return ParseLeadingDouble(ini.GetField("Legends", key, 0)); };
+    speciesLegendLatitude = number("Species Latitude");
+    speciesLegendLongitude = number("Species Longitude");
+    symbolLegendLatitude = number("Symbol Latitude");
+    symbolLegendLongitude = number("Symbol Longitude");
+    symbolFactor = number("Symbol Factor");
+    if (!(symbolFactor >= 0.5)) symbolFactor = 1.0;
+    const double scaleLatitude = number("Scale Latitude");
+    const double scaleLongitude = number("Scale Longitude");
+    if (scaleLatitude > kNotGiven && scaleLongitude > kNotGiven) {
+        scaleLegendLatitude = scaleLatitude;
+        scaleLegendLongitude = scaleLongitude;
+        const double upper = number("Scale Upper Value");
+        const int upperValue = std::isfinite(upper) ? static_cast<int>(std::clamp(upper, -2147483648.0, 2147483647.0)) : 0;
+        scaleLegend = std::make_unique<CKScaleLegend>(this, Coordinate(scaleLatitude, scaleLongitude, false), upperValue);
+    }
+}
+
+namespace {
+
+int ReadLayers(std::vector<std::unique_ptr<Layer>>& layers, LQRSstring& errorText) {
+    int read = 0;
+    for (auto& layer : layers) {
+        if (layer->Read()) {
+            ++read;
+        } else if (errorText.empty()) {
+            errorText = LayerError(layer->FileName());
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+int Map::ReadLineLayers() { return ReadLayers(lineLayers, errorText); }
+int Map::ReadDataLayers() { return ReadLayers(dataLayers, errorText); }
+
+bool Map::BoundsValid() const {
+    return longMin >= -180.0 && longMax <= 180.0 && latMin >= -90.0 && latMax <= 90.0 && longMin != longMax &&
+           latMin != latMax;
+}
+
+void Map::MakeSpeciesLegend(const std::string& title, const std::string& name1, const std::string& name2) {
+    if (speciesLegendLatitude > kNotGiven && speciesLegendLongitude > kNotGiven) {
+        speciesLegend = std::make_unique<CKSpeciesLegend>(
+            this, Coordinate(speciesLegendLatitude, speciesLegendLongitude, false), title, name1, name2);
+    }
+}
+
+void Map::MakeSymbolLegend(const std::vector<PointClass>& classes) {
+    if (symbolLegendLatitude > kNotGiven && symbolLegendLongitude > kNotGiven) {
+        std::vector<int> values;
+        std::vector<LQRSstring> labels;
+        for (const PointClass& c : classes) {
+            values.push_back(c.value);
+            labels.emplace_back(c.label);
+        }
+        symbolLegend = std::make_unique<CKSymbolLegend>(
+            this, Coordinate(symbolLegendLatitude, symbolLegendLongitude, false), values, labels);
+    }
+}
+
+void Map::SetSymbolSize(double size) { symbolSize = std::max(1.0, size * symbolFactor); }
+
+CKSpeciesLegend* Map::GetSpeciesLegend(double& latitude, double& longitude) const {
+    if (speciesLegend) {
+        latitude = speciesLegendLatitude;
+        longitude = speciesLegendLongitude;
+    }
+    return speciesLegend.get();
+}
+
+CKSymbolLegend* Map::GetSymbolLegend(double& latitude, double& longitude) const {
+    if (symbolLegend) {
+        latitude = symbolLegendLatitude;
+        longitude = symbolLegendLongitude;
+    }
+    return symbolLegend.get();
+}
+
+CKScaleLegend* Map::GetScaleLegend(double& latitude, double& longitude) const {
+    if (scaleLegend) {
+        latitude = scaleLegendLatitude;
+        longitude = scaleLegendLongitude;
+    }
+    return scaleLegend.get();
+}
+
+int Map::FindPoint(const fw::Point& point, int& layerNumber) const {
+    for (std::size_t i = 0; i < dataLayers.size(); ++i) {
+        const int found = dataLayers[i]->FindPoint(point);
+        if (found != -1 || dataLayers.size() == 1) {
+            layerNumber = static_cast<int>(i) + 1;
+            return found;
+        }
+    }
+    return -1;
+}
+
+Layer* Map::DataLayer(int i) const {
+    return i >= 0 && i < DataLayerCount() ? dataLayers[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+Layer* Map::LineLayer(int i) const {
+    return i >= 0 && i < LineLayerCount() ? lineLayers[static_cast<std::size_t>(i)].get() : nullptr;
+}

@@ -1,0 +1,439 @@
+// The device context over a QPainter: tools, text alignment, background mode and figures drawn
+// in device units with the semantics the program was written for.
+#include "platform/qtpainterdc.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
+
+QPoint ToQPoint(Point p) { return QPoint(p.x, p.y); }
+
+Qt::PenStyle ToQtPenStyle(PenStyle s) {
+  switch (s) {
+    case PenStyle::Solid:
+    case PenStyle::InsideFrame: return Qt::SolidLine;
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::DashDot: return Qt::DashDotLine;
+    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::Null: return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+Qt::BrushStyle ToQtHatch(HatchStyle h) {
+  switch (h) {
+    case HatchStyle::Horizontal: return Qt::HorPattern;
+    case HatchStyle::Vertical: return Qt::VerPattern;
+    case HatchStyle::FDiagonal: return Qt::FDiagPattern;  // \\\\ .
+    case HatchStyle::BDiagonal: return Qt::BDiagPattern;  // ////
+    case HatchStyle::Cross: return Qt::CrossPattern;
+    case HatchStyle::DiagCross: return Qt::DiagCrossPattern;
+  }
+  return Qt::SolidPattern;
+}
+
+bool Contains(const QString& text, const char* word) {
+  return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// ----- construction -----
+
+QtPainterDC::QtPainterDC(QPainter& painter) : painter_(&painter) { Init(painter.device()); }
+
+QtPainterDC::QtPainterDC(QImage& image) : painter_(&ownPainter_), ownsPainter_(true) {
+  if (!image.isNull()) ownPainter_.begin(&image);
+  Init(&image);
+}
+
+QtPainterDC::QtPainterDC(QPrinter& printer) : painter_(&ownPainter_), ownsPainter_(true) {
+  ownPainter_.begin(&printer);
+  Init(&printer);
+}
+
+QtPainterDC::QtPainterDC(QPaintDevice& device) : painter_(&ownPainter_), ownsPainter_(true) {
+  ownPainter_.begin(&device);
+  Init(&device);
+}
+
+QtPainterDC::~QtPainterDC() { End(); }
+
+void QtPainterDC::End() {
+  if (ownsPainter_ && ownPainter_.isActive()) ownPainter_.end();
+}
+
+bool QtPainterDC::IsValid() const { return painter_ && painter_->isActive(); }
+
+void QtPainterDC::Init(QPaintDevice* device) {
+  DeviceCaps caps;
+  if (device) {
+    caps.horzRes = device->width();
+    caps.vertRes = device->height();
+    caps.horzSize = device->widthMM();
+    caps.vertSize = device->heightMM();
+    caps.logPixelsX = std::max(1, device->logicalDpiX());
+    caps.logPixelsY = std::max(1, device->logicalDpiY());
+    caps.bitsPixel = device->depth();
+  }
+  SetCaps(caps);
+  if (IsValid()) {
+    baseTransform_ = painter_->worldTransform();
+    // Figures are drawn pixel-exact as the program's layout expects; text stays smooth.
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  }
+}
+
+// ----- state that changes the device font -----
+
+Font QtPainterDC::SelectFont(const Font& font) {
+  fontValid_ = false;
+  return DC::SelectFont(font);
+}
+
+MapMode QtPainterDC::SetMapMode(MapMode mode) {
+  fontValid_ = false;
+  return DC::SetMapMode(mode);
+}
+
+Size QtPainterDC::SetWindowExt(int cx, int cy) {
+  fontValid_ = false;
+  return DC::SetWindowExt(cx, cy);
+}
+
+Size QtPainterDC::SetViewportExt(int cx, int cy) {
+  fontValid_ = false;
+  return DC::SetViewportExt(cx, cy);
+}
+
+void QtPainterDC::StateRestored() { fontValid_ = false; }
+
+// ----- tools -----
+
+int QtPainterDC::DeviceLengthX(int logical) const { return LengthXToDevice(logical); }
+int QtPainterDC::DeviceLengthY(int logical) const { return LengthYToDevice(logical); }
+
+QPen QtPainterDC::ToQPen(const Pen& pen) const {
+  if (pen.style == PenStyle::Null) return QPen(Qt::NoPen);
+  int width = std::max(1, DeviceLengthX(pen.width));
+  QPen q(ToQColor(pen.color));
+  q.setWidth(width);
+  // Wide pens are geometric: styled lines become solid, ends and joins round.
+  q.setStyle(width > 1 ? Qt::SolidLine : ToQtPenStyle(pen.style));
+  q.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+  q.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+  return q;
+}
+
+QBrush QtPainterDC::ToQBrush(const Brush& brush) const {
+  switch (brush.style) {
+    case BrushStyle::Null: return QBrush(Qt::NoBrush);
+    case BrushStyle::Hatched: return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
+    case BrushStyle::Solid: break;
+  }
+  return QBrush(ToQColor(brush.color));
+}
+
+void QtPainterDC::ApplyPen() { painter_->setPen(ToQPen(GetPen())); }
+
+void QtPainterDC::ApplyBrush() { painter_->setBrush(ToQBrush(GetBrush())); }
+
+void QtPainterDC::ApplyBackground() {
+  painter_->setBackgroundMode(GetBkMode() == BkMode::Opaque ? Qt::OpaqueMode
+                                                            : Qt::TransparentMode);
+  painter_->setBackground(QBrush(ToQColor(GetBkColor())));
+}
+
+void QtPainterDC::ApplyClip() {
+  const DCState& s = State();
+  if (!s.clipped) {
+    if (painter_->hasClipping()) painter_->setClipping(false);
+    return;
+  }
+  const Rect& c = s.clipDevice;
+  painter_->setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
+}
+
+QRect QtPainterDC::DeviceBox(int left, int top, int right, int bottom) const {
+  Point a = LPtoDP(Point{left, top});
+  Point b = LPtoDP(Point{right, bottom});
+  Rect r = Rect{a.x, a.y, b.x, b.y}.Normalized();
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// ----- lines and figures -----
+
+void QtPainterDC::LineTo(int x, int y) {
+  Point from = LPtoDP(GetCurrentPosition());
+  Point to = LPtoDP(Point{x, y});
+  DC::MoveTo(x, y);
+  if (!IsValid()) return;
+  ApplyClip();
+  ApplyPen();
+  ApplyBackground();
+  painter_->drawLine(ToQPoint(from), ToQPoint(to));
+}
+
+void QtPainterDC::Polyline(std::span<const Point> points) {
+  if (!IsValid() || points.size() < 2) return;
+  QPolygon poly;
+  poly.reserve(static_cast<int>(points.size()));
+  for (const Point& p : points) poly.append(ToQPoint(LPtoDP(p)));
+  ApplyClip();
+  ApplyPen();
+  ApplyBackground();
+  painter_->drawPolyline(poly);
+}
+
+void QtPainterDC::Polygon(std::span<const Point> points) {
+  if (!IsValid() || points.size() < 2) return;
+  QPolygon poly;
+  poly.reserve(static_cast<int>(points.size()));
+  for (const Point& p : points) poly.append(ToQPoint(LPtoDP(p)));
+  ApplyClip();
+  ApplyPen();
+  ApplyBrush();
+  ApplyBackground();
+  painter_->drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void QtPainterDC::Rectangle(int left, int top, int right, int bottom) {
+  if (!IsValid()) return;
+  QRect box = DeviceBox(left, top, right, bottom);
+  if (box.width() < 1 || box.height() < 1) return;
+  ApplyClip();
+  ApplyBackground();
+  const Pen& pen = GetPen();
+  const bool noOutline = pen.style == PenStyle::Null;
+  if (GetBrush().style != BrushStyle::Null) {
+    // Without an outline the filled figure is one pixel smaller on the right and bottom.
+    QRect fill = noOutline ? box.adjusted(0, 0, -1, -1) : box;
+    if (!fill.isEmpty()) painter_->fillRect(fill, ToQBrush(GetBrush()));
+  }
+  if (!noOutline) {
+    int width = std::max(1, DeviceLengthX(pen.width));
+    QRect frame = box.adjusted(0, 0, -1, -1);  // the outline covers left..right-1
+    if (pen.style == PenStyle::InsideFrame && width > 1) {
+      frame = frame.adjusted(width / 2, width / 2, -(width - 1) / 2, -(width - 1) / 2);
+    }
+    ApplyPen();
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawRect(frame);
+  }
+}
+
+void QtPainterDC::Ellipse(int left, int top, int right, int bottom) {
+  if (!IsValid()) return;
+  QRect box = DeviceBox(left, top, right, bottom);
+  if (box.width() < 1 || box.height() < 1) return;
+  ApplyClip();
+  ApplyPen();
+  ApplyBrush();
+  ApplyBackground();
+  painter_->drawEllipse(box.adjusted(0, 0, -1, -1));
+}
+
+void QtPainterDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2,
+                      int y2) {
+  if (!IsValid()) return;
+  QRect box = DeviceBox(left, top, right, bottom);
+  if (box.width() < 1 || box.height() < 1) return;
+  QRectF frame = QRectF(box.adjusted(0, 0, -1, -1));
+  const QPointF centre = frame.center();
+  Point r1 = LPtoDP(Point{x1, y1});
+  Point r2 = LPtoDP(Point{x2, y2});
+  // Angles anticlockwise on the screen from the positive x axis.
+  auto angle = [&](Point p) {
+    return std::atan2(centre.y() - p.y, p.x - centre.x()) * 180.0 / M_PI;
+  };
+  double start = angle(r1);
+  double span = angle(r2) - start;
+  while (span <= 0.0) span += 360.0;
+  ApplyClip();
+  ApplyPen();
+  ApplyBrush();
+  ApplyBackground();
+  painter_->drawPie(frame, static_cast<int>(std::lround(start * 16.0)),
+                    static_cast<int>(std::lround(span * 16.0)));
+}
+
+void QtPainterDC::FillRect(const Rect& rect, const Brush& brush) {
+  if (!IsValid()) return;
+  QRect box = DeviceBox(rect.left, rect.top, rect.right, rect.bottom);
+  if (box.isEmpty() || brush.style == BrushStyle::Null) return;
+  ApplyClip();
+  ApplyBackground();
+  painter_->fillRect(box, ToQBrush(brush));
+}
+
+// ----- fonts and text -----
+
+QString QtPainterDC::FamilyFor(const Font& font) {
+  const QString face = QString::fromStdString(font.faceName);
+  if (Contains(face, "courier") || Contains(face, "mono") || Contains(face, "fixedsys") ||
+      Contains(face, "terminal") || Contains(face, "console")) {
+    return QStringLiteral("Liberation Mono");
+  }
+  if (Contains(face, "times") || (Contains(face, "serif") && !Contains(face, "sans")) ||
+      Contains(face, "roman") || Contains(face, "georgia") || Contains(face, "garamond")) {
+    return QStringLiteral("Liberation Serif");
+  }
+  if (!face.isEmpty()) return QStringLiteral("Liberation Sans");
+  // No face: the pitch and family decide.
+  const int family = font.pitchAndFamily & 0xF0;
+  if ((font.pitchAndFamily & 0x03) == FontPitch::Fixed || family == FontFamily::Modern) {
+    return QStringLiteral("Liberation Mono");
+  }
+  if (family == FontFamily::Roman) return QStringLiteral("Liberation Serif");
+  return QStringLiteral("Liberation Sans");
+}
+
+QFont QtPainterDC::ToQFont(const Font& font, int pixelSize) {
+  QFont q(FamilyFor(font));
+  q.setPixelSize(std::max(1, pixelSize));
+  int weight = font.weight <= 0 ? 400 : std::clamp(font.weight, 100, 900);
+  q.setWeight(static_cast<QFont::Weight>(weight));
+  q.setItalic(font.italic);
+  q.setUnderline(font.underline);
+  q.setStrikeOut(font.strikeOut);
+  q.setStyleStrategy(QFont::PreferOutline);
+  q.setHintingPreference(QFont::PreferNoHinting);
+  return q;
+}
+
+const QFont& QtPainterDC::CurrentQFont() const {
+  if (fontValid_) return qfont_;
+  const Font& f = GetFont();
+  int pixels = 0;
+  bool cellHeight = true;
+  if (f.height == 0) {
+    pixels = static_cast<int>(std::lround(16.0 * Caps().logPixelsY / 96.0));
+  } else {
+    pixels = std::max(1, DeviceLengthY(std::abs(f.height)));
+    cellHeight = f.height > 0;
+  }
+  QFont q = ToQFont(f, pixels);
+  if (cellHeight) {
+    // A positive height is the cell (ascent plus descent): shrink the em to fit it.
+    QFontMetricsF fm(q);
+    double cell = fm.ascent() + fm.descent();
+    if (cell > 0.0) {
+      q.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * pixels / cell))));
+    }
+  }
+  if (f.width > 0) {
+    QFontMetricsF fm(q);
+    double natural = fm.averageCharWidth();
+    if (natural > 0.0) {
+      int stretch = static_cast<int>(std::lround(100.0 * DeviceLengthX(f.width) / natural));
+      q.setStretch(std::clamp(stretch, 1, 4000));
+    }
+  }
+  qfont_ = q;
+  fontValid_ = true;
+  return qfont_;
+}
+
+void QtPainterDC::TextOut(int x, int y, std::string_view text) {
+  ExtTextOut(x, y, 0, nullptr, text);
+}
+
+void QtPainterDC::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
+                             std::string_view text) {
+  const unsigned align = GetTextAlign();
+  const bool updateCP = (align & TextAlign::UpdateCP) != 0;
+  Point at = updateCP ? GetCurrentPosition() : Point{x, y};
+  const QString qs = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (updateCP) {
+    Size extent = GetTextExtent(text);
+    unsigned horizontal = align & TextAlign::HorizontalMask;
+    if (horizontal == TextAlign::Left) DC::MoveTo(at.x + extent.cx, at.y);
+    if (horizontal == TextAlign::Right) DC::MoveTo(at.x - extent.cx, at.y);
+  }
+  if (!IsValid()) return;
+  ApplyClip();
+  painter_->save();
+  if (rect) {
+    QRect box = DeviceBox(rect->left, rect->top, rect->right, rect->bottom);
+    if (options & TextOutOption::Opaque) painter_->fillRect(box, ToQColor(GetBkColor()));
+    if (options & TextOutOption::Clipped) painter_->setClipRect(box, Qt::IntersectClip);
+  }
+  if (!qs.isEmpty()) {
+    const QFont& font = CurrentQFont();
+    QFontMetricsF fm(font);
+    const double width = fm.horizontalAdvance(qs);
+    const double ascent = fm.ascent();
+    const double descent = fm.descent();
+    double dx = 0.0;
+    switch (align & TextAlign::HorizontalMask) {
+      case TextAlign::Right: dx = -width; break;
+      case TextAlign::Center: dx = -width / 2.0; break;
+      default: break;
+    }
+    double baseline = ascent;  // top
+    switch (align & TextAlign::VerticalMask) {
+      case TextAlign::Bottom: baseline = -descent; break;
+      case TextAlign::Baseline: baseline = 0.0; break;
+      default: break;
+    }
+    Point anchor = LPtoDP(at);
+    painter_->setWorldTransform(baseTransform_);
+    painter_->translate(anchor.x, anchor.y);
+    if (GetFont().escapement != 0) painter_->rotate(-GetFont().escapement / 10.0);
+    if (GetBkMode() == BkMode::Opaque) {
+      painter_->fillRect(QRectF(dx, baseline - ascent, width, ascent + descent),
+                         ToQColor(GetBkColor()));
+    }
+    painter_->setFont(font);
+    painter_->setPen(ToQColor(GetTextColor()));
+    painter_->drawText(QPointF(dx, baseline), qs);
+  }
+  painter_->restore();
+}
+
+Size QtPainterDC::GetTextExtent(std::string_view text) const {
+  const QString qs = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QFontMetricsF fm(CurrentQFont());
+  const double w = qs.isEmpty() ? 0.0 : fm.horizontalAdvance(qs);
+  const double h = fm.ascent() + fm.descent();
+  const DCState& s = State();
+  double toLogicalX = std::abs(static_cast<double>(s.windowExt.cx) / s.viewportExt.cx);
+  double toLogicalY = std::abs(static_cast<double>(s.windowExt.cy) / s.viewportExt.cy);
+  return Size{static_cast<int>(std::lround(w * toLogicalX)),
+              static_cast<int>(std::lround(h * toLogicalY))};
+}
+
+TextMetrics QtPainterDC::GetTextMetrics() const {
+  QFontMetricsF fm(CurrentQFont());
+  const DCState& s = State();
+  double toLogical = std::abs(static_cast<double>(s.windowExt.cy) / s.viewportExt.cy);
+  double toLogicalX = std::abs(static_cast<double>(s.windowExt.cx) / s.viewportExt.cx);
+  auto ly = [&](double v) { return static_cast<int>(std::lround(v * toLogical)); };
+  auto lx = [&](double v) { return static_cast<int>(std::lround(v * toLogicalX)); };
+  TextMetrics m;
+  m.ascent = ly(fm.ascent());
+  m.descent = ly(fm.descent());
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, ly(fm.ascent() + fm.descent() - CurrentQFont().pixelSize()));
+  m.externalLeading = std::max(0, ly(fm.leading()));
+  m.aveCharWidth = lx(fm.averageCharWidth());
+  m.maxCharWidth = lx(fm.maxWidth());
+  return m;
+}
+
+} // namespace fw

@@ -1,0 +1,88 @@
+// fw::QtPainterDC: the device context over a QPainter, for windows, images and printers. It maps
+// logical to device units itself and keeps the drawing semantics of fw::DC.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+
+#include "platform/dc.h"
+
+class QImage;
+class QPaintDevice;
+class QPrinter;
+
+namespace fw {
+
+class QtPainterDC : public DC {
+ public:
+  // Draws with a painter that the caller has begun on its device (a widget's paint event) and
+  // ends; the painter's own transformation stays underneath.
+  explicit QtPainterDC(QPainter& painter);
+  // Begins and ends its own painter on the image, the printer or any paint device.
+  explicit QtPainterDC(QImage& image);
+  explicit QtPainterDC(QPrinter& printer);
+  explicit QtPainterDC(QPaintDevice& device);
+  ~QtPainterDC() override;
+
+  // False when painting could not begin (a printer that failed to open, a null image).
+  bool IsValid() const;
+  QPainter& Painter() { return *painter_; }
+  // Ends an own painter early (before the image is used, a printer finished).
+  void End();
+
+  // The Qt font a logical font becomes at a pixel size: faces mapped to the Liberation
+  // families, weight, italic, underline and strike-out kept. Width and escapement are applied
+  // by the context.
+  static QFont ToQFont(const Font& font, int pixelSize);
+  // The installed family that stands for a face name and pitch-and-family byte.
+  static QString FamilyFor(const Font& font);
+
+  using DC::Ellipse;
+  using DC::LineTo;
+  using DC::MoveTo;
+  using DC::Rectangle;
+  using DC::TextOut;
+  Font SelectFont(const Font& font) override;
+  MapMode SetMapMode(MapMode mode) override;
+  Size SetWindowExt(int cx, int cy) override;
+  Size SetViewportExt(int cx, int cy) override;
+  void LineTo(int x, int y) override;
+  void Polyline(std::span<const Point> points) override;
+  void Polygon(std::span<const Point> points) override;
+  void Rectangle(int left, int top, int right, int bottom) override;
+  void Ellipse(int left, int top, int right, int bottom) override;
+  void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
+  void FillRect(const Rect& rect, const Brush& brush) override;
+  void TextOut(int x, int y, std::string_view text) override;
+  void ExtTextOut(int x, int y, unsigned options, const Rect* rect,
+                  std::string_view text) override;
+  Size GetTextExtent(std::string_view text) const override;
+  TextMetrics GetTextMetrics() const override;
+
+ protected:
+  void StateRestored() override;
+
+ private:
+  void Init(QPaintDevice* device);
+  void ApplyPen();
+  void ApplyBrush();
+  void ApplyClip();
+  void ApplyBackground();
+  QPen ToQPen(const Pen& pen) const;
+  QBrush ToQBrush(const Brush& brush) const;
+  // The Qt font of the selected font at the current mapping (cached until either changes).
+  const QFont& CurrentQFont() const;
+  // Device rectangle of a logical box that excludes its right and bottom edges.
+  QRect DeviceBox(int left, int top, int right, int bottom) const;
+  int DeviceLengthX(int logical) const;
+  int DeviceLengthY(int logical) const;
+
+  QPainter* painter_ = nullptr;
+  QPainter ownPainter_;
+  bool ownsPainter_ = false;
+  QTransform baseTransform_;
+  mutable bool fontValid_ = false;
+  mutable QFont qfont_;
+};
+
+} // namespace fw

@@ -11,18 +11,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "foundation/numbertext.h"
+#include "foundation/paths.h"
+#include "foundation/safefile.h"
 
 extern char** environ;
 
@@ -127,17 +128,14 @@ std::vector<std::string> SplitCsv(std::string_view line) {
 
 // A number of the C locale; false for an empty or malformed field.
 bool ParseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (*first == '+') ++first;
-    auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    return error == std::errc() && end == last && std::isfinite(value);
+    return !text.empty() && ParseDouble(text, value) && std::isfinite(value);
 }
 
 bool ParseInt(const std::string& text, int& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+    long v = 0;
+    if (text.empty() || !ParseLong(text, v) || v < -1000000 || v > 1000000) return false;
+    value = static_cast<int>(v);
+    return true;
 }
 
 // Saturation vapour pressure over water, hPa, of a temperature in degrees C.
@@ -162,30 +160,6 @@ std::string Clean(const std::string& text) {
     std::string out;
     for (char c : text) out += (c == ',' || c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
     return out;
-}
-
-// Writes the text to path through a temporary file in the same folder, renamed over the old file
-// only when everything was written.
-bool WriteFileSafely(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 int Usage() {
@@ -318,32 +292,29 @@ int main(int argc, char** argv) {
         }
 
         const Station& s = st->second;
-        std::ostringstream text;
-        char line[200];
-        std::snprintf(line, sizeof line, "%s (%s), WMO %s, lat %.2f, lon %.2f, %d m\n",
-                      s.name.c_str(), s.country.c_str(), request.wmo.c_str(), s.latitude,
-                      s.longitude, s.elevation);
-        text << line;
-        std::snprintf(line, sizeof line,
-                      "Monthly CLIMAT reports %d-%d (Deutscher Wetterdienst); RH derived from "
-                      "vapour pressure\n",
-                      bestStart, bestStart + bestLength - 1);
-        text << line;
-        text << " mo year   tmin   tmax   rain    rh9    rh3\n";
+        std::string text = s.name + " (" + s.country + "), WMO " + request.wmo + ", lat " +
+                           FormatFixed(s.latitude, 2) + ", lon " + FormatFixed(s.longitude, 2) +
+                           ", " + FormatInt(s.elevation) + " m\n";
+        text += "Monthly CLIMAT reports " + FormatInt(bestStart) + "-" +
+                FormatInt(bestStart + bestLength - 1) +
+                " (Deutscher Wetterdienst); RH derived from vapour pressure\n";
+        text += " mo year   tmin   tmax   rain    rh9    rh3\n";
+        static_assert(kHeaderLines == 3, "the header above has three lines");
         for (int year = bestStart; year < bestStart + bestLength; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 const MonthValues& m = months.at({year, month});
                 double rh9 = 0, rh3 = 0;
                 DeriveHumidity(m, rh9, rh3);
-                std::snprintf(line, sizeof line, "%3d%5d%7.1f%7.1f%7.0f%7.1f%7.1f\n", month, year,
-                              m.tmin, m.tmax, m.rain, rh9, rh3);
-                text << line;
+                text += PadLeft(FormatInt(month), 3) + PadLeft(FormatInt(year), 5) +
+                        FormatFixed(m.tmin, 1, 7) + FormatFixed(m.tmax, 1, 7) +
+                        FormatFixed(m.rain, 0, 7) + FormatFixed(rh9, 1, 7) +
+                        FormatFixed(rh3, 1, 7) + "\n";
             }
         }
-        static_assert(kHeaderLines == 3, "the header above has three lines");
-        std::filesystem::path target = std::filesystem::path(outFolder) / request.fileName;
-        if (!WriteFileSafely(target, text.str())) {
-            std::fprintf(stderr, "weatherconvert: cannot write %s\n", target.c_str());
+        std::string target = JoinPath(outFolder, request.fileName);
+        std::string reason;
+        if (!WriteFileSafely(target, text, &reason)) {
+            std::fprintf(stderr, "weatherconvert: %s\n", reason.c_str());
             ++failures;
             continue;
         }

@@ -1,0 +1,93 @@
+// The species exchange file and the species text report.
+#include "engine/speciesexport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "engine/species.h"
+#include "engine/speciesfile.h"
+#include "foundation/numbertext.h"
+#include "foundation/safefile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Field(const std::string& text, std::size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+void ExportParam(std::ostream& out, const char* name, float value) {
+    out << "PARAM  " << Field(name, 7) << FormatFixed(value, 6, 6) << "\n";
+}
+
+// Whether the name is free to be written: EXPORT_OK, EXPORT_FILE_EXISTS or EXPORT_BAD_PATH.
+int TestFree(const std::string& fileName) {
+    if (fileName.empty()) return EXPORT_BAD_PATH;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(fileName, ec);
+    if (status.type() != fs::file_type::not_found) {
+        return ec ? EXPORT_BAD_PATH : EXPORT_FILE_EXISTS;
+    }
+    fs::path folder = fs::path(fileName).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) return EXPORT_BAD_PATH;
+    return EXPORT_OK;
+}
+
+// The comment text with CR LF read as LF; false when the file cannot be read.
+bool ReadComment(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.clear();
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        text += raw[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+int ExportSpecies(const Species& species, const std::string& fileName) {
+    const int test = TestFree(fileName);
+    if (test != EXPORT_OK) return test;
+
+    std::ostringstream out;
+    out << "SPECIES  " << species.GetName().substr(0, 50) << "\n";
+    if (!species.GetModified().empty()) out << "MODIFIED  " << species.GetModified() << "\n";
+    if (!species.GetCommentFile().empty()) out << "COMMENTFILE  " << species.GetCommentFile() << "\n";
+    for (int i = 0; i < SPECIES_PARAM_COUNT; ++i)
+        ExportParam(out, GetSpeciesParamName(i), species.GetParam(i));
+    if (species.HasSTRMAX()) ExportParam(out, "STRMAX", species.GetSTRMAX());
+    if (species.HasPETCF()) ExportParam(out, "PETCF", species.GetPETCF());
+    out << "*END\n";
+    return WriteFileSafely(fileName, out.str()) ? EXPORT_OK : EXPORT_CREATE_FAILED;
+}
+
+bool WriteTextReport(const Species& species, const std::string& fileName) {
+    std::ostringstream out;
+    out << "Species Name:  " << species.GetName() << "\n\n";
+    if (!species.GetModified().empty()) out << "Last Modified:  " << species.GetModified() << "\n\n";
+    std::string comment;
+    const std::string commentPath = FindCommentFile(species.GetCommentFile());
+    if (!commentPath.empty() && ReadComment(commentPath, comment))
+        out << "Comment:\n" << comment << "\n\n";
+    out << "Parameters:\n";
+    for (int group = 0; group < SPECIES_PARAM_GROUP_COUNT; ++group) {
+        out << GetSpeciesParamGroupName(group) << ":\n";
+        const int start = GetSpeciesParamGroupStart(group);
+        for (int i = start; i < start + GetSpeciesParamGroupSize(group); ++i) {
+            const char* name = GetSpeciesParamName(i);
+            out << "\t" << name << ": " << FormatFixed(species.GetParam(LQRSstring(name)), 6) << "\n";
+        }
+    }
+    return WriteFileSafely(fileName, out.str());
+}

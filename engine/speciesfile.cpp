@@ -1,0 +1,113 @@
+// Species records of the species parameter file: tolerant reading, exact writing, and the
+// lookup of comment files named by a record.
+#include "engine/speciesfile.h"
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+#include "engine/species.h"
+#include "foundation/globaloptions.h"
+#include "foundation/numbertext.h"
+#include "foundation/paths.h"
+
+namespace {
+
+// One line without its line end (LF or CR LF); false at the end of the input.
+bool ReadLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+
+// The next word from pos on (leading blanks and tabs skipped); pos ends after the word.
+std::string_view NextWord(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && IsWhite(line[pos])) ++pos;
+    std::size_t start = pos;
+    while (pos < line.size() && !IsWhite(line[pos])) ++pos;
+    return line.substr(start, pos - start);
+}
+
+bool SameNoCase(std::string_view a, const char* b) {
+    return LQRSstring(a).EqualsNoCase(LQRSstring(b));
+}
+
+// Text left-justified in a field of width characters; a longer text is kept whole.
+std::string Field(std::string_view text, std::size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+void WriteParamLine(std::ostream& out, const char* name, float value) {
+    out << "PARAM  " << Field(name, 7) << FormatFixed(value, 6) << "\r\n";
+}
+
+}  // namespace
+
+bool ReadSpecies(std::istream& in, Species& species) {
+    species.SetProtected(false);
+    std::string line;
+    int counted = 0;
+    while (ReadLine(in, line)) {
+        if (!line.empty() && line[0] == '*') return !species.GetName().empty();
+        if (++counted > SPECIES_RECORD_MAX_LINES) return false;
+
+        const std::string_view text(line);
+        std::size_t pos = 0;
+        const std::string_view keyword = NextWord(text, pos);
+        const std::string_view rest = text.substr(pos);
+        if (SameNoCase(keyword, "LABEL") || SameNoCase(keyword, "SPECIES")) {
+            species.SetName(LQRSstring(rest.substr(0, 79)));
+        } else if (SameNoCase(keyword, "PROTECTED")) {
+            species.SetProtected(true);
+        } else if (SameNoCase(keyword, "COMMENTFILE")) {
+            species.SetCommentFile(LQRSstring(NextWord(text, pos)), false);
+        } else if (SameNoCase(keyword, "MODIFIED")) {
+            LQRSstring modified(rest.substr(0, 24));
+            modified.Strip();
+            species.SetModified(modified);
+        } else if (!keyword.empty()) {
+            const std::string_view name = NextWord(text, pos);
+            if (name.empty()) continue;
+            const float value = static_cast<float>(ParseLeadingDouble(NextWord(text, pos)));
+            if (SameNoCase(name, "STRMAX") || SameNoCase(name, "STRM")) {
+                species.SetSTRMAX(value);
+            } else if (SameNoCase(name, "PETCF") || SameNoCase(name, "PETC")) {
+                species.SetPETCF(value);
+            } else {
+                species.SetParam(LQRSstring(name), value, true);
+            }
+        }
+    }
+    return false;  // the input ended inside the record
+}
+
+void WriteSpecies(std::ostream& out, const Species& species, int id) {
+    out << "ID  " << FormatInt(id) << "\r\n";
+    out << "SPECIES  " << species.GetName().substr(0, 50) << "\r\n";
+    if (species.IsProtected()) out << "PROTECTED\r\n";
+    if (!species.GetModified().empty()) out << "MODIFIED  " << species.GetModified() << "\r\n";
+    out << "COMMENTFILE  " << species.GetCommentFile() << "\r\n";
+    for (int i = 0; i < SPECIES_PARAM_COUNT; ++i)
+        WriteParamLine(out, GetSpeciesParamName(i), species.GetParam(i));
+    if (species.HasSTRMAX()) WriteParamLine(out, "STRMAX", species.GetSTRMAX());
+    if (species.HasPETCF()) WriteParamLine(out, "PETCF", species.GetPETCF());
+    out << "*END\r\n";
+}
+
+std::string FindCommentFile(const std::string& storedName) {
+    if (storedName.empty()) return std::string();
+    const TGlobalOptions* options = GetOptions();
+    std::string path = FindFileInsideFolder(options->BaseDirectory, storedName);
+    if (path.empty() && IsAbsolutePath(storedName))
+        path = FindFileInsideFolder(options->SpeciesDirectory, storedName);
+    // Only a plain file is a comment: never hand out a folder to be read or deleted.
+    std::error_code ec;
+    if (!path.empty() && !std::filesystem::is_regular_file(path, ec)) path.clear();
+    return path;
+}

@@ -1,0 +1,28 @@
+// Records of the species parameter file (species.par): reading one species record and writing
+// it back, and finding a species' comment file inside the program's own folders.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class Species;
+
+// Most lines a record may hold before its "*" line; a longer record is refused.
+constexpr int SPECIES_RECORD_MAX_LINES = 60;
+
+// Reads one record from after its "ID" line up to and including the line that starts with '*'.
+// Keywords (letter case ignored): LABEL or SPECIES (name), PROTECTED, COMMENTFILE, MODIFIED;
+// any other keyword is a parameter line "<keyword> <name> <value>". Unknown names and values
+// outside a parameter's table range are dropped. False when the record has no name, holds more
+// than SPECIES_RECORD_MAX_LINES lines, or the input ends before its '*' line. The species is
+// normally a fresh one made from an empty name. Line ends CR LF and LF both read.
+bool ReadSpecies(std::istream& in, Species& species);
+
+// Writes one record with the given id, lines ended by CR LF, numbers in the C locale.
+void WriteSpecies(std::ostream& out, const Species& species, int id);
+
+// The path of the file a stored comment-file name stands for: a relative name is taken in the
+// base directory (the folder stored names are relative to), an absolute one must lie inside the
+// base or the species directory. Empty when the name is empty, would leave those folders or
+// names no existing plain file.
+std::string FindCommentFile(const std::string& storedName);

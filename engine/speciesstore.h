@@ -1,0 +1,127 @@
+// SpeciesStore: every species of the species parameter file, with lookups, editing with a
+// backup, copy, add and delete, the heat-stress warning and the soil-model values of a run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/species.h"
+#include "foundation/lqrsstring.h"
+
+// One entry of the store: a species under its id, with the backup taken when editing began.
+class SpeciesItem {
+public:
+    SpeciesItem(int id, std::unique_ptr<Species> species);
+
+    int id;
+    std::unique_ptr<Species> species;
+    std::unique_ptr<Species> backup;  // set while the species is in edit
+
+    bool operator==(const SpeciesItem& other) const { return id == other.id; }
+    bool operator<(const SpeciesItem& other) const { return id < other.id; }
+};
+
+class SpeciesStore {
+public:
+    // Reads the file when it exists with read and write access. Loaded() tells whether that
+    // gave at least one species.
+    explicit SpeciesStore(const std::string& fileName);
+    virtual ~SpeciesStore();
+
+    SpeciesStore(const SpeciesStore&) = delete;
+    SpeciesStore& operator=(const SpeciesStore&) = delete;
+
+    // Called after every committed change: copy, add, delete, end of an edit and each value
+    // committed in an editor. Empty here; the window-aware store tells the open windows.
+    virtual void NotifyChanged() {}
+
+    bool Loaded() const { return loaded; }
+    const std::string& GetFileName() const { return fileName; }
+    int GetNextId() const { return nextId; }
+
+    // Lookups. Positions are the store order (ascending id) that every species list shows.
+    int GetCount() const { return static_cast<int>(items.size()); }
+    LQRSstring GetNameAt(int position) const;   // "" outside 0..count-1
+    LQRSstring GetName(int id) const;           // "" for an id not in the store
+    int GetId(const LQRSstring& name) const;    // exact name, letter case counts; -1 when none
+    int IndexOfId(int id) const;                // -1 when none
+    Species* GetSpecies(int id);
+    const Species* GetSpecies(int id) const;
+    Species* FindByName(const LQRSstring& name);
+    const Species* FindByName(const LQRSstring& name) const;
+    Species* FirstSpecies();
+    const std::vector<SpeciesItem>& Items() const { return items; }
+
+    // Editing. BeginEdit hands out the stored species to be changed in place and keeps a
+    // backup; null when the id is absent or already in edit. The file always holds the last
+    // saved state: a species in edit is written from its backup.
+    Species* BeginEdit(int id);
+    bool IsInEdit(int id) const;
+    // The editor's save: stamps the species, makes it the new backup and rewrites the file.
+    // False when the file could not be written (the previous backup and stamp then stay).
+    bool SaveEdit(int id);
+    // Ends the edit. keep: stamps the species and rewrites the file; false when that write
+    // failed (the edit ends all the same and the values stay in memory). Without keep the
+    // species returns to its backup and the file is not touched. Notifies in both cases.
+    bool EndEdit(int id, bool keep);
+    // Notifies when the species is in edit; the editor calls it after each committed value.
+    void NotifyEdited(int id);
+    // False when the id is absent or has no backup.
+    bool DropBackup(int id);
+
+    // Changes. Each rewrites the file and notifies; when the file cannot be written the store
+    // is left as it was and the result is false.
+    // Copies the species of sourceId (-1: the first in the store) under a new name, as a new
+    // unprotected species without comment file, stamped now. False when the source is absent
+    // or the name is taken.
+    bool CopySpecies(int sourceId, const LQRSstring& newName);
+    // Stores a full copy under a new id; the caller keeps its species and checks the name.
+    bool AddSpecies(const Species* species);
+    // Refused when the id is absent, in edit or protected. Deletes the species' comment file
+    // too, once the species file no longer holds the species.
+    bool DeleteSpecies(int id);
+    // Removes without the checks of DeleteSpecies; no notification.
+    bool RemoveSpecies(int id, bool deleteCommentFile);
+
+    // The question shown before a run when a chosen species has a degree-day heat stress
+    // (DHHS above 0) and was never saved by this version; "" when neither has. An id of 0 or
+    // less is an empty slot.
+    LQRSstring HeatStressWarning(int id1, int id2) const;
+
+    // Reads the file, replacing what the store holds. False when it cannot be opened.
+    bool ReadAll();
+    // Rewrites the whole file through the safe writer. False (old file intact) on failure;
+    // LastWriteError() then says why.
+    bool WriteAll();
+    const std::string& LastWriteError() const { return writeError; }
+
+private:
+    // Id of the next record ("ID" line with a number above 0), 0 at the end of the input.
+    int FindRecordStart(std::istream& in);
+    void InsertItem(int id, std::unique_ptr<Species> species);
+    SpeciesItem* Item(int id);
+    const SpeciesItem* Item(int id) const;
+    // Stores a new species under nextId + 1 and rewrites the file; undone when writing fails.
+    bool StoreNew(std::unique_ptr<Species> species);
+
+    int nextId = 1;
+    std::string fileName;
+    bool loaded = false;
+    std::vector<SpeciesItem> items;
+    std::string writeError;
+};
+
+// The program-wide store; null until start-up has installed one.
+SpeciesStore* GetSpeciesStore();
+// Installs the program-wide store (start-up, tests) and returns the previous one; the caller
+// keeps ownership of both.
+SpeciesStore* SetSpeciesStore(SpeciesStore* store);
+
+// Soil-model values of a run, by exact species name: the species' own value when it has one,
+// else the options' soil moisture capacity or evapotranspiration coefficient.
+float GetEffectiveSTRMAX(const LQRSstring& speciesName);
+float GetEffectivePETCF(const LQRSstring& speciesName);
+// The effective value of both species when they are exactly equal, else -1.
+float CommonSTRMAX(const LQRSstring& a, const LQRSstring& b);
+float CommonPETCF(const LQRSstring& a, const LQRSstring& b);

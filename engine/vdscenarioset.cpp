@@ -1,0 +1,184 @@
+// The greenhouse scenario set: reading scenario.par block by block, rewriting it after each
+// change, and the program-wide set.
+#include "engine/vdscenarioset.h"
+
+#include <fstream>
+#include <istream>
+
+#include "foundation/numbertext.h"
+#include "foundation/paths.h"
+#include "foundation/safefile.h"
+
+namespace {
+
+VDScenarioSet* programSet = nullptr;
+
+bool ReadLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+std::string DiskPath(const std::string& name) {
+    std::string found = FindStoredFile(name);
+    return found.empty() ? ToNativePath(name) : found;
+}
+
+// The next key line of a block: blank lines skipped, the line stripped, its start matched
+// against the keys in key order. False at the end of the input or when no key matches.
+bool ParseKeyLine(std::istream& in, int& key, float& value) {
+    LQRSstring line;
+    do {
+        if (!ReadLine(in, line)) return false;
+        line.Strip();
+    } while (line.empty());
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) {
+        const std::string keyName = GetScenarioKeyName(k);
+        if (line.compare(0, keyName.size(), keyName) != 0) continue;
+        key = k;
+        value = static_cast<float>(line.SubString(static_cast<unsigned>(keyName.size()) + 1, 100).AsDouble());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ScenarioParams::ScenarioParams() {
+    for (float& v : value) v = 0.0f;
+}
+
+VDScenarioSet::VDScenarioSet(const std::string& file) : fileName(file) {
+    const std::string path = DiskPath(fileName);
+    std::ifstream probe(path, std::ios::binary);
+    if (path.empty() || !probe.is_open()) return;
+    probe.close();
+    writable = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
+    loaded = ReadAll();
+}
+
+VDScenarioSet::~VDScenarioSet() = default;
+
+bool VDScenarioSet::ReadAll() {
+    std::ifstream in(DiskPath(fileName), std::ios::binary);
+    if (!in) return true;
+    bool faulty = false;
+    std::string line;
+    while (count < MaxScenarios && !faulty && ReadLine(in, line)) {
+        if (line.compare(0, 8, "SCENARIO") != 0) continue;
+        auto block = std::make_unique<ScenarioParams>();
+        // "SCENARIO", one separator character of any kind, then the name.
+        block->name = line.size() > 9 ? line.substr(9) : std::string();
+        bool seen[SCENARIO_KEY_COUNT] = {};
+        for (int i = 0; i < SCENARIO_KEY_COUNT; ++i) {
+            int key = 0;
+            float value = 0.0f;
+            if (!ParseKeyLine(in, key, value)) {
+                faulty = true;
+                continue;
+            }
+            if (seen[key]) faulty = true;
+            seen[key] = true;
+            block->value[key] = value;
+        }
+        for (bool keySeen : seen)
+            if (!keySeen) faulty = true;
+        item[count++] = std::move(block);
+    }
+    if (faulty) item[--count].reset();
+    return !faulty;
+}
+
+bool VDScenarioSet::WriteAll() {
+    if (!writable) {
+        writeError = "The scenario file is write protected.";
+        return false;
+    }
+    SafeFileWriter writer(DiskPath(fileName));
+    for (int i = 0; i < count; ++i) {
+        writer << "SCENARIO " << item[i]->name << "\n";
+        for (int k = 0; k < SCENARIO_KEY_COUNT; ++k)
+            writer << GetScenarioKeyName(k) << " " << FormatGeneral(item[i]->value[k], 6) << "\n";
+        writer << "\n";
+    }
+    if (writer.Commit()) {
+        writeError.clear();
+        return true;
+    }
+    writeError = writer.Error();
+    return false;
+}
+
+int VDScenarioSet::IndexOf(const LQRSstring& name) const {
+    for (int i = 0; i < count; ++i)
+        if (item[i]->name == name) return i;
+    return -1;
+}
+
+bool VDScenarioSet::Exists(const LQRSstring& name) const { return IndexOf(name) >= 0; }
+
+void VDScenarioSet::CopyOut(int position, ClimVar* out) const {
+    if (!out) return;
+    out->SetName(item[position]->name);
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) out->Set(k, item[position]->value[k]);
+}
+
+bool VDScenarioSet::Find(const LQRSstring& name, ClimVar* out) const {
+    const int position = IndexOf(name);
+    if (position < 0) return false;
+    CopyOut(position, out);
+    return true;
+}
+
+bool VDScenarioSet::First(ClimVar* out) {
+    cursor = 0;
+    if (count < 1) return false;
+    CopyOut(0, out);
+    return true;
+}
+
+bool VDScenarioSet::Next(ClimVar* out) {
+    ++cursor;
+    if (cursor >= 1 && cursor < count) {
+        CopyOut(cursor, out);
+        return true;
+    }
+    cursor = -1;
+    return false;
+}
+
+bool VDScenarioSet::Add(const ClimVar* scenario) {
+    if (!scenario || Exists(scenario->GetName()) || count >= MaxScenarios) return false;
+    auto added = std::make_unique<ScenarioParams>();
+    added->name = scenario->GetName();
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) added->value[k] = scenario->Get(k);
+    item[count++] = std::move(added);
+    if (!writable || WriteAll()) return true;
+    item[--count].reset();
+    return false;
+}
+
+bool VDScenarioSet::Remove(const LQRSstring& name) {
+    const int position = IndexOf(name);
+    if (position < 0) return false;
+    std::unique_ptr<ScenarioParams> removed = std::move(item[position]);
+    for (int i = position; i + 1 < count; ++i) item[i] = std::move(item[i + 1]);
+    --count;
+    if (!writable || WriteAll()) return true;
+    for (int i = count; i > position; --i) item[i] = std::move(item[i - 1]);
+    item[position] = std::move(removed);
+    ++count;
+    return false;
+}
+
+const ScenarioParams* VDScenarioSet::At(int position) const {
+    return position >= 0 && position < count ? item[position].get() : nullptr;
+}
+
+VDScenarioSet* GetScenarioSet() { return programSet; }
+
+VDScenarioSet* SetScenarioSet(VDScenarioSet* set) {
+    VDScenarioSet* previous = programSet;
+    programSet = set;
+    return previous;
+}

@@ -1,0 +1,81 @@
+// VDScenarioSet: the greenhouse scenarios of the scenario file (scenario.par), at most 20 named
+// sets of the 19 scenario values, with lookup, iteration, add and remove.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/climate.h"
+#include "foundation/lqrsstring.h"
+
+// One stored scenario: a name and the 19 values in ScenarioKey order.
+class ScenarioParams {
+public:
+    ScenarioParams();
+
+    LQRSstring name;
+    float value[SCENARIO_KEY_COUNT];
+};
+
+class VDScenarioSet {
+public:
+    static constexpr int MaxScenarios = 20;
+
+    // Reads the file when it exists and can be read; Writable() tells whether it could be
+    // opened for reading and writing then.
+    explicit VDScenarioSet(const std::string& file);
+    ~VDScenarioSet();
+
+    VDScenarioSet(const VDScenarioSet&) = delete;
+    VDScenarioSet& operator=(const VDScenarioSet&) = delete;
+
+    bool Loaded() const { return loaded; }
+    bool Writable() const { return writable; }
+    const std::string& GetFileName() const { return fileName; }
+    int GetCount() const { return count; }
+
+    // Reads the blocks of the file; stops at the first faulty block and keeps the complete
+    // blocks before it. True when no block was faulty (and when the file cannot be opened).
+    bool ReadAll();
+    // Rewrites the whole file through the safe writer. False when the set is not writable or
+    // the write failed (old file intact; LastWriteError() says why).
+    bool WriteAll();
+    const std::string& LastWriteError() const { return writeError; }
+
+    // Exact name match.
+    bool Exists(const LQRSstring& name) const;
+    // Copies name and values of that scenario; false when absent.
+    bool Find(const LQRSstring& name, ClimVar* out) const;
+    // Iteration in file order; false (cursor -1) past the end.
+    bool First(ClimVar* out);
+    bool Next(ClimVar* out);
+    // Appends a copy and rewrites the file. False when the name exists or 20 are stored (file
+    // untouched), and when the rewrite of a writable set failed (the set is then unchanged and
+    // LastWriteError() says why). A set that is not writable changes in memory only.
+    bool Add(const ClimVar* scenario);
+    // Removes and rewrites the file, moving the later scenarios up. False when absent, and when
+    // the rewrite of a writable set failed (the set is then unchanged).
+    bool Remove(const LQRSstring& name);
+    bool IsEmpty() const { return count < 1; }
+
+    // The scenario at position 0..count-1, null outside.
+    const ScenarioParams* At(int position) const;
+
+private:
+    void CopyOut(int position, ClimVar* out) const;
+    int IndexOf(const LQRSstring& name) const;
+
+    std::string fileName;
+    bool loaded = false;
+    bool writable = false;
+    int count = 0;
+    int cursor = -1;
+    std::unique_ptr<ScenarioParams> item[MaxScenarios];
+    std::string writeError;
+};
+
+// The program-wide set; null until start-up has installed one.
+VDScenarioSet* GetScenarioSet();
+// Installs the program-wide set (start-up, tests) and returns the previous one; the caller keeps
+// ownership of both.
+VDScenarioSet* SetScenarioSet(VDScenarioSet* set);

@@ -1,0 +1,313 @@
+// The Qt painter device context rendering into images on the offscreen platform: edges of
+// figures, pies, hatches, text alignment, background mode, font heights, mapping and clipping.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "platform/qtpainterdc.h"
+
+namespace {
+
+using fw::BkMode;
+using fw::Brush;
+using fw::Color;
+using fw::Font;
+using fw::Pen;
+using fw::QtPainterDC;
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "qtpainterdc_window_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new QGuiApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QGuiApplication* app_ = nullptr;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+QImage WhiteImage(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+Color PixelAt(const QImage& image, int x, int y) {
+  QRgb p = image.pixel(x, y);
+  return Color::Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+bool IsDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// The bounding box of the dark pixels; empty when there are none.
+QRect DarkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (IsDark(image, x, y)) box = box.united(QRect(x, y, 1, 1));
+    }
+  }
+  return box;
+}
+
+TEST(QtPainterDC, RectanglesExcludeTheirRightAndBottomEdges) {
+  QImage image = WhiteImage(20, 20);
+  {
+    QtPainterDC dc(image);
+    ASSERT_TRUE(dc.IsValid());
+    dc.SelectBrush(Brush(Color::LtRed));
+    dc.Rectangle(2, 2, 8, 8);
+  }
+  struct Row {
+    int x, y;
+    Color expected;
+  } rows[] = {
+      {2, 2, Color::Black}, {7, 7, Color::Black},  {7, 2, Color::Black}, {5, 5, Color::LtRed},
+      {8, 8, Color::White}, {8, 5, Color::White},  {5, 8, Color::White}, {1, 1, Color::White},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(PixelAt(image, r.x, r.y), r.expected) << r.x << "," << r.y;
+  }
+}
+
+TEST(QtPainterDC, WithoutAnOutlineTheFillIsOnePixelSmaller) {
+  QImage image = WhiteImage(20, 20);
+  {
+    QtPainterDC dc(image);
+    dc.SelectPen(Pen::Null());
+    dc.SelectBrush(Brush(Color::LtBlue));
+    dc.Rectangle(2, 2, 8, 8);
+  }
+  EXPECT_EQ(PixelAt(image, 2, 2), Color::LtBlue);
+  EXPECT_EQ(PixelAt(image, 6, 6), Color::LtBlue);
+  EXPECT_EQ(PixelAt(image, 7, 7), Color::White);
+  EXPECT_EQ(PixelAt(image, 7, 3), Color::White);
+}
+
+// The map's two-valued symbol: a pie from the radial through the bottom to the one through
+// the top, anticlockwise, is the right half of the disc.
+TEST(QtPainterDC, PiesRunAnticlockwiseFromTheFirstRadial) {
+  QImage image = WhiteImage(41, 41);
+  {
+    QtPainterDC dc(image);
+    dc.SelectPen(Pen(Color::LtRed));
+    dc.SelectBrush(Brush(Color::LtRed));
+    dc.Pie(0, 0, 41, 41, 19, 40, 19, 0);
+  }
+  EXPECT_EQ(PixelAt(image, 30, 20), Color::LtRed);
+  EXPECT_EQ(PixelAt(image, 25, 10), Color::LtRed);
+  EXPECT_EQ(PixelAt(image, 10, 20), Color::White);
+  EXPECT_EQ(PixelAt(image, 12, 30), Color::White);
+}
+
+TEST(QtPainterDC, HatchesGoTheirWayAndFillGapsOnlyWhenOpaque) {
+  for (BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
+    QImage image = WhiteImage(32, 32);
+    {
+      QtPainterDC dc(image);
+      dc.SetBkMode(mode);
+      dc.SetBkColor(Color::LtGray);
+      dc.SelectPen(Pen::Null());
+      dc.SelectBrush(Brush(Color::Black, fw::HatchStyle::BDiagonal));
+      dc.Rectangle(0, 0, 33, 33);
+    }
+    // Back-diagonal hatching runs from bottom left to top right: along x + y = constant.
+    int onLine = 0;
+    for (int y = 1; y < 31; ++y) {
+      for (int x = 1; x < 31; ++x) {
+        if (IsDark(image, x, y)) {
+          EXPECT_TRUE(IsDark(image, x + 1, y - 1)) << x << "," << y;
+          ++onLine;
+        }
+      }
+    }
+    EXPECT_GT(onLine, 50);
+    Color gap = PixelAt(image, 1, 1) == Color::Black ? PixelAt(image, 2, 1) : PixelAt(image, 1, 1);
+    EXPECT_EQ(gap, mode == BkMode::Opaque ? Color::LtGray : Color::White);
+  }
+}
+
+TEST(QtPainterDC, OpaqueTextFillsItsBoxAndTransparentTextDoesNot) {
+  for (BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
+    QImage image = WhiteImage(100, 40);
+    {
+      QtPainterDC dc(image);
+      dc.SelectFont(Font("Arial", -20));
+      dc.SetBkMode(mode);
+      dc.SetBkColor(Color::LtGreen);
+      dc.TextOut(5, 5, "Hobart");
+    }
+    EXPECT_EQ(PixelAt(image, 6, 6) == Color::LtGreen, mode == BkMode::Opaque);
+    EXPECT_FALSE(DarkBox(image).isEmpty());
+  }
+}
+
+TEST(QtPainterDC, TextAlignmentPlacesTheTextAroundItsPoint) {
+  struct Row {
+    unsigned align;
+    int centreX;  // expected middle of the ink, or -1 to check the edges below
+    int minLeft, maxRight;
+  } rows[] = {
+      {fw::TextAlign::Center, 100, 0, 0},
+      {fw::TextAlign::Left, -1, 100, 200},
+      {fw::TextAlign::Right, -1, 0, 101},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.align);
+    QImage image = WhiteImage(200, 60);
+    {
+      QtPainterDC dc(image);
+      dc.SelectFont(Font("Arial", -24));
+      dc.SetBkMode(BkMode::Transparent);
+      dc.SetTextAlign(r.align | fw::TextAlign::Top);
+      dc.TextOut(100, 10, "HHHH");
+    }
+    QRect ink = DarkBox(image);
+    ASSERT_FALSE(ink.isEmpty());
+    if (r.centreX >= 0) {
+      EXPECT_NEAR((ink.left() + ink.right()) / 2.0, r.centreX, 2.0);
+    } else {
+      EXPECT_GE(ink.left(), r.minLeft);
+      EXPECT_LE(ink.right(), r.maxRight);
+    }
+    // Top alignment: the capitals start just below y = 10, never above it.
+    EXPECT_GE(ink.top(), 10);
+    EXPECT_LE(ink.top(), 16);
+  }
+}
+
+TEST(QtPainterDC, BottomAlignmentPutsTheTextAboveItsPoint) {
+  QImage image = WhiteImage(200, 60);
+  {
+    QtPainterDC dc(image);
+    dc.SelectFont(Font("Arial", -24));
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextAlign(fw::TextAlign::Bottom);
+    dc.TextOut(10, 50, "HHHH");
+  }
+  EXPECT_LE(DarkBox(image).bottom(), 50);
+}
+
+TEST(QtPainterDC, FontHeightSignChoosesCharacterOrCellHeight) {
+  QImage image = WhiteImage(10, 10);
+  QtPainterDC dc(image);
+  dc.SelectFont(Font("Arial", 20));
+  fw::Size cell = dc.GetTextExtent("Hobart");
+  EXPECT_NEAR(cell.cy, 20, 1);
+  dc.SelectFont(Font("Arial", -20));
+  fw::Size character = dc.GetTextExtent("Hobart");
+  EXPECT_GT(character.cy, cell.cy);  // the character height leaves out the internal leading
+  EXPECT_GT(character.cx, cell.cx);
+  fw::TextMetrics m = dc.GetTextMetrics();
+  EXPECT_NEAR(m.height - m.internalLeading, 20, 1);
+  // A given average width narrows the text.
+  dc.SelectFont(Font("Arial", 20, 5));
+  EXPECT_LT(dc.GetTextExtent("Hobart").cx, cell.cx);
+  EXPECT_EQ(dc.GetTextExtent("").cx, 0);
+}
+
+TEST(QtPainterDC, UpwardTextIsTallerThanWide) {
+  QImage image = WhiteImage(80, 200);
+  {
+    QtPainterDC dc(image);
+    dc.SelectFont(Font("Arial", 33, 13, 900));
+    dc.SetBkMode(BkMode::Transparent);
+    dc.TextOut(20, 180, "Rainfall");
+  }
+  QRect ink = DarkBox(image);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GT(ink.height(), 2 * ink.width());
+  EXPECT_LE(ink.bottom(), 181);  // it runs up from its point
+  EXPECT_GE(ink.left(), 19);     // with its top towards the left edge: to the right of x
+}
+
+TEST(QtPainterDC, AnisotropicMappingAndClippingApplyInDeviceUnits) {
+  QImage image = WhiteImage(100, 100);
+  {
+    QtPainterDC dc(image);
+    dc.SetMapMode(fw::MapMode::Anisotropic);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(200, 200);
+    dc.IntersectClipRect(fw::Rect{0, 0, 30, 30});  // device 0..59
+    dc.SelectPen(Pen::Null());
+    dc.SelectBrush(Brush(Color::LtBlue));
+    dc.Rectangle(10, 10, 100, 100);
+  }
+  EXPECT_EQ(PixelAt(image, 19, 19), Color::White);
+  EXPECT_EQ(PixelAt(image, 20, 20), Color::LtBlue);
+  EXPECT_EQ(PixelAt(image, 59, 59), Color::LtBlue);
+  EXPECT_EQ(PixelAt(image, 60, 60), Color::White);
+}
+
+TEST(QtPainterDC, FillRectUsesItsOwnBrushAndLinesLeaveOutTheirEndPoint) {
+  QImage image = WhiteImage(20, 20);
+  {
+    QtPainterDC dc(image);
+    dc.FillRect(fw::Rect{0, 0, 5, 5}, Brush(Color::LtGray));
+    dc.MoveTo(0, 10);
+    dc.LineTo(10, 10);
+  }
+  EXPECT_EQ(PixelAt(image, 4, 4), Color::LtGray);
+  EXPECT_EQ(PixelAt(image, 5, 5), Color::White);
+  EXPECT_EQ(PixelAt(image, 0, 10), Color::Black);
+  EXPECT_EQ(PixelAt(image, 9, 10), Color::Black);
+  EXPECT_EQ(PixelAt(image, 10, 10), Color::White);
+}
+
+TEST(QtPainterDC, DeviceCapabilitiesComeFromThePaintDevice) {
+  QImage image = WhiteImage(300, 200);
+  image.setDotsPerMeterX(3780);  // 96 dpi
+  image.setDotsPerMeterY(3780);
+  QtPainterDC dc(image);
+  EXPECT_EQ(dc.GetDeviceCaps(fw::DeviceCap::HorzRes), 300);
+  EXPECT_EQ(dc.GetDeviceCaps(fw::DeviceCap::VertRes), 200);
+  EXPECT_EQ(dc.GetDeviceCaps(fw::DeviceCap::LogPixelsY), 96);
+  EXPECT_NEAR(dc.GetDeviceCaps(fw::DeviceCap::VertSize), 53, 1);
+}
+
+TEST(QtPainterDC, APrinterContextDrawsAtThePrinterResolution) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("page.pdf"));
+  printer.setResolution(300);
+  {
+    QtPainterDC dc(printer);
+    ASSERT_TRUE(dc.IsValid());
+    EXPECT_EQ(dc.GetDeviceCaps(fw::DeviceCap::LogPixelsY), 300);
+    EXPECT_GT(dc.GetDeviceCaps(fw::DeviceCap::VertRes), 2000);
+    dc.SelectFont(Font("Times New Roman", -50));
+    dc.TextOut(100, 100, "Cartix Map");
+  }
+  EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 100);
+}
+
+TEST(QtPainterDC, FacesMapToTheLiberationFamilies) {
+  struct Row {
+    const char* face;
+    int pitchAndFamily;
+    const char* family;
+  } rows[] = {
+      {"Arial", 0, "Liberation Sans"},        {"system", 0, "Liberation Sans"},
+      {"Times New Roman", 0, "Liberation Serif"}, {"Courier New", 0, "Liberation Mono"},
+      {"", 0x12, "Liberation Serif"},         {"", 0x31, "Liberation Mono"},
+      {"", 0, "Liberation Sans"},
+  };
+  for (const Row& r : rows) {
+    Font f;
+    f.faceName = r.face;
+    f.pitchAndFamily = r.pitchAndFamily;
+    EXPECT_EQ(QtPainterDC::FamilyFor(f).toStdString(), r.family) << r.face;
+  }
+}
+
+}  // namespace

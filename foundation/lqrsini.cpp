@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -49,9 +50,16 @@ LQRSini::~LQRSini() {
 bool LQRSini::Read() {
     sections.clear();
     comment.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::string(fileName), ec)) return false;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return false;  // unreadable: as if missing
+    }
     Parse(text);
     return true;
 }

@@ -59,7 +59,8 @@ double storedValue(float value) {
     return result;
 }
 
-std::string temporaryName(const std::string& file) { return file + ".tmp"; }
+// Beside the file, named so that an interrupted build leaves nothing a .gitignore pattern misses.
+std::string temporaryName(const std::string& file) { return file + "-tmp"; }
 
 bool replaceFile(const std::string& temporary, const std::string& file, std::string* error) {
     std::error_code fsError;

@@ -1,0 +1,259 @@
+// Choosing stations and values for the default met-data base from the two normals data sets.
+#include "tools/metdata/basebuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "metdata/textfield.h"
+
+namespace climate {
+
+namespace {
+
+int blockOf(const std::string& wmoId, std::size_t digits) {
+    if (wmoId.size() < digits) return -1;
+    int value = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (wmoId[i] < '0' || wmoId[i] > '9') return -1;
+        value = value * 10 + (wmoId[i] - '0');
+    }
+    return value;
+}
+
+int wmoNumberValue(const std::string& wmoId) { return wmoId.size() == 5 ? blockOf(wmoId, 5) : -1; }
+
+// The most frequent value of a count table (ties to the smallest); fallback when empty.
+template <typename T>
+T mostFrequent(const std::map<T, int>& counts, T fallback) {
+    T best = fallback;
+    int bestCount = 0;
+    for (const auto& [value, count] : counts) {
+        if (count > bestCount) {
+            best = value;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+void fillMonths(LocationData& r, const Months& tmin, const Months& tmax, const Months& rain,
+                const StationHumidity& humidity) {
+    for (std::size_t m = 0; m < 12; ++m) {
+        r.minTemperature[m] = static_cast<float>(tmin[m]);
+        r.maxTemperature[m] = static_cast<float>(tmax[m]);
+        r.rainfall[m] = static_cast<std::int16_t>(std::lround(rain[m]));
+        r.humidity9am[m] = static_cast<float>(humidity.at9am[m]);
+        r.humidity3pm[m] = static_cast<float>(humidity.at3pm[m]);
+    }
+    r.humidityOrigin = humidity.origin;
+}
+
+bool sane(const Months& tmin, const Months& tmax, const Months& rain) {
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (!(tmin[m] >= -75 && tmax[m] <= 50 && tmin[m] <= tmax[m])) return false;
+        if (!(rain[m] >= 0 && rain[m] <= 3000)) return false;
+    }
+    return true;
+}
+
+std::string kindOfCountry(const std::string& wmoCountryCode) {
+    if (wmoCountryCode == "US" || wmoCountryCode == "CN" || wmoCountryCode == "AU") return wmoCountryCode;
+    return std::string();
+}
+
+// A DWD station whose normals can stand for it: position, complete and sane values with
+// vapour pressure, nothing flagged.
+struct DwdCandidate {
+    const DwdStation* station = nullptr;
+    const DwdNormals* normals = nullptr;
+    StationHumidity humidity;
+};
+
+enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, Implausible };
+
+DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCandidate* candidate) {
+    const auto normals = sources.dwdNormals.find(wmoId);
+    if (normals == sources.dwdNormals.end()) return DwdVerdict::Incomplete;
+    const auto station = sources.dwdStations.find(wmoId);
+    if (station == sources.dwdStations.end() || !station->second.hasPosition) return DwdVerdict::NoStation;
+    const DwdNormals& n = normals->second;
+    if (!isComplete(n.tmin) || !isComplete(n.tmax) || !isComplete(n.rain)) return DwdVerdict::Incomplete;
+    if (sources.dwdFlagged.count(wmoId) != 0) return DwdVerdict::Flagged;
+    if (!sane(n.tmin, n.tmax, n.rain)) return DwdVerdict::Implausible;
+    if (!humidityFromVapourPressure(n.vapourPressure, n.tmin, n.tmax, &candidate->humidity)) {
+        return DwdVerdict::NoHumidity;
+    }
+    candidate->station = &station->second;
+    candidate->normals = &n;
+    return DwdVerdict::Usable;
+}
+
+}  // namespace
+
+bool isPlausible(const LocationData& r) {
+    for (int m = 0; m < 12; ++m) {
+        const float tmin = r.minTemperature[m], tmax = r.maxTemperature[m];
+        if (!(tmin >= -75 && tmax <= 50 && tmin <= tmax)) return false;
+        if (!(r.rainfall[m] >= 0 && r.rainfall[m] <= 3000)) return false;
+        if (!(r.humidity9am[m] >= 0 && r.humidity9am[m] <= 100)) return false;
+        if (!(r.humidity3pm[m] >= 0 && r.humidity3pm[m] <= 100)) return false;
+    }
+    return r.latitude >= -90 && r.latitude <= 90 && r.longitude >= -180 && r.longitude <= 180;
+}
+
+std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildReport* report) {
+    BuildReport ignored;
+    if (report == nullptr) report = &ignored;
+    std::vector<LocationToWrite> out;
+    std::set<std::int32_t> usedKeys;
+
+    // What the WMO set tells about regions and countries, for the DWD stations.
+    std::map<int, std::map<int, int>> regionsByPrefix3, regionsByPrefix2;
+    std::map<std::string, std::string> wmoCountryByNumber;
+    for (const WmoStation& s : sources.wmoStations) {
+        if (s.pseudoNumber || wmoNumberValue(s.wmoNumber) < 0) continue;
+        ++regionsByPrefix3[blockOf(s.wmoNumber, 3)][s.region];
+        ++regionsByPrefix2[blockOf(s.wmoNumber, 2)][s.region];
+        wmoCountryByNumber.emplace(s.wmoNumber, titleCase(s.countryName));
+    }
+    std::map<std::string, std::map<std::string, int>> countryVotes;
+    for (const auto& [id, station] : sources.dwdStations) {
+        const auto wmo = wmoCountryByNumber.find(id);
+        if (wmo != wmoCountryByNumber.end() && !station.country.empty()) ++countryVotes[station.country][wmo->second];
+    }
+
+    // WMO 1961-1990 normals first.
+    for (std::size_t index = 0; index < sources.wmoStations.size(); ++index) {
+        const WmoStation& s = sources.wmoStations[index];
+        if (!s.hasPosition) {
+            ++report->withoutPosition;
+            continue;
+        }
+        const auto normals = sources.wmoNormals.find(s.key);
+        static const WmoElements kNone;
+        const WmoElements& elements = normals == sources.wmoNormals.end() ? kNone : normals->second;
+        const Months tmax = firstComplete(elements, {"0201", "0109"});
+        const Months tmin = firstComplete(elements, {"0301", "0110"});
+        const Months rain = firstComplete(elements, {"0615"});
+        if (!isComplete(tmax) || !isComplete(tmin) || !isComplete(rain)) {
+            ++report->incomplete;
+            continue;
+        }
+        if (!sane(tmin, tmax, rain)) {
+            ++report->implausible;
+            continue;
+        }
+        StationHumidity humidity;
+        if (!wmoHumidity(elements, tmin, tmax, &humidity)) {
+            // The DWD pass may take the station from its CLIMAT normals.
+            DwdCandidate candidate;
+            if (!s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable) {
+                ++report->dwdInsteadOfWmo;
+            } else {
+                ++report->withoutHumidity;
+            }
+            continue;
+        }
+        LocationToWrite location;
+        LocationData& r = location.record;
+        const int number = wmoNumberValue(s.wmoNumber);
+        r.key = (!s.pseudoNumber && number >= 0 && usedKeys.count(number) == 0)
+                    ? number
+                    : kPseudoKeyBase + static_cast<std::int32_t>(index);
+        std::string memberWithout, printedWithout;
+        std::string state = splitState(s.memberName, kindOfCountry(s.countryCode), &memberWithout);
+        const std::string printedState = splitState(s.printedName, kindOfCountry(s.countryCode), &printedWithout);
+        if (state.empty()) state = printedState;
+        std::string name = !s.printedName.empty() ? printedWithout
+                           : !memberWithout.empty() ? titleCase(memberWithout)
+                                                    : titleCase(s.publicationName);
+        if (name.empty()) name = "Station " + s.wmoNumber;
+        copyTextField(r.name, sizeof r.name, name);
+        copyTextField(r.state, sizeof r.state, state.empty() ? kNoState : state);
+        copyTextField(r.country, sizeof r.country, titleCase(s.countryName));
+        copyTextField(r.continent, sizeof r.continent, continentOfRegion(s.region));
+        r.code = kCodeWmoNormals;
+        r.latitude = static_cast<float>(s.latitude);
+        r.longitude = static_cast<float>(s.longitude);
+        r.elevation = static_cast<std::int16_t>(std::lround(s.elevation));
+        fillMonths(r, tmin, tmax, rain, humidity);
+        if (!isPlausible(r)) {
+            ++report->implausible;
+            continue;
+        }
+        location.source = "WMO 1961-1990 normals";
+        location.period = "1961-1990";
+        usedKeys.insert(r.key);
+        out.push_back(location);
+        ++report->wmoUsed;
+    }
+
+    // DWD CLIMAT normals of stations not taken from the WMO set.
+    for (const auto& [id, normals] : sources.dwdNormals) {
+        const int number = wmoNumberValue(id);
+        if (number < 0 || usedKeys.count(number) != 0) continue;
+        DwdCandidate candidate;
+        switch (checkDwd(sources, id, &candidate)) {
+            case DwdVerdict::Usable: break;
+            case DwdVerdict::NoStation: ++report->withoutPosition; continue;
+            case DwdVerdict::Incomplete: ++report->incomplete; continue;
+            case DwdVerdict::NoHumidity: ++report->withoutHumidity; continue;
+            case DwdVerdict::Flagged: ++report->flagged; continue;
+            case DwdVerdict::Implausible: ++report->implausible; continue;
+        }
+        const DwdStation& s = *candidate.station;
+        int region = 0;
+        const auto prefix3 = regionsByPrefix3.find(blockOf(id, 3));
+        const auto prefix2 = regionsByPrefix2.find(blockOf(id, 2));
+        if (prefix3 != regionsByPrefix3.end()) {
+            region = mostFrequent(prefix3->second, 0);
+        } else if (prefix2 != regionsByPrefix2.end()) {
+            region = mostFrequent(prefix2->second, 0);
+        } else {
+            region = regionOfBlock(blockOf(id, 2));
+        }
+        if (region == 0) {
+            ++report->withoutPosition;
+            continue;
+        }
+        std::string country = s.country;
+        const auto votes = countryVotes.find(s.country);
+        if (votes != countryVotes.end()) country = mostFrequent(votes->second, s.country);
+        std::string nameWithout;
+        const std::string state = splitState(s.name, s.country.rfind("Austral", 0) == 0 ? "AU" : "", &nameWithout);
+
+        LocationToWrite location;
+        LocationData& r = location.record;
+        r.key = number;
+        copyTextField(r.name, sizeof r.name, nameWithout.empty() ? "Station " + id : nameWithout);
+        copyTextField(r.state, sizeof r.state, state.empty() ? kNoState : state);
+        copyTextField(r.country, sizeof r.country, country);
+        copyTextField(r.continent, sizeof r.continent, continentOfRegion(region));
+        r.code = kCodeDwdNormals;
+        r.latitude = static_cast<float>(s.latitude);
+        r.longitude = static_cast<float>(s.longitude);
+        r.elevation = static_cast<std::int16_t>(std::lround(s.elevation));
+        fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
+        if (!isPlausible(r)) {
+            ++report->implausible;
+            continue;
+        }
+        location.source = "DWD CLIMAT normals";
+        location.period = normals.period;
+        usedKeys.insert(r.key);
+        out.push_back(location);
+        ++report->dwdUsed;
+    }
+
+    std::sort(out.begin(), out.end(), [](const LocationToWrite& a, const LocationToWrite& b) {
+        return a.record.key < b.record.key;
+    });
+    for (const LocationToWrite& l : out) {
+        ++report->byOrigin[l.record.humidityOrigin];
+        ++report->byContinent[l.record.continent];
+    }
+    return out;
+}
+
+}  // namespace climate

@@ -1,0 +1,44 @@
+// Building the locations of the default met-data base from the WMO 1961-1990 normals and the
+// normals of DWD CLIMAT stations: choice of stations and values, keys, names, states,
+// countries and continents.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "metdata/metdatawriter.h"
+#include "tools/metdata/climatesources.h"
+
+namespace climate {
+
+struct SourceData {
+    std::vector<WmoStation> wmoStations;             // in file order
+    std::map<std::string, WmoElements> wmoNormals;   // by station key (columns 1-17)
+    std::map<std::string, DwdStation> dwdStations;   // by WMO id
+    std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
+    std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal
+};
+
+struct BuildReport {
+    int wmoUsed = 0, dwdUsed = 0, dwdInsteadOfWmo = 0;
+    int withoutPosition = 0, incomplete = 0, withoutHumidity = 0, implausible = 0, flagged = 0;
+    std::map<HumidityOrigin, int> byOrigin;
+    std::map<std::string, int> byContinent;
+};
+
+// Codes of the data set a location comes from (the record's one-byte code).
+inline constexpr int kCodeWmoNormals = 1;
+inline constexpr int kCodeDwdNormals = 2;
+// Keys of WMO stations without a usable WMO number: this plus the station's line number.
+inline constexpr int kPseudoKeyBase = 1000000;
+
+// The locations in ascending order of key.
+std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildReport* report);
+
+// Checks a finished record: complete and within the ranges of real climates (temperatures -75
+// to 50 deg C with the minimum not above the maximum, rain 0 to 3000 mm, humidity 0 to 100 %).
+bool isPlausible(const LocationData& record);
+
+}  // namespace climate

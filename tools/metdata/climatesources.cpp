@@ -1,0 +1,423 @@
+// Reading WMO and DWD station normals, deriving 9 am and 3 pm humidity, and naming helpers.
+#include "tools/metdata/climatesources.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+namespace climate {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string_view trim(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(start, end - start + 1);
+}
+
+// A number in C-locale notation filling the whole (trimmed) field; NaN otherwise.
+double parseNumber(std::string_view field) {
+    field = trim(field);
+    if (field.empty()) return kNaN;
+    if (field.front() == '+') field.remove_prefix(1);
+    double value = kNaN;
+    const auto result = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (result.ec != std::errc() || result.ptr != field.data() + field.size()) return kNaN;
+    return value;
+}
+
+// Columns first..last (1-based, inclusive) of a fixed-column line; shorter lines give what is there.
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last) {
+    if (line.size() < first) return {};
+    return line.substr(first - 1, last - first + 1);
+}
+
+std::string_view withoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+double parseWmoValue(std::string_view field, bool traceAsZero) {
+    const double value = parseNumber(field);
+    if (std::isnan(value)) return kNaN;
+    if (value == -9999.9 || value == -99999 || value == -9999) return kNaN;
+    if (value == -9797.9 || value == -97979 || value == 88888.8 || value == 8888888) {
+        return traceAsZero ? 0.0 : kNaN;
+    }
+    return value;
+}
+
+bool parseWmoNormalsLine(std::string_view line, WmoNormalsRecord* record) {
+    line = withoutLineEnd(line);
+    if (line.size() < 133 || trim(columns(line, 1, 8)).empty()) return false;
+    record->stationKey = std::string(columns(line, 1, 17));
+    record->code = std::string(columns(line, 27, 30));
+    record->qualifier = std::string(trim(columns(line, 31, 36)));
+    // Rain (element 06) takes trace as 0; other elements have no trace.
+    const bool rain = record->code.compare(0, 2, "06") == 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        const std::size_t first = 38 + 8 * m;
+        record->values[m] = parseWmoValue(columns(line, first, first + 6), rain);
+    }
+    return true;
+}
+
+bool parseWmoPosition(std::string_view latitude, std::string_view longitude, double* lat, double* lon) {
+    if (latitude.size() != 5 || longitude.size() != 6) return false;
+    const auto digits = [](std::string_view text) {
+        if (text.empty()) return -1;
+        int value = 0;
+        for (char c : text) {
+            if (c == ' ') c = '0';
+            if (c < '0' || c > '9') return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    if (trim(latitude).empty() || trim(longitude).empty()) return false;
+    const int latDegrees = digits(latitude.substr(0, 2)), latMinutes = digits(latitude.substr(2, 2));
+    const int lonDegrees = digits(longitude.substr(0, 3)), lonMinutes = digits(longitude.substr(3, 2));
+    const char latHemisphere = latitude[4], lonHemisphere = longitude[5];
+    if (latDegrees < 0 || latDegrees > 90 || latMinutes < 0 || latMinutes > 59) return false;
+    if (lonDegrees < 0 || lonDegrees > 180 || lonMinutes < 0 || lonMinutes > 59) return false;
+    if ((latHemisphere != 'N' && latHemisphere != 'S') || (lonHemisphere != 'E' && lonHemisphere != 'W')) {
+        return false;
+    }
+    *lat = (latDegrees + latMinutes / 60.0) * (latHemisphere == 'S' ? -1 : 1);
+    *lon = (lonDegrees + lonMinutes / 60.0) * (lonHemisphere == 'W' ? -1 : 1);
+    return true;
+}
+
+bool parseWmoStationLine(std::string_view line, WmoStation* station) {
+    line = withoutLineEnd(line);
+    if (line.size() < 158) return false;
+    const char region = line[0];
+    if (region < '1' || region > '7') return false;
+    station->key = std::string(columns(line, 1, 17));
+    station->region = region - '0';
+    station->countryCode = std::string(columns(line, 2, 3));
+    station->wmoNumber = std::string(columns(line, 4, 8));
+    station->pseudoNumber = station->wmoNumber.size() == 5 && station->wmoNumber.compare(2, 3, "000") == 0;
+    station->hasPosition =
+        parseWmoPosition(columns(line, 19, 23), columns(line, 24, 29), &station->latitude, &station->longitude) ||
+        parseWmoPosition(columns(line, 36, 40), columns(line, 41, 46), &station->latitude, &station->longitude);
+    double elevation = parseNumber(columns(line, 30, 35));
+    if (std::isnan(elevation)) elevation = parseNumber(columns(line, 47, 50));
+    station->hasElevation = !std::isnan(elevation) && elevation > -1000 && elevation < 9000;
+    station->elevation = station->hasElevation ? elevation : 0;
+    station->memberName = std::string(trim(columns(line, 57, 90)));
+    station->publicationName = std::string(trim(columns(line, 91, 136)));
+    station->printedName = std::string(trim(columns(line, 137, 158)));
+    station->countryName = std::string(trim(columns(line, 159, 208)));
+    return true;
+}
+
+std::vector<std::string> splitCsv(std::string_view line) {
+    line = withoutLineEnd(line);
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+double parseCsvNumber(const std::string& field) { return parseNumber(field); }
+
+DwdNormals::DwdNormals() {
+    tmin.fill(kNaN);
+    tmax.fill(kNaN);
+    rain.fill(kNaN);
+    vapourPressure.fill(kNaN);
+}
+
+bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* normals) {
+    const std::vector<std::string> f = splitCsv(line);
+    if (f.size() != 8 || f[0].size() != 5) return false;
+    const double month = parseNumber(f[2]);
+    if (!(month >= 1 && month <= 12) || month != std::floor(month)) return false;
+    DwdNormals& station = (*normals)[f[0]];
+    if (station.period.empty()) station.period = f[1];
+    if (station.period != f[1]) return false;  // one period a station
+    const std::size_t m = static_cast<std::size_t>(month) - 1;
+    station.tmin[m] = parseNumber(f[3]);
+    station.tmax[m] = parseNumber(f[4]);
+    station.rain[m] = parseNumber(f[6]);
+    station.vapourPressure[m] = parseNumber(f[7]);
+    return true;
+}
+
+bool parseDwdStationLine(std::string_view line, DwdStation* station) {
+    const std::vector<std::string> f = splitCsv(line);
+    if (f.size() != 6 || f[0].size() != 5 || f[0] == "wmo_id") return false;
+    station->wmoId = f[0];
+    station->name = std::string(trim(f[1]));
+    station->country = std::string(trim(f[5]));
+    station->latitude = parseNumber(f[2]);
+    station->longitude = parseNumber(f[3]);
+    station->hasPosition = !std::isnan(station->latitude) && !std::isnan(station->longitude) &&
+                           std::fabs(station->latitude) <= 90 && std::fabs(station->longitude) <= 180;
+    station->elevation = parseNumber(f[4]);
+    station->hasElevation = !std::isnan(station->elevation) && station->elevation > -1000 &&
+                            station->elevation < 9000;
+    if (!station->hasElevation) station->elevation = 0;
+    return true;
+}
+
+double saturationVapourPressure(double temperature) {
+    return 6.1078 * std::exp(17.27 * temperature / (temperature + 237.3));
+}
+
+HumidityPair deriveHumidity(double tmin, double tmax, double vapourPressure, double a, double b) {
+    const double range = tmax - tmin;
+    const double at9am = 100.0 * vapourPressure / saturationVapourPressure(tmin + a * range);
+    const double at3pm = 100.0 * vapourPressure / saturationVapourPressure(tmax - b * range);
+    return {std::min(100.0, at9am), std::min(100.0, at3pm)};
+}
+
+double vapourPressureFromMeanHumidity(double meanHumidity, double tmin, double tmax) {
+    return meanHumidity / 100.0 * (saturationVapourPressure(tmax) + saturationVapourPressure(tmin)) / 2.0;
+}
+
+Months firstComplete(const WmoElements& elements, std::initializer_list<const char*> codes) {
+    for (const char* code : codes) {
+        const auto found = elements.find(code);
+        if (found != elements.end() && isComplete(found->second)) return found->second;
+    }
+    Months none;
+    none.fill(kNaN);
+    return none;
+}
+
+namespace {
+
+// Derived humidities are kept to a tenth of a percent.
+double roundTenth(double value) { return std::round(value * 10.0) / 10.0; }
+
+bool inPercentRange(const Months& values) {
+    for (double v : values) {
+        if (!(v >= 0 && v <= 100)) return false;
+    }
+    return true;
+}
+
+void derive(const Months& vapourPressure, const Months& tmin, const Months& tmax, double a, double b,
+            StationHumidity* humidity) {
+    for (std::size_t m = 0; m < 12; ++m) {
+        const HumidityPair pair = deriveHumidity(tmin[m], tmax[m], vapourPressure[m], a, b);
+        humidity->at9am[m] = roundTenth(pair.at9am);
+        humidity->at3pm[m] = roundTenth(pair.at3pm);
+    }
+}
+
+bool positive(const Months& values) {
+    for (double v : values) {
+        if (!(v > 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin, const Months& tmax,
+                                StationHumidity* humidity) {
+    if (!isComplete(vapourPressure) || !positive(vapourPressure)) return false;
+    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, humidity);
+    humidity->origin = HumidityOrigin::VapourPressure;
+    return true;
+}
+
+bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& tmax,
+                 StationHumidity* humidity) {
+    const Months at9am = firstComplete(elements, {"1179"});
+    const Months at3pm = firstComplete(elements, {"1185"});
+    if (isComplete(at9am) && isComplete(at3pm) && inPercentRange(at9am) && inPercentRange(at3pm)) {
+        humidity->origin = HumidityOrigin::Measured;
+        humidity->at9am = at9am;
+        humidity->at3pm = at3pm;
+        return true;
+    }
+    if (humidityFromVapourPressure(firstComplete(elements, {"1401", "1469"}), tmin, tmax, humidity)) {
+        return true;
+    }
+    const auto fromMean = [&](const Months& mean, HumidityOrigin origin) {
+        if (!isComplete(mean) || !inPercentRange(mean) || !positive(mean)) return false;
+        Months e;
+        for (std::size_t m = 0; m < 12; ++m) e[m] = vapourPressureFromMeanHumidity(mean[m], tmin[m], tmax[m]);
+        derive(e, tmin, tmax, kMeanHumidityA, kMeanHumidityB, humidity);
+        humidity->origin = origin;
+        return true;
+    };
+    if (fromMean(firstComplete(elements, {"1101", "1194", "1169"}), HumidityOrigin::MeanHumidity)) return true;
+    const Months dewPoint = firstComplete(elements, {"0501", "0594"});
+    if (isComplete(dewPoint)) {
+        Months e;
+        for (std::size_t m = 0; m < 12; ++m) e[m] = saturationVapourPressure(dewPoint[m]);
+        derive(e, tmin, tmax, kVapourPressureA, kVapourPressureB, humidity);
+        humidity->origin = HumidityOrigin::DewPoint;
+        return true;
+    }
+    const Months maximum = firstComplete(elements, {"1109"});
+    const Months minimum = firstComplete(elements, {"1110"});
+    if (isComplete(maximum) && isComplete(minimum)) {
+        Months mean;
+        for (std::size_t m = 0; m < 12; ++m) mean[m] = (maximum[m] + minimum[m]) / 2.0;
+        return fromMean(mean, HumidityOrigin::MaxMinHumidity);
+    }
+    return false;
+}
+
+std::string titleCase(const std::string& text) {
+    static const char* const kSmallWords[] = {"of", "and", "the", "de", "du", "des", "la", "le", "et", "da", "do", "del"};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t wordStart = std::string::npos;
+    const auto finishWord = [&](std::size_t end) {
+        if (wordStart == std::string::npos || wordStart == 0) return;
+        const std::string word = out.substr(wordStart, end - wordStart);
+        std::string lower = word;
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        for (const char* small : kSmallWords) {
+            if (lower == small && out[wordStart - 1] == ' ') {
+                out.replace(wordStart, word.size(), lower);
+                return;
+            }
+        }
+    };
+    bool afterLetter = false;
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z', lower = c >= 'a' && c <= 'z';
+        const bool letter = upper || lower || (static_cast<unsigned char>(c) >= 0x80);
+        if (letter && !afterLetter) wordStart = out.size();
+        if (!letter && c != '\'' && afterLetter) {
+            finishWord(out.size());
+            wordStart = std::string::npos;
+        }
+        if (upper && afterLetter) c = static_cast<char>(c - 'A' + 'a');
+        if (lower && !afterLetter) c = static_cast<char>(c - 'a' + 'A');
+        out += c;
+        afterLetter = letter || (c == '\'' && afterLetter);
+    }
+    if (afterLetter) finishWord(out.size());
+    return out;
+}
+
+namespace {
+
+struct StateCode {
+    const char* code;
+    const char* name;
+};
+
+constexpr StateCode kUsStates[] = {
+    {"AK", "Alaska"}, {"AL", "Alabama"}, {"AR", "Arkansas"}, {"AZ", "Arizona"}, {"CA", "California"},
+    {"CO", "Colorado"}, {"CT", "Connecticut"}, {"DC", "District of Columbia"}, {"DE", "Delaware"},
+    {"FL", "Florida"}, {"GA", "Georgia"}, {"HI", "Hawaii"}, {"IA", "Iowa"}, {"ID", "Idaho"},
+    {"IL", "Illinois"}, {"IN", "Indiana"}, {"KS", "Kansas"}, {"KY", "Kentucky"}, {"LA", "Louisiana"},
+    {"MA", "Massachusetts"}, {"MD", "Maryland"}, {"ME", "Maine"}, {"MI", "Michigan"}, {"MN", "Minnesota"},
+    {"MO", "Missouri"}, {"MS", "Mississippi"}, {"MT", "Montana"}, {"NC", "North Carolina"},
+    {"ND", "North Dakota"}, {"NE", "Nebraska"}, {"NH", "New Hampshire"}, {"NJ", "New Jersey"},
+    {"NM", "New Mexico"}, {"NV", "Nevada"}, {"NY", "New York"}, {"OH", "Ohio"}, {"OK", "Oklahoma"},
+    {"OR", "Oregon"}, {"PA", "Pennsylvania"}, {"PR", "Puerto Rico"}, {"RI", "Rhode Island"},
+    {"SC", "South Carolina"}, {"SD", "South Dakota"}, {"TN", "Tennessee"}, {"TX", "Texas"}, {"UT", "Utah"},
+    {"VA", "Virginia"}, {"VT", "Vermont"}, {"WA", "Washington"}, {"WI", "Wisconsin"},
+    {"WV", "West Virginia"}, {"WY", "Wyoming"},
+};
+
+constexpr StateCode kCanadianProvinces[] = {
+    {"AB", "Alberta"}, {"BC", "British Columbia"}, {"MB", "Manitoba"}, {"NB", "New Brunswick"},
+    {"NF", "Newfoundland"}, {"NL", "Newfoundland"}, {"NS", "Nova Scotia"}, {"NT", "Northwest Territories"},
+    {"NU", "Nunavut"}, {"ON", "Ontario"}, {"PE", "Prince Edward Island"}, {"PQ", "Quebec"},
+    {"QC", "Quebec"}, {"SK", "Saskatchewan"}, {"YT", "Yukon"}, {"YK", "Yukon"},
+};
+
+constexpr StateCode kAustralianStates[] = {
+    {"ACT", "Australian Capital Territory"}, {"NSW", "New South Wales"}, {"NT", "Northern Territory"},
+    {"QLD", "Queensland"}, {"SA", "South Australia"}, {"TAS", "Tasmania"}, {"VIC", "Victoria"},
+    {"WA", "Western Australia"},
+};
+
+template <std::size_t N>
+const char* lookUp(const StateCode (&table)[N], std::string_view code) {
+    for (const StateCode& entry : table) {
+        if (code == entry.code) return entry.name;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string splitState(const std::string& name, const std::string& countryKind, std::string* nameWithout) {
+    std::string_view text = trim(name);
+    *nameWithout = std::string(text);
+    if (countryKind == "AU") {
+        const std::size_t slash = text.rfind('/');
+        if (slash == std::string_view::npos) return std::string();
+        const char* state = lookUp(kAustralianStates, text.substr(slash + 1));
+        if (state == nullptr) return std::string();
+        *nameWithout = std::string(trim(text.substr(0, slash)));
+        return state;
+    }
+    if (text.size() < 4) return std::string();
+    const std::string_view code = text.substr(text.size() - 2);
+    const char before = text[text.size() - 3];
+    if (before != ' ' && before != ',') return std::string();
+    const char* state = countryKind == "US" ? lookUp(kUsStates, code)
+                        : countryKind == "CN" ? lookUp(kCanadianProvinces, code)
+                                              : nullptr;
+    if (state == nullptr) return std::string();
+    std::string_view rest = trim(text.substr(0, text.size() - 2));
+    while (!rest.empty() && (rest.back() == ',' || rest.back() == ' ')) rest = trim(rest.substr(0, rest.size() - 1));
+    *nameWithout = std::string(rest);
+    return state;
+}
+
+std::string continentOfRegion(int region) {
+    switch (region) {
+        case 1: return "Africa";
+        case 2: return "Asia";
+        case 3: return "South America";
+        case 4: return "North America";
+        case 5: return "South-West Pacific";
+        case 6: return "Europe";
+        case 7: return "Antarctica";
+        default: return std::string();
+    }
+}
+
+int regionOfBlock(int block) {
+    if (block >= 1 && block <= 19) return 6;
+    if (block == 22 || block == 26 || block == 27 || block == 33 || block == 34 || block == 37) return 6;
+    if (block >= 20 && block <= 59) return 2;
+    if (block >= 60 && block <= 69) return 1;
+    if (block >= 70 && block <= 79) return 4;
+    if (block >= 80 && block <= 88) return 3;
+    if (block == 89) return 7;
+    if (block >= 90 && block <= 98) return 5;
+    return 0;
+}
+
+}  // namespace climate

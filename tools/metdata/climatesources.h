@@ -1,0 +1,146 @@
+// Reading the station normals that the default met-data base is built from: the WMO 1961-1990
+// normals (fixed-column records) and the normals of DWD CLIMAT reports (CSV extracts), the
+// humidity derivation, and the naming helpers (title case, states, continents).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "metdata/locationdata.h"
+
+namespace climate {
+
+using Months = std::array<double, 12>;  // NaN where missing
+
+inline bool isComplete(const Months& values) {
+    for (double v : values) {
+        if (std::isnan(v)) return false;
+    }
+    return true;
+}
+
+// ---- WMO 1961-1990 normals ----
+
+// One value field of a normals record: a number, or NaN for the missing-value codes; the trace
+// and "above 0 but below the smallest unit" codes read as 0 when traceAsZero, else NaN.
+double parseWmoValue(std::string_view field, bool traceAsZero);
+
+struct WmoNormalsRecord {
+    std::string stationKey;  // columns 1-17
+    std::string code;        // element and statistic, columns 27-30, e.g. "0201"
+    std::string qualifier;   // columns 31-36, trimmed
+    Months values{};
+};
+
+// Parses one line of allnorms.dat (a CR before the line end is allowed). False for a line too
+// short to hold the twelve values or without a station key.
+bool parseWmoNormalsLine(std::string_view line, WmoNormalsRecord* record);
+
+struct WmoStation {
+    std::string key;  // columns 1-17
+    int region = 0;   // 1 Africa .. 7 Antarctica
+    std::string countryCode;
+    std::string wmoNumber;  // five digits
+    bool pseudoNumber = false;  // "000" in the last three digits
+    bool hasPosition = false;
+    double latitude = 0, longitude = 0;
+    bool hasElevation = false;
+    double elevation = 0;
+    std::string memberName, publicationName, printedName, countryName;
+};
+
+// "dd mm H" / "ddd mm H" positions of stnmeta.dat; false when blank or malformed.
+bool parseWmoPosition(std::string_view latitude, std::string_view longitude, double* lat, double* lon);
+
+// Parses one line of stnmeta.dat: position and elevation given by the Member, else those of WMO
+// Publication No. 9.
+bool parseWmoStationLine(std::string_view line, WmoStation* station);
+
+// The normals of one station by element/statistic code.
+using WmoElements = std::map<std::string, Months>;
+
+// ---- DWD CLIMAT normals ----
+
+// Splits one CSV line (double quotes around fields with commas, "" inside quotes).
+std::vector<std::string> splitCsv(std::string_view line);
+
+// A CSV number; NaN when empty or not a number.
+double parseCsvNumber(const std::string& field);
+
+struct DwdNormals {
+    std::string period;
+    Months tmin, tmax, rain, vapourPressure;
+    DwdNormals();
+};
+
+struct DwdStation {
+    std::string wmoId, name, country;
+    bool hasPosition = false;
+    double latitude = 0, longitude = 0;
+    bool hasElevation = false;
+    double elevation = 0;
+};
+
+// Parses a row of normals.csv (wmo_id,period,month,tmin_c,tmax_c,tmean_c,rain_mm,
+// vapour_pressure_hpa) into the station's normals; false for a header or malformed row.
+bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* normals);
+// Parses a row of stations.csv (wmo_id,name,latitude,longitude,elevation_m,country).
+bool parseDwdStationLine(std::string_view line, DwdStation* station);
+
+// ---- humidity ----
+
+// Saturation vapour pressure over water, hPa, T in deg C.
+double saturationVapourPressure(double temperature);
+
+struct HumidityPair {
+    double at9am, at3pm;
+};
+
+// The documented derivation: the day's vapour pressure e taken as constant, the 9 am
+// temperature at tmin + a DTR and the 3 pm temperature at tmax - b DTR; capped at 100 %.
+HumidityPair deriveHumidity(double tmin, double tmax, double vapourPressure, double a, double b);
+inline constexpr double kVapourPressureA = 0.50, kVapourPressureB = 0.20;
+inline constexpr double kMeanHumidityA = 0.55, kMeanHumidityB = 0.10;
+// e from a mean relative humidity: RH/100 (es(tmax) + es(tmin)) / 2.
+double vapourPressureFromMeanHumidity(double meanHumidity, double tmin, double tmax);
+
+// The 9 am and 3 pm humidities of a station and how they were obtained, from the best source
+// it has: measured 09 h and 15 h normals, then vapour pressure, mean humidity, dew point, the
+// mean of daily maximum and minimum humidity. False when it has none complete.
+struct StationHumidity {
+    HumidityOrigin origin = HumidityOrigin::Unknown;
+    Months at9am{}, at3pm{};
+};
+bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& tmax,
+                 StationHumidity* humidity);
+bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin,
+                                const Months& tmax, StationHumidity* humidity);
+
+// The first complete series among the codes, in order; NaNs when none is complete.
+Months firstComplete(const WmoElements& elements, std::initializer_list<const char*> codes);
+
+// ---- names ----
+
+// "BIRMINGHAM/WSFO" -> "Birmingham/Wsfo": a letter after a letter or apostrophe is lower case,
+// every other letter upper case; small joining words (of, and, the ...) stay lower case.
+std::string titleCase(const std::string& text);
+
+// A state or province named by a two-letter code at the end of a US or Canadian station name
+// ("SELMA, AL", "Bettles AK", "GOLDEN , BC"), or by an Australian suffix ("Alice Springs/NT").
+// Returns the state's full name and sets *nameWithout to the name without it; empty when none.
+std::string splitState(const std::string& name, const std::string& countryKind,
+                       std::string* nameWithout);
+
+// The continent name of a WMO region code 1-7; empty for another code.
+std::string continentOfRegion(int region);
+// The WMO region of a station number by its block when no station of the WMO set tells it.
+int regionOfBlock(int block);
+
+}  // namespace climate

@@ -1,0 +1,172 @@
+// veldrix-metdata: builds the default met-data base (metdata.bmt) and the world and continent
+// selections from the WMO 1961-1990 normals and the DWD CLIMAT normals, read where they lie.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "metdata/metdatawriter.h"
+#include "metdata/textfield.h"
+#include "tools/metdata/basebuilder.h"
+#include "tools/metdata/xzlines.h"
+
+namespace {
+
+struct Options {
+    std::string xz = "xz", wmo, dwd, base, selections;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: veldrix-metdata --wmo <wmo-normals folder> --dwd <dwd-climat folder> "
+                 "--base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
+}
+
+bool readLines(const Options& options, const std::string& file,
+               const std::function<void(const std::string&)>& take) {
+    XzLines lines(options.xz, file);
+    if (!lines.isOpen()) {
+        std::fprintf(stderr, "veldrix-metdata: cannot start %s for %s\n", options.xz.c_str(), file.c_str());
+        return false;
+    }
+    std::string line;
+    while (lines.next(&line)) take(line);
+    if (!lines.finish()) {
+        std::fprintf(stderr, "veldrix-metdata: cannot unpack %s\n", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool readSources(const Options& options, climate::SourceData* sources) {
+    using namespace climate;
+    const std::string wmo = options.wmo + "/", dwd = options.dwd + "/";
+    bool ok = readLines(options, wmo + "stnmeta.dat.utf8.xz", [&](const std::string& line) {
+        WmoStation station;
+        if (parseWmoStationLine(line, &station)) sources->wmoStations.push_back(station);
+    });
+    ok = ok && readLines(options, wmo + "allnorms.dat.utf8.xz", [&](const std::string& line) {
+        WmoNormalsRecord record;
+        if (!parseWmoNormalsLine(line, &record)) return;
+        // The first record of an element and statistic counts; qualified ones are other measures.
+        if (!record.qualifier.empty()) return;
+        sources->wmoNormals[record.stationKey].emplace(record.code, record.values);
+    });
+    ok = ok && readLines(options, dwd + "stations.csv.xz", [&](const std::string& line) {
+        DwdStation station;
+        if (parseDwdStationLine(line, &station)) sources->dwdStations.emplace(station.wmoId, station);
+    });
+    ok = ok && readLines(options, dwd + "normals.csv.xz",
+                         [&](const std::string& line) { addDwdNormalsRow(line, &sources->dwdNormals); });
+    ok = ok && readLines(options, dwd + "quality_flags.csv.xz", [&](const std::string& line) {
+        const std::vector<std::string> f = splitCsv(line);
+        if (f.size() >= 2 && f[0] == "normals") sources->dwdFlagged.insert(f[1]);
+    });
+    return ok;
+}
+
+struct SelectionFile {
+    const char* file;
+    const char* title;
+    const char* continent;  // null for every location
+};
+
+constexpr SelectionFile kSelections[] = {
+    {"world.sel", "World: WMO and CLIMAT station normals", nullptr},
+    {"africa.sel", "Africa", "Africa"},
+    {"asia.sel", "Asia", "Asia"},
+    {"south-america.sel", "South America", "South America"},
+    {"north-america.sel", "North and Central America", "North America"},
+    {"south-west-pacific.sel", "South-West Pacific", "South-West Pacific"},
+    {"europe.sel", "Europe", "Europe"},
+    {"antarctica.sel", "Antarctica", "Antarctica"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i], value = argv[i + 1];
+        if (name == "--xz") options.xz = value;
+        else if (name == "--wmo") options.wmo = value;
+        else if (name == "--dwd") options.dwd = value;
+        else if (name == "--base") options.base = value;
+        else if (name == "--sel") options.selections = value;
+        else {
+            usage();
+            return 2;
+        }
+    }
+    if (argc % 2 == 0 || options.wmo.empty() || options.dwd.empty() || options.base.empty() ||
+        options.selections.empty()) {
+        usage();
+        return 2;
+    }
+
+    climate::SourceData sources;
+    if (!readSources(options, &sources)) return 1;
+    climate::BuildReport report;
+    const std::vector<LocationToWrite> locations = climate::buildLocations(sources, &report);
+
+    std::error_code fsError;
+    const std::filesystem::path baseFolder = std::filesystem::path(options.base).parent_path();
+    if (!baseFolder.empty()) std::filesystem::create_directories(baseFolder, fsError);
+    std::filesystem::create_directories(options.selections, fsError);
+    std::string error;
+    const std::vector<std::pair<std::string, std::string>> info = {
+        {"title", "Station normals: WMO 1961-1990 and DWD CLIMAT"},
+        {"sources",
+         "WMO / NOAA NCDC, 1961-1990 Global Climate Normals (TD-9641); Data: Deutscher Wetterdienst (DWD), "
+         "CLIMAT reports, CC BY 4.0; values modified (extracted and decoded)"},
+        {"code", "1 WMO 1961-1990 normals, 2 DWD CLIMAT normals"},
+        {"humidity",
+         "measured 09 h and 15 h normals where the station has them; otherwise derived from the vapour "
+         "pressure (a=0.50, b=0.20) or the mean relative humidity (a=0.55, b=0.10) with the daily "
+         "temperature range; the column humidity_origin tells which"},
+    };
+    if (!writeMetDatabase(options.base, locations, info, &error)) {
+        std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
+        return 1;
+    }
+
+    // Selections list their keys in the directory's name order.
+    std::vector<const LocationData*> byName;
+    for (const LocationToWrite& l : locations) byName.push_back(&l.record);
+    std::stable_sort(byName.begin(), byName.end(), [](const LocationData* a, const LocationData* b) {
+        const int order = compareNamesIgnoringCase(a->name, b->name);
+        return order != 0 ? order < 0 : a->key < b->key;
+    });
+    for (const SelectionFile& selection : kSelections) {
+        std::vector<std::int32_t> keys;
+        for (const LocationData* r : byName) {
+            if (selection.continent == nullptr || std::strcmp(r->continent, selection.continent) == 0) {
+                keys.push_back(r->key);
+            }
+        }
+        const std::string file = (std::filesystem::path(options.selections) / selection.file).string();
+        if (!writeSelectionFile(file, selection.title, keys, &error)) {
+            std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    std::printf("veldrix-metdata: %zu locations (WMO %d, DWD CLIMAT %d, of which %d in place of WMO stations "
+                "without humidity)\n",
+                locations.size(), report.wmoUsed, report.dwdUsed, report.dwdInsteadOfWmo);
+    std::printf("  left out: %d without position, %d incomplete, %d without humidity, %d implausible, "
+                "%d flagged\n",
+                report.withoutPosition, report.incomplete, report.withoutHumidity, report.implausible,
+                report.flagged);
+    for (const auto& [origin, count] : report.byOrigin) {
+        std::printf("  humidity %s: %d\n", humidityOriginText(origin), count);
+    }
+    for (const auto& [continent, count] : report.byContinent) {
+        std::printf("  %s: %d\n", continent.c_str(), count);
+    }
+    return 0;
+}

@@ -1,0 +1,27 @@
+// Reading the lines of an xz-compressed file through the xz program (started with an argument
+// list, never through a shell), so that nothing unpacked is ever written to disk.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+class XzLines {
+public:
+    XzLines(const std::string& xzProgram, const std::string& file);
+    ~XzLines();
+    XzLines(const XzLines&) = delete;
+    XzLines& operator=(const XzLines&) = delete;
+
+    bool isOpen() const { return stream_ != nullptr; }
+    // The next line without its line end (LF or CR LF); false at the end.
+    bool next(std::string* line);
+    // After the last line: true when xz ended without error.
+    bool finish();
+
+private:
+    FILE* stream_ = nullptr;
+    pid_t child_ = -1;
+    bool finished_ = false;
+    bool ok_ = false;
+};

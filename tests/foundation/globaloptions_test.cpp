@@ -1,0 +1,403 @@
+// Tests of TGlobalOptions: defaults, the written "General Options" section (golden file), round
+// trips that keep other sections, the stored-value rules, bad model constants and write failures.
+#include "foundation/globaloptions.h"
+
+#include "foundation/lqrsini.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using testfiles::ReadFile;
+using testfiles::TempDir;
+using testfiles::WriteFile;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// Runs each test in a fresh working folder, as the program runs in its data folder.
+class GlobalOptionsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::string ini = dir / "vdwin.ini";
+
+    void SetUp() override { std::filesystem::current_path(dir.path()); }
+    void TearDown() override { std::filesystem::current_path(previous); }
+
+    std::string Golden() const {
+        std::string golden = ReadFile(std::string(VELDRIX_TEST_FIXTURES) + "/general_options.golden");
+        return Replaced(golden, "@DIR@", std::filesystem::current_path().string());
+    }
+
+    // The record read from a file holding the given "General Options" lines.
+    void Load(TGlobalOptions*& options, const std::string& lines) {
+        WriteFile(ini, "[General Options]\r\n" + lines);
+        options = new TGlobalOptions(ini);
+        options->SetWriteOnDestroy(false);
+    }
+};
+
+void ExpectDefaults(const TGlobalOptions& o, const std::string& here) {
+    EXPECT_TRUE(o.EndofRunBeep);
+    EXPECT_TRUE(o.CloseWithCtrlDlg);
+    EXPECT_FALSE(o.IntroOff);
+    EXPECT_FALSE(o.DisplayPList);
+    EXPECT_FALSE(o.DisplayInterList);
+    EXPECT_TRUE(o.CLSymbolLegend);
+    EXPECT_TRUE(o.MCSymbolLegend);
+    EXPECT_FALSE(o.StartZoomed);
+    EXPECT_FALSE(o.OmitZeros);
+    EXPECT_FALSE(o.CLWeeklyFile);
+    for (bool week : o.CLWeekFlags) EXPECT_FALSE(week);
+    EXPECT_EQ(o.MaxSoilMoistureStorage, 100.0f);
+    EXPECT_EQ(o.EvapotransporationCoefficient, 0.8f);
+    EXPECT_EQ(o.RH3to9Ratio, 0.85f);
+    EXPECT_EQ(o.MCMinIndexToMap, 0.5f);
+    EXPECT_EQ(o.CLMinIndexToMap, 0.0f);
+    EXPECT_EQ(o.MCMatchNumber, 100);
+    EXPECT_EQ(o.MC_EquLat, 10.0f);
+    const float params[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    const float weights[5] = {1, 1, 1, 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(o.MC_Params[i], params[i]);
+        EXPECT_EQ(o.MC_Weights[i], weights[i]);
+    }
+    EXPECT_EQ(o.CurrentIrrigation[0], 0.0f);
+    EXPECT_EQ(o.CurrentIrrigation[1], 0.0f);
+    EXPECT_EQ(o.CurrentGreenhouse, "");
+    EXPECT_EQ(o.BaseDirectory, here);
+    EXPECT_EQ(o.CommonDirectory, here);
+    EXPECT_EQ(o.MapDirectory, here + "/map");
+    EXPECT_EQ(o.SelDirectory, here + "/sel");
+    EXPECT_EQ(o.DatDirectory, here + "/dat");
+    EXPECT_EQ(o.SpeciesDirectory, here + "/param");
+    EXPECT_EQ(o.Specfile, here + "/param/species.par");
+    EXPECT_EQ(o.ScenFile, here + "/param/scenario.par");
+    for (const TColumnStates* states : {&o.CompLocYr, &o.CompLocWk, &o.CompYr, &o.MatchClimYr, &o.LocMetData,
+                                        &o.CLYrGraph, &o.CLWkGraph, &o.CYGraph}) {
+        EXPECT_EQ(*states, TColumnStates());
+    }
+    for (const SymbolClassList* list : {&o.CLSymbols, &o.MCSymbols}) {
+        ASSERT_EQ(list->Count(), 4);
+        const float values[4] = {0, 25, 50, 75};
+        const char* labels[4] = {"0", "25", "50", "75"};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ((*list)[i], valuelabelStruct(values[i], labels[i]));
+    }
+}
+
+TEST_F(GlobalOptionsTest, RecordWithoutFileHasEveryDefault) {
+    TGlobalOptions options;
+    EXPECT_EQ(options.IniFile, "");
+    ExpectDefaults(options, dir.path());
+    std::string error;
+    EXPECT_FALSE(options.Write(&error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(GlobalOptionsTest, MissingOrEmptyFileGivesDefaultsAndTheGoldenSection) {
+    for (bool fileExists : {false, true}) {
+        std::filesystem::remove("vdwin.ini");
+        if (fileExists) WriteFile("vdwin.ini", "");
+        {
+            TGlobalOptions options("vdwin.ini");
+            ExpectDefaults(options, dir.path());
+        }  // the destructor writes the file
+        EXPECT_EQ(ReadFile("vdwin.ini"), Golden()) << (fileExists ? "empty file" : "missing file");
+    }
+}
+
+TEST_F(GlobalOptionsTest, GoldenSectionUnderCommaLocale) {
+    testfiles::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is needed for this test";
+    {
+        TGlobalOptions options("vdwin.ini");
+        ExpectDefaults(options, dir.path());
+        ASSERT_TRUE(options.Write());
+    }
+    EXPECT_EQ(ReadFile("vdwin.ini"), Golden());
+    WriteFile("vdwin.ini", "[General Options]\r\nRH3to9Ratio=0.75\r\nCurrentIrrigation=12.5,7.5\r\n");
+    TGlobalOptions options("vdwin.ini");
+    options.SetWriteOnDestroy(false);
+    EXPECT_EQ(options.RH3to9Ratio, 0.75f);
+    EXPECT_EQ(options.CurrentIrrigation[0], 12.5f);
+    EXPECT_EQ(options.CurrentIrrigation[1], 7.5f);
+}
+
+TEST_F(GlobalOptionsTest, RoundTripKeepsOtherSectionsAndUnwrittenKeys) {
+    WriteFile(ini,
+              "[Map Associations]\r\nworld=world.rdf\r\n\r\n"
+              "[General Options]\r\nCLWeeklyFile=weekly,3,4\r\nMCMatchNumber=7\r\nUserKey=stays\r\n\r\n"
+              "[Dat-File Formats]\r\nFormat1=1,2,3\r\n");
+    {
+        TGlobalOptions options(ini);
+        EXPECT_EQ(options.MCMatchNumber, 7);
+        EXPECT_TRUE(options.CLWeeklyFile);
+        options.MCMatchNumber = 25;
+        options.IntroOff = true;
+        options.CurrentGreenhouse = "Warm 2050";
+        options.MC_Weights[3] = 0.5f;
+        options.CompYr[20] = 0;
+        options.CompYr[21] = 1;
+        options.CLSymbols.RemoveAll();
+        options.CLSymbols.Add(valuelabelStruct(10.0f, "ten"));
+        options.CLSymbols.Add(valuelabelStruct(0.0f, "none"));
+        options.CLWeeklyFile = false;  // never written back
+        std::string error;
+        EXPECT_TRUE(options.Write(&error)) << error;
+        options.SetWriteOnDestroy(false);
+    }
+    std::string written = ReadFile(ini);
+    EXPECT_EQ(written.find("[Map Associations]\r\nworld=world.rdf\r\n\r\n[General Options]\r\n"), 0u);
+    EXPECT_NE(written.find("\r\n\r\n[Dat-File Formats]\r\nFormat1=1,2,3\r\n\r\n"), std::string::npos);
+    EXPECT_NE(written.find("[General Options]\r\nCLWeeklyFile=weekly,3,4\r\nMCMatchNumber=25\r\nUserKey=stays\r\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("CLSymbolValues=0,10\r\nCLSymbolLabels=none,ten\r\n"), std::string::npos);
+
+    TGlobalOptions again(ini);
+    again.SetWriteOnDestroy(false);
+    EXPECT_EQ(again.MCMatchNumber, 25);
+    EXPECT_TRUE(again.IntroOff);
+    EXPECT_EQ(again.CurrentGreenhouse, "Warm 2050");
+    EXPECT_EQ(again.MC_Weights[3], 0.5f);
+    EXPECT_EQ(again.CompYr[20], 0);
+    EXPECT_EQ(again.CompYr[21], 1);
+    EXPECT_TRUE(again.CLWeeklyFile);
+    EXPECT_TRUE(again.CLWeekFlags[2]);
+    EXPECT_TRUE(again.CLWeekFlags[3]);
+    ASSERT_EQ(again.CLSymbols.Count(), 2);
+    EXPECT_EQ(again.CLSymbols[0], valuelabelStruct(0.0f, "none"));
+    EXPECT_EQ(again.CLSymbols[1], valuelabelStruct(10.0f, "ten"));
+}
+
+TEST_F(GlobalOptionsTest, ReadingNeverChangesTheFile) {
+    const std::string text = "VELDRIX configuration\r\n[General Options]\r\n; note\r\nIntroOff=1\r\n";
+    WriteFile(ini, text);
+    TGlobalOptions options(ini);
+    options.SetWriteOnDestroy(false);
+    EXPECT_TRUE(options.IntroOff);
+    EXPECT_EQ(ReadFile(ini), text);
+}
+
+TEST_F(GlobalOptionsTest, StoredValueRules) {
+    TGlobalOptions* o = nullptr;
+    Load(o, "CompYr=,0,0\r\nCompLocYr=0,1,0\r\nLocMetData=1,0,1,0,1\r\nCurrentIrrigation=12.5,7.5\r\n"
+            "CLWeeklyFile=weekly,1,52,0,60\r\nMaxSoilMoistureStorage=150.9\r\nEndofRunBeep=0\r\n"
+            "CloseWithCtrlDlg=abc\r\nMC_Params=1,2\r\nBaseDirectory=/base,dir\r\nStartZoomed=2\r\n");
+    std::unique_ptr<TGlobalOptions> owner(o);
+    EXPECT_EQ(o->CompYr, TColumnStates());
+    EXPECT_EQ(o->CompLocYr[0], 0);
+    EXPECT_EQ(o->CompLocYr[1], 1);
+    for (int i = 2; i < 22; ++i) EXPECT_EQ(o->CompLocYr[i], 0) << i;
+    EXPECT_EQ(o->LocMetData[1], 0);
+    EXPECT_EQ(o->LocMetData[4], 1);
+    EXPECT_EQ(o->CurrentIrrigation[0], 12.5f);
+    EXPECT_EQ(o->CurrentIrrigation[1], 7.5f);
+    EXPECT_TRUE(o->CLWeeklyFile);
+    for (int w = 1; w <= 52; ++w) EXPECT_EQ(o->CLWeekFlags[w - 1], w == 1 || w == 52) << w;
+    EXPECT_EQ(o->MaxSoilMoistureStorage, 150.0f);
+    EXPECT_FALSE(o->EndofRunBeep);
+    EXPECT_FALSE(o->CloseWithCtrlDlg);
+    EXPECT_EQ(o->MC_Params[1], 2.0f);
+    EXPECT_EQ(o->MC_Params[2], 0.0f);
+    EXPECT_EQ(o->BaseDirectory, "/base");
+    EXPECT_EQ(o->SpeciesDirectory, "/base/param");
+    EXPECT_TRUE(o->StartZoomed);
+
+    std::unique_ptr<TGlobalOptions> w;
+    Load(o, "CLWeeklyFile=Weekly,1\r\n");
+    w.reset(o);
+    EXPECT_FALSE(w->CLWeeklyFile);
+    EXPECT_FALSE(w->CLWeekFlags[0]);
+}
+
+TEST_F(GlobalOptionsTest, SymbolClassesFromTheFile) {
+    TGlobalOptions* o = nullptr;
+    Load(o, "CLSymbolValues=90,10,80,20,70,30,60,40,50,45\r\nCLSymbolLabels=a,b,c,d,e,f,g,h,i,j\r\n"
+            "MCSymbolLegend=0\r\nMCSymbolValues=1,2\r\nMCSymbolLabels=x,y\r\n");
+    std::unique_ptr<TGlobalOptions> owner(o);
+    ASSERT_EQ(o->CLSymbols.Count(), 6);
+    const float values[6] = {10, 20, 30, 70, 80, 90};
+    const char* labels[6] = {"b", "d", "f", "e", "c", "a"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(o->CLSymbols[i], valuelabelStruct(values[i], labels[i])) << i;
+    // Legend off: the four defaults replace the stored classes, and are what is written next.
+    ASSERT_EQ(o->MCSymbols.Count(), 4);
+    EXPECT_EQ(o->MCSymbols[3], valuelabelStruct(75.0f, "75"));
+    ASSERT_TRUE(o->Write());
+    LQRSini file(ini, ",");
+    EXPECT_EQ(file.GetValue("General Options", "MCSymbolValues"), "0,25,50,75");
+    EXPECT_EQ(file.GetValue("General Options", "CLSymbolLabels"), "b,d,f,e,c,a");
+
+    std::unique_ptr<TGlobalOptions> missingLabels;
+    Load(o, "CLSymbolValues=5,1\r\nCLSymbolLabels=five\r\n");
+    missingLabels.reset(o);
+    ASSERT_EQ(o->CLSymbols.Count(), 2);
+    EXPECT_EQ(o->CLSymbols[0], valuelabelStruct(1.0f, ""));
+    EXPECT_EQ(o->CLSymbols[1], valuelabelStruct(5.0f, "five"));
+}
+
+TEST_F(GlobalOptionsTest, BadModelConstantsFallBackToDefaults) {
+    struct Case { const char* line; float soil; float coefficient; float ratio; };
+    const Case cases[] = {
+        {"MaxSoilMoistureStorage=0", 100.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=-5", 100.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=0.9", 100.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=abc", 100.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=250", 250.0f, 0.8f, 0.85f},
+        {"EvapotransporationCoefficient=0", 100.0f, 0.8f, 0.85f},
+        {"EvapotransporationCoefficient=-0.2", 100.0f, 0.8f, 0.85f},
+        {"EvapotransporationCoefficient=nan", 100.0f, 0.8f, 0.85f},
+        {"EvapotransporationCoefficient=1e50", 100.0f, 0.8f, 0.85f},
+        {"EvapotransporationCoefficient=0.6", 100.0f, 0.6f, 0.85f},
+        {"RH3to9Ratio=0", 100.0f, 0.8f, 0.85f},
+        {"RH3to9Ratio=-1", 100.0f, 0.8f, 0.85f},
+        {"RH3to9Ratio=x", 100.0f, 0.8f, 0.85f},
+        {"RH3to9Ratio=0.7", 100.0f, 0.8f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        TGlobalOptions* o = nullptr;
+        Load(o, std::string(c.line) + "\r\n");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        EXPECT_EQ(o->MaxSoilMoistureStorage, c.soil) << c.line;
+        EXPECT_EQ(o->EvapotransporationCoefficient, c.coefficient) << c.line;
+        EXPECT_EQ(o->RH3to9Ratio, c.ratio) << c.line;
+    }
+}
+
+TEST_F(GlobalOptionsTest, DirectoriesAreResolvedAndWrittenRelative) {
+    TGlobalOptions* o = nullptr;
+    Load(o, "BaseDirectory=/app\r\nCommonDirectory=/app/common\r\nSpeciesDirectory=param\\new\r\n"
+            "MapDirectory=C:\\APP\\map\r\nSelDirectory=/elsewhere/sel\r\nDatDirectory=\\net\\dat\r\n"
+            "Specfile=my.par\r\n");
+    std::unique_ptr<TGlobalOptions> owner(o);
+    EXPECT_EQ(o->SpeciesDirectory, "/app/param\\new");
+    EXPECT_EQ(o->MapDirectory, "C:\\APP\\map");  // kept; such a folder is missing here
+    EXPECT_EQ(o->SelDirectory, "/elsewhere/sel");
+    EXPECT_EQ(o->DatDirectory, "\\net\\dat");
+    EXPECT_EQ(o->Specfile, "/app/param\\new/my.par");
+    EXPECT_EQ(o->ScenFile, "/app/param\\new/scenario.par");
+
+    struct Case { const char* common; const char* map; const char* written; };
+    const Case cases[] = {
+        {"/app/common", "/app/common/map", "map"},
+        {"/app/common", "/app/common\\maps", "maps"},
+        {"/app/map", "/app/mapsX", "/app/mapsX"},
+        {"/app/map", "/app/map", "/app/map"},
+        {"C:\\APP\\map", "C:\\APP\\mapsX", "C:\\APP\\mapsX"},
+        {"C:\\APP", "C:\\APP\\map", "map"},
+    };
+    for (const Case& c : cases) {
+        o->CommonDirectory = c.common;
+        o->MapDirectory = c.map;
+        ASSERT_TRUE(o->Write());
+        LQRSini file(ini, ",");
+        EXPECT_EQ(file.GetValue("General Options", "MapDirectory"), c.written) << c.map;
+    }
+    LQRSini file(ini, ",");
+    EXPECT_EQ(file.GetValue("General Options", "SpeciesDirectory"), "param\\new");
+    EXPECT_EQ(file.GetValue("General Options", "Specfile"), "my.par");
+
+    // A relative base folder is not put in front of the default file names twice.
+    std::unique_ptr<TGlobalOptions> relative;
+    Load(o, "BaseDirectory=data\r\n");
+    relative.reset(o);
+    EXPECT_EQ(o->SpeciesDirectory, "data/param");
+    EXPECT_EQ(o->Specfile, "data/param/species.par");
+}
+
+// Writes of more than a few bytes fail while this is alive (works for every user, root included).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int);
+};
+
+TEST_F(GlobalOptionsTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    const std::string old = "[General Options]\r\nMCMatchNumber=7\r\n";
+    WriteFile(ini, old);
+    TGlobalOptions options(ini);
+    options.MCMatchNumber = 8;
+    std::string error;
+    {
+        FileSizeLimit limit(64);
+        EXPECT_FALSE(options.Write(&error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(ini), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left behind";
+
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);  // a folder in the way
+    EXPECT_FALSE(options.Write(&error));
+    EXPECT_NE(error.find("vdwin.ini"), std::string::npos);
+    options.SetWriteOnDestroy(false);
+}
+
+TEST(GlobalOptionsAccessTest, InstalledRecordAndFallback) {
+    TGlobalOptions* fallback = GetOptions();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->MaxSoilMoistureStorage, 100.0f);
+    TGlobalOptions mine;
+    mine.RH3to9Ratio = 0.5f;
+    {
+        ScopedOptions scope(&mine);
+        EXPECT_EQ(GetOptions(), &mine);
+        EXPECT_EQ(GetOptions()->RH3to9Ratio, 0.5f);
+    }
+    EXPECT_EQ(GetOptions(), fallback);
+    EXPECT_EQ(SetOptions(&mine), nullptr);
+    EXPECT_EQ(SetOptions(nullptr), &mine);
+}
+
+TEST(SymbolClassListTest, SortedBoundedList) {
+    SymbolClassList list;
+    EXPECT_TRUE(list.Add(valuelabelStruct(50, "b")));
+    EXPECT_TRUE(list.Add(valuelabelStruct(10, "a")));
+    EXPECT_TRUE(list.Add(valuelabelStruct(50, "c")));  // after the equal value
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[0].label, "a");
+    EXPECT_EQ(list[1].label, "b");
+    EXPECT_EQ(list[2].label, "c");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(list.Add(valuelabelStruct(static_cast<float>(i), "x")));
+    EXPECT_TRUE(list.IsFull());
+    EXPECT_FALSE(list.Add(valuelabelStruct(99, "seventh")));
+    EXPECT_EQ(list.Count(), 6);
+    EXPECT_TRUE(list.RemoveAt(0));
+    EXPECT_FALSE(list.RemoveAt(5));
+    EXPECT_FALSE(list.RemoveAt(-1));
+    EXPECT_EQ(list.Count(), 5);
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+
+    EXPECT_TRUE(valuelabelStruct(1, "a") < valuelabelStruct(2, "a"));
+    EXPECT_FALSE(valuelabelStruct(1, "b") < valuelabelStruct(1, "a"));
+    EXPECT_NE(valuelabelStruct(1, "a"), valuelabelStruct(1, "A"));
+}
+
+}  // namespace

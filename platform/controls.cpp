@@ -1,0 +1,851 @@
+// The controls over Qt widgets: binding to a template's widget by id, notifications, text
+// limits, sorted lists, check states, the gauge and the transfer of every kind.
+#include "platform/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QValidator>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dialogbuilder.h"
+#include "platform/resourceregistry.h"
+
+namespace fw {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+std::string CutText(const std::string& text, unsigned limit) {
+  if (limit == 0 || text.size() < limit) return text;
+  return text.substr(0, limit - 1);
+}
+
+// Letter-case-blind comparison used by sorted lists and by the prefix searches.
+int CompareNoCase(const std::string& a, const std::string& b) {
+  return QString::compare(Q(a), Q(b), Qt::CaseInsensitive);
+}
+
+bool BeginsWithNoCase(const std::string& text, const std::string& prefix) {
+  return Q(text).startsWith(Q(prefix), Qt::CaseInsensitive);
+}
+
+// Asks the edit's validator about every change while the user types.
+class ValidatorAdapter : public QValidator {
+ public:
+  ValidatorAdapter(Validator* validator, QObject* parent) : QValidator(parent), validator_(validator) {}
+  State validate(QString& input, int&) const override {
+    return validator_->IsValidInput(input.toStdString()) ? Acceptable : Invalid;
+  }
+
+ private:
+  Validator* validator_;
+};
+
+// The painted bar of a Gauge.
+class GaugeWidget : public QWidget {
+ public:
+  GaugeWidget(Gauge* gauge, QWidget* parent) : QWidget(parent), gauge_(gauge), life_(gauge->LifeToken()) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (life_.expired()) return;
+    QPainter painter(this);
+    QRect frame = rect().adjusted(0, 0, -1, -1);
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(frame);
+    // A margin of one pixel inside the frame.
+    QRect inner = rect().adjusted(2, 2, -2, -2);
+    int filled = inner.width() * std::clamp(gauge_->GetValue(), 0, 100) / 100;
+    QRect bar(inner.left(), inner.top(), filled, inner.height());
+    painter.fillRect(bar, QColor(0, 0, 160));
+    QString text = QString::fromStdString(gauge_->GetValueText());
+    painter.setClipRect(inner);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(inner, Qt::AlignCenter, text);
+    painter.setClipRect(bar);
+    painter.setPen(Qt::white);
+    painter.drawText(inner, Qt::AlignCenter, text);
+  }
+
+ private:
+  Gauge* gauge_;
+  std::weak_ptr<int> life_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Control
+
+Control::Control(Window* parent, int resourceId) : Window(parent), fromResource_(true) {
+  id_ = resourceId;
+}
+
+Control::Control(Window* parent, int id, const std::string& title, int x, int y, int width, int height)
+    : Window(parent, title), x_(x), y_(y), width_(width), height_(height), fromResource_(false) {
+  id_ = id;
+}
+
+QWidget* Control::MakeWidget(QWidget* parentWidget) {
+  QWidget* widget = nullptr;
+  if (fromResource_) {
+    widget = FindControlWidget(parentWidget, id_);
+  } else {
+    widget = MakeOwnWidget(parentWidget);
+    if (widget) {
+      widget->setObjectName(QString::number(id_));
+      widget->setGeometry(x_, y_, width_, height_);
+      if (!title_.empty()) SetWidgetText(widget, title_);
+      widget->show();
+    }
+  }
+  return widget;
+}
+
+QWidget* Control::MakeOwnWidget(QWidget* parentWidget) { return new QLabel(parentWidget); }
+
+void Control::SetupWindow() {
+  Window::SetupWindow();
+  Connect();
+}
+
+void Control::Notify(int code) {
+  if (parent_) parent_->SendMessage(WM_COMMAND, MakeCommand(id_, code), reinterpret_cast<LParam>(this));
+}
+
+std::string Control::GetText() const { return GetWidget() ? WidgetText(GetWidget()) : std::string(); }
+
+void Control::SetText(const std::string& text) {
+  if (GetWidget()) SetWidgetText(GetWidget(), text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Static
+
+Static::Static(Window* parent, int resourceId, unsigned textLimit) : Control(parent, resourceId), textLimit_(textLimit) {}
+
+Static::Static(Window* parent, int id, const std::string& title, int x, int y, int width, int height, unsigned textLimit)
+    : Control(parent, id, title, x, y, width, height), textLimit_(textLimit) {}
+
+QWidget* Static::MakeOwnWidget(QWidget* parentWidget) { return new QLabel(parentWidget); }
+
+void Static::SetText(const std::string& text) {
+  std::string cut = CutText(text, textLimit_);
+  if (auto* label = qobject_cast<QLabel*>(GetWidget())) {
+    if (cut.find('\n') != std::string::npos) label->setWordWrap(true);
+  }
+  Control::SetText(cut);
+}
+
+std::size_t Static::Transfer(void* buffer, TransferDirection direction) {
+  if (buffer && direction == TransferDirection::Get) {
+    std::string text = CutText(GetText(), textLimit_);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+  } else if (buffer && direction == TransferDirection::Set) {
+    SetText(static_cast<const char*>(buffer));
+  }
+  return textLimit_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit
+
+Edit::Edit(Window* parent, int resourceId, unsigned textLimit) : Control(parent, resourceId), textLimit_(textLimit) {
+  EnableTransfer(true);
+}
+
+Edit::Edit(Window* parent, int id, const std::string& text, int x, int y, int width, int height, unsigned textLimit,
+           bool multiLine)
+    : Control(parent, id, text, x, y, width, height), textLimit_(textLimit), multiLine_(multiLine) {
+  EnableTransfer(true);
+}
+
+Edit::~Edit() = default;
+
+QWidget* Edit::MakeOwnWidget(QWidget* parentWidget) {
+  if (multiLine_) return new QPlainTextEdit(parentWidget);
+  return new QLineEdit(parentWidget);
+}
+
+void Edit::Connect() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+    QObject::connect(line, &QLineEdit::textChanged, line, [this] { Notify(EN_CHANGE); });
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this] { Notify(EN_CHANGE); });
+  }
+  ApplyLimit();
+  ApplyValidator();
+}
+
+bool Edit::IsMultiLine() const { return qobject_cast<QPlainTextEdit*>(GetWidget()) != nullptr; }
+
+std::string Edit::GetText() const {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) return S(line->text());
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) return S(plain->toPlainText());
+  return std::string();
+}
+
+void Edit::SetText(const std::string& text) {
+  std::string cut = CutText(text, textLimit_);
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) {
+    line->setText(Q(cut));
+    line->setModified(false);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) {
+    plain->setPlainText(Q(cut));
+    plain->document()->setModified(false);
+  }
+}
+
+void Edit::SetTextLimit(unsigned textLimit) {
+  textLimit_ = textLimit;
+  ApplyLimit();
+}
+
+void Edit::ApplyLimit() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget()))
+    line->setMaxLength(textLimit_ == 0 ? 32767 : static_cast<int>(textLimit_) - 1);
+}
+
+void Edit::SetReadOnly(bool readOnly) {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setReadOnly(readOnly);
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->setReadOnly(readOnly);
+}
+
+bool Edit::IsReadOnly() const {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) return line->isReadOnly();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) return plain->isReadOnly();
+  return false;
+}
+
+bool Edit::IsModified() const {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) return line->isModified();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) return plain->document()->isModified();
+  return false;
+}
+
+void Edit::ClearModify() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setModified(false);
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->document()->setModified(false);
+}
+
+void Edit::SetSelection(int start, int end) {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setSelection(start, end - start);
+}
+
+int Edit::GetNumLines() const {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) return plain->document()->blockCount();
+  return 1;
+}
+
+std::string Edit::GetLine(int line) const {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) return S(plain->document()->findBlockByNumber(line).text());
+  return line == 0 ? GetText() : std::string();
+}
+
+void Edit::Cut() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->cut();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->cut();
+}
+void Edit::Copy() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->copy();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->copy();
+}
+void Edit::Paste() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->paste();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->paste();
+}
+void Edit::Clear() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->clear();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->clear();
+}
+void Edit::Undo() {
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->undo();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->undo();
+}
+
+void Edit::SetValidator(Validator* validator) {
+  validator_.reset(validator);
+  ApplyValidator();
+}
+
+void Edit::ApplyValidator() {
+  auto* line = qobject_cast<QLineEdit*>(GetWidget());
+  if (!line) return;
+  line->setValidator(validator_ ? new ValidatorAdapter(validator_.get(), line) : nullptr);
+}
+
+bool Edit::IsValid(bool reportError) {
+  if (!validator_) return true;
+  if (validator_->IsValid(GetText())) return true;
+  if (reportError) validator_->Error(this);
+  return false;
+}
+
+bool Edit::CanClose() {
+  // A disabled edit is not checked: the user cannot mend it.
+  if (IsWindow() && IsWindowEnabled() && !IsValid(true)) {
+    SetFocus();
+    return false;
+  }
+  return true;
+}
+
+std::size_t Edit::Transfer(void* buffer, TransferDirection direction) {
+  if (validator_ && validator_->HasTransferOption()) {
+    std::string text = GetText();
+    std::size_t size = validator_->Transfer(text, buffer, direction);
+    if (direction == TransferDirection::Set && buffer) SetText(text);
+    if (size != 0) return size;
+  }
+  if (buffer && direction == TransferDirection::Get) {
+    std::string text = CutText(GetText(), textLimit_);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+  } else if (buffer && direction == TransferDirection::Set) {
+    SetText(static_cast<const char*>(buffer));
+  }
+  return textLimit_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+Button::Button(Window* parent, int resourceId) : Control(parent, resourceId) {}
+
+Button::Button(Window* parent, int id, const std::string& text, int x, int y, int width, int height, bool isDefault)
+    : Control(parent, id, text, x, y, width, height), isDefault_(isDefault) {}
+
+QWidget* Button::MakeOwnWidget(QWidget* parentWidget) {
+  auto* button = new QPushButton(parentWidget);
+  button->setDefault(isDefault_);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void Button::Connect() {
+  // Template buttons are wired by the builder; the program's own ones here.
+  if (!FromResource())
+    if (auto* button = qobject_cast<QPushButton*>(GetWidget()))
+      QObject::connect(button, &QPushButton::clicked, button, [this] { Notify(BN_CLICKED); });
+}
+
+void Button::Click() {
+  if (auto* button = qobject_cast<QAbstractButton*>(GetWidget())) button->click();
+}
+
+GlyphButton::GlyphButton(Window* parent, int resourceId, int bitmapNumber)
+    : Button(parent, resourceId), bitmapNumber_(bitmapNumber) {}
+
+void GlyphButton::SetupWindow() {
+  Button::SetupWindow();
+  if (auto* button = qobject_cast<QPushButton*>(GetWidget())) {
+    QImage picture = ResourceRegistry::Instance().LoadPicture(NumberedResource(bitmapNumber_));
+    if (!picture.isNull()) {
+      button->setIcon(QIcon(QPixmap::fromImage(picture)));
+      button->setIconSize(picture.size());
+    }
+  }
+}
+
+CheckBox::CheckBox(Window* parent, int resourceId) : Control(parent, resourceId) { EnableTransfer(true); }
+
+CheckBox::CheckBox(Window* parent, int id, const std::string& text, int x, int y, int width, int height)
+    : Control(parent, id, text, x, y, width, height) {
+  EnableTransfer(true);
+}
+
+QWidget* CheckBox::MakeOwnWidget(QWidget* parentWidget) { return new QCheckBox(parentWidget); }
+
+void CheckBox::Connect() {
+  if (!FromResource())
+    if (auto* button = qobject_cast<QAbstractButton*>(GetWidget()))
+      QObject::connect(button, &QAbstractButton::clicked, button, [this] { Notify(BN_CLICKED); });
+}
+
+int CheckBox::GetCheck() const {
+  auto* button = qobject_cast<QAbstractButton*>(GetWidget());
+  return button && button->isChecked() ? BF_CHECKED : BF_UNCHECKED;
+}
+
+void CheckBox::SetCheck(int state) {
+  if (auto* button = qobject_cast<QAbstractButton*>(GetWidget())) button->setChecked(state == BF_CHECKED);
+}
+
+void CheckBox::Click() {
+  if (auto* button = qobject_cast<QAbstractButton*>(GetWidget())) button->click();
+}
+
+std::size_t CheckBox::Transfer(void* buffer, TransferDirection direction) {
+  if (buffer && direction == TransferDirection::Get) {
+    std::int32_t state = GetCheck();
+    std::memcpy(buffer, &state, sizeof state);
+  } else if (buffer && direction == TransferDirection::Set) {
+    std::int32_t state;
+    std::memcpy(&state, buffer, sizeof state);
+    SetCheck(state == BF_CHECKED ? BF_CHECKED : BF_UNCHECKED);
+  }
+  return sizeof(std::int32_t);
+}
+
+RadioButton::RadioButton(Window* parent, int resourceId) : CheckBox(parent, resourceId) {}
+
+RadioButton::RadioButton(Window* parent, int id, const std::string& text, int x, int y, int width, int height)
+    : CheckBox(parent, id, text, x, y, width, height) {}
+
+QWidget* RadioButton::MakeOwnWidget(QWidget* parentWidget) {
+  auto* radio = new QRadioButton(parentWidget);
+  radio->setAutoExclusive(false);
+  return radio;
+}
+
+GroupBox::GroupBox(Window* parent, int resourceId) : Control(parent, resourceId) {}
+
+QWidget* GroupBox::MakeOwnWidget(QWidget* parentWidget) { return new QGroupBox(parentWidget); }
+
+// ---------------------------------------------------------------------------------------------
+// List records
+
+void ListBoxData::AddString(const std::string& text, bool selected) {
+  strings.push_back(text);
+  if (selected) selIndices.push_back(static_cast<int>(strings.size()) - 1);
+}
+
+std::string ListBoxData::GetSelString(std::size_t maxChars) const {
+  int index = GetSelIndex();
+  if (index < 0 || index >= static_cast<int>(strings.size())) return std::string();
+  return strings[index].substr(0, maxChars);
+}
+
+void ListBoxData::Select(int index) {
+  if (index >= 0 && index < static_cast<int>(strings.size()) &&
+      std::find(selIndices.begin(), selIndices.end(), index) == selIndices.end())
+    selIndices.push_back(index);
+}
+
+void ListBoxData::SelectString(const std::string& text) {
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    if (BeginsWithNoCase(strings[i], text)) {
+      Select(static_cast<int>(i));
+      return;
+    }
+}
+
+void ComboBoxData::AddString(const std::string& text, bool selected) {
+  strings.push_back(text);
+  if (selected) {
+    selIndex = static_cast<int>(strings.size()) - 1;
+    selection = text;
+  }
+}
+
+void ComboBoxData::Select(int index) {
+  if (index >= 0 && index < static_cast<int>(strings.size())) {
+    selIndex = index;
+    selection = strings[index];
+  }
+}
+
+void ComboBoxData::SelectString(const std::string& text) {
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    if (BeginsWithNoCase(strings[i], text)) {
+      Select(static_cast<int>(i));
+      return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ListBox
+
+ListBox::ListBox(Window* parent, int resourceId) : Control(parent, resourceId) { EnableTransfer(true); }
+
+ListBox::ListBox(Window* parent, int id, int x, int y, int width, int height, unsigned styles)
+    : Control(parent, id, std::string(), x, y, width, height), styles_(styles) {
+  EnableTransfer(true);
+}
+
+QWidget* ListBox::MakeOwnWidget(QWidget* parentWidget) {
+  auto* list = new QListWidget(parentWidget);
+  list->setProperty("fwStyle", styles_);
+  if (styles_ & style::MultiSelect) list->setSelectionMode(QAbstractItemView::MultiSelection);
+  return list;
+}
+
+void ListBox::Connect() {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return;
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] {
+    if (!programmatic_) Notify(LBN_SELCHANGE);
+  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { Notify(LBN_DBLCLK); });
+}
+
+bool ListBox::IsSorted() const {
+  QWidget* w = GetWidget();
+  return w && (w->property("fwStyle").toUInt() & style::Sorted);
+}
+
+int ListBox::AddString(const std::string& text) {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return LB_ERR;
+  int index = list->count();
+  if (IsSorted()) {
+    index = 0;
+    while (index < list->count() && CompareNoCase(S(list->item(index)->text()), text) <= 0) ++index;
+  }
+  list->insertItem(index, Q(text));
+  return index;
+}
+
+int ListBox::InsertString(const std::string& text, int index) {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list || index > list->count()) return LB_ERR;
+  if (index < 0) index = list->count();
+  list->insertItem(index, Q(text));
+  return index;
+}
+
+int ListBox::DeleteString(int index) {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list || index < 0 || index >= list->count()) return LB_ERR;
+  programmatic_ = true;
+  delete list->takeItem(index);
+  programmatic_ = false;
+  return list->count();
+}
+
+void ListBox::ClearList() {
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget())) {
+    programmatic_ = true;
+    list->clear();
+    programmatic_ = false;
+  }
+}
+
+int ListBox::GetCount() const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  return list ? list->count() : LB_ERR;
+}
+
+std::string ListBox::GetString(int index) const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list || index < 0 || index >= list->count()) return std::string();
+  return S(list->item(index)->text());
+}
+
+int ListBox::FindString(const std::string& prefix, int start) const {
+  int count = GetCount();
+  for (int n = 0; n < count; ++n) {
+    int i = (start + 1 + n) % count;
+    if (start < 0) i = n;
+    if (BeginsWithNoCase(GetString(i), prefix)) return i;
+  }
+  return LB_ERR;
+}
+
+int ListBox::FindExactString(const std::string& text, int start) const {
+  int count = GetCount();
+  for (int n = 0; n < count; ++n) {
+    int i = start < 0 ? n : (start + 1 + n) % count;
+    if (CompareNoCase(GetString(i), text) == 0) return i;
+  }
+  return LB_ERR;
+}
+
+int ListBox::GetSelIndex() const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return LB_ERR;
+  auto selected = list->selectedItems();
+  if (selected.isEmpty()) return LB_ERR;
+  return list->row(selected.front());
+}
+
+int ListBox::SetSelIndex(int index) {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return LB_ERR;
+  programmatic_ = true;
+  if (index < 0 || index >= list->count()) {
+    list->clearSelection();
+    programmatic_ = false;
+    return index < 0 ? 0 : LB_ERR;
+  }
+  list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  programmatic_ = false;
+  return index;
+}
+
+int ListBox::SetSelString(const std::string& prefix, int start) {
+  int index = FindString(prefix, start);
+  if (index != LB_ERR) SetSelIndex(index);
+  return index;
+}
+
+std::string ListBox::GetSelString(std::size_t maxChars) const {
+  int index = GetSelIndex();
+  return index < 0 ? std::string() : GetString(index).substr(0, maxChars);
+}
+
+int ListBox::GetSelCount() const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  return list ? static_cast<int>(list->selectedItems().size()) : 0;
+}
+
+std::vector<int> ListBox::GetSelIndexes() const {
+  std::vector<int> rows;
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return rows;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+void ListBox::SetSel(int index, bool select) {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list || index < 0 || index >= list->count()) return;
+  programmatic_ = true;
+  list->item(index)->setSelected(select);
+  programmatic_ = false;
+}
+
+void ListBox::SetHorizontalExtent(int pixels) {
+  horizontalExtent_ = pixels;
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget()))
+    list->setHorizontalScrollBarPolicy(pixels > list->viewport()->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+}
+
+int ListBox::TextWidth(const std::string& text) const {
+  QWidget* w = GetWidget();
+  return w ? w->fontMetrics().horizontalAdvance(Q(text)) : 0;
+}
+
+void ListBox::DoubleClick(int index) {
+  SetSelIndex(index);
+  Notify(LBN_DBLCLK);
+}
+
+std::size_t ListBox::Transfer(void* buffer, TransferDirection direction) {
+  auto* data = static_cast<ListBoxData*>(buffer);
+  if (data && direction == TransferDirection::Get) {
+    data->Clear();
+    for (int i = 0; i < GetCount(); ++i) data->strings.push_back(GetString(i));
+    data->selIndices = GetSelIndexes();
+  } else if (data && direction == TransferDirection::Set) {
+    ClearList();
+    for (const std::string& text : data->strings) AddString(text);
+    for (int index : data->selIndices) {
+      if (index < 0 || index >= static_cast<int>(data->strings.size())) continue;
+      // The record's index names a string of the record; a sorted list may hold it elsewhere.
+      int row = FindExactString(data->strings[index]);
+      if (GetSelCount() > 0 && (GetWidget()->property("fwStyle").toUInt() & style::MultiSelect)) SetSel(row, true);
+      else SetSelIndex(row);
+    }
+  }
+  return sizeof(ListBoxData);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ComboBox
+
+ComboBox::ComboBox(Window* parent, int resourceId, unsigned textLimit) : Control(parent, resourceId), textLimit_(textLimit) {
+  EnableTransfer(true);
+}
+
+ComboBox::ComboBox(Window* parent, int id, int x, int y, int width, int height, unsigned styles, unsigned textLimit)
+    : Control(parent, id, std::string(), x, y, width, height), styles_(styles), textLimit_(textLimit) {
+  EnableTransfer(true);
+}
+
+QWidget* ComboBox::MakeOwnWidget(QWidget* parentWidget) {
+  auto* combo = new QComboBox(parentWidget);
+  combo->setProperty("fwStyle", styles_);
+  combo->setEditable(styles_ & style::ComboEditable);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  return combo;
+}
+
+void ComboBox::Connect() {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo) return;
+  QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this] {
+    if (!programmatic_) Notify(CBN_SELCHANGE);
+  });
+  if (combo->lineEdit())
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { Notify(CBN_EDITCHANGE); });
+  SetTextLimit(textLimit_);
+}
+
+bool ComboBox::IsSorted() const {
+  QWidget* w = GetWidget();
+  return w && (w->property("fwStyle").toUInt() & style::Sorted);
+}
+
+int ComboBox::AddString(const std::string& text) {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo) return LB_ERR;
+  int index = combo->count();
+  if (IsSorted()) {
+    index = 0;
+    while (index < combo->count() && CompareNoCase(S(combo->itemText(index)), text) <= 0) ++index;
+  }
+  programmatic_ = true;
+  combo->insertItem(index, Q(text));
+  // A combo box that gets its first item shows no selection, as a list does.
+  if (combo->count() == 1 && !combo->isEditable()) combo->setCurrentIndex(-1);
+  programmatic_ = false;
+  return index;
+}
+
+int ComboBox::InsertString(const std::string& text, int index) {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo || index > combo->count()) return LB_ERR;
+  if (index < 0) index = combo->count();
+  programmatic_ = true;
+  int current = combo->currentIndex();
+  combo->insertItem(index, Q(text));
+  if (current < 0) combo->setCurrentIndex(-1);
+  programmatic_ = false;
+  return index;
+}
+
+int ComboBox::DeleteString(int index) {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo || index < 0 || index >= combo->count()) return LB_ERR;
+  programmatic_ = true;
+  combo->removeItem(index);
+  programmatic_ = false;
+  return combo->count();
+}
+
+void ComboBox::ClearList() {
+  if (auto* combo = qobject_cast<QComboBox*>(GetWidget())) {
+    programmatic_ = true;
+    combo->clear();
+    programmatic_ = false;
+  }
+}
+
+int ComboBox::GetCount() const {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  return combo ? combo->count() : LB_ERR;
+}
+
+std::string ComboBox::GetString(int index) const {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo || index < 0 || index >= combo->count()) return std::string();
+  return S(combo->itemText(index));
+}
+
+int ComboBox::FindString(const std::string& prefix, int start) const {
+  int count = GetCount();
+  for (int n = 0; n < count; ++n) {
+    int i = start < 0 ? n : (start + 1 + n) % count;
+    if (BeginsWithNoCase(GetString(i), prefix)) return i;
+  }
+  return LB_ERR;
+}
+
+int ComboBox::GetSelIndex() const {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  return combo ? combo->currentIndex() : LB_ERR;
+}
+
+int ComboBox::SetSelIndex(int index) {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo) return LB_ERR;
+  if (index >= combo->count()) return LB_ERR;
+  programmatic_ = true;
+  combo->setCurrentIndex(index < 0 ? -1 : index);
+  programmatic_ = false;
+  return index;
+}
+
+int ComboBox::SetSelString(const std::string& prefix, int start) {
+  int index = FindString(prefix, start);
+  if (index != LB_ERR) SetSelIndex(index);
+  return index;
+}
+
+std::string ComboBox::GetText() const {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo) return std::string();
+  return CutText(S(combo->currentText()), textLimit_);
+}
+
+void ComboBox::SetText(const std::string& text) {
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (!combo) return;
+  programmatic_ = true;
+  if (combo->isEditable()) combo->setEditText(Q(CutText(text, textLimit_)));
+  else combo->setCurrentIndex(combo->findText(Q(text), Qt::MatchFixedString));
+  programmatic_ = false;
+}
+
+void ComboBox::SetTextLimit(unsigned textLimit) {
+  textLimit_ = textLimit;
+  auto* combo = qobject_cast<QComboBox*>(GetWidget());
+  if (combo && combo->lineEdit()) combo->lineEdit()->setMaxLength(textLimit_ == 0 ? 32767 : static_cast<int>(textLimit_) - 1);
+}
+
+void ComboBox::Choose(int index) {
+  SetSelIndex(index);
+  Notify(CBN_SELCHANGE);
+}
+
+std::size_t ComboBox::Transfer(void* buffer, TransferDirection direction) {
+  auto* data = static_cast<ComboBoxData*>(buffer);
+  if (data && direction == TransferDirection::Get) {
+    data->strings.clear();
+    for (int i = 0; i < GetCount(); ++i) data->strings.push_back(GetString(i));
+    data->selIndex = GetSelIndex();
+    data->selection = GetText();
+  } else if (data && direction == TransferDirection::Set) {
+    ClearList();
+    for (const std::string& text : data->strings) AddString(text);
+    if (data->selIndex >= 0 && data->selIndex < static_cast<int>(data->strings.size())) SetSelString(data->strings[data->selIndex]);
+    else if (!data->selection.empty()) SetText(data->selection);
+  }
+  return sizeof(ComboBoxData);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gauge
+
+Gauge::Gauge(Window* parent, const std::string& titleFormat, int id, int x, int y, int width, int height)
+    : Control(parent, id, std::string(), x, y, width, height), format_(titleFormat) {}
+
+QWidget* Gauge::MakeOwnWidget(QWidget* parentWidget) { return new GaugeWidget(this, parentWidget); }
+
+void Gauge::SetValue(int value) {
+  value_ = std::clamp(value, minimum_, maximum_);
+  if (QWidget* w = GetWidget()) w->update();
+}
+
+void Gauge::SetRange(int minimum, int maximum) {
+  minimum_ = minimum;
+  maximum_ = std::max(minimum, maximum);
+  SetValue(value_);
+}
+
+std::string Gauge::GetValueText() const {
+  char text[64];
+  int span = maximum_ - minimum_;
+  int percent = span > 0 ? (value_ - minimum_) * 100 / span : 0;
+  std::snprintf(text, sizeof text, format_.c_str(), percent);
+  return text;
+}
+
+}  // namespace fw

@@ -1,0 +1,138 @@
+// The MDI frame, client and child: the frame routes menu commands (active child and the window
+// it hosts, frame, client, application) and shows items nobody handles disabled; the client
+// activates, cascades, tiles, arranges and closes its children and broadcasts messages to them;
+// a child may host a dialog as its client area and bring a menu of its own to merge.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/resourceregistry.h"
+#include "platform/window.h"
+
+class QMenu;
+class QMenuBar;
+
+namespace fw {
+
+class MdiChild;
+class MdiFrame;
+
+// A menu of the resources with the number of its popups in each of the six merge groups
+// (File, Edit, Container, Object, Window, Help).
+struct MenuDescr {
+  std::string menuName;
+  std::array<int, 6> groupCounts{};
+  MenuDescr() = default;
+  MenuDescr(const std::string& name, int file, int edit, int container, int object, int window, int help)
+      : menuName(name), groupCounts{file, edit, container, object, window, help} {}
+  bool IsEmpty() const { return menuName.empty(); }
+};
+
+class MdiClient : public Window {
+ public:
+  MdiClient();
+
+  MdiChild* GetActiveMdiChild() const;
+  std::vector<MdiChild*> MdiChildren() const;
+  // Sends the message to every MDI child in turn (each passes it on to the window it hosts);
+  // replies are ignored.
+  void BroadcastMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
+  void CascadeChildren();
+  void TileChildren();
+  void ArrangeIcons();
+  // Asks every child; closes them all only when every one agrees.
+  bool CloseChildren();
+  void Activate(MdiChild* child);
+  MdiFrame* Frame() const;
+  std::string GetClassName() const override { return "MdiClient"; }
+
+ protected:
+  QWidget* MakeWidget(QWidget* parentWidget) override;
+  void SetupWindow() override;
+
+ private:
+  friend class MdiChild;
+  void ChildActivated(MdiChild* child);
+  void ChildGone(MdiChild* child);
+  MdiChild* active_ = nullptr;
+};
+
+class MdiChild : public Window {
+ public:
+  // clientWindow (may be null) becomes the child's whole client area and is owned by it; with
+  // shrinkToClient the child takes the client window's size and cannot be resized.
+  MdiChild(MdiClient& parent, const std::string& title, Window* clientWindow = nullptr,
+           bool shrinkToClient = false);
+  ~MdiChild() override;
+
+  Window* GetClientWindow() const { return clientWindow_; }
+  MdiClient& Client() const { return *client_; }
+  // The menu merged into the frame's while this child is active (empty: the frame's menu).
+  void SetMenuDescr(const MenuDescr& descr) { menuDescr_ = descr; }
+  const MenuDescr& GetMenuDescr() const { return menuDescr_; }
+  // Called on activation changes: this child is activated or deactivated. A child that must
+  // keep the activation posts WM_MDIACTIVATE with itself to the client (RefuseDeactivation).
+  virtual void EvMDIActivate(MdiChild* activated, MdiChild* deactivated);
+  void RefuseDeactivation();
+  bool IsActive() const;
+  void CloseWindow(int returnValue = 0) override;
+  void Destroy(int returnValue = 0) override;
+  LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  bool EvCommand(int id) override;
+  std::string GetClassName() const override { return "MdiChild"; }
+
+ protected:
+  QWidget* MakeWidget(QWidget* parentWidget) override;
+  void SetupWindow() override;
+
+ private:
+  MdiClient* client_;
+  Window* clientWindow_;
+  bool shrinkToClient_;
+  MenuDescr menuDescr_;
+};
+
+class MdiFrame : public Window {
+ public:
+  // The frame owns the client.
+  MdiFrame(const std::string& title, MdiClient* client);
+  ~MdiFrame() override;
+
+  MdiClient* GetClient() const { return client_; }
+  void SetMenuDescr(const MenuDescr& descr);
+  const MenuDescr& GetMenuDescr() const { return menuDescr_; }
+  void SetIcon(const std::string& pictureName);
+  // Shows the frame's menu with the popups of the child's descriptor merged in (null: none).
+  void MergeMenu(const MdiChild* child);
+  QMenuBar* MenuBar() const;
+  // The titles of the menu bar's popups, in order.
+  std::vector<std::string> MenuTitles() const;
+
+  // Command routing: active child's hosted window, active child, frame, client, application.
+  bool RouteCommand(int id);
+  // Whether the command would be handled now, and its check mark.
+  CommandEnabler QueryCommand(int id);
+  // Brings every item of the menu bar up to date as its popup does when it opens.
+  void UpdateMenuItems();
+  // The enabled state of the menu item with that command id (false when none).
+  bool IsMenuItemEnabled(int id);
+
+  void EvClose() override;
+  std::string GetClassName() const override { return "MdiFrame"; }
+
+ protected:
+  QWidget* MakeWidget(QWidget* parentWidget) override;
+  void SetupWindow() override;
+
+ private:
+  void BuildMenu(const MenuDescr* childDescr);
+  void UpdateMenu(QMenu* menu);
+  std::vector<Window*> CommandRoad();
+  MdiClient* client_;
+  MenuDescr menuDescr_;
+  std::string iconName_;
+};
+
+}  // namespace fw

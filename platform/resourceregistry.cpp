@@ -1,0 +1,61 @@
+// The process-wide table of dialog templates, menus, strings and pictures.
+#include "platform/resourceregistry.h"
+
+#include <QImage>
+
+namespace fw {
+
+const ControlTemplate* DialogTemplate::FindControl(int id) const {
+  for (const ControlTemplate& control : controls)
+    if (control.id == id) return &control;
+  return nullptr;
+}
+
+ResourceRegistry& ResourceRegistry::Instance() {
+  static ResourceRegistry registry;
+  return registry;
+}
+
+void ResourceRegistry::AddDialog(DialogTemplate dialog) {
+  std::string name = dialog.name;
+  dialogs_[name] = std::move(dialog);
+}
+
+const DialogTemplate* ResourceRegistry::FindDialog(const std::string& name) const {
+  auto it = dialogs_.find(name);
+  return it == dialogs_.end() ? nullptr : &it->second;
+}
+
+void ResourceRegistry::AddMenu(MenuTemplate menu) {
+  std::string name = menu.name;
+  menus_[name] = std::move(menu);
+}
+
+const MenuTemplate* ResourceRegistry::FindMenu(const std::string& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : &it->second;
+}
+
+void ResourceRegistry::AddString(int id, std::string text) { strings_[id] = std::move(text); }
+
+std::string ResourceRegistry::LoadString(int id) const {
+  auto it = strings_.find(id);
+  return it == strings_.end() ? std::string() : it->second;
+}
+
+void ResourceRegistry::AddPicture(const std::string& name, PictureMaker maker) {
+  pictures_[name] = std::move(maker);
+}
+
+QImage ResourceRegistry::LoadPicture(const std::string& name) const {
+  auto it = pictures_.find(name);
+  return it == pictures_.end() ? QImage() : it->second();
+}
+
+bool ResourceRegistry::HasPicture(const std::string& name) const {
+  return pictures_.count(name) != 0;
+}
+
+std::string NumberedResource(int number) { return "#" + std::to_string(number); }
+
+}  // namespace fw

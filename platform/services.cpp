@@ -1,0 +1,300 @@
+// Real defaults of the services, on Qt: message boxes, file dialogs, the help window, program
+// start without a shell, beep, override cursor, timers, clock, screen, exit and instance lock.
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <map>
+
+#include "platform/resourceregistry.h"
+#include "platform/window.h"
+
+namespace fw {
+namespace {
+
+QWidget* OwnerWidget(Window* owner) { return owner ? owner->GetWidget() : nullptr; }
+
+class RealMessageBox : public MessageBoxService {
+ public:
+  int Show(Window* owner, const std::string& text, const std::string& caption,
+           unsigned flags) override {
+    QMessageBox box(OwnerWidget(owner));
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
+    switch (flags & MB_ICONMASK) {
+      case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+      case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+      case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+      case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    std::map<QAbstractButton*, int> ids;
+    auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
+      ids[box.addButton(QString::fromUtf8(label), role)] = id;
+    };
+    switch (flags & MB_BUTTONMASK) {
+      case MB_OKCANCEL: add("OK", QMessageBox::AcceptRole, IDOK); add("Cancel", QMessageBox::RejectRole, IDCANCEL); break;
+      case MB_YESNOCANCEL:
+        add("&Yes", QMessageBox::YesRole, IDYES); add("&No", QMessageBox::NoRole, IDNO);
+        add("Cancel", QMessageBox::RejectRole, IDCANCEL); break;
+      case MB_YESNO: add("&Yes", QMessageBox::YesRole, IDYES); add("&No", QMessageBox::NoRole, IDNO); break;
+      case MB_RETRYCANCEL: add("&Retry", QMessageBox::AcceptRole, IDRETRY); add("Cancel", QMessageBox::RejectRole, IDCANCEL); break;
+      default: add("OK", QMessageBox::AcceptRole, IDOK); break;
+    }
+    if (flags & MB_TASKMODAL) box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    auto it = ids.find(box.clickedButton());
+    if (it != ids.end()) return it->second;
+    // Escape or the close box: Cancel where there is one, else the only button.
+    unsigned buttons = flags & MB_BUTTONMASK;
+    if (buttons == MB_YESNO) return IDNO;
+    return buttons == MB_OK ? IDOK : IDCANCEL;
+  }
+};
+
+// "Species Files (*.vdp)|*.vdp|All Files (*.*)|*.*|" -> "Species Files (*.vdp);;All Files (*.*)"
+QString QtFilter(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString label = parts[i];
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    if (!label.contains('(')) label += " (" + patterns + ")";
+    out << label;
+  }
+  return out.join(";;");
+}
+
+class RealFileDialog : public FileDialogService {
+ public:
+  bool Open(Window* owner, FileDialogRequest& request) override { return Run(owner, request, false); }
+  bool Save(Window* owner, FileDialogRequest& request) override { return Run(owner, request, true); }
+
+ private:
+  static bool Run(Window* owner, FileDialogRequest& request, bool save) {
+    QFileDialog dialog(OwnerWidget(owner), QString::fromStdString(request.title),
+                       QString::fromStdString(request.initialDirectory), QtFilter(request.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile
+                            : (request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.fileName = dialog.selectedFiles().front().toStdString();
+    return true;
+  }
+};
+
+// The help pages: one HTML index whose anchors are the help contexts ("context44").
+class RealHelp : public HelpService {
+ public:
+  void Help(Window* owner, const std::string&, int command, int data) override {
+    if (command == HELP_QUIT) {
+      if (browser_) browser_->close();
+      return;
+    }
+    std::string root = ResourceRegistry::Instance().HelpRoot();
+    if (root.empty()) return;
+    if (!browser_) {
+      browser_ = new QTextBrowser(OwnerWidget(owner));
+      browser_->setWindowFlag(Qt::Window);
+      browser_->setAttribute(Qt::WA_DeleteOnClose);
+      browser_->resize(640, 480);
+      browser_->setWindowTitle("VELDRIX Help");
+      browser_->setOpenExternalLinks(false);
+      QObject::connect(browser_, &QObject::destroyed, [this] { browser_ = nullptr; });
+    }
+    QString page = QString::fromStdString(root) + (command == HELP_HELPONHELP ? "/usinghelp.html" : "/index.html");
+    QUrl url = page.startsWith(":") ? QUrl("qrc" + page) : QUrl::fromLocalFile(page);
+    if (command == HELP_CONTEXT && data != 0) url.setFragment(QString("context%1").arg(data));
+    browser_->setSource(url);
+    browser_->show();
+    browser_->raise();
+  }
+
+ private:
+  QTextBrowser* browser_ = nullptr;
+};
+
+class RealProcess : public ProcessService {
+ public:
+  int Start(const std::string& program, const std::vector<std::string>& arguments) override {
+    QString name = QString::fromStdString(program);
+    // A bare name is looked up on the search path, a name with a folder is taken as it is.
+    QString path = name.contains('/') ? name : QStandardPaths::findExecutable(name);
+    if (path.isEmpty() || !QFileInfo::exists(path)) return START_FILE_NOT_FOUND;
+    if (!QFileInfo(path).isExecutable()) return START_NOT_EXECUTABLE;
+    QStringList args;
+    for (const std::string& a : arguments) args << QString::fromStdString(a);
+    return QProcess::startDetached(path, args) ? START_OK : 31;
+  }
+};
+
+class RealBeep : public BeepService {
+ public:
+  void Beep(unsigned) override { QApplication::beep(); }
+};
+
+class RealCursor : public CursorService {
+ public:
+  int Push(int cursorId) override {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (cursorId == IDC_WAIT) shape = Qt::WaitCursor;
+    else if (cursorId == IDC_SIZE) shape = Qt::SizeAllCursor;
+    QGuiApplication::setOverrideCursor(QCursor(shape));
+    return ++depth_;
+  }
+  void Pop(int) override {
+    if (depth_ > 0) {
+      --depth_;
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+class RealTimers : public TimerService {
+ public:
+  void Start(const void* owner, int id, int milliseconds, std::function<void()> tick) override {
+    Kill(owner, id);
+    auto* timer = new QTimer;
+    timer->setInterval(milliseconds);
+    QObject::connect(timer, &QTimer::timeout, [tick] { tick(); });
+    timers_[{owner, id}] = timer;
+    timer->start();
+  }
+  void Kill(const void* owner, int id) override {
+    auto it = timers_.find({owner, id});
+    if (it == timers_.end()) return;
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+  }
+  void KillAll(const void* owner) override {
+    for (auto it = timers_.begin(); it != timers_.end();) {
+      if (it->first.first == owner) {
+        it->second->stop();
+        it->second->deleteLater();
+        it = timers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  std::map<std::pair<const void*, int>, QTimer*> timers_;
+};
+
+class RealClock : public ClockService {
+ public:
+  std::time_t Now() override { return std::time(nullptr); }
+};
+
+class RealScreen : public ScreenService {
+ public:
+  Rect DesktopRect() override {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect r = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
+  Point CursorPosition() override {
+    QPoint p = QCursor::pos();
+    return Point{p.x(), p.y()};
+  }
+};
+
+class RealExit : public ExitService {
+ public:
+  void Exit(int code) override { std::exit(code); }
+};
+
+class RealInstance : public InstanceService {
+ public:
+  bool AnotherInstanceRunning() override {
+    if (!lock_) {
+      QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+      lock_ = std::make_unique<QLockFile>(dir + "/veldrix.lock");
+      lock_->setStaleLockTime(0);
+      held_ = lock_->tryLock(0);
+    }
+    return !held_;
+  }
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+Services& GetServices() {
+  static Services services = [] {
+    Services s;
+    s.messageBox = std::make_shared<RealMessageBox>();
+    s.fileDialog = std::make_shared<RealFileDialog>();
+    s.help = std::make_shared<RealHelp>();
+    s.process = std::make_shared<RealProcess>();
+    s.beep = std::make_shared<RealBeep>();
+    s.cursor = std::make_shared<RealCursor>();
+    s.timer = std::make_shared<RealTimers>();
+    s.clock = std::make_shared<RealClock>();
+    s.screen = std::make_shared<RealScreen>();
+    s.exit = std::make_shared<RealExit>();
+    s.instance = std::make_shared<RealInstance>();
+    return s;
+  }();
+  return services;
+}
+
+void InstallRealServices() {
+  Services& s = GetServices();
+  s.messageBox = std::make_shared<RealMessageBox>();
+  s.fileDialog = std::make_shared<RealFileDialog>();
+  s.help = std::make_shared<RealHelp>();
+  s.process = std::make_shared<RealProcess>();
+  s.beep = std::make_shared<RealBeep>();
+  s.cursor = std::make_shared<RealCursor>();
+  s.timer = std::make_shared<RealTimers>();
+  s.clock = std::make_shared<RealClock>();
+  s.screen = std::make_shared<RealScreen>();
+  s.exit = std::make_shared<RealExit>();
+  s.instance = std::make_shared<RealInstance>();
+}
+
+TestHooks& GetTestHooks() {
+  static TestHooks hooks;
+  return hooks;
+}
+
+void ReportFailure(const std::string& what) {
+  if (GetTestHooks().fail) GetTestHooks().fail(what);
+}
+
+int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
+  return GetServices().messageBox->Show(owner, text, caption, flags);
+}
+
+void MessageBeep(unsigned kind) { GetServices().beep->Beep(kind); }
+
+std::time_t Now() { return GetServices().clock->Now(); }
+
+}  // namespace fw

@@ -1,0 +1,151 @@
+// The services windows use from the system, each behind a small interface with a real default:
+// message boxes, file dialogs, help, starting programs, beep, cursor, timers, clock, screen,
+// process exit and the single-instance check. Tests install the scripted doubles instead.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fwdefs.h"
+
+namespace fw {
+
+class Window;
+
+class MessageBoxService {
+ public:
+  virtual ~MessageBoxService() = default;
+  // Shows a modal box; answers the id of the button pressed (IDOK, IDCANCEL, IDYES, IDNO).
+  virtual int Show(Window* owner, const std::string& text, const std::string& caption,
+                   unsigned flags) = 0;
+};
+
+// Open and save dialogs. The filter is "Text|pattern|Text|pattern|", as the program writes it.
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;
+  std::string defaultExtension;  // without the point
+  std::string initialDirectory;
+  std::string fileName;          // in: proposed name; out: the chosen path
+  bool fileMustExist = false;
+  bool pathMustExist = false;
+  bool overwritePrompt = false;
+};
+
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  // True with request.fileName set to the chosen path; false when the user cancelled.
+  virtual bool Open(Window* owner, FileDialogRequest& request) = 0;
+  virtual bool Save(Window* owner, FileDialogRequest& request) = 0;
+};
+
+class HelpService {
+ public:
+  virtual ~HelpService() = default;
+  // command is HELP_CONTEXT (data: the context id), HELP_CONTENTS or HELP_HELPONHELP.
+  virtual void Help(Window* owner, const std::string& file, int command, int data) = 0;
+};
+
+class ProcessService {
+ public:
+  virtual ~ProcessService() = default;
+  // Starts the program by name with its arguments, never through a shell. Answers START_OK or a
+  // start-failure code (START_FILE_NOT_FOUND, START_NOT_EXECUTABLE, START_NO_MEMORY, other).
+  virtual int Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+};
+
+class BeepService {
+ public:
+  virtual ~BeepService() = default;
+  virtual void Beep(unsigned kind) = 0;
+};
+
+class CursorService {
+ public:
+  virtual ~CursorService() = default;
+  // Makes the system cursor current; answers a token for the cursor that was current before.
+  virtual int Push(int cursorId) = 0;
+  virtual void Pop(int token) = 0;
+};
+
+// Timers call back on the GUI thread until killed; starting a timer again replaces it.
+class TimerService {
+ public:
+  virtual ~TimerService() = default;
+  virtual void Start(const void* owner, int id, int milliseconds, std::function<void()> tick) = 0;
+  virtual void Kill(const void* owner, int id) = 0;
+  virtual void KillAll(const void* owner) = 0;
+};
+
+class ClockService {
+ public:
+  virtual ~ClockService() = default;
+  virtual std::time_t Now() = 0;
+};
+
+class ScreenService {
+ public:
+  virtual ~ScreenService() = default;
+  virtual Rect DesktopRect() = 0;   // screen coordinates
+  virtual Point CursorPosition() = 0;
+};
+
+class ExitService {
+ public:
+  virtual ~ExitService() = default;
+  // Ends the process at once with the code; the scripted double throws ExitRequested instead.
+  virtual void Exit(int code) = 0;
+};
+
+class InstanceService {
+ public:
+  virtual ~InstanceService() = default;
+  // True when another instance of the program already runs; the first call claims the lock.
+  virtual bool AnotherInstanceRunning() = 0;
+};
+
+// A modal dialog left to the user in a test: the script registered for its resource name runs
+// once the dialog is shown and drives it (sets controls by id, presses a button).
+class Dialog;
+using ModalScript = std::function<void(Dialog&)>;
+
+// The installed services; each pointer is set (the real defaults until something else is put).
+struct Services {
+  std::shared_ptr<MessageBoxService> messageBox;
+  std::shared_ptr<FileDialogService> fileDialog;
+  std::shared_ptr<HelpService> help;
+  std::shared_ptr<ProcessService> process;
+  std::shared_ptr<BeepService> beep;
+  std::shared_ptr<CursorService> cursor;
+  std::shared_ptr<TimerService> timer;
+  std::shared_ptr<ClockService> clock;
+  std::shared_ptr<ScreenService> screen;
+  std::shared_ptr<ExitService> exit;
+  std::shared_ptr<InstanceService> instance;
+};
+
+Services& GetServices();
+// Puts back the real defaults.
+void InstallRealServices();
+
+// Test seams the layer consults: failures it detects (an unexpected box, a modal dialog left
+// open) are reported to the handler; modal scripts are looked up by resource name.
+struct TestHooks {
+  std::function<void(const std::string&)> fail;  // empty outside tests
+  int modalWatchdogMs = 0;                          // 0: no watchdog
+  std::map<std::string, std::vector<ModalScript>>* scripts = nullptr;
+};
+TestHooks& GetTestHooks();
+void ReportFailure(const std::string& what);
+
+// Short forms the program calls.
+int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags);
+void MessageBeep(unsigned kind = 0);
+std::time_t Now();
+
+}  // namespace fw

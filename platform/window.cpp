@@ -1,0 +1,379 @@
+// fw::Window: response tables, message dispatch, timers, geometry and record transfer.
+#include "platform/window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/services.h"
+#include "platform/windowevents.h"
+
+namespace fw {
+
+namespace {
+
+// The widget of a plain window: it paints through the window's Paint.
+class PaintedWidget : public QWidget {
+ public:
+  PaintedWidget(Window* owner, QWidget* parent) : QWidget(parent), owner_(owner), life_(owner->LifeToken()) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (life_.expired()) return;
+    QPainter painter(this);
+    QRect r = event->rect();
+    owner_->Paint(painter, true, Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+  }
+
+ private:
+  Window* owner_;
+  std::weak_ptr<int> life_;
+};
+
+}  // namespace
+
+WindowEvents::WindowEvents(Window* owner) : QObject(nullptr), owner_(owner), life_(owner->LifeToken()) {}
+
+bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
+  if (life_.expired()) return false;
+  switch (event->type()) {
+    case QEvent::Resize: {
+      auto* e = static_cast<QResizeEvent*>(event);
+      auto* w = static_cast<QWidget*>(watched);
+      int type = w->isMinimized() ? SIZE_MINIMIZED : (w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED);
+      owner_->SendMessage(WM_SIZE, static_cast<WParam>(type),
+                          static_cast<LParam>((e->size().height() << 16) | (e->size().width() & 0xFFFF)));
+      return false;
+    }
+    case QEvent::WindowStateChange: {
+      auto* w = static_cast<QWidget*>(watched);
+      if (w->isMaximized() || w->isMinimized()) {
+        int type = w->isMinimized() ? SIZE_MINIMIZED : SIZE_MAXIMIZED;
+        owner_->SendMessage(WM_SIZE, static_cast<WParam>(type),
+                            static_cast<LParam>((w->height() << 16) | (w->width() & 0xFFFF)));
+      }
+      return false;
+    }
+    case QEvent::Close:
+      if (owner_->deleting_ || allowClose_) return false;
+      // The window decides: WM_CLOSE runs its CanClose and destroys it when allowed.
+      event->ignore();
+      owner_->SendMessage(WM_CLOSE);
+      return true;
+    default:
+      return false;
+  }
+}
+
+Window::Window(Window* parent, const std::string& title) : parent_(parent), title_(title) {
+  if (parent_) parent_->AddChild(this);
+}
+
+Window::~Window() {
+  deleting_ = true;
+  GetServices().timer->KillAll(this);
+  // Children first, newest first, each removing itself from the list.
+  while (!children_.empty()) delete children_.back();
+  if (parent_) parent_->RemoveChild(this);
+  life_.reset();
+  if (QWidget* w = widget_.data()) {
+    // A widget with a parent widget is deleted with it, unless this window made it alone.
+    w->hide();
+    w->deleteLater();
+  }
+}
+
+void Window::AddChild(Window* child) { children_.push_back(child); }
+
+void Window::RemoveChild(Window* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void Window::Reparent(Window* newParent) {
+  if (parent_ == newParent) return;
+  if (parent_) parent_->RemoveChild(this);
+  parent_ = newParent;
+  if (parent_) parent_->AddChild(this);
+}
+
+Window* Window::ChildWithId(int id) const {
+  for (Window* child : children_)
+    if (child->id_ == id) return child;
+  return nullptr;
+}
+
+Window* Window::TopWindow() {
+  Window* w = this;
+  while (w->parent_) w = w->parent_;
+  return w;
+}
+
+QWidget* Window::MakeWidget(QWidget* parentWidget) { return new PaintedWidget(this, parentWidget); }
+
+void Window::SetWidget(QWidget* widget) {
+  widget_ = widget;
+  if (widget) HookWidget(widget);
+}
+
+void Window::HookWidget(QWidget* widget) {
+  auto* events = new WindowEvents(this);
+  events->setParent(widget);
+  widget->installEventFilter(events);
+}
+
+bool Window::Create() {
+  if (IsWindow()) return true;
+  QWidget* parentWidget = parent_ ? parent_->GetWidget() : nullptr;
+  QWidget* widget = MakeWidget(parentWidget);
+  if (!widget) return false;
+  SetWidget(widget);
+  if (!title_.empty() && widget->isWindow()) widget->setWindowTitle(QString::fromStdString(title_));
+  SetupWindow();
+  return true;
+}
+
+void Window::SetupWindow() {
+  CreateChildren();
+  TransferData(TransferDirection::Set);
+}
+
+void Window::CreateChildren() {
+  std::vector<Window*> children = children_;
+  for (Window* child : children)
+    if (!child->IsWindow()) child->Create();
+}
+
+bool Window::CanClose() {
+  std::vector<Window*> children = children_;
+  for (Window* child : children)
+    if (child->IsWindow() && !child->CanClose()) return false;
+  return true;
+}
+
+void Window::CloseWindow(int returnValue) {
+  if (!CanClose()) return;
+  Destroy(returnValue);
+  DeleteLater();
+}
+
+void Window::ForgetWidgets() {
+  widget_ = nullptr;
+  for (Window* child : children_) child->ForgetWidgets();
+}
+
+void Window::Destroy(int) {
+  GetServices().timer->KillAll(this);
+  for (Window* child : children_) child->ForgetWidgets();
+  if (QWidget* w = widget_.data()) {
+    widget_ = nullptr;
+    w->hide();
+    w->deleteLater();
+  }
+}
+
+void Window::DeleteLater() {
+  if (deleting_) return;
+  deleting_ = true;
+  std::weak_ptr<int> life = life_;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [this, life] {
+    if (!life.expired()) delete this;
+  }, Qt::QueuedConnection);
+}
+
+void Window::EvSize(int, const Size&) {}
+void Window::EvTimer(int) {}
+void Window::EvClose() { CloseWindow(); }
+void Window::EvSysCommand(int command) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  switch (command) {
+    case SC_MINIMIZE: w->showMinimized(); break;
+    case SC_MAXIMIZE: w->showMaximized(); break;
+    case SC_RESTORE: w->showNormal(); break;
+    case SC_CLOSE: PostMessage(WM_CLOSE); break;
+    default: break;
+  }
+}
+
+void Window::Paint(QPainter&, bool, const Rect&) {}
+
+LResult Window::SendMessage(std::uint32_t message, WParam wParam, LParam lParam) {
+  return WindowProc(message, wParam, lParam);
+}
+
+void Window::PostMessage(std::uint32_t message, WParam wParam, LParam lParam) {
+  std::weak_ptr<int> life = life_;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [this, life, message, wParam, lParam] {
+    if (!life.expired()) SendMessage(message, wParam, lParam);
+  }, Qt::QueuedConnection);
+}
+
+LResult Window::WindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  auto it = messages_.find(message);
+  if (it != messages_.end()) {
+    auto handler = it->second;  // the handler may replace its own entry
+    return handler(wParam, lParam);
+  }
+  return DefWindowProc(message, wParam, lParam);
+}
+
+LResult Window::DefWindowProc(std::uint32_t message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      int id = CommandId(wParam);
+      int code = CommandCode(wParam);
+      auto it = notifications_.find({id, code});
+      if (it != notifications_.end()) {
+        auto handler = it->second;
+        handler();
+        return 0;
+      }
+      // A click of a button, a menu item or a posted command.
+      if (code == 0) EvCommand(id);
+      return 0;
+    }
+    case WM_CLOSE: EvClose(); return 0;
+    case WM_TIMER: EvTimer(static_cast<int>(wParam)); return 0;
+    case WM_SIZE: EvSize(static_cast<int>(wParam), Size{static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF)}); return 0;
+    case WM_SYSCOMMAND: EvSysCommand(static_cast<int>(wParam)); return 0;
+    case WM_PAINT: UpdateWindow(); return 0;
+    default: return 0;
+  }
+}
+
+bool Window::EvCommand(int id) {
+  auto it = commands_.find(id);
+  if (it == commands_.end()) return false;
+  auto handler = it->second;
+  handler();
+  return true;
+}
+
+bool Window::HandlesCommand(int id) const { return commands_.count(id) != 0; }
+
+bool Window::EvCommandEnable(CommandEnabler& enabler) {
+  auto it = enablers_.find(enabler.Id());
+  if (it == enablers_.end()) return false;
+  enabler.MarkHandled();
+  enabler.Enable(true);
+  it->second(enabler);
+  return true;
+}
+
+void Window::OnCommand(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
+void Window::OnCommandEnable(int id, std::function<void(CommandEnabler&)> handler) { enablers_[id] = std::move(handler); }
+void Window::OnNotify(int controlId, int code, std::function<void()> handler) {
+  notifications_[{controlId, code}] = std::move(handler);
+}
+void Window::OnMessage(std::uint32_t message, std::function<LResult(WParam, LParam)> handler) {
+  messages_[message] = std::move(handler);
+}
+
+void Window::SetTimer(int id, int milliseconds) {
+  std::weak_ptr<int> life = life_;
+  GetServices().timer->Start(this, id, milliseconds, [this, life, id] {
+    if (!life.expired()) SendMessage(WM_TIMER, static_cast<WParam>(id));
+  });
+}
+
+void Window::KillTimer(int id) { GetServices().timer->Kill(this, id); }
+
+void Window::SetCaption(const std::string& title) {
+  title_ = title;
+  if (QWidget* w = GetWidget()) w->setWindowTitle(QString::fromStdString(title));
+}
+
+void Window::Show(bool show) {
+  if (QWidget* w = GetWidget()) w->setVisible(show);
+}
+
+bool Window::IsVisible() const { return GetWidget() && GetWidget()->isVisible(); }
+
+void Window::EnableWindow(bool enable) {
+  if (QWidget* w = GetWidget()) w->setEnabled(enable);
+}
+
+bool Window::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnabled(); }
+
+void Window::SetFocus() {
+  if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::Invalidate(bool) {
+  if (QWidget* w = GetWidget()) w->update();
+}
+
+void Window::UpdateWindow() {
+  if (QWidget* w = GetWidget()) w->repaint();
+}
+
+Rect Window::GetWindowRect() const {
+  QWidget* w = GetWidget();
+  if (!w) return Rect{};
+  QRect frame = w->isWindow() ? w->frameGeometry() : w->geometry();
+  QPoint topLeft = w->isWindow() ? frame.topLeft() : w->parentWidget()->mapToGlobal(frame.topLeft());
+  return Rect{topLeft.x(), topLeft.y(), topLeft.x() + frame.width(), topLeft.y() + frame.height()};
+}
+
+Rect Window::GetClientRect() const {
+  QWidget* w = GetWidget();
+  if (!w) return Rect{};
+  return Rect{0, 0, w->width(), w->height()};
+}
+
+void Window::MoveWindow(const Rect& rect, bool repaint) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  if (w->isWindow()) {
+    // The rectangle is the frame; Qt places the frame by move and sizes the client.
+    QSize frameExtra = w->frameGeometry().size() - w->geometry().size();
+    w->move(rect.left, rect.top);
+    w->resize(std::max(0, rect.Width() - frameExtra.width()), std::max(0, rect.Height() - frameExtra.height()));
+  } else {
+    w->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  }
+  if (repaint) w->repaint();
+}
+
+Point Window::ScreenToClient(Point screen) const {
+  QWidget* w = GetWidget();
+  if (!w) return screen;
+  QPoint p = w->mapFromGlobal(QPoint(screen.x, screen.y));
+  return Point{p.x(), p.y()};
+}
+
+Point Window::ClientToScreen(Point client) const {
+  QWidget* w = GetWidget();
+  if (!w) return client;
+  QPoint p = w->mapToGlobal(QPoint(client.x, client.y));
+  return Point{p.x(), p.y()};
+}
+
+void Window::SetTransferBuffer(void* buffer, std::size_t size) {
+  transferBuffer_ = buffer;
+  transferSize_ = size;
+}
+
+void Window::TransferData(TransferDirection direction) {
+  if (!transferBuffer_) return;
+  auto* base = static_cast<unsigned char*>(transferBuffer_);
+  std::size_t offset = 0;
+  for (Window* child : children_) {
+    if (!child->transferEnabled_) continue;
+    std::size_t align = std::max<std::size_t>(1, child->TransferAlignment());
+    offset = (offset + align - 1) / align * align;
+    std::size_t size = child->Transfer(nullptr, TransferDirection::Size);
+    // A record shorter than the controls ask for ends the transfer rather than overrun it.
+    if (transferSize_ != 0 && offset + size > transferSize_) break;
+    child->Transfer(base + offset, direction);
+    offset += size;
+  }
+}
+
+std::size_t Window::Transfer(void*, TransferDirection) { return 0; }
+
+}  // namespace fw

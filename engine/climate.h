@@ -98,6 +98,9 @@ public:
 
     // The series object itself (for its kind-specific fields).
     const MetData* Series(int series) const { return series_[series]; }
+    // Overrides one weekly value of series 0..7 (constructed weeks in tests and tools); the
+    // series computed from it are not recomputed.
+    void SetWeeklyValue(int series, int week, float v) { series_[series]->SetWeekly(week, v); }
 
     float GetLatitude() const { return latitude; }
     bool HasMeasuredEvaporation() const { return measuredEvaporation; }

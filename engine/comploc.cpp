@@ -1,0 +1,233 @@
+// The Compare Locations run.
+#include "engine/comploc.h"
+
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+
+#include "engine/climate.h"
+#include "engine/species.h"
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+
+CompLoc::CompLoc(VDScenarioSet* scenarios, SpeciesStore* store) : MultiLoc(scenarios), store(store)
+{
+}
+
+CompLoc::~CompLoc() = default;
+
+int CompLoc::SetSpecies(int slot, const std::string& name)
+{
+    if (slot < 0 || slot > 1)
+        return RUN_BADINDEX;
+    species[slot] = nullptr;
+    results[slot].clear();
+    hasResults[slot] = false;
+    Reset();
+    if (name.empty())
+        return RUN_OK;
+    const Species* found = store ? store->FindByName(LQRSstring(name)) : nullptr;
+    if (!found)
+        return RUN_EMPTY;
+    species[slot] = found;
+    return RUN_OK;
+}
+
+int CompLoc::GetSpeciesName(int slot, std::string& out) const
+{
+    if (slot < 0 || slot > 1 || !species[slot])
+        return RUN_BADINDEX;
+    out = species[slot]->GetName();
+    return RUN_OK;
+}
+
+int CompLoc::HasPDD(int slot, bool* out) const
+{
+    if (slot < 0 || slot > 1 || !species[slot])
+        return RUN_BADINDEX;
+    *out = std::fabs(species[slot]->GetParam(PDD)) > 0.01f;
+    return RUN_OK;
+}
+
+int CompLoc::Run(int stepPercent, int* percentDone)
+{
+    return RunLocations(stepPercent, percentDone);
+}
+
+void CompLoc::StartResults(int count)
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        results[slot].clear();
+        hasResults[slot] = species[slot] != nullptr;
+        if (hasResults[slot])
+            results[slot].reserve(count);
+    }
+}
+
+void CompLoc::ProcessLocation(LocUniClim& location)
+{
+    for (int slot = 0; slot < 2; ++slot)
+        if (hasResults[slot])
+            results[slot].push_back(
+                std::make_unique<EcoIndex>(*species[slot], *location.GetClimate(), false));
+}
+
+EcoIndex* CompLoc::Result(int loc, int slot) const
+{
+    if (slot < 0 || slot > 1 || !hasResults[slot] || loc < 0 ||
+        loc >= static_cast<int>(results[slot].size()))
+        return nullptr;
+    return results[slot][loc].get();
+}
+
+int CompLoc::GetIndexValue(int loc, int slot, int resultId, float* out) const
+{
+    const EcoIndex* result = Result(loc, slot);
+    if (!result || resultId < 0 || resultId >= RESULT_COUNT)
+        return RUN_BADINDEX;
+    *out = result->GetValue(resultId);
+    return RUN_OK;
+}
+
+std::unique_ptr<LocUniClim> CompLoc::RebuiltLocation(int loc) const
+{
+    if (!iterator || !iterator->at(loc))
+        return nullptr;
+    auto location = std::make_unique<LocUniClim>(iterator->getLocationData());
+    if (scenario)
+        location->ApplyScenario(*scenario);
+    return location;
+}
+
+int CompLoc::GetWeeklyIndex(int loc, int slot, int resultId, const float** out)
+{
+    if (resultId == RESULT_EI)
+        return RUN_EMPTY;
+    EcoIndex* result = Result(loc, slot);
+    if (!result || resultId < 0 || resultId >= COMPONENT_COUNT)
+        return RUN_BADINDEX;
+    const std::unique_ptr<LocUniClim> location = RebuiltLocation(loc);
+    if (!location)
+        return RUN_NOTFOUND;
+    const float* weekly = result->GetWeekly(resultId, *location->GetClimate());
+    if (!weekly)
+        return RUN_BADINDEX;
+    *out = weekly;
+    return RUN_OK;
+}
+
+int CompLoc::GetWeeklyIndices(int loc, int slot, const float* out[COMPONENT_COUNT])
+{
+    EcoIndex* result = Result(loc, slot);
+    if (!result)
+        return RUN_BADINDEX;
+    const std::unique_ptr<LocUniClim> location = RebuiltLocation(loc);
+    if (!location)
+        return RUN_NOTFOUND;
+    for (int id = 0; id < COMPONENT_COUNT; ++id) {
+        out[id] = result->GetWeekly(id, *location->GetClimate());
+        if (!out[id])
+            return RUN_BADINDEX;
+    }
+    return RUN_OK;
+}
+
+int CompLoc::GetMetData(int loc, int series, const float** out, bool monthly)
+{
+    LocUniClim* location = nullptr;
+    const int code = LocationClimate(loc, true, &location);
+    if (code != RUN_OK)
+        return code;
+    return SeriesOf(*location, series, monthly, out);
+}
+
+int CompLoc::Init(std::string& speciesName, std::string& scenarioName)
+{
+    speciesName.clear();
+    scenarioName.clear();
+    SetSelection("norvik");
+    if (scenarios && !scenarios->IsEmpty()) {
+        ClimVar first;
+        if (!scenarios->First(&first))
+            return RUN_NOTFOUND;
+        ClearScenario();
+        scenario = new ClimVar(first);
+        scenarioName = first.GetName();
+    }
+    const Species* firstSpecies = store ? store->FirstSpecies() : nullptr;
+    if (!firstSpecies)
+        return RUN_EMPTY;
+    speciesName = firstSpecies->GetName();
+    return SetSpecies(0, speciesName);
+}
+
+namespace {
+
+int RoundHalfUp(float value)
+{
+    return static_cast<int>(value + 0.5f);
+}
+
+float OneDecimal(float value)
+{
+    return std::trunc(value * 10.0f + 0.5f) * 0.1f;
+}
+
+}  // namespace
+
+int CompLoc::WriteBatchResults(std::ostream& out, std::ostream& progress, bool quiet,
+                               bool noProgress, bool barStyle, bool commaSeparated)
+{
+    const int count = GetNumLocations();
+    if (!iterator || count == 0 || !species[0])
+        return RUN_EMPTY;
+    progress << "\nRunning " << count << " locations.";
+    if (!noProgress)
+        progress << (barStyle ? "\n|-------------------|\n|" : "\n    ");
+    // The fifteen quantities after the location number, in output order.
+    static const int kColumns[15] = {RESULT_DD,  RESULT_EI,  RESULT_GI,  RESULT_TI,  RESULT_MI,
+                                     RESULT_DI,  RESULT_LI,  RESULT_CS,  RESULT_HS,  RESULT_DS,
+                                     RESULT_WS,  RESULT_CDS, RESULT_CWS, RESULT_HDS, RESULT_HWS};
+    int lastPercent = 0;
+    int marks = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!iterator->at(i))
+            break;
+        LocUniClim location(iterator->getLocationData());
+        if (scenario)
+            location.ApplyScenario(*scenario);
+        const EcoIndex result(*species[0], *location.GetClimate(), false);
+        if (commaSeparated) {
+            out << (i + 1);
+            for (int c = 0; c < 15; ++c) {
+                const float v = result.GetValue(kColumns[c]) * (c == 0 ? 1.0f : 100.0f);
+                out << "," << OneDecimal(v);
+            }
+            out << "\n";
+        } else {
+            out << std::left << std::setw(9) << (i + 1) << std::setw(6)
+                << RoundHalfUp(result.GetValue(RESULT_DD));
+            for (int c = 1; c < 15; ++c)
+                out << std::setw(4) << RoundHalfUp(result.GetValue(kColumns[c]) * 100.0f);
+            out << "\n";
+        }
+        const int percent = i * 100 / count;
+        if (!quiet && !noProgress && percent > lastPercent) {
+            lastPercent = percent;
+            if (barStyle) {
+                for (; marks < i * 20 / count; ++marks)
+                    progress << "*";
+            } else {
+                progress << "\b\b\b" << std::right << std::setw(2) << percent << "%";
+            }
+            progress.flush();
+        }
+        if (done < count)
+            ++done;
+    }
+    if (!quiet && !noProgress) {
+        progress << (barStyle ? "|" : "\b\b\b\b100%");
+        progress.flush();
+    }
+    return RUN_DONE;
+}

@@ -1,0 +1,225 @@
+// The Match Climates run.
+#include "engine/matchclim.h"
+
+#include <algorithm>
+
+#include "engine/climate.h"
+#include "metdata/metdatabase.h"
+
+MatchClim::MatchClim(VDScenarioSet* scenarios) : MultiLoc(scenarios) {}
+
+MatchClim::~MatchClim()
+{
+    delete targetScenario;
+}
+
+int MatchClim::SetTargetScenario(const std::string& name)
+{
+    return SetScenarioIn(scenarios, targetScenario, name);
+}
+
+int MatchClim::ClearTargetScenario()
+{
+    return ClearScenarioIn(targetScenario);
+}
+
+int MatchClim::SetTargetScenarioValue(int key, float value)
+{
+    return SetScenarioValueIn(targetScenario, key, value);
+}
+
+int MatchClim::GetTargetScenarioValue(int key, float* out)
+{
+    return GetScenarioValueIn(targetScenario, key, out);
+}
+
+void MatchClim::Reset()
+{
+    MultiLoc::Reset();
+    sortOrder.clear();
+    sorted = false;
+}
+
+int MatchClim::SetTargets(int n, const std::int32_t ids[])
+{
+    if (n < 0 || n > kMaxTargets)
+        return RUN_BADINDEX;
+    Reset();
+    numTargets = n;
+    MetDatabase* base = getMetDatabase();
+    for (int t = 0; t < kMaxTargets; ++t) {
+        target[t].reset();
+        results[t].clear();
+        if (t >= n)
+            continue;
+        LocationData record;
+        if (base)
+            base->getLocation(ids[t], &record);
+        target[t] = std::make_unique<LocUniClim>(record);
+        if (targetScenario)
+            target[t]->ApplyScenario(*targetScenario);
+    }
+    return RUN_OK;
+}
+
+int MatchClim::SetEnvironment(float equatorLatitude, const float factor[5], const float weight[5],
+                              const bool month[12], int monthShift)
+{
+    environment = std::make_unique<MatchEnvironment>(equatorLatitude, factor, weight, month,
+                                                     monthShift);
+    return RUN_OK;
+}
+
+int MatchClim::Run(int stepPercent, int* percentDone)
+{
+    if (!environment)
+        return RUN_NOENVIRONMENT;
+    return RunLocations(stepPercent, percentDone);
+}
+
+void MatchClim::StartResults(int count)
+{
+    sortOrder.clear();
+    sorted = false;
+    for (int t = 0; t < kMaxTargets; ++t) {
+        results[t].clear();
+        if (target[t])
+            results[t].reserve(count);
+    }
+}
+
+void MatchClim::ProcessLocation(LocUniClim& location)
+{
+    for (int t = 0; t < kMaxTargets; ++t)
+        if (target[t])
+            results[t].emplace_back(*environment, *target[t], location);
+}
+
+void MatchClim::FinishRun()
+{
+    if (numTargets == 1)
+        SortByMatch();
+}
+
+void MatchClim::SortByMatch()
+{
+    sortOrder.clear();
+    const std::vector<MatchIndex>& r = results[0];
+    sortOrder.reserve(r.size());
+    for (int i = 0; i < static_cast<int>(r.size()); ++i)
+        sortOrder.emplace_back(i, r[i].GetValue(MATCH_COMPOSITE));
+    // Best match first; equal composites keep their processing order.
+    std::stable_sort(sortOrder.begin(), sortOrder.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    sorted = true;
+}
+
+int MatchClim::Mapped(int i) const
+{
+    if (i < 0 || i >= GetNumProcessed())
+        return -1;
+    if (numTargets == 1 && sorted && i < static_cast<int>(sortOrder.size()))
+        return sortOrder[i].first;
+    return i;
+}
+
+const LocUniClim* MatchClim::Target(int t) const
+{
+    return t >= 0 && t < numTargets ? target[t].get() : nullptr;
+}
+
+int MatchClim::GetTargetName(int t, std::string& out) const
+{
+    return CopyField(static_cast<const LocBase*>(Target(t)), &LocBase::GetName, &out);
+}
+
+int MatchClim::GetTargetState(int t, std::string& out) const
+{
+    return CopyField(static_cast<const LocBase*>(Target(t)), &LocBase::GetState, &out);
+}
+
+int MatchClim::GetTargetCountry(int t, std::string& out) const
+{
+    return CopyField(static_cast<const LocBase*>(Target(t)), &LocBase::GetCountry, &out);
+}
+
+int MatchClim::GetTargetContinent(int t, std::string& out) const
+{
+    return CopyField(static_cast<const LocBase*>(Target(t)), &LocBase::GetContinent, &out);
+}
+
+int MatchClim::GetTargetLatitude(int t, float* out) const
+{
+    return CopyField(static_cast<const LocBase*>(Target(t)), &LocBase::GetLatitude, out);
+}
+
+int MatchClim::GetTargetLongitude(int t, float* out) const
+{
+    return CopyField(static_cast<const LocBase*>(Target(t)), &LocBase::GetLongitude, out);
+}
+
+int MatchClim::GetTargetMetData(int t, int series, const float** out, bool monthly) const
+{
+    const LocUniClim* l = Target(t);
+    if (!l)
+        return RUN_BADINDEX;
+    return SeriesOf(*l, series, monthly, out);
+}
+
+int MatchClim::GetMatchValue(int t, int loc, int id, float* out) const
+{
+    const int i = Mapped(loc);
+    if (t < 0 || t >= numTargets || i < 0 || i >= static_cast<int>(results[t].size()) || id < 0 ||
+        id >= MATCH_RESULT_COUNT)
+        return RUN_BADINDEX;
+    *out = results[t][i].GetValue(id);
+    return RUN_OK;
+}
+
+int MatchClim::GetMetData(int loc, int series, const float** out, bool monthly)
+{
+    if (loc < 0 || loc >= GetNumLocations())
+        return RUN_BADINDEX;
+    // Before a finished one-target run the index is the selection's own.
+    const int i = loc < GetNumProcessed() ? Mapped(loc) : loc;
+    LocUniClim* location = nullptr;
+    const int code = LocationClimate(i, false, &location);
+    if (code != RUN_OK)
+        return code;
+    return SeriesOf(*location, series, monthly, out);
+}
+
+int MatchClim::GetLocationName(int i, std::string& out) const
+{
+    return MultiLoc::GetLocationName(Mapped(i), out);
+}
+
+int MatchClim::GetLocationState(int i, std::string& out) const
+{
+    return MultiLoc::GetLocationState(Mapped(i), out);
+}
+
+int MatchClim::GetLocationCountry(int i, std::string& out) const
+{
+    return MultiLoc::GetLocationCountry(Mapped(i), out);
+}
+
+int MatchClim::GetLocationContinent(int i, std::string& out) const
+{
+    return MultiLoc::GetLocationContinent(Mapped(i), out);
+}
+
+int MatchClim::GetLocationLatitude(int i, float* out) const
+{
+    return MultiLoc::GetLocationLatitude(Mapped(i), out);
+}
+
+int MatchClim::GetLocationLongitude(int i, float* out) const
+{
+    return MultiLoc::GetLocationLongitude(Mapped(i), out);
+}
+
+int MatchClim::GetLocationElevation(int i, float* out) const
+{
+    return MultiLoc::GetLocationElevation(Mapped(i), out);
+}

@@ -1,0 +1,153 @@
+// The runs over a location selection of the met-data base.
+#include "engine/multiloc.h"
+
+#include <fstream>
+
+#include "engine/climate.h"
+#include "foundation/lqrsstring.h"
+
+MultiLoc::MultiLoc(VDScenarioSet* scenarios) : RunBase(scenarios) {}
+
+MultiLoc::~MultiLoc() = default;
+
+void MultiLoc::Reset()
+{
+    RunBase::Reset();
+    locations.clear();
+    climates.clear();
+}
+
+int MultiLoc::SetSelection(const std::string& file)
+{
+    Reset();
+    iterator.reset();
+    selectionTitle.clear();
+
+    std::string title;
+    if (LQRSstring(file).EqualsNoCase(kBuiltInSelectionName)) {
+        title = kBuiltInSelectionTitle;
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in || !std::getline(in, title))
+            return RUN_NOTFOUND;
+        if (!title.empty() && title.back() == '\r')
+            title.pop_back();
+        if (title.size() > 99)
+            title.resize(99);
+    }
+    if (!selection.read(file.c_str()))
+        return RUN_NOTFOUND;
+    auto opened = std::make_unique<TLocationIterator>(&selection);
+    if (opened->getNumLocations() == 0)
+        return RUN_EMPTY;
+    iterator = std::move(opened);
+    selectionTitle = title;
+    return RUN_OK;
+}
+
+int MultiLoc::GetSelectionTitle(std::string& out) const
+{
+    if (!iterator)
+        return RUN_NOTFOUND;
+    out = selectionTitle;
+    return RUN_OK;
+}
+
+int MultiLoc::GetNumLocations() const
+{
+    return iterator ? static_cast<int>(iterator->getNumLocations()) : 0;
+}
+
+const LocBase* MultiLoc::ProcessedLocation(int i) const
+{
+    return i >= 0 && i < static_cast<int>(locations.size()) ? &locations[i] : nullptr;
+}
+
+int MultiLoc::GetLocationName(int i, std::string& out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetName, &out);
+}
+
+int MultiLoc::GetLocationState(int i, std::string& out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetState, &out);
+}
+
+int MultiLoc::GetLocationCountry(int i, std::string& out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetCountry, &out);
+}
+
+int MultiLoc::GetLocationContinent(int i, std::string& out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetContinent, &out);
+}
+
+int MultiLoc::GetLocationLatitude(int i, float* out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetLatitude, out);
+}
+
+int MultiLoc::GetLocationLongitude(int i, float* out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetLongitude, out);
+}
+
+int MultiLoc::GetLocationElevation(int i, float* out) const
+{
+    return CopyField(ProcessedLocation(i), &LocBase::GetElevation, out);
+}
+
+int MultiLoc::RunLocations(int stepPercent, int* percentDone)
+{
+    const int count = GetNumLocations();
+    int slice = 0;
+    const int planned = PlanSlice(count, stepPercent, percentDone, &slice, true);
+    if (planned != RUN_OK)
+        return planned;
+    if (done == 0) {
+        locations.clear();
+        locations.reserve(count);
+        StartResults(count);
+    }
+    // Each slice positions the iterator itself, so met-data requests between slices cannot
+    // move the run onto another location.
+    for (int k = 0; k < slice && done < count; ++k) {
+        if (!iterator->at(done))
+            break;
+        LocUniClim location(iterator->getLocationData());
+        if (scenario)
+            location.ApplyScenario(*scenario);
+        locations.push_back(location);
+        ProcessLocation(location);
+        ++done;
+    }
+    *percentDone = PercentDone(done, count);
+    if (*percentDone < 100)
+        return RUN_OK;
+    FinishRun();
+    return RUN_DONE;
+}
+
+int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out)
+{
+    if (loc < 0 || loc >= GetNumLocations())
+        return RUN_BADINDEX;
+    if (!iterator->at(loc))
+        return RUN_NOTFOUND;
+    auto location = std::make_unique<LocUniClim>(iterator->getLocationData());
+    if (withScenario && scenario)
+        location->ApplyScenario(*scenario);
+    *out = location.get();
+    climates.push_back(std::move(location));
+    return RUN_OK;
+}
+
+int MultiLoc::SeriesOf(const LocUniClim& location, int series, bool monthly, const float** out)
+{
+    if (series < 0 || series >= CLIM_SERIES_COUNT)
+        return RUN_BADINDEX;
+    const Climate* climate = location.GetClimate();
+    *out = monthly ? climate->Monthly(series) : climate->Weekly(series);
+    return RUN_OK;
+}

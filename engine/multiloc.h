@@ -1,0 +1,76 @@
+// MultiLoc: the base of the runs over a location selection of the met-data base (Compare
+// Locations, Match Climates): the selection, its iterator, the processed locations and the
+// location climates kept for met-data requests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/locbase.h"
+#include "engine/runbase.h"
+#include "metdata/locationselection.h"
+
+class MultiLoc : public RunBase {
+public:
+    explicit MultiLoc(VDScenarioSet* scenarios);
+    ~MultiLoc() override;
+
+    void Reset() override;
+
+    // Opens the selection of a file, or the built-in selection "norvik": RUN_OK; RUN_NOTFOUND
+    // when the file cannot be read; RUN_EMPTY when the base holds none of its locations. After
+    // a failure no selection is open.
+    int SetSelection(const std::string& file);
+    // RUN_OK with the selection's title; RUN_NOTFOUND when no selection is open.
+    int GetSelectionTitle(std::string& out) const;
+    // Locations of the open selection; 0 when none is open.
+    virtual int GetNumLocations() const;
+
+    // Fields of the i-th processed location: RUN_OK, or RUN_BADINDEX outside the processed range.
+    virtual int GetLocationName(int i, std::string& out) const;
+    virtual int GetLocationState(int i, std::string& out) const;
+    virtual int GetLocationCountry(int i, std::string& out) const;
+    virtual int GetLocationContinent(int i, std::string& out) const;
+    virtual int GetLocationLatitude(int i, float* out) const;
+    virtual int GetLocationLongitude(int i, float* out) const;
+    virtual int GetLocationElevation(int i, float* out) const;
+
+    // Number of locations processed since the last reset.
+    int GetNumProcessed() const { return static_cast<int>(locations.size()); }
+
+protected:
+    // The slice loop shared by the location runs: plans the slice, at the first call after a
+    // reset calls StartResults, then builds each location's climate (with the run's scenario),
+    // keeps its description and hands it to ProcessLocation; FinishRun is called once the run
+    // reaches 100 percent.
+    int RunLocations(int stepPercent, int* percentDone);
+    virtual void StartResults(int count) = 0;
+    virtual void ProcessLocation(LocUniClim& location) = 0;
+    virtual void FinishRun() {}
+
+    // The climate of selection location loc (0 .. GetNumLocations() - 1) read afresh from the
+    // base, with the run's scenario when withScenario; kept until the next reset.
+    // RUN_BADINDEX, RUN_NOTFOUND, or RUN_OK with *out.
+    int LocationClimate(int loc, bool withScenario, LocUniClim** out);
+    // A series of a kept climate: 12 monthly or 52 weekly values of series 0..7.
+    static int SeriesOf(const LocUniClim& location, int series, bool monthly, const float** out);
+
+    const LocBase* ProcessedLocation(int i) const;
+
+    // Copies one field of a location: RUN_BADINDEX when there is no location.
+    template <typename T, typename Field>
+    static int CopyField(const LocBase* location, Field field, T* out)
+    {
+        if (!location)
+            return RUN_BADINDEX;
+        *out = (location->*field)();
+        return RUN_OK;
+    }
+
+    std::string selectionTitle;
+    TLocationSelection selection;
+    std::unique_ptr<TLocationIterator> iterator;
+    std::vector<LocBase> locations;
+    std::vector<std::unique_ptr<LocUniClim>> climates;
+};

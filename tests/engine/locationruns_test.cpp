@@ -1,0 +1,372 @@
+// The runs over a location selection: selections, slicing, Compare Locations results and
+// requests, Match Climates ordering and targets, on a small met-data base made by the test.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/climate.h"
+#include "engine/comploc.h"
+#include "engine/ecoindex.h"
+#include "engine/locbase.h"
+#include "engine/matchclim.h"
+#include "engine/species.h"
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
+#include "metdata/metdatabase.h"
+#include "metdata/metdatawriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLocations = 7;
+
+// A place whose climate warms and dries with its number.
+LocationToWrite Place(int i)
+{
+    LocationToWrite p;
+    LocationData& r = p.record;
+    std::snprintf(r.name, sizeof r.name, "Place %d", i);
+    std::snprintf(r.state, sizeof r.state, "nostates");
+    std::snprintf(r.country, sizeof r.country, "Testland");
+    std::snprintf(r.continent, sizeof r.continent, "Europe");
+    r.key = 100 + i;
+    r.latitude = (i % 2 ? -1.0f : 1.0f) * (20.0f + 5.0f * i);
+    r.longitude = 10.0f * i;
+    r.elevation = static_cast<std::int16_t>(10 * i);
+    for (int m = 0; m < 12; ++m) {
+        const float season = (m < 3 || m > 8) ? -1.0f : 1.0f;
+        r.minTemperature[m] = 2.0f * i + 4.0f * season;
+        r.maxTemperature[m] = 12.0f + 2.0f * i + 6.0f * season;
+        r.rainfall[m] = static_cast<std::int16_t>(90 - 10 * i + 5 * m);
+        r.humidity9am[m] = 85.0f - 3.0f * i;
+        r.humidity3pm[m] = 60.0f - 3.0f * i;
+    }
+    return p;
+}
+
+class LocationRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousOptions = SetOptions(&options);
+        folder = fs::temp_directory_path() /
+                 ("veldrix-runs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::vector<LocationToWrite> places;
+        std::vector<std::int32_t> keys;
+        for (int i = 0; i < kLocations; ++i) {
+            places.push_back(Place(i));
+            keys.push_back(100 + i);
+        }
+        std::string error;
+        ASSERT_TRUE(writeMetDatabase(Path("metdata.bmt"), places, {}, &error)) << error;
+        ASSERT_TRUE(writeSelectionFile(Path("all.sel"), "All test places", keys, &error)) << error;
+        ASSERT_TRUE(writeSelectionFile(Path("none.sel"), "Nowhere", {1, 2, 3}, &error)) << error;
+        base = setMetDatabase(Path("metdata.bmt").c_str());
+        ASSERT_TRUE(base && base->isValid());
+
+        store = std::make_unique<SpeciesStore>(Path("species.par"));
+        Species a("Warm lover");
+        Species b("Cold lover");
+        const float warm[][2] = {{DV0, 10}, {DV1, 18}, {DV2, 30}, {DV3, 36}, {PDD, 400},
+                                 {SM0, 0.05f}, {SM1, 0.2f}, {SM2, 0.8f}, {SM3, 1.5f}};
+        const float cold[][2] = {{DV0, 0}, {DV1, 5}, {DV2, 12}, {DV3, 20}, {PDD, 0},
+                                 {SM0, 0.05f}, {SM1, 0.2f}, {SM2, 0.8f}, {SM3, 1.5f}};
+        for (const auto& v : warm)
+            ASSERT_TRUE(a.SetParam(static_cast<int>(v[0]), v[1], true));
+        for (const auto& v : cold)
+            ASSERT_TRUE(b.SetParam(static_cast<int>(v[0]), v[1], true));
+        ASSERT_TRUE(store->AddSpecies(&a));
+        ASSERT_TRUE(store->AddSpecies(&b));
+    }
+    void TearDown() override
+    {
+        SetOptions(previousOptions);
+        fs::remove_all(folder);
+    }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    // Runs to the end in slices of step percent; returns the number of calls.
+    static int RunToEnd(RunBase& run, int step)
+    {
+        int percent = 0;
+        int calls = 0;
+        int code = RUN_OK;
+        while (code == RUN_OK && calls < 1000) {
+            code = run.Run(step, &percent);
+            ++calls;
+        }
+        EXPECT_EQ(code, RUN_DONE);
+        EXPECT_EQ(percent, 100);
+        return calls;
+    }
+
+    TGlobalOptions options;
+    TGlobalOptions* previousOptions = nullptr;
+    fs::path folder;
+    MetDatabase* base = nullptr;
+    std::unique_ptr<SpeciesStore> store;
+};
+
+TEST_F(LocationRuns, SelectionsOpenOrReportWhy)
+{
+    CompLoc run(nullptr, store.get());
+    std::string title;
+    EXPECT_EQ(run.SetSelection(Path("missing.sel")), RUN_NOTFOUND);
+    EXPECT_EQ(run.GetNumLocations(), 0);
+    EXPECT_EQ(run.SetSelection(Path("none.sel")), RUN_EMPTY);
+    EXPECT_EQ(run.GetNumLocations(), 0);
+    EXPECT_EQ(run.GetSelectionTitle(title), RUN_NOTFOUND);
+
+    EXPECT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    EXPECT_EQ(run.GetNumLocations(), kLocations);
+    EXPECT_EQ(run.GetSelectionTitle(title), RUN_OK);
+    EXPECT_EQ(title, "All test places");
+
+    EXPECT_EQ(run.SetSelection("NorVik"), RUN_OK);
+    EXPECT_EQ(run.GetNumLocations(), kLocations);
+    EXPECT_EQ(run.GetSelectionTitle(title), RUN_OK);
+    EXPECT_EQ(title, "Norvik");
+
+    // A run without locations is done at once with nothing processed.
+    EXPECT_EQ(run.SetSelection(Path("none.sel")), RUN_EMPTY);
+    int percent = -1;
+    EXPECT_EQ(run.Run(5, &percent), RUN_DONE);
+    EXPECT_EQ(percent, 0);
+}
+
+TEST_F(LocationRuns, CompareLocationsGivesEachLocationsModelResult)
+{
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(1, "Warm lover"), RUN_OK);
+    int percent = 0;
+    EXPECT_EQ(run.Run(5, &percent), RUN_OK);
+    EXPECT_EQ(percent, 14);  // 7 locations: the first slice processes one
+    EXPECT_EQ(run.GetNumProcessed(), 1);
+    RunToEnd(run, 5);
+
+    for (int loc = 0; loc < kLocations; ++loc) {
+        std::string name;
+        ASSERT_EQ(run.GetLocationName(loc, name), RUN_OK);
+        EXPECT_EQ(name, "Place " + std::to_string(loc));
+        LocUniClim place(Place(loc).record);
+        const EcoIndex expected(*store->FindByName("Warm lover"), *place.GetClimate(), true);
+        for (int id = 0; id < RESULT_COUNT; ++id) {
+            float v0 = -1.0f;
+            float v1 = -2.0f;
+            ASSERT_EQ(run.GetIndexValue(loc, 0, id, &v0), RUN_OK);
+            ASSERT_EQ(run.GetIndexValue(loc, 1, id, &v1), RUN_OK);
+            EXPECT_EQ(v0, expected.GetValue(id)) << loc << " " << GetEcoIndexTitle(id);
+            EXPECT_EQ(v0, v1);  // the same species in both slots
+        }
+    }
+    float v = 0.0f;
+    EXPECT_EQ(run.GetIndexValue(kLocations, 0, RESULT_EI, &v), RUN_BADINDEX);
+    EXPECT_EQ(run.GetIndexValue(0, 2, RESULT_EI, &v), RUN_BADINDEX);
+    EXPECT_EQ(run.GetIndexValue(0, 0, RESULT_COUNT, &v), RUN_BADINDEX);
+    bool hasPDD = false;
+    EXPECT_EQ(run.HasPDD(0, &hasPDD), RUN_OK);
+    EXPECT_TRUE(hasPDD);
+}
+
+TEST_F(LocationRuns, CompareLocationsSpeciesSlots)
+{
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    EXPECT_EQ(run.SetSpecies(2, "Warm lover"), RUN_BADINDEX);
+    EXPECT_EQ(run.SetSpecies(0, "Nobody"), RUN_EMPTY);
+    std::string name;
+    EXPECT_EQ(run.GetSpeciesName(0, name), RUN_BADINDEX);
+    ASSERT_EQ(run.SetSpecies(0, "Cold lover"), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(1, "Warm lover"), RUN_OK);
+    RunToEnd(run, 100);
+    EXPECT_EQ(run.GetSpeciesName(1, name), RUN_OK);
+    EXPECT_EQ(name, "Warm lover");
+
+    // Emptying slot 1 resets the run: its next slice starts at the first location again.
+    EXPECT_EQ(run.SetSpecies(1, ""), RUN_OK);
+    EXPECT_EQ(run.GetNumProcessed(), 0);
+    int percent = 0;
+    EXPECT_EQ(run.Run(5, &percent), RUN_OK);
+    EXPECT_EQ(run.GetNumProcessed(), 1);
+    float v = 0.0f;
+    EXPECT_EQ(run.GetIndexValue(0, 1, RESULT_EI, &v), RUN_BADINDEX);
+    EXPECT_EQ(run.GetIndexValue(0, 0, RESULT_EI, &v), RUN_OK);
+    bool hasPDD = true;
+    EXPECT_EQ(run.HasPDD(0, &hasPDD), RUN_OK);
+    EXPECT_FALSE(hasPDD);
+    EXPECT_EQ(run.HasPDD(1, &hasPDD), RUN_BADINDEX);
+}
+
+TEST_F(LocationRuns, CompareLocationsWeeklyValuesAndMetData)
+{
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    const float* weekly = nullptr;
+    EXPECT_EQ(run.GetWeeklyIndex(-5, 0, RESULT_EI, &weekly), RUN_EMPTY);  // EI is tested first
+    EXPECT_EQ(run.GetWeeklyIndex(0, 0, RESULT_GI, &weekly), RUN_BADINDEX);  // nothing processed
+
+    // Met data of a location that was never processed comes from the base.
+    const float* monthly = nullptr;
+    ASSERT_EQ(run.GetMetData(6, CLIM_MAXTEMP, &monthly, true), RUN_OK);
+    EXPECT_FLOAT_EQ(monthly[0], Place(6).record.maxTemperature[0]);
+    EXPECT_EQ(run.GetMetData(kLocations, CLIM_MAXTEMP, &monthly, true), RUN_BADINDEX);
+
+    RunToEnd(run, 100);
+    const float* all[COMPONENT_COUNT] = {};
+    ASSERT_EQ(run.GetWeeklyIndices(3, 0, all), RUN_OK);
+    ASSERT_EQ(run.GetWeeklyIndex(3, 0, RESULT_GI, &weekly), RUN_OK);
+    LocUniClim place(Place(3).record);
+    EcoIndex expected(*store->FindByName("Warm lover"), *place.GetClimate(), true);
+    const float* gi = expected.GetWeekly(RESULT_GI, *place.GetClimate());
+    for (int w = 0; w < 52; ++w) {
+        EXPECT_EQ(weekly[w], gi[w]) << w;
+        EXPECT_EQ(all[RESULT_GI][w], gi[w]) << w;
+    }
+
+    // The run's scenario reaches the met data it hands out.
+    ASSERT_EQ(run.GetMetData(3, CLIM_RAINFALL, &weekly, false), RUN_OK);
+    std::vector<float> plain(weekly, weekly + 52);
+    CompLoc irrigated(nullptr, store.get());
+    ASSERT_EQ(irrigated.SetSelection(Path("all.sel")), RUN_OK);
+    irrigated.SetScenarioValue(WINIRRI, 20.0f);
+    irrigated.SetScenarioValue(SUMIRRI, 20.0f);
+    ASSERT_EQ(irrigated.GetMetData(3, CLIM_RAINFALL, &weekly, false), RUN_OK);
+    float plainTotal = 0.0f;
+    float irrigatedTotal = 0.0f;
+    for (int w = 0; w < 52; ++w) {
+        plainTotal += plain[w];
+        irrigatedTotal += weekly[w];
+    }
+    EXPECT_GT(irrigatedTotal, plainTotal + 100.0f);
+}
+
+TEST_F(LocationRuns, MetDataRequestsBetweenSlicesDoNotMoveTheRun)
+{
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    int percent = 0;
+    ASSERT_EQ(run.Run(30, &percent), RUN_OK);
+    const float* values = nullptr;
+    ASSERT_EQ(run.GetMetData(6, CLIM_MINTEMP, &values, true), RUN_OK);
+    RunToEnd(run, 30);
+    for (int loc = 0; loc < kLocations; ++loc) {
+        std::string name;
+        ASSERT_EQ(run.GetLocationName(loc, name), RUN_OK);
+        EXPECT_EQ(name, "Place " + std::to_string(loc));
+    }
+}
+
+TEST_F(LocationRuns, BatchResultsWriteOneLineALocation)
+{
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    std::ostringstream out;
+    std::ostringstream progress;
+    EXPECT_EQ(run.WriteBatchResults(out, progress, false, false, true, true), RUN_DONE);
+    std::istringstream lines(out.str());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.rfind(std::to_string(count) + ",", 0), 0u) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 15) << line;
+    }
+    EXPECT_EQ(count, kLocations);
+    EXPECT_EQ(progress.str().rfind("\nRunning 7 locations.\n|-------------------|\n|", 0), 0u);
+    EXPECT_EQ(progress.str().back(), '|');
+}
+
+TEST_F(LocationRuns, MatchClimatesWithOneTargetOrdersByComposite)
+{
+    MatchClim run(nullptr);
+    const std::int32_t target[] = {103};
+    ASSERT_EQ(run.SetTargets(1, target), RUN_OK);
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    int percent = 77;
+    EXPECT_EQ(run.Run(5, &percent), RUN_NOENVIRONMENT);
+    EXPECT_EQ(percent, 77);
+
+    const float factor[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    const float weight[5] = {1, 1, 1, 0, 1};
+    bool months[12];
+    std::fill(months, months + 12, true);
+    ASSERT_EQ(run.SetEnvironment(10.0f, factor, weight, months, -1), RUN_OK);
+    RunToEnd(run, 5);
+
+    std::string name;
+    ASSERT_EQ(run.GetLocationName(0, name), RUN_OK);
+    EXPECT_EQ(name, "Place 3");  // the target itself matches best
+    float best = 0.0f;
+    ASSERT_EQ(run.GetMatchValue(0, 0, MATCH_COMPOSITE, &best), RUN_OK);
+    EXPECT_FLOAT_EQ(best, 1.0f);
+    float previous = best;
+    for (int loc = 1; loc < kLocations; ++loc) {
+        float v = 0.0f;
+        ASSERT_EQ(run.GetMatchValue(0, loc, MATCH_COMPOSITE, &v), RUN_OK);
+        EXPECT_LE(v, previous) << loc;
+        previous = v;
+    }
+    // Met data follow the same order and carry no scenario.
+    const float* values = nullptr;
+    ASSERT_EQ(run.GetMetData(0, CLIM_MAXTEMP, &values, true), RUN_OK);
+    EXPECT_FLOAT_EQ(values[5], Place(3).record.maxTemperature[5]);
+    float v = 0.0f;
+    EXPECT_EQ(run.GetMatchValue(1, 0, MATCH_COMPOSITE, &v), RUN_BADINDEX);
+    EXPECT_EQ(run.GetMatchValue(0, kLocations, MATCH_COMPOSITE, &v), RUN_BADINDEX);
+
+    ASSERT_EQ(run.GetTargetName(0, name), RUN_OK);
+    EXPECT_EQ(name, "Place 3");
+    EXPECT_EQ(run.GetTargetName(1, name), RUN_BADINDEX);
+    ASSERT_EQ(run.GetTargetMetData(0, CLIM_RAINFALL, &values, true), RUN_OK);
+    EXPECT_FLOAT_EQ(values[0], 60.0f);
+}
+
+TEST_F(LocationRuns, MatchClimatesWithSeveralTargetsKeepsSelectionOrder)
+{
+    MatchClim run(nullptr);
+    const std::int32_t targets[] = {106, 100};
+    ASSERT_EQ(run.SetTargets(2, targets), RUN_OK);
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    const float factor[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    const float weight[5] = {1, 1, 1, 0, 1};
+    bool months[12];
+    std::fill(months, months + 12, true);
+    run.SetEnvironment(10.0f, factor, weight, months, -1);
+    RunToEnd(run, 50);
+    for (int loc = 0; loc < kLocations; ++loc) {
+        std::string name;
+        ASSERT_EQ(run.GetLocationName(loc, name), RUN_OK);
+        EXPECT_EQ(name, "Place " + std::to_string(loc));
+    }
+    float v = 0.0f;
+    ASSERT_EQ(run.GetMatchValue(0, 6, MATCH_COMPOSITE, &v), RUN_OK);
+    EXPECT_FLOAT_EQ(v, 1.0f);
+    ASSERT_EQ(run.GetMatchValue(1, 0, MATCH_COMPOSITE, &v), RUN_OK);
+    EXPECT_FLOAT_EQ(v, 1.0f);
+
+    // No targets: locations are processed and named, but there is nothing to match.
+    ASSERT_EQ(run.SetTargets(0, nullptr), RUN_OK);
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    RunToEnd(run, 100);
+    std::string name;
+    EXPECT_EQ(run.GetLocationName(2, name), RUN_OK);
+    EXPECT_EQ(run.GetMatchValue(0, 2, MATCH_COMPOSITE, &v), RUN_BADINDEX);
+    EXPECT_EQ(run.SetTargets(6, targets), RUN_BADINDEX);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Tests of the safe writer: replacement, kept permissions and links, and failures that leave the
+// old file intact without temporary files.
+#include "foundation/safefile.h"
+
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <locale>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testfiles::ReadFile;
+using testfiles::TempDir;
+using testfiles::WriteFile;
+namespace fs = std::filesystem;
+
+int FileCount(const std::string& folder) {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// Writes beyond a few bytes fail while this is alive, for every user (root included).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int);
+};
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir / "species.par";
+};
+
+TEST_F(SafeFileTest, CreatesAndReplacesFiles) {
+    std::string error = "stale";
+    ASSERT_TRUE(WriteFileSafely(file, "first", &error));
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(ReadFile(file), "first");
+    ::chmod(file.c_str(), 0640);
+    ASSERT_TRUE(WriteFileSafely(file, std::string("second\r\n\0", 9)));
+    EXPECT_EQ(ReadFile(file), std::string("second\r\n\0", 9));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    ASSERT_TRUE(WriteFileSafely(file, ""));
+    EXPECT_EQ(ReadFile(file), "");
+    EXPECT_EQ(FileCount(dir.path()), 1);
+}
+
+TEST_F(SafeFileTest, ALinkStaysALink) {
+    std::string target = dir / "real.ini";
+    WriteFile(target, "old");
+    std::string link = dir / "vdwin.ini";
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(WriteFileSafely(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(target), "new");
+}
+
+TEST_F(SafeFileTest, FailuresKeepTheOldFileAndLeaveNoTemporaryFile) {
+    WriteFile(file, "old contents");
+    fs::create_directory(dir / "folder");
+    WriteFile(dir / "plain", "x");
+    struct Case { std::string path; const char* why; };
+    const Case cases[] = {
+        {dir / "folder", "a folder in the way"},
+        {dir / "missing/out.txt", "the folder does not exist"},
+        {dir / "plain/out.txt", "a file where a folder should be"},
+        {"", "no name"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(c.path, "new", &error)) << c.why;
+        EXPECT_FALSE(error.empty()) << c.why;
+    }
+    {
+        FileSizeLimit limit(4);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(file, "new contents that do not fit", &error));
+        EXPECT_NE(error.find("species.par"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(file), "old contents");
+    EXPECT_EQ(FileCount(dir.path()), 3);  // species.par, folder, plain
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(SafeFileTest, ReadOnlyFolderFails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    WriteFile(file, "old");
+    ::chmod(dir.path().c_str(), 0500);
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely(file, "new", &error));
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SafeFileTest, StreamingWriterCommitsOnlyOnCommit) {
+    WriteFile(file, "old");
+    {
+        SafeFileWriter writer(file);
+        writer << "never committed";
+    }
+    EXPECT_EQ(ReadFile(file), "old");
+    {
+        SafeFileWriter writer(file);
+        writer << "dropped";
+        writer.Abandon();
+        EXPECT_FALSE(writer.Commit());
+    }
+    EXPECT_EQ(ReadFile(file), "old");
+
+    SafeFileWriter writer(file);
+    writer << "line " << 1 << "\r\n";
+    writer.Write("raw");
+    writer.Stream() << '!';
+    ASSERT_TRUE(writer.Commit()) << writer.Error();
+    EXPECT_EQ(ReadFile(file), "line 1\r\nraw!");
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_FALSE(writer.Error().empty());
+
+    SafeFileWriter failing(dir / "missing/x.txt");
+    failing << "x";
+    EXPECT_FALSE(failing.Commit());
+    EXPECT_NE(failing.Error().find("x.txt"), std::string::npos);
+}
+
+TEST_F(SafeFileTest, StreamingWriterUsesTheCLocale) {
+    testfiles::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is needed for this test";
+    std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+    {
+        SafeFileWriter writer(file);
+        writer << 1.5 << ' ' << 1234567;
+        ASSERT_TRUE(writer.Commit());
+    }
+    std::locale::global(previous);
+    EXPECT_EQ(ReadFile(file), "1.5 1234567");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// The one installer of all resources.
+#include "resources/resources.h"
+
+namespace resources {
+
+void InstallResources() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  InstallDialogs();
+  InstallMenus();
+  InstallStrings();
+  InstallPictures();
+  InstallHelpPages();
+}
+
+}  // namespace resources

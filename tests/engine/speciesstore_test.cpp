@@ -1,0 +1,631 @@
+// Tests of the species parameter file and the species store: round trip against a golden file,
+// tolerant reading, store operations with their notifications, failed writes and comment files.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/species.h"
+#include "engine/speciesfile.h"
+#include "engine/speciesstore.h"
+#include "speciesfiles_testutil.h"
+
+using namespace speciesfiles;
+
+namespace {
+
+// A store that counts its change notifications.
+class CountingStore : public SpeciesStore {
+public:
+    using SpeciesStore::SpeciesStore;
+    void NotifyChanged() override { ++notifications; }
+    int notifications = 0;
+};
+
+// A minimal record of the species file, CR LF ended.
+std::string Record(int id, const std::string& name, const std::string& extra = "") {
+    return "ID  " + std::to_string(id) + "\r\nSPECIES  " + name + "\r\n" + extra + "*END\r\n";
+}
+
+class SpeciesStoreTest : public ::testing::Test {
+protected:
+    std::string file() const { return ws.species() + "/species.par"; }
+    void Write(const std::string& bytes) const { WriteFile(file(), bytes); }
+    Workspace ws;
+};
+
+}  // namespace
+
+// ---- round trip ---------------------------------------------------------------------------
+
+TEST_F(SpeciesStoreTest, ReadAndWrittenBackEqualsGoldenFile) {
+    Write(ReadFile(Fixture("species_in.par")));
+    SpeciesStore store(file());
+    ASSERT_TRUE(store.Loaded());
+    ASSERT_EQ(store.GetCount(), 2);
+    EXPECT_EQ(store.GetNextId(), 9);
+    ASSERT_TRUE(store.WriteAll());
+    EXPECT_EQ(ReadFile(file()), ReadFile(Fixture("species_golden.par")));
+}
+
+TEST_F(SpeciesStoreTest, GoldenFileRoundTripsByteForByte) {
+    const std::string golden = ReadFile(Fixture("species_golden.par"));
+    Write(golden);
+    SpeciesStore store(file());
+    ASSERT_TRUE(store.WriteAll());
+    EXPECT_EQ(ReadFile(file()), golden);
+}
+
+TEST_F(SpeciesStoreTest, LfFileReadsLikeCrLfFile) {
+    std::string golden = ReadFile(Fixture("species_golden.par"));
+    std::string lf;
+    for (char c : golden)
+        if (c != '\r') lf += c;
+    Write(lf);
+    SpeciesStore store(file());
+    ASSERT_TRUE(store.WriteAll());
+    EXPECT_EQ(ReadFile(file()), golden);
+}
+
+TEST_F(SpeciesStoreTest, ValuesOfGoldenFile) {
+    Write(ReadFile(Fixture("species_in.par")));
+    SpeciesStore store(file());
+    const Species* beetle = store.FindByName("Example beetle");
+    ASSERT_NE(beetle, nullptr);
+    EXPECT_TRUE(beetle->IsProtected());
+    EXPECT_EQ(beetle->GetCommentFile(), "param\\beetle.cmt");  // first word, one '\' removed
+    EXPECT_FLOAT_EQ(beetle->GetParam(DV0), 9.5f);               // 99 is out of range: dropped
+    EXPECT_FLOAT_EQ(beetle->GetParam(DV2), 27.25f);             // tab-separated line
+    EXPECT_FLOAT_EQ(beetle->GetParam(THCS), 0.0f);              // -0.0005 is out of range
+    EXPECT_FLOAT_EQ(beetle->GetParam(DTCD), -2.5f);             // old name TTCD
+    EXPECT_FLOAT_EQ(beetle->GetParam(DTCW), 1.0f);              // old name TTCW
+    EXPECT_FLOAT_EQ(beetle->GetSTRMAX(), 80.0f);                // short form STRM
+    EXPECT_FLOAT_EQ(beetle->GetPETCF(), 0.9f);                  // short form, lower case
+    const Species* aphid = store.FindByName("Example aphid");
+    ASSERT_NE(aphid, nullptr);
+    EXPECT_EQ(aphid->GetModified(), "Tue Dec  1 08:05 2026");
+    EXPECT_FALSE(aphid->HasSTRMAX());
+    EXPECT_EQ(store.GetNameAt(0), "Example aphid");  // id order, not file order
+    EXPECT_EQ(store.GetId("Example beetle"), 3);
+}
+
+TEST_F(SpeciesStoreTest, NumbersAreWrittenAndReadInCLocaleUnderCommaLocale) {
+    CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is needed for this test";
+    const std::string golden = ReadFile(Fixture("species_golden.par"));
+    Write(golden);
+    SpeciesStore store(file());
+    ASSERT_NE(store.FindByName("Example beetle"), nullptr);
+    EXPECT_FLOAT_EQ(store.FindByName("Example beetle")->GetParam(DV2), 27.25f);
+    ASSERT_TRUE(store.WriteAll());
+    EXPECT_EQ(ReadFile(file()), golden);
+}
+
+// ---- tolerant reading ---------------------------------------------------------------------
+
+struct ReadCase {
+    const char* title;
+    std::string file;
+    int count;
+    int nextId;
+    std::vector<std::string> names;  // in store order
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.title; }
+
+class SpeciesFileReadTest : public SpeciesStoreTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SpeciesFileReadTest, GivesDefinedStore) {
+    const ReadCase& c = GetParam();
+    Write(c.file);
+    SpeciesStore store(file());
+    EXPECT_EQ(store.GetCount(), c.count);
+    EXPECT_EQ(store.Loaded(), c.count > 0);
+    EXPECT_EQ(store.GetNextId(), c.nextId);
+    std::vector<std::string> names;
+    for (int i = 0; i < store.GetCount(); ++i) names.push_back(store.GetNameAt(i));
+    EXPECT_EQ(names, c.names);
+}
+
+std::string LongRecord(int lines) {
+    std::string extra;
+    for (int i = 0; i < lines - 1; ++i) extra += "PARAM  DV0    1.000000\r\n";
+    return extra;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeciesFileReadTest,
+    ::testing::Values(
+        ReadCase{"empty", "", 0, 1, {}},
+        ReadCase{"text only", "no records here\r\nat all", 0, 1, {}},
+        ReadCase{"ids 5 and 9", Record(5, "A") + Record(9, "B"), 2, 10, {"A", "B"}},
+        ReadCase{"ids 9 and 5 in id order", Record(9, "B") + Record(5, "A"), 2, 11, {"A", "B"}},
+        ReadCase{"repeated id keeps both", Record(1, "A") + Record(1, "B") + Record(1, "C"), 3, 4, {"A", "B", "C"}},
+        ReadCase{"no name line", Record(1, "A") + "ID 2\r\nPARAM DV0 1\r\n*END\r\n" + Record(3, "C"), 2, 4, {"A", "C"}},
+        ReadCase{"blank name", Record(1, "   "), 0, 2, {}},
+        ReadCase{"label keyword", "ID 4\r\nLABEL  Old style\r\n*END\r\n", 1, 5, {"Old style"}},
+        ReadCase{"60 lines accepted", Record(1, "A", LongRecord(60)), 1, 2, {"A"}},
+        ReadCase{"61 lines refused", Record(1, "A", LongRecord(61)) + Record(2, "B"), 1, 3, {"B"}},
+        ReadCase{"id 0 and -4 skipped", "ID 0\r\nSPECIES  X\r\n*END\r\nID -4\r\nSPECIES  Y\r\n*END\r\n" + Record(6, "Z"), 1, 7, {"Z"}},
+        ReadCase{"id without number", "ID\r\nSPECIES  X\r\n*END\r\nID x7\r\n" + Record(2, "Y"), 1, 4, {"Y"}},
+        ReadCase{"id too large", "ID 99999999999\r\nSPECIES  X\r\n*END\r\n" + Record(2, "Y"), 1, 3, {"Y"}},
+        ReadCase{"lower-case id, tabs", "\tid\t12\r\n\tspecies\tTabbed\r\n*\r\n", 1, 13, {"Tabbed"}},
+        ReadCase{"truncated inside record", Record(1, "A") + "ID 2\r\nSPECIES  B\r\nPARAM DV0 1", 1, 3, {"A"}},
+        ReadCase{"truncated after ID", Record(1, "A") + "ID 2", 1, 3, {"A"}},
+        ReadCase{"end without line end", "ID 1\r\nSPECIES  A\r\n*END", 1, 2, {"A"}},
+        ReadCase{"binary garbage", std::string("\0\xff\r\r\n\x01ID\x02 3\n*\n", 14) + Record(1, "A"), 1, 2, {"A"}},
+        ReadCase{"lone CR line ends are one line", "ID 1\rSPECIES A\r*END\r", 0, 2, {}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+        std::string name;
+        for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+struct FieldCase {
+    const char* title;
+    std::string lines;  // record lines between the name and "*END"
+    SpeciesParam param;
+    float value;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.title; }
+
+class SpeciesRecordFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(SpeciesRecordFieldTest, SetsOrDropsValue) {
+    const FieldCase& c = GetParam();
+    std::istringstream in("SPECIES  S\r\n" + c.lines + "*END\r\n");
+    Species species{LQRSstring()};
+    ASSERT_TRUE(ReadSpecies(in, species));
+    EXPECT_FLOAT_EQ(species.GetParam(c.param), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeciesRecordFieldTest,
+    ::testing::Values(
+        FieldCase{"in range", "PARAM  DV0    12.5\r\n", DV0, 12.5f},
+        FieldCase{"lower bound inclusive", "PARAM DV0 -10\r\n", DV0, -10.0f},
+        FieldCase{"upper bound inclusive", "PARAM DV0 50\r\n", DV0, 50.0f},
+        FieldCase{"above range dropped", "PARAM DV0 99.0\r\n", DV0, 0.0f},
+        FieldCase{"dropped keeps earlier", "PARAM DV0 3\r\nPARAM DV0 50.0001\r\n", DV0, 3.0f},
+        FieldCase{"old name lower case", "PARAM ttcd 2.0\r\n", DTCD, 2.0f},
+        FieldCase{"independent of neighbours", "PARAM DV0 10\r\nPARAM DV1 5\r\n", DV1, 5.0f},
+        FieldCase{"zero accepted outside range", "PARAM TTHS 0\r\n", TTHS, 0.0f},
+        FieldCase{"below range with zero rule", "PARAM TTHS 5\r\n", TTHS, 0.0f},
+        FieldCase{"leading numeral", "PARAM PDD 250abc\r\n", PDD, 250.0f},
+        FieldCase{"no numeral is 0", "PARAM DV0 7\r\nPARAM DV0 x\r\n", DV0, 0.0f},
+        FieldCase{"missing value is 0", "PARAM DV0 7\r\nPARAM DV0\r\n", DV0, 0.0f},
+        FieldCase{"any keyword", "VALUE SM1 0.25\r\n", SM1, 0.25f},
+        FieldCase{"keyword alone stores nothing", "PARAM DV0 7\r\nPARAM\r\n", DV0, 7.0f},
+        FieldCase{"comma is not a decimal point", "PARAM DV1 1,5\r\n", DV1, 1.0f}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) {
+        std::string name;
+        for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(SpeciesRecordTest, NameModifiedAndCommentRules) {
+    const std::string longName(90, 'n');
+    std::istringstream in("SPECIES " + longName + "\r\n"
+                          "MODIFIED     Mon Dec 14 19:41 2026 and more text\r\n"
+                          "COMMENTFILE   my comment.cmt\r\n"
+                          "*END\r\n");
+    Species species{LQRSstring()};
+    ASSERT_TRUE(ReadSpecies(in, species));
+    EXPECT_EQ(species.GetName(), std::string(78, 'n'));  // 79 characters after the word, blank stripped
+    EXPECT_EQ(species.GetModified(), "Mon Dec 14 19:41 20");  // 24 characters, blanks included
+    EXPECT_EQ(species.GetCommentFile(), "my");
+    std::ostringstream out;
+    WriteSpecies(out, species, 1);
+    EXPECT_NE(out.str().find("SPECIES  " + std::string(50, 'n') + "\r\n"), std::string::npos);
+}
+
+TEST(SpeciesRecordTest, ReadingEndsAtStarLine) {
+    std::istringstream in("SPECIES  A\r\n*\r\nSPECIES  B\r\n*END\r\n");
+    Species first{LQRSstring()};
+    ASSERT_TRUE(ReadSpecies(in, first));
+    EXPECT_EQ(first.GetName(), "A");
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "SPECIES  B\r");
+}
+
+TEST(SpeciesRecordTest, WrittenRecordLayout) {
+    Species species{LQRSstring("Plain")};
+    species.SetParam(DV0, 10.0f, true);
+    species.SetParam(DTCD, -2.5f, true);
+    std::ostringstream out;
+    WriteSpecies(out, species, 3);
+    const std::string text = out.str();
+    const std::string start = "ID  3\r\nSPECIES  Plain\r\nCOMMENTFILE  \r\nPARAM  DV0    10.000000\r\n";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_NE(text.find("PARAM  DTCD   -2.500000\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("STRMAX"), std::string::npos);
+    EXPECT_EQ(text.find("PROTECTED"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 6), "*END\r\n");
+}
+
+TEST(SpeciesRecordTest, SoilModelValuesSurviveOnlyWhenSet) {
+    Species species{LQRSstring("Soil")};
+    species.SetSTRMAX(80.0f);
+    std::ostringstream out;
+    WriteSpecies(out, species, 1);
+    EXPECT_NE(out.str().find("PARAM  STRMAX 80.000000\r\n"), std::string::npos);
+    EXPECT_EQ(out.str().find("PETCF"), std::string::npos);
+    std::istringstream in(out.str().substr(out.str().find("\r\n") + 2));
+    Species back{LQRSstring()};
+    ASSERT_TRUE(ReadSpecies(in, back));
+    EXPECT_FLOAT_EQ(back.GetSTRMAX(), 80.0f);
+    EXPECT_FALSE(back.HasPETCF());
+}
+
+// ---- store operations ---------------------------------------------------------------------
+
+class StoreOperationsTest : public SpeciesStoreTest {
+protected:
+    void SetUp() override {
+        Write(Record(2, "Alpha", "MODIFIED  Mon Dec 14 19:41 2026\r\nPARAM  DV0    4.0\r\n") +
+              Record(5, "Beta", "PROTECTED\r\nCOMMENTFILE  param\\beta.cmt\r\n") +
+              Record(7, "Gamma", "COMMENTFILE  param\\gamma.cmt\r\nPARAM  DHHS   0.02\r\n"));
+        WriteFile(ws.species() + "/beta.cmt", "beta comment");
+        WriteFile(ws.species() + "/gamma.cmt", "gamma comment");
+    }
+};
+
+TEST_F(StoreOperationsTest, Lookups) {
+    CountingStore store(file());
+    EXPECT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(store.GetNameAt(2), "Gamma");
+    EXPECT_EQ(store.GetNameAt(3), "");
+    EXPECT_EQ(store.GetNameAt(-1), "");
+    EXPECT_EQ(store.GetName(5), "Beta");
+    EXPECT_EQ(store.GetName(4), "");
+    EXPECT_EQ(store.GetId("Beta"), 5);
+    EXPECT_EQ(store.GetId("beta"), -1);  // letter case counts
+    EXPECT_EQ(store.GetId("(none)"), -1);
+    EXPECT_EQ(store.IndexOfId(7), 2);
+    EXPECT_EQ(store.IndexOfId(8), -1);
+    EXPECT_EQ(store.FindByName("Gamma"), store.GetSpecies(7));
+    EXPECT_EQ(store.FindByName("Delta"), nullptr);
+    EXPECT_EQ(store.FirstSpecies(), store.GetSpecies(2));
+    EXPECT_EQ(store.notifications, 0);
+}
+
+TEST_F(StoreOperationsTest, CopyMakesPartialCopyUnderNextId) {
+    CountingStore store(file());
+    ASSERT_EQ(store.GetNextId(), 8);
+    ASSERT_TRUE(store.CopySpecies(5, "Beta copy"));
+    EXPECT_EQ(store.notifications, 1);
+    EXPECT_EQ(store.GetId("Beta copy"), 9);
+    EXPECT_EQ(store.GetNextId(), 9);
+    const Species* copy = store.GetSpecies(9);
+    EXPECT_FALSE(copy->IsProtected());
+    EXPECT_EQ(copy->GetCommentFile(), "");
+    EXPECT_EQ(copy->GetModified().size(), 21u);  // stamped now
+    // The file holds it: a fresh store reads it back.
+    SpeciesStore again(file());
+    EXPECT_EQ(again.GetId("Beta copy"), 9);
+}
+
+TEST_F(StoreOperationsTest, CopyOfFirstAndRefusals) {
+    CountingStore store(file());
+    ASSERT_TRUE(store.CopySpecies(-1, "  Alpha two  "));
+    EXPECT_FLOAT_EQ(store.FindByName("Alpha two")->GetParam(DV0), 4.0f);
+    const std::string before = ReadFile(file());
+    EXPECT_FALSE(store.CopySpecies(2, "Beta"));       // name taken
+    EXPECT_FALSE(store.CopySpecies(2, " Beta "));     // taken once trimmed
+    EXPECT_FALSE(store.CopySpecies(42, "Delta"));     // no such source
+    EXPECT_EQ(store.notifications, 1);
+    EXPECT_EQ(store.GetCount(), 4);
+    EXPECT_EQ(ReadFile(file()), before);
+}
+
+TEST_F(StoreOperationsTest, AddStoresFullCopy) {
+    CountingStore store(file());
+    Species imported{LQRSstring("Imported")};
+    imported.SetProtected(true);
+    imported.SetModified("Fri Dec  4 19:41 2026");
+    imported.SetCommentFile("param\\imp.cmt", false);
+    imported.SetPETCF(0.7f);
+    EXPECT_FALSE(store.AddSpecies(nullptr));
+    ASSERT_TRUE(store.AddSpecies(&imported));
+    EXPECT_EQ(store.notifications, 1);
+    const Species* stored = store.GetSpecies(9);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored, &imported);
+    EXPECT_TRUE(stored->IsProtected());
+    EXPECT_EQ(stored->GetModified(), "Fri Dec  4 19:41 2026");
+    EXPECT_EQ(stored->GetCommentFile(), "param\\imp.cmt");
+    EXPECT_FLOAT_EQ(stored->GetPETCF(), 0.7f);
+}
+
+TEST_F(StoreOperationsTest, DeleteRemovesSpeciesAndItsCommentFile) {
+    CountingStore store(file());
+    ASSERT_TRUE(store.DeleteSpecies(7));
+    EXPECT_EQ(store.notifications, 1);
+    EXPECT_EQ(store.GetName(7), "");
+    EXPECT_FALSE(Exists(ws.species() + "/gamma.cmt"));
+    EXPECT_TRUE(Exists(ws.species() + "/beta.cmt"));
+    SpeciesStore again(file());
+    EXPECT_EQ(again.GetCount(), 2);
+}
+
+TEST_F(StoreOperationsTest, DeleteRefusals) {
+    CountingStore store(file());
+    const std::string before = ReadFile(file());
+    EXPECT_FALSE(store.DeleteSpecies(5));   // protected
+    EXPECT_FALSE(store.DeleteSpecies(42));  // absent
+    ASSERT_NE(store.BeginEdit(7), nullptr);
+    EXPECT_FALSE(store.DeleteSpecies(7));   // in edit
+    EXPECT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(store.notifications, 0);
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_TRUE(Exists(ws.species() + "/beta.cmt"));
+    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
+}
+
+TEST_F(StoreOperationsTest, EditCancelRestoresBackupWithoutWriting) {
+    CountingStore store(file());
+    const std::string before = ReadFile(file());
+    Species* edited = store.BeginEdit(2);
+    ASSERT_EQ(edited, store.GetSpecies(2));  // edited in place
+    EXPECT_TRUE(store.IsInEdit(2));
+    EXPECT_EQ(store.BeginEdit(2), nullptr);  // no second edit
+    EXPECT_EQ(store.BeginEdit(42), nullptr);
+    ASSERT_TRUE(edited->SetParam(DV0, 6.0f, true));
+    store.NotifyEdited(2);
+    store.NotifyEdited(7);  // not in edit: no notification
+    EXPECT_EQ(store.notifications, 1);
+    store.EndEdit(2, false);
+    EXPECT_EQ(store.notifications, 2);
+    EXPECT_FALSE(store.IsInEdit(2));
+    EXPECT_FLOAT_EQ(store.GetSpecies(2)->GetParam(DV0), 4.0f);
+    EXPECT_EQ(store.GetSpecies(2)->GetModified(), "Mon Dec 14 19:41 2026");
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_FALSE(store.DropBackup(2));
+}
+
+TEST_F(StoreOperationsTest, EditKeepStampsAndWrites) {
+    CountingStore store(file());
+    Species* edited = store.BeginEdit(2);
+    edited->SetParam(DV0, 6.0f, true);
+    ASSERT_TRUE(store.EndEdit(2, true));
+    EXPECT_EQ(store.notifications, 1);
+    EXPECT_FALSE(store.IsInEdit(2));
+    EXPECT_NE(store.GetSpecies(2)->GetModified(), "Mon Dec 14 19:41 2026");
+    SpeciesStore again(file());
+    EXPECT_FLOAT_EQ(again.GetSpecies(2)->GetParam(DV0), 6.0f);
+    EXPECT_EQ(again.GetSpecies(2)->GetModified(), store.GetSpecies(2)->GetModified());
+}
+
+TEST_F(StoreOperationsTest, SaveEditMovesTheBackup) {
+    CountingStore store(file());
+    Species* edited = store.BeginEdit(2);
+    edited->SetParam(DV0, 6.0f, true);
+    ASSERT_TRUE(store.SaveEdit(2));
+    EXPECT_EQ(store.notifications, 0);
+    EXPECT_TRUE(store.IsInEdit(2));
+    edited->SetParam(DV0, 8.0f, true);
+    store.EndEdit(2, false);  // back to the save, not to the opening
+    EXPECT_FLOAT_EQ(store.GetSpecies(2)->GetParam(DV0), 6.0f);
+    SpeciesStore again(file());
+    EXPECT_FLOAT_EQ(again.GetSpecies(2)->GetParam(DV0), 6.0f);
+}
+
+TEST_F(StoreOperationsTest, FileKeepsLastSavedStateWhileSpeciesIsInEdit) {
+    CountingStore store(file());
+    Species* edited = store.BeginEdit(2);
+    edited->SetParam(DV0, 6.0f, true);
+    ASSERT_TRUE(store.CopySpecies(7, "Gamma copy"));  // rewrites the file meanwhile
+    {
+        SpeciesStore onDisk(file());
+        EXPECT_FLOAT_EQ(onDisk.GetSpecies(2)->GetParam(DV0), 4.0f);
+        EXPECT_NE(onDisk.FindByName("Gamma copy"), nullptr);
+    }
+    store.EndEdit(2, false);
+    SpeciesStore onDisk(file());
+    EXPECT_FLOAT_EQ(onDisk.GetSpecies(2)->GetParam(DV0), 4.0f);
+}
+
+TEST_F(StoreOperationsTest, HeatStressWarning) {
+    CountingStore store(file());
+    const std::string tail =
+        " using a degree-day based heat stress, which was probably fitted using DV0 as threshold "
+        "temperature.\nVersion 1.1 of VELDRIX uses DV3 for that threshold, and the heat stress "
+        "parameters should be refitted.\nPlease refer to your User's Guide for more information.\n"
+        "Continue with this run ?";
+    ASSERT_TRUE(store.CopySpecies(7, "Gamma copy"));  // stamped: not flagged
+    EXPECT_EQ(store.HeatStressWarning(7, 0), "Species 1 is" + tail);
+    EXPECT_EQ(store.HeatStressWarning(-1, 7), "Species 2 is" + tail);
+    EXPECT_EQ(store.HeatStressWarning(7, 7), "Both selected species are" + tail);
+    EXPECT_EQ(store.HeatStressWarning(2, 9), "");
+    EXPECT_EQ(store.HeatStressWarning(42, 0), "");
+    store.BeginEdit(7);
+    ASSERT_TRUE(store.SaveEdit(7));
+    EXPECT_EQ(store.HeatStressWarning(7, 0), "");
+}
+
+TEST_F(StoreOperationsTest, UnreadableOrEmptyFileIsNotLoaded) {
+    SpeciesStore missing(ws.species() + "/none.par");
+    EXPECT_FALSE(missing.Loaded());
+    EXPECT_EQ(missing.GetCount(), 0);
+    SpeciesStore folder(ws.species());
+    EXPECT_FALSE(folder.Loaded());
+    Write("nothing");
+    SpeciesStore empty(file());
+    EXPECT_FALSE(empty.Loaded());
+}
+
+TEST_F(StoreOperationsTest, StoredNameWithBackslashesAndOtherCaseIsFound) {
+    SpeciesStore store(ws.base() + "\\PARAM\\Species.PAR");
+    EXPECT_TRUE(store.Loaded());
+    EXPECT_EQ(store.GetCount(), 3);
+}
+
+TEST_F(StoreOperationsTest, LastIdLeavesNoRoomForNewSpecies) {
+    Write(Record(INT_MAX, "Last"));
+    CountingStore store(file());
+    ASSERT_EQ(store.GetCount(), 1);
+    EXPECT_EQ(store.GetNextId(), INT_MAX);
+    EXPECT_FALSE(store.CopySpecies(INT_MAX, "After"));
+    EXPECT_EQ(store.GetCount(), 1);
+}
+
+// ---- failed writes ------------------------------------------------------------------------
+
+TEST_F(StoreOperationsTest, FailedWriteKeepsOldFileAndReportsFailure) {
+    CountingStore store(file());
+    const std::string before = ReadFile(file());
+    Species* edited = store.BeginEdit(2);
+    edited->SetParam(DV0, 6.0f, true);
+    const LQRSstring stamp = edited->GetModified();
+    {
+        ReadOnlyFolder readOnly(ws.species());
+        ASSERT_TRUE(readOnly.effective());
+        EXPECT_FALSE(store.CopySpecies(7, "Gamma copy"));
+        EXPECT_FALSE(store.DeleteSpecies(7));
+        Species other{LQRSstring("Other")};
+        EXPECT_FALSE(store.AddSpecies(&other));
+        EXPECT_FALSE(store.SaveEdit(2));
+        EXPECT_FALSE(store.WriteAll());
+    }
+    EXPECT_FALSE(store.LastWriteError().empty());
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(store.GetId("Gamma copy"), -1);
+    EXPECT_NE(store.GetSpecies(7), nullptr);
+    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));  // not deleted when the species stays
+    EXPECT_EQ(store.notifications, 0);
+    EXPECT_EQ(edited->GetModified(), stamp);
+    // The failed save moved nothing: a cancel returns to the opening state.
+    store.EndEdit(2, false);
+    EXPECT_FLOAT_EQ(store.GetSpecies(2)->GetParam(DV0), 4.0f);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ws.species(), ec))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(StoreOperationsTest, FailedEndEditReportsFailureAndEndsEdit) {
+    CountingStore store(file());
+    const std::string before = ReadFile(file());
+    Species* edited = store.BeginEdit(2);
+    edited->SetParam(DV0, 6.0f, true);
+    {
+        ReadOnlyFolder readOnly(ws.species());
+        ASSERT_TRUE(readOnly.effective());
+        EXPECT_FALSE(store.EndEdit(2, true));
+    }
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_FALSE(store.IsInEdit(2));
+    EXPECT_FLOAT_EQ(store.GetSpecies(2)->GetParam(DV0), 6.0f);  // kept for a later write
+    EXPECT_EQ(store.notifications, 1);
+    ASSERT_TRUE(store.WriteAll());
+    SpeciesStore again(file());
+    EXPECT_FLOAT_EQ(again.GetSpecies(2)->GetParam(DV0), 6.0f);
+}
+
+// ---- comment files --------------------------------------------------------------------------
+
+struct CommentCase {
+    const char* title;
+    std::string stored;   // comment-file name as the species file holds it
+    std::string file;     // the file it would name, relative to the workspace's parent
+    bool deleted;
+};
+
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.title; }
+
+class CommentFileDeleteTest : public SpeciesStoreTest, public ::testing::WithParamInterface<CommentCase> {};
+
+TEST_P(CommentFileDeleteTest, DeletesOnlyInsideProgramFolders) {
+    const CommentCase& c = GetParam();
+    const std::string outside = ws.base() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(ws.species() + "/sub");
+    WriteFile(outside + "/victim.cmt", "keep me");
+    WriteFile(ws.species() + "/ok.cmt", "comment");
+    WriteFile(ws.species() + "/sub/deep.cmt", "comment");
+    std::error_code ec;
+    std::filesystem::create_symlink(outside + "/victim.cmt", ws.species() + "/link.cmt", ec);
+    const std::string leaf = std::filesystem::path(ws.base()).filename().string();
+    auto expand = [&](std::string text) {
+        for (std::size_t at; (at = text.find("<base>")) != std::string::npos;) text.replace(at, 6, ws.base());
+        for (std::size_t at; (at = text.find("<leaf>")) != std::string::npos;) text.replace(at, 6, leaf);
+        return text;
+    };
+    const std::string stored = expand(c.stored);
+    const std::string target = expand(c.file);
+    Write(Record(1, "Keeper") + Record(2, "Victim", "COMMENTFILE  " + stored + "\r\n"));
+
+    SpeciesStore store(file());
+    ASSERT_EQ(store.GetCount(), 2);
+    ASSERT_TRUE(store.DeleteSpecies(2));
+    EXPECT_EQ(Exists(target), !c.deleted) << target;
+    EXPECT_TRUE(Exists(outside + "/victim.cmt"));
+    std::filesystem::remove_all(outside, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommentFileDeleteTest,
+    ::testing::Values(
+        CommentCase{"relative to base", "param\\ok.cmt", "<base>/param/ok.cmt", true},
+        CommentCase{"other letter case", "PARAM/OK.CMT", "<base>/param/ok.cmt", true},
+        CommentCase{"subfolder", "param/sub/deep.cmt", "<base>/param/sub/deep.cmt", true},
+        CommentCase{"absolute inside", "<base>/param/ok.cmt", "<base>/param/ok.cmt", true},
+        CommentCase{"dot dot escape", "..\\<leaf>-outside\\victim.cmt", "<base>-outside/victim.cmt", false},
+        CommentCase{"escape from below", "param/../../<leaf>-outside/victim.cmt", "<base>-outside/victim.cmt", false},
+        CommentCase{"absolute outside", "<base>-outside/victim.cmt", "<base>-outside/victim.cmt", false},
+        CommentCase{"link leading out", "param/link.cmt", "<base>-outside/victim.cmt", false},
+        CommentCase{"drive letter", "C:\\victim.cmt", "<base>-outside/victim.cmt", false},
+        CommentCase{"a folder", "param/sub", "<base>/param/sub", false},
+        CommentCase{"the base itself", ".", "<base>/param/ok.cmt", false}),
+    [](const ::testing::TestParamInfo<CommentCase>& info) {
+        std::string name;
+        for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(StoreOperationsTest, SharedCommentFileIsKept) {
+    Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") +
+          Record(2, "Two", "COMMENTFILE  param\\gamma.cmt\r\n"));
+    SpeciesStore store(file());
+    ASSERT_TRUE(store.DeleteSpecies(1));
+    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
+    ASSERT_TRUE(store.DeleteSpecies(2));
+    EXPECT_FALSE(Exists(ws.species() + "/gamma.cmt"));
+}
+
+TEST_F(StoreOperationsTest, RemoveWithoutCommentFile) {
+    SpeciesStore store(file());
+    ASSERT_TRUE(store.RemoveSpecies(7, false));
+    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
+    EXPECT_FALSE(store.RemoveSpecies(7, false));
+}
+
+// ---- soil-model values of a run ---------------------------------------------------------------
+
+TEST_F(SpeciesStoreTest, EffectiveSoilModelValues) {
+    Write(Record(1, "Own", "PARAM  STRMAX 80.0\r\nPARAM  PETCF  0.9\r\n") + Record(2, "Plain") +
+          Record(3, "Same", "PARAM  STRMAX 100\r\n"));
+    SpeciesStore store(file());
+    ws.options().MaxSoilMoistureStorage = 100.0f;
+    ws.options().EvapotransporationCoefficient = 0.8f;
+    SpeciesStore* previous = SetSpeciesStore(&store);
+    EXPECT_FLOAT_EQ(GetEffectiveSTRMAX("Own"), 80.0f);
+    EXPECT_FLOAT_EQ(GetEffectivePETCF("Own"), 0.9f);
+    EXPECT_FLOAT_EQ(GetEffectiveSTRMAX("Plain"), 100.0f);
+    EXPECT_FLOAT_EQ(GetEffectivePETCF("Plain"), 0.8f);
+    EXPECT_FLOAT_EQ(GetEffectiveSTRMAX(""), 100.0f);
+    EXPECT_FLOAT_EQ(GetEffectiveSTRMAX("own"), 100.0f);  // exact name only
+    EXPECT_FLOAT_EQ(CommonSTRMAX("Plain", "Plain"), 100.0f);
+    EXPECT_FLOAT_EQ(CommonSTRMAX("Own", "Plain"), -1.0f);
+    EXPECT_FLOAT_EQ(CommonSTRMAX("Same", "Plain"), 100.0f);
+    EXPECT_FLOAT_EQ(CommonPETCF("Same", "Plain"), 0.8f);
+    EXPECT_FLOAT_EQ(CommonPETCF("Own", "Same"), -1.0f);
+    SetSpeciesStore(nullptr);
+    EXPECT_FLOAT_EQ(GetEffectiveSTRMAX("Own"), 100.0f);  // no store yet
+    SetSpeciesStore(previous);
+}

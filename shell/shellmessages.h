@@ -1,0 +1,36 @@
+// The program's private window messages, with the location-request record that result windows
+// post to their control dialog.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fwdefs.h"
+
+constexpr std::uint32_t UM_SETTINGSCHANGED = fw::WM_USER + 100;   // 0x464
+constexpr std::uint32_t UM_COMMITEDITS = fw::WM_USER + 101;       // 0x465
+constexpr std::uint32_t UM_LOCATIONACTION = fw::WM_USER + 103;    // 0x467
+constexpr std::uint32_t UM_CONTROLDLGCLOSED = fw::WM_USER + 104;  // 0x468
+constexpr std::uint32_t UM_PICKERSELCHANGED = fw::WM_USER + 106;  // 0x46A
+constexpr std::uint32_t UM_SCENARIOCHANGED = fw::WM_USER + 107;   // 0x46B
+constexpr std::uint32_t UM_SPECIESCHANGED = fw::WM_USER + 110;    // 0x46E
+constexpr std::uint32_t UM_FLUSHSPECIES = fw::WM_USER + 114;      // 0x472
+
+static_assert(UM_SETTINGSCHANGED == 0x464 && UM_FLUSHSPECIES == 0x472);
+
+// The action a result window asks of its control dialog (wParam of UM_LOCATIONACTION).
+enum LocationAction : int {
+  LA_WEEKLYTABLE = 0,
+  LA_GRAPH = 1,
+  LA_DETAILS = 2,
+  LA_METDATA = 3,
+  LA_NONE = 4,
+};
+
+// The record posted by pointer with UM_LOCATIONACTION; it belongs to the sender and lives as
+// long as the sending window.
+struct LocationRequest {
+  std::int32_t stamp = 0;      // when the result window was made (seconds)
+  std::int32_t slot = -1;      // species slot or target index, -1 none
+  std::int32_t location = -1;  // location index, -1 none
+  std::int32_t resultId = 17;  // 17 none (Compare Locations, Compare Years), 6 none (Match Climates)
+};

@@ -228,7 +228,11 @@ void Map::ReadProjection(LQRSini& ini) {
         if (ini.GetField("Description", key, 1) != "R") value *= kRadiansPerDegree;
         projection->SetParameter(key, value);
     }
-    if (!projection->IsValid()) {
+    // The conics have no sound default for their parallels: one not given leaves them unusable.
+    const bool parallelMissing = std::any_of(missing.begin(), missing.end(), [](const std::string& key) {
+        return key.rfind("Standard Parallel", 0) == 0;
+    });
+    if (parallelMissing || !projection->IsValid()) {
         std::string note = "The projection ";
         note += name;
         note += " needs valid standard parallels";

@@ -104,14 +104,13 @@ DatLineReader::DatLineReader(const int (&startCol)[DATCOL_COUNT], const int (&wi
     : startCol(startCol), width(width), tabWidth(tabWidth), moistureInput(moistureInput), units(units) {}
 
 void DatLineReader::Read(std::istream& in) {
-    std::string line;
-    LineRead got = ReadLine(in, line);
+    LineRead got = ReadLine(in, buffer);
     atEnd = got == LineRead::End;
     if (got != LineRead::Line) {
         readError = 1;
         return;
     }
-    Parse(line);
+    Parse(buffer);
 }
 
 void DatLineReader::Parse(const std::string& text) {
@@ -120,8 +119,10 @@ void DatLineReader::Parse(const std::string& text) {
     for (float& v : value) v = 0.0f;
     date = LQRSdate();
 
-    LQRSstring line(text);
-    if (tabWidth > 0) line.ExpandTabs(tabWidth);
+    line.assign(text);
+    // Tab expansion also ends the text at a NUL byte; a line with neither needs none.
+    if (tabWidth > 0 && line.find_first_of(std::string_view("\t\0", 2)) != std::string::npos)
+        line.ExpandTabs(tabWidth);
     auto field = [&](int column) -> LQRSstring {
         if (startCol[column] < 0 || width[column] <= 0) return LQRSstring();
         return line.SubString(static_cast<unsigned>(startCol[column]), static_cast<unsigned>(width[column]));

@@ -75,6 +75,8 @@ private:
     int readError = 0;
     int outOfRange = 0;
     bool atEnd = false;
+    std::string buffer;  // the line read, kept to reuse its storage
+    LQRSstring line;     // the record with its tabs expanded
 };
 
 class DatFileReader {

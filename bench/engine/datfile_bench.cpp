@@ -1,5 +1,5 @@
 // Reading a long weather data file: 100 years of daily records (1901-2000), from memory and from
-// a file on disk, summed into months year by year.
+// a file on disk, summed into months year by year; and the Compare Years run over all of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,7 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/compyears.h"
 #include "engine/datfilereader.h"
+#include "engine/species.h"
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
 #include "foundation/lqrsdate.h"
 
 namespace {
@@ -53,12 +57,15 @@ void BM_ReadDaily100YearsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDaily100YearsFromMemory)->Unit(benchmark::kMillisecond);
 
-void BM_ReadDaily100YearsFromFile(benchmark::State& state) {
+std::filesystem::path WriteDailyFile() {
     std::filesystem::path path = std::filesystem::temp_directory_path() / "veldrix-bench-daily-100y.dat";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << DailyText();
-    }
+    std::ofstream out(path, std::ios::binary);
+    out << DailyText();
+    return path;
+}
+
+void BM_ReadDaily100YearsFromFile(benchmark::State& state) {
+    std::filesystem::path path = WriteDailyFile();
     for (auto _ : state) {
         DatFileReader reader(path.string(), kStart, kWidth, 1, 0, 0, 0, 8);
         int years = ReadAllYears(reader);
@@ -69,5 +76,37 @@ void BM_ReadDaily100YearsFromFile(benchmark::State& state) {
     std::filesystem::remove(path, ignored);
 }
 BENCHMARK(BM_ReadDaily100YearsFromFile)->Unit(benchmark::kMillisecond);
+
+// SetDataFile (reading and linking the 100 climates) and Run over every year for one species.
+void BM_CompareYears100DailyYears(benchmark::State& state) {
+    TGlobalOptions options;
+    ScopedOptions scope(&options);
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "veldrix-bench-compyears";
+    std::filesystem::create_directories(folder);
+    std::filesystem::path path = WriteDailyFile();
+    SpeciesStore store((folder / "species.par").string());
+    Species species("Bench species");
+    const float params[][2] = {{DV0, 8}, {DV1, 15}, {DV2, 28}, {DV3, 34}, {PDD, 500}, {SM0, 0.05f},
+                               {SM1, 0.2f}, {SM2, 0.8f}, {SM3, 1.5f}, {TTCS, 2}, {THCS, 0.002f}};
+    for (const auto& p : params) species.SetParam(static_cast<int>(p[0]), p[1], true);
+    store.AddSpecies(&species);
+    CompYears run(nullptr, &store);
+    run.SetSpecies(0, "Bench species");
+    for (auto _ : state) {
+        int badLine = 0, percent = 0;
+        if (run.SetDataFile(path.string(), "Bench", 35.0f, kStart, kWidth, 1, 0, 0, 0, &badLine) != RUN_OK) {
+            state.SkipWithError("the file did not read");
+            break;
+        }
+        while (run.Run(5, &percent) == RUN_OK) {
+        }
+        if (run.GetNumYears() != kLastYear - kFirstYear + 1 || percent != 100) state.SkipWithError("incomplete run");
+    }
+    state.SetItemsProcessed(state.iterations() * (kLastYear - kFirstYear + 1));
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_CompareYears100DailyYears)->Unit(benchmark::kMillisecond);
 
 }  // namespace

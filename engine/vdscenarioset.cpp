@@ -2,8 +2,10 @@
 // change, and the program-wide set.
 #include "engine/vdscenarioset.h"
 
+#include <filesystem>
 #include <fstream>
 #include <istream>
+#include <system_error>
 
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
@@ -50,9 +52,9 @@ ScenarioParams::ScenarioParams() {
 
 VDScenarioSet::VDScenarioSet(const std::string& file) : fileName(file) {
     const std::string path = DiskPath(fileName);
-    std::ifstream probe(path, std::ios::binary);
-    if (path.empty() || !probe.is_open()) return;
-    probe.close();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
+    if (!std::ifstream(path, std::ios::binary).is_open()) return;
     writable = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
     loaded = ReadAll();
 }

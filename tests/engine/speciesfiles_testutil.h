@@ -50,7 +50,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         base_ = pattern;
         std::filesystem::create_directory(species());
-        // Readable by everyone, so that ReadOnlyFolder's unprivileged user still finds the files.
+        // Readable by everyone, so that ReadOnlyPath's unprivileged user still finds the files.
         ::chmod(base_.c_str(), 0755);
         ::chmod(species().c_str(), 0755);
         options_.BaseDirectory = base_;
@@ -81,25 +81,28 @@ private:
     std::unique_ptr<ScopedOptions> scoped_;
 };
 
-// Makes a folder read-only for the guard's lifetime. The super-user ignores folder permissions,
+// Makes a folder or file read-only for the guard's lifetime. The super-user ignores permissions,
 // so it also drops the effective user to "nobody" meanwhile (and takes it back afterwards).
-class ReadOnlyFolder {
+class ReadOnlyPath {
 public:
-    explicit ReadOnlyFolder(const std::string& folder) : folder_(folder) {
-        ::chmod(folder_.c_str(), 0555);
+    explicit ReadOnlyPath(const std::string& path) : path_(path) {
+        struct stat info {};
+        if (::stat(path_.c_str(), &info) == 0) mode_ = info.st_mode & 07777;
+        ::chmod(path_.c_str(), 0555);
         if (::geteuid() == 0) dropped_ = ::seteuid(65534) == 0;
     }
-    ~ReadOnlyFolder() {
+    ~ReadOnlyPath() {
         if (dropped_ && ::seteuid(0) != 0) std::abort();
-        ::chmod(folder_.c_str(), 0755);
+        ::chmod(path_.c_str(), mode_);
     }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    ReadOnlyPath(const ReadOnlyPath&) = delete;
+    ReadOnlyPath& operator=(const ReadOnlyPath&) = delete;
     // False when writes cannot be made to fail here (the test then cannot say anything).
     bool effective() const { return ::geteuid() != 0; }
 
 private:
-    std::string folder_;
+    std::string path_;
+    mode_t mode_ = 0755;
     bool dropped_ = false;
 };
 

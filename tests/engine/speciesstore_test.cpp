@@ -483,7 +483,7 @@ TEST_F(StoreOperationsTest, FailedWriteKeepsOldFileAndReportsFailure) {
     edited->SetParam(DV0, 6.0f, true);
     const LQRSstring stamp = edited->GetModified();
     {
-        ReadOnlyFolder readOnly(ws.species());
+        ReadOnlyPath readOnly(ws.species());
         ASSERT_TRUE(readOnly.effective());
         EXPECT_FALSE(store.CopySpecies(7, "Gamma copy"));
         EXPECT_FALSE(store.DeleteSpecies(7));
@@ -514,7 +514,7 @@ TEST_F(StoreOperationsTest, FailedEndEditReportsFailureAndEndsEdit) {
     Species* edited = store.BeginEdit(2);
     edited->SetParam(DV0, 6.0f, true);
     {
-        ReadOnlyFolder readOnly(ws.species());
+        ReadOnlyPath readOnly(ws.species());
         ASSERT_TRUE(readOnly.effective());
         EXPECT_FALSE(store.EndEdit(2, true));
     }

@@ -1,0 +1,316 @@
+// Tests of the greenhouse scenario set: round trip against a golden file, tolerant reading of
+// faulty and truncated files, lookup and iteration, add and remove, and failed writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/climate.h"
+#include "engine/vdscenarioset.h"
+#include "speciesfiles_testutil.h"
+
+using namespace speciesfiles;
+
+namespace {
+
+const char* const kKeys[SCENARIO_KEY_COUNT] = {
+    "EQULAT", "WINMININC", "WINMINLAT", "SUMMININC", "SUMMINLAT", "EQUMININC", "WINMAXINC",
+    "WINMAXLAT", "SUMMAXINC", "SUMMAXLAT", "EQUMAXINC", "WINRAININC", "WINRAINLAT", "SUMRAININC",
+    "SUMRAINLAT", "EQURAININC", "WINIRRI", "SUMIRRI", "PROTECTED"};
+
+// One block with every key set to value, optionally leaving out or repeating keys.
+std::string Block(const std::string& name, float value = 1.0f, const std::string& skip = "",
+                  const std::string& twice = "") {
+    std::string text = "SCENARIO " + name + "\n";
+    for (const char* key : kKeys) {
+        if (skip == key) continue;
+        const std::string line = std::string(key) + " " + std::to_string(value) + "\n";
+        text += line;
+        if (twice == key) text += line;
+    }
+    return text + "\n";
+}
+
+// The key lines of the keys from..18, each set to value.
+std::string KeyLines(int from, float value = 1.0f) {
+    std::string text;
+    for (int k = from; k < SCENARIO_KEY_COUNT; ++k) text += std::string(kKeys[k]) + " " + std::to_string(value) + "\n";
+    return text;
+}
+
+ClimVar Scenario(const std::string& name, float base) {
+    ClimVar scenario{LQRSstring(name)};
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) scenario.Set(k, base + static_cast<float>(k));
+    return scenario;
+}
+
+std::vector<std::string> Names(const VDScenarioSet& set) {
+    std::vector<std::string> names;
+    for (int i = 0; i < set.GetCount(); ++i) names.push_back(set.At(i)->name);
+    return names;
+}
+
+class ScenarioSetTest : public ::testing::Test {
+protected:
+    std::string file() const { return ws.species() + "/scenario.par"; }
+    void Write(const std::string& bytes) const { WriteFile(file(), bytes); }
+    Workspace ws;
+};
+
+}  // namespace
+
+// ---- round trip ---------------------------------------------------------------------------
+
+TEST_F(ScenarioSetTest, ReadAndWrittenBackEqualsGoldenFile) {
+    Write(ReadFile(Fixture("scenario_in.par")));
+    VDScenarioSet set(file());
+    ASSERT_TRUE(set.Loaded());
+    ASSERT_TRUE(set.Writable());
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"Warm south", "Shuffled keys", " Two blanks before the name"}));
+    ASSERT_TRUE(set.WriteAll());
+    EXPECT_EQ(ReadFile(file()), ReadFile(Fixture("scenario_golden.par")));
+}
+
+TEST_F(ScenarioSetTest, GoldenFileRoundTripsByteForByteUnderCommaLocale) {
+    CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is needed for this test";
+    const std::string golden = ReadFile(Fixture("scenario_golden.par"));
+    Write(golden);
+    VDScenarioSet set(file());
+    ASSERT_TRUE(set.Loaded());
+    ClimVar shuffled;
+    ASSERT_TRUE(set.Find("Shuffled keys", &shuffled));
+    EXPECT_FLOAT_EQ(shuffled.Get(EQULAT), 12.5f);
+    EXPECT_FLOAT_EQ(shuffled.Get(WINMINLAT), 1.23457f);  // six significant digits in the file
+    ASSERT_TRUE(set.WriteAll());
+    EXPECT_EQ(ReadFile(file()), golden);
+}
+
+TEST_F(ScenarioSetTest, CrLfFileReadsLikeLfFile) {
+    std::string crlf;
+    for (char c : ReadFile(Fixture("scenario_golden.par"))) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    Write(crlf);
+    VDScenarioSet set(file());
+    ASSERT_TRUE(set.Loaded());
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"Warm south", "Shuffled keys", " Two blanks before the name"}));
+    ASSERT_TRUE(set.WriteAll());
+    EXPECT_EQ(ReadFile(file()), ReadFile(Fixture("scenario_golden.par")));
+}
+
+// ---- tolerant reading ---------------------------------------------------------------------
+
+struct ScenarioReadCase {
+    const char* title;
+    std::string file;
+    bool loaded;
+    std::vector<std::string> names;
+};
+
+void PrintTo(const ScenarioReadCase& c, std::ostream* os) { *os << c.title; }
+
+class ScenarioReadTest : public ScenarioSetTest, public ::testing::WithParamInterface<ScenarioReadCase> {};
+
+TEST_P(ScenarioReadTest, GivesDefinedSet) {
+    const ScenarioReadCase& c = GetParam();
+    Write(c.file);
+    VDScenarioSet set(file());
+    EXPECT_EQ(set.Loaded(), c.loaded);
+    EXPECT_EQ(Names(set), c.names);
+    EXPECT_EQ(set.IsEmpty(), c.names.empty());
+}
+
+std::string ManyBlocks(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += Block("S" + std::to_string(i));
+    return text;
+}
+
+std::vector<std::string> ManyNames(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back("S" + std::to_string(i));
+    return names;
+}
+
+std::string Truncated(const std::string& text, std::size_t bytes) { return text.substr(0, bytes); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioReadTest,
+    ::testing::Values(
+        ScenarioReadCase{"empty file", "", true, {}},
+        ScenarioReadCase{"no blocks", "just text\nscenario lower\n", true, {}},
+        ScenarioReadCase{"twenty five blocks load twenty", ManyBlocks(25), true, ManyNames(20)},
+        ScenarioReadCase{"missing key drops block and rest", Block("A") + Block("B", 1, "EQULAT") + Block("C"), false, {"A"}},
+        ScenarioReadCase{"repeated key drops block and rest", Block("A") + Block("B", 1, "", "WINIRRI") + Block("C"), false, {"A"}},
+        ScenarioReadCase{"extra line after complete block", Block("A", 1, "", "PROTECTED") + Block("B"), true, {"A", "B"}},
+        ScenarioReadCase{"unknown key", "SCENARIO A\nFOO 1\n" + Block("B").substr(11), false, {}},
+        ScenarioReadCase{"keys are upper case", Block("A") + "SCENARIO B\nequlat 1\n", false, {"A"}},
+        ScenarioReadCase{"faulty first block", Block("A", 1, "SUMIRRI"), false, {}},
+        ScenarioReadCase{"truncated inside block", Block("A") + Truncated(Block("B"), 100), false, {"A"}},
+        ScenarioReadCase{"truncated after header", Block("A") + "SCENARIO B", false, {"A"}},
+        ScenarioReadCase{"last key line without line end", Truncated(Block("A"), Block("A").size() - 2), true, {"A"}},
+        ScenarioReadCase{"any separator character", "SCENARIOxName\n" + Block("").substr(10), true, {"Name"}},
+        ScenarioReadCase{"second separator joins name", "SCENARIO  Name\n" + Block("").substr(10), true, {" Name"}},
+        ScenarioReadCase{"header without name", "SCENARIO\n" + Block("").substr(10), true, {""}},
+        ScenarioReadCase{"blank lines between keys", "SCENARIO A\n\n\n \t \n" + Block("").substr(10), true, {"A"}},
+        ScenarioReadCase{"binary garbage", std::string("\0\xff\x01\n", 4) + Block("A") + std::string("\x7f\0", 2), true, {"A"}}),
+    [](const ::testing::TestParamInfo<ScenarioReadCase>& info) {
+        std::string name;
+        for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST_F(ScenarioSetTest, ValueRules) {
+    Write("SCENARIO V\nEQULAT 10.5abc\nWINMININC\nWINMINLAT x\nSUMMININC 1,5\nSUMMINLAT -2e1\n" +
+          KeyLines(SUMMINLAT + 1));
+    VDScenarioSet set(file());
+    ASSERT_TRUE(set.Loaded());
+    ClimVar v;
+    ASSERT_TRUE(set.Find("V", &v));
+    EXPECT_FLOAT_EQ(v.Get(EQULAT), 10.5f);   // leading number
+    EXPECT_FLOAT_EQ(v.Get(WINMININC), 0.0f); // no value
+    EXPECT_FLOAT_EQ(v.Get(WINMINLAT), 0.0f); // no number
+    EXPECT_FLOAT_EQ(v.Get(SUMMININC), 1.0f); // a comma ends the number
+    EXPECT_FLOAT_EQ(v.Get(SUMMINLAT), -20.0f);
+}
+
+TEST_F(ScenarioSetTest, MissingFileIsNotLoaded) {
+    VDScenarioSet set(ws.species() + "/none.par");
+    EXPECT_FALSE(set.Loaded());
+    EXPECT_FALSE(set.Writable());
+    EXPECT_TRUE(set.IsEmpty());
+    VDScenarioSet folder(ws.species());
+    EXPECT_FALSE(folder.Loaded());
+}
+
+// ---- lookup and iteration -----------------------------------------------------------------
+
+TEST_F(ScenarioSetTest, FindCopiesNameAndValues) {
+    Write(Block("A", 2.0f) + Block("B", 3.0f));
+    VDScenarioSet set(file());
+    EXPECT_TRUE(set.Exists("B"));
+    EXPECT_FALSE(set.Exists("b"));
+    EXPECT_FALSE(set.Exists("B "));
+    ClimVar out;
+    ASSERT_TRUE(set.Find("B", &out));
+    EXPECT_EQ(out.GetName(), "B");
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(out.Get(k), 3.0f) << k;
+    EXPECT_FALSE(set.Find("C", &out));
+    EXPECT_EQ(out.GetName(), "B");
+}
+
+TEST_F(ScenarioSetTest, IterationInFileOrder) {
+    Write(Block("A") + Block("B") + Block("C"));
+    VDScenarioSet set(file());
+    ClimVar out;
+    std::vector<std::string> seen;
+    for (bool more = set.First(&out); more; more = set.Next(&out)) seen.push_back(out.GetName());
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(set.Next(&out));
+}
+
+TEST_F(ScenarioSetTest, NextAfterFirstOnSetOfOne) {
+    Write(Block("Only"));
+    VDScenarioSet set(file());
+    ClimVar out;
+    ASSERT_TRUE(set.First(&out));
+    EXPECT_FALSE(set.Next(&out));
+    EXPECT_FALSE(set.Next(&out));
+    EXPECT_TRUE(set.First(&out));  // starts again
+    VDScenarioSet none(ws.species() + "/none.par");
+    EXPECT_FALSE(none.First(&out));
+    EXPECT_FALSE(none.Next(&out));
+}
+
+// ---- add and remove -----------------------------------------------------------------------
+
+TEST_F(ScenarioSetTest, AddAppendsAndRewrites) {
+    Write(Block("A"));
+    VDScenarioSet set(file());
+    const ClimVar added = Scenario("New one", 0.5f);
+    ASSERT_TRUE(set.Add(&added));
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"A", "New one"}));
+    VDScenarioSet again(file());
+    ClimVar back;
+    ASSERT_TRUE(again.Find("New one", &back));
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(back.Get(k), 0.5f + k) << k;
+}
+
+TEST_F(ScenarioSetTest, AddRefusalsLeaveFileUntouched) {
+    Write(ManyBlocks(19));
+    VDScenarioSet set(file());
+    const ClimVar twentieth = Scenario("Twentieth", 1.0f);
+    ASSERT_TRUE(set.Add(&twentieth));
+    const std::string before = ReadFile(file());
+    const ClimVar more = Scenario("More", 1.0f);
+    EXPECT_FALSE(set.Add(&more));  // 20 stored
+    ASSERT_TRUE(set.Remove("S3"));
+    const std::string afterRemove = ReadFile(file());
+    EXPECT_NE(afterRemove, before);
+    const ClimVar same = Scenario("S4", 1.0f);
+    EXPECT_FALSE(set.Add(&same));  // name present
+    EXPECT_FALSE(set.Add(nullptr));
+    EXPECT_EQ(ReadFile(file()), afterRemove);
+    EXPECT_EQ(set.GetCount(), 19);
+}
+
+TEST_F(ScenarioSetTest, RemoveMovesLaterScenariosUp) {
+    Write(Block("A") + Block("B") + Block("C"));
+    VDScenarioSet set(file());
+    EXPECT_FALSE(set.Remove("D"));
+    ASSERT_TRUE(set.Remove("A"));
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"B", "C"}));
+    VDScenarioSet again(file());
+    EXPECT_EQ(Names(again), (std::vector<std::string>{"B", "C"}));
+    ClimVar out;
+    ASSERT_TRUE(set.First(&out));
+    EXPECT_EQ(out.GetName(), "B");
+}
+
+TEST_F(ScenarioSetTest, WriteProtectedFileChangesInMemoryOnly) {
+    Write(Block("A"));
+    const std::string before = ReadFile(file());
+    std::unique_ptr<VDScenarioSet> set;
+    {
+        ReadOnlyPath readOnly(file());
+        ASSERT_TRUE(readOnly.effective());
+        set = std::make_unique<VDScenarioSet>(file());
+    }
+    EXPECT_TRUE(set->Loaded());
+    EXPECT_FALSE(set->Writable());
+    const ClimVar added = Scenario("B", 0.0f);
+    EXPECT_TRUE(set->Add(&added));
+    EXPECT_TRUE(set->Remove("A"));
+    EXPECT_EQ(Names(*set), (std::vector<std::string>{"B"}));
+    EXPECT_FALSE(set->WriteAll());
+    EXPECT_EQ(ReadFile(file()), before);
+}
+
+TEST_F(ScenarioSetTest, FailedWriteKeepsOldFileAndSet) {
+    Write(Block("A") + Block("B"));
+    const std::string before = ReadFile(file());
+    VDScenarioSet set(file());
+    ASSERT_TRUE(set.Writable());
+    {
+        ReadOnlyPath readOnly(ws.species());
+        ASSERT_TRUE(readOnly.effective());
+        const ClimVar added = Scenario("C", 0.0f);
+        EXPECT_FALSE(set.Add(&added));
+        EXPECT_FALSE(set.Remove("A"));
+        EXPECT_FALSE(set.WriteAll());
+    }
+    EXPECT_FALSE(set.LastWriteError().empty());
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ReadFile(file()), before);
+    const ClimVar added = Scenario("C", 0.0f);
+    EXPECT_TRUE(set.Add(&added));  // works again once the folder can be written
+}
+
+TEST(ScenarioSetGlobalTest, InstalledSetIsReturned) {
+    VDScenarioSet set("/nonexistent/scenario.par");
+    VDScenarioSet* previous = SetScenarioSet(&set);
+    EXPECT_EQ(GetScenarioSet(), &set);
+    EXPECT_EQ(SetScenarioSet(previous), &set);
+}

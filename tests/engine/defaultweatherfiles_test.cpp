@@ -1,12 +1,19 @@
 // The weather data files that the build makes in data/dat/ read without error through their
-// layouts in section "Dat-File Formats" of data/vdwin.ini (skipped when they are not built).
+// layouts in section "Dat-File Formats" of data/vdwin.ini, and Compare Years runs over each of
+// them (skipped when they are not built).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/compyears.h"
 #include "engine/datfilereader.h"
+#include "engine/ecoindex.h"
+#include "engine/species.h"
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
 #include "foundation/lqrsini.h"
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
@@ -21,8 +28,20 @@ TEST(DefaultWeatherFiles, ReadThroughTheirFormatEntries) {
     ASSERT_TRUE(std::filesystem::exists(iniPath)) << iniPath;
 
     // Read a copy: reading a configuration file may normalise it when the reader goes away.
-    std::filesystem::path copy = std::filesystem::temp_directory_path() / "veldrix-weather-test-vdwin.ini";
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "veldrix-default-weather-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::path copy = folder / "vdwin.ini";
     std::filesystem::copy_file(iniPath, copy, std::filesystem::copy_options::overwrite_existing);
+
+    TGlobalOptions options;
+    ScopedOptions scope(&options);
+    SpeciesStore store((folder / "species.par").string());
+    Species species("Generalist");
+    const float params[][2] = {{DV0, 8}, {DV1, 15}, {DV2, 28}, {DV3, 34}, {PDD, 600}, {SM0, 0.05f},
+                               {SM1, 0.2f}, {SM2, 0.8f}, {SM3, 1.5f}, {TTCS, 0}, {THCS, 0.001f}};
+    for (const auto& p : params) ASSERT_TRUE(species.SetParam(static_cast<int>(p[0]), p[1], true));
+    ASSERT_TRUE(store.AddSpecies(&species));
     int checked = 0, entries = 0;
     {
         LQRSini ini(copy.string(), ",");
@@ -69,11 +88,28 @@ TEST(DefaultWeatherFiles, ReadThroughTheirFormatEntries) {
             ASSERT_NE(at, std::string::npos) << first;
             double latitude = LQRSstring(first.substr(at + 6)).AsDouble();
             EXPECT_EQ(ini.GetInt(key, 1), static_cast<int>(static_cast<float>(latitude) * 60.0f));
+
+            // Compare Years over every year, as the window sets it up from the entry.
+            CompYears run(nullptr, &store);
+            ASSERT_EQ(run.SetSpecies(0, "Generalist"), RUN_OK);
+            int badLine = -1, percent = 0, code = RUN_OK;
+            ASSERT_EQ(run.SetDataFile(path, name, static_cast<float>(ini.GetInt(key, 1)) / 60.0f, start, width,
+                                      daily != 0, metric == 0, humidity == 0, headerLines, &badLine),
+                      RUN_OK);
+            EXPECT_EQ(badLine, 0);
+            EXPECT_EQ(run.GetNumYears(), years);
+            for (int calls = 0; code == RUN_OK && calls < 100; ++calls) code = run.Run(5, &percent);
+            EXPECT_EQ(code, RUN_DONE);
+            for (int y = 0; y < run.GetNumYears(); ++y) {
+                float ei = -1.0f;
+                ASSERT_EQ(run.GetIndexValue(y, 0, RESULT_EI, &ei), RUN_OK);
+                EXPECT_TRUE(std::isfinite(ei) && ei >= 0.0f && ei <= 100.0f) << run.GetYear(y) << ": " << ei;
+            }
             ++checked;
         }
         ini.DiscardChanges();
     }
-    std::filesystem::remove(copy);
+    std::filesystem::remove_all(folder);
     EXPECT_GE(entries, 3);
     if (checked == 0) GTEST_SKIP() << "the weather data files are not built";
 }

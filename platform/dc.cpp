@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
 
 namespace fw {
@@ -369,6 +370,120 @@ TextMetrics EstimateTextMetrics(const Font& font) {
 Size EstimateTextExtent(const Font& font, std::string_view text) {
   TextMetrics m = EstimateTextMetrics(font);
   return Size{Utf8Length(text) * m.aveCharWidth, m.height};
+}
+
+// ----- measures of the installed faces -----
+
+namespace {
+
+// Advance widths of the printable ASCII characters in thousandths of the em, of the faces
+// that stand for the program's fonts (Liberation Sans and Serif; Mono is 600 throughout).
+const short sansWidths[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
+const short serifWidths[95] = {
+    250, 333, 408, 500, 500, 833, 778, 180, 333, 333, 500, 564, 250, 333, 250, 278,
+    500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444,
+    921, 722, 667, 667, 722, 611, 556, 722, 722, 333, 389, 722, 611, 889, 722, 722,
+    556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333, 278, 333, 469, 500,
+    333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,
+    500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541};
+
+bool HasWord(const std::string& face, const char* word) {
+  std::string lower = face;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(word) != std::string::npos;
+}
+
+// The em of a font in its own units: the character height for a negative height, the cell
+// height over the cell per em for a positive one, and a 16-unit cell for height 0.
+double EmOf(const Font& font, FontFace face) {
+  if (font.height < 0) return -font.height;
+  double cell = font.height > 0 ? font.height : 16.0;
+  return cell / CellHeightPerEm(face);
+}
+
+// Horizontal scale of a font whose width is given.
+double WidthScale(const Font& font, FontFace face, double em) {
+  if (font.width <= 0 || em <= 0.0) return 1.0;
+  return font.width / (AverageCharWidthPerEm(face) * em);
+}
+
+} // namespace
+
+FontFace FaceOf(const Font& font) {
+  const std::string& f = font.faceName;
+  if (HasWord(f, "courier") || HasWord(f, "mono") || HasWord(f, "fixedsys") ||
+      HasWord(f, "terminal") || HasWord(f, "console")) {
+    return FontFace::Mono;
+  }
+  if (HasWord(f, "times") || (HasWord(f, "serif") && !HasWord(f, "sans")) ||
+      HasWord(f, "roman") || HasWord(f, "georgia") || HasWord(f, "garamond")) {
+    return FontFace::Serif;
+  }
+  if (!f.empty()) return FontFace::Sans;
+  if ((font.pitchAndFamily & 0x03) == FontPitch::Fixed ||
+      (font.pitchAndFamily & 0xF0) == FontFamily::Modern) {
+    return FontFace::Mono;
+  }
+  if ((font.pitchAndFamily & 0xF0) == FontFamily::Roman) return FontFace::Serif;
+  return FontFace::Sans;
+}
+
+double AverageCharWidthPerEm(FontFace face) {
+  switch (face) {
+    case FontFace::Sans: return 0.441;
+    case FontFace::Serif: return 0.401;
+    case FontFace::Mono: return 0.600;
+  }
+  return 0.441;
+}
+
+double CellHeightPerEm(FontFace face) {
+  switch (face) {
+    case FontFace::Sans: return 1.117;
+    case FontFace::Serif: return 1.107;
+    case FontFace::Mono: return 1.133;
+  }
+  return 1.117;
+}
+
+Size FaceTextExtent(const Font& font, std::string_view text) {
+  const FontFace face = FaceOf(font);
+  const double em = EmOf(font, face);
+  const double bold = font.weight >= FontWeight::SemiBold && face != FontFace::Mono ? 1.06 : 1.0;
+  double thousandths = 0.0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;  // continues a UTF-8 sequence
+    if (face == FontFace::Mono) {
+      thousandths += 600;
+    } else if (c >= 32 && c < 127) {
+      thousandths += (face == FontFace::Serif ? serifWidths : sansWidths)[c - 32];
+    } else {
+      thousandths += 556;  // accented letters are about as wide as a digit
+    }
+  }
+  const double w = thousandths / 1000.0 * em * WidthScale(font, face, em) * bold;
+  const double h = font.height > 0 ? font.height : em * CellHeightPerEm(face);
+  return Size{RoundToInt(w), RoundToInt(h)};
+}
+
+TextMetrics FaceTextMetrics(const Font& font) {
+  const FontFace face = FaceOf(font);
+  const double em = EmOf(font, face);
+  const double cell = font.height > 0 ? font.height : em * CellHeightPerEm(face);
+  TextMetrics m;
+  m.height = RoundToInt(cell);
+  m.descent = RoundToInt(cell * 0.19);
+  m.ascent = m.height - m.descent;
+  m.internalLeading = std::max(0, RoundToInt(cell - em));
+  m.aveCharWidth = font.width > 0 ? font.width : RoundToInt(AverageCharWidthPerEm(face) * em);
+  m.maxCharWidth = RoundToInt(em * WidthScale(font, face, em));
+  return m;
 }
 
 } // namespace fw

@@ -446,4 +446,20 @@ Size EstimateTextExtent(const Font& font, std::string_view text);
 // Counts the characters of a UTF-8 text (bytes that do not continue a sequence).
 int Utf8Length(std::string_view text);
 
+// The three installed faces (Liberation Sans, Serif and Mono) that stand for every font: by the
+// face name ("Arial", "Times New Roman", "Courier New", ...), or without one by the pitch and
+// family byte.
+enum class FontFace { Sans, Serif, Mono };
+FontFace FaceOf(const Font& font);
+// The average character width per em that a font's `width` refers to: the classic values of
+// the faces the program's fonts were chosen for (0.441 sans, 0.401 serif, 0.6 mono), so that
+// "Arial" of cell height 33 and width 13 has its natural proportions.
+double AverageCharWidthPerEm(FontFace face);
+// Cell height (ascent plus descent) per em of the installed faces.
+double CellHeightPerEm(FontFace face);
+// Text measures from the advance widths of the installed faces, for contexts without a font
+// engine (metafiles): close to what a window shows.
+TextMetrics FaceTextMetrics(const Font& font);
+Size FaceTextExtent(const Font& font, std::string_view text);
+
 } // namespace fw

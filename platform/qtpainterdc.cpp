@@ -46,10 +46,6 @@ Qt::BrushStyle ToQtHatch(HatchStyle h) {
   return Qt::SolidPattern;
 }
 
-bool Contains(const QString& text, const char* word) {
-  return text.contains(QLatin1String(word), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 // ----- construction -----
@@ -284,22 +280,11 @@ void QtPainterDC::FillRect(const Rect& rect, const Brush& brush) {
 // ----- fonts and text -----
 
 QString QtPainterDC::FamilyFor(const Font& font) {
-  const QString face = QString::fromStdString(font.faceName);
-  if (Contains(face, "courier") || Contains(face, "mono") || Contains(face, "fixedsys") ||
-      Contains(face, "terminal") || Contains(face, "console")) {
-    return QStringLiteral("Liberation Mono");
+  switch (FaceOf(font)) {
+    case FontFace::Serif: return QStringLiteral("Liberation Serif");
+    case FontFace::Mono: return QStringLiteral("Liberation Mono");
+    case FontFace::Sans: break;
   }
-  if (Contains(face, "times") || (Contains(face, "serif") && !Contains(face, "sans")) ||
-      Contains(face, "roman") || Contains(face, "georgia") || Contains(face, "garamond")) {
-    return QStringLiteral("Liberation Serif");
-  }
-  if (!face.isEmpty()) return QStringLiteral("Liberation Sans");
-  // No face: the pitch and family decide.
-  const int family = font.pitchAndFamily & 0xF0;
-  if ((font.pitchAndFamily & 0x03) == FontPitch::Fixed || family == FontFamily::Modern) {
-    return QStringLiteral("Liberation Mono");
-  }
-  if (family == FontFamily::Roman) return QStringLiteral("Liberation Serif");
   return QStringLiteral("Liberation Sans");
 }
 
@@ -337,8 +322,8 @@ const QFont& QtPainterDC::CurrentQFont() const {
     }
   }
   if (f.width > 0) {
-    QFontMetricsF fm(q);
-    double natural = fm.averageCharWidth();
+    // The width is an average character width as the classic faces measure it.
+    double natural = q.pixelSize() * AverageCharWidthPerEm(FaceOf(f));
     if (natural > 0.0) {
       int stretch = static_cast<int>(std::lround(100.0 * DeviceLengthX(f.width) / natural));
       q.setStretch(std::clamp(stretch, 1, 4000));

@@ -212,6 +212,11 @@ TEST(QtPainterDC, FontHeightSignChoosesCharacterOrCellHeight) {
   dc.SelectFont(Font("Arial", 20, 5));
   EXPECT_LT(dc.GetTextExtent("Hobart").cx, cell.cx);
   EXPECT_EQ(dc.GetTextExtent("").cx, 0);
+  // The charts' fonts give height and width in the proportions of the face: not squeezed.
+  dc.SelectFont(Font("Arial", 33, 13));
+  const double given = dc.GetTextExtent("Rainfall").cx;
+  dc.SelectFont(Font("Arial", 33));
+  EXPECT_NEAR(given / dc.GetTextExtent("Rainfall").cx, 1.0, 0.05);
 }
 
 TEST(QtPainterDC, UpwardTextIsTallerThanWide) {

@@ -1,0 +1,148 @@
+// The default maps built from the world outlines: they load without errors, hold plausible
+// line and point counts within the earth's bounds, and project onto a view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "map/linelayer.h"
+#include "map/map.h"
+#include "map/transformation.h"
+
+namespace {
+
+const std::string kMapFolder = std::string(VELDRIX_SOURCE_DIR) + "/data/map";
+
+bool WorldOutlinesBuilt() {
+    return std::filesystem::exists(kMapFolder + "/coast50.mcd") && std::filesystem::exists(kMapFolder + "/borders50.mcd");
+}
+
+TEST(WorldMap, LoadsWithPlausibleOutlines) {
+    if (!WorldOutlinesBuilt()) GTEST_SKIP() << "the world outlines are not built (VELDRIX_DATA off or npm packages missing)";
+    Map map("world.rdf", kMapFolder);
+    ASSERT_TRUE(map.IsOk()) << map.ErrorText();
+    EXPECT_EQ(map.ErrorText(), "");
+    EXPECT_TRUE(map.Notes().empty());
+    EXPECT_EQ(map.LongMin(), -180);
+    EXPECT_EQ(map.LongMax(), 180);
+    EXPECT_EQ(map.GetProjection(), nullptr);
+    ASSERT_EQ(map.LineLayerCount(), 2);
+
+    const struct {
+        int layer;
+        int minLines, maxLines;
+        long minPoints, maxPoints;
+    } expected[] = {
+        {0, 1000, 5000, 40000, 150000}, // coastlines
+        {1, 200, 2000, 10000, 60000},   // borders
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.layer);
+        auto* layer = dynamic_cast<LineLayer*>(map.LineLayer(e.layer));
+        ASSERT_NE(layer, nullptr);
+        const CKOutline* outline = layer->Outline();
+        ASSERT_NE(outline, nullptr);
+        EXPECT_GE(outline->LineCount(), e.minLines);
+        EXPECT_LE(outline->LineCount(), e.maxLines);
+        EXPECT_GE(outline->PointCount(), e.minPoints);
+        EXPECT_LE(outline->PointCount(), e.maxPoints);
+
+        double south = 90, north = -90, west = 180, east = -180;
+        int steps = 0;
+        for (int i = 0; i < outline->LineCount(); ++i) {
+            const auto& points = outline->Line(i).Points();
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                const double lat = points[k].Latitude() * kDegreesPerRadian;
+                const double lon = points[k].Longitude() * kDegreesPerRadian;
+                ASSERT_TRUE(std::isfinite(lat) && std::isfinite(lon));
+                south = std::min(south, lat);
+                north = std::max(north, lat);
+                west = std::min(west, lon);
+                east = std::max(east, lon);
+                // Lines are cut at the 180th meridian: no step jumps across the map.
+                if (k > 0 && std::fabs(lon - points[k - 1].Longitude() * kDegreesPerRadian) > 180) ++steps;
+            }
+        }
+        EXPECT_EQ(steps, 0);
+        EXPECT_GE(south, -90.0);
+        EXPECT_LE(north, 90.0);
+        EXPECT_GE(west, -180.0);
+        EXPECT_LE(east, 180.0);
+        if (e.layer == 0) {
+            EXPECT_LT(south, -75.0);  // Antarctica
+            EXPECT_GT(north, 80.0);   // Greenland and the Arctic islands
+            EXPECT_LT(west, -179.0);  // both sides of the 180th meridian
+            EXPECT_GT(east, 179.0);
+        }
+    }
+}
+
+TEST(WorldMap, EveryDefaultMapLoadsAndProjects) {
+    if (!WorldOutlinesBuilt()) GTEST_SKIP() << "the world outlines are not built";
+    const struct {
+        const char* file;
+        const char* projection; // "" direct view
+    } maps[] = {
+        {"world.rdf", ""},
+        {"africa.rdf", "NormalMercator"},
+        {"asia.rdf", "Lambert's Conformal Conic"},
+        {"australia.rdf", "Lambert's Conformal Conic"},
+        {"europe.rdf", "Lambert's Conformal Conic"},
+        {"northamerica.rdf", "Lambert's Conformal Conic"},
+        {"southamerica.rdf", "Polyconic"},
+        {"oceania.rdf", "Lambert's Conformal Conic"},
+        {"antarctica.rdf", ""},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.file);
+        Map map(m.file, kMapFolder);
+        ASSERT_TRUE(map.IsOk()) << map.ErrorText();
+        EXPECT_EQ(map.ErrorText(), "");
+        EXPECT_TRUE(map.Notes().empty());
+        if (*m.projection) {
+            ASSERT_NE(map.GetProjection(), nullptr);
+            EXPECT_EQ(map.GetProjection()->Name(), m.projection);
+        } else {
+            EXPECT_EQ(map.GetProjection(), nullptr);
+        }
+        double lat = 0, lon = 0;
+        EXPECT_EQ(map.GetScaleLegend(lat, lon), nullptr);
+
+        // Fit the view as the display does (corners and edge middles) into 800 x 600 and
+        // count the coast points that land on it.
+        Transformation t;
+        t.SetProjection(map.GetProjection());
+        const double east = map.LongMax() == 180.0 ? 179.999 : map.LongMax();
+        t.SetWindow(map.LongMin(), east, map.LatMax(), map.LatMin());
+        double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+        const double mid = (map.LongMin() + east) / 2;
+        for (auto [la, lo] : {std::pair{map.LatMin(), map.LongMin()}, {map.LatMax(), map.LongMin()},
+                              {map.LatMax(), east}, {map.LatMin(), east}, {map.LatMin(), mid}, {map.LatMax(), mid}}) {
+            const XYPoint p = t.ProjectXY(Coordinate(la, lo, false));
+            xmin = std::min(xmin, p.X());
+            xmax = std::max(xmax, p.X());
+            ymin = std::min(ymin, p.Y());
+            ymax = std::max(ymax, p.Y());
+        }
+        const double scale = std::min(800 / (xmax - xmin), 600 / (ymax - ymin));
+        ASSERT_TRUE(std::isfinite(scale) && scale > 0);
+        t.SetScale(xmin, ymax, scale);
+        map.LineLayer(0)->Project(&t);
+        const CKOutline* coast = dynamic_cast<LineLayer*>(map.LineLayer(0))->Outline();
+        long visible = 0;
+        for (int i = 0; i < coast->LineCount(); ++i) {
+            for (const Coordinate& c : coast->Line(i).Points()) {
+                const fw::Point p = c.ScreenPoint();
+                if (IsOutsideView(p)) continue;
+                ++visible;
+                EXPECT_GE(p.x, -2);
+                EXPECT_LE(p.x, 802);
+                EXPECT_GE(p.y, -2);
+                EXPECT_LE(p.y, 602);
+            }
+        }
+        EXPECT_GT(visible, 500);
+    }
+}
+
+} // namespace

@@ -8,7 +8,7 @@ CompYears::CompYears(VDScenarioSet* scenarios, SpeciesStore* store) : RunBase(sc
 
 CompYears::~CompYears() = default;
 
-int CompYears::SetSpecies(int slot, const LQRSstring& name) {
+int CompYears::SetSpecies(int slot, const std::string& name) {
     if (slot != 0 && slot != 1) return RUN_BADINDEX;
     species[slot] = nullptr;
     results[slot].clear();
@@ -21,13 +21,13 @@ int CompYears::SetSpecies(int slot, const LQRSstring& name) {
     return RUN_OK;
 }
 
-int CompYears::GetSpeciesName(int slot, LQRSstring& out) const {
+int CompYears::GetSpeciesName(int slot, std::string& out) const {
     if ((slot != 0 && slot != 1) || !species[slot]) return RUN_BADINDEX;
     out = species[slot]->GetName();
     return RUN_OK;
 }
 
-int CompYears::SetDataFile(const std::string& file, const LQRSstring& locationName, float latitude,
+int CompYears::SetDataFile(const std::string& file, const std::string& locationName, float latitude,
                            const int startColumn[DATCOL_COUNT], const int width[DATCOL_COUNT], int daily,
                            int imperial, int evaporation, int headerLines, int* badLine) {
     dataFile = file;
@@ -38,7 +38,7 @@ int CompYears::SetDataFile(const std::string& file, const LQRSstring& locationNa
         hasResults[slot] = false;
     }
     int line = 0;
-    int read = years.Read(file, locationName, latitude, startColumn, width, daily ? 1 : 0, imperial ? 1 : 0,
+    int read = years.Read(file, LQRSstring(locationName), latitude, startColumn, width, daily ? 1 : 0, imperial ? 1 : 0,
                           evaporation ? 1 : 0, headerLines, 8, line);
     if (badLine && read != LocMultiClim::READ_TOOSHORT) *badLine = line;
     if (read == LocMultiClim::READ_FAILED) return RUN_NOTFOUND;
@@ -47,7 +47,7 @@ int CompYears::SetDataFile(const std::string& file, const LQRSstring& locationNa
     return read == LocMultiClim::READ_OUTOFRANGE ? 2 : RUN_OK;
 }
 
-int CompYears::GetLocationName(LQRSstring& out) const {
+int CompYears::GetLocationName(std::string& out) const {
     out = years.GetName();
     return RUN_OK;
 }

@@ -23,21 +23,21 @@ public:
 
     // Slot 0 or 1 (else RUN_BADINDEX): empties the slot, drops its results and resets the run;
     // an empty name leaves it empty (RUN_OK), a name the store lacks gives RUN_EMPTY.
-    int SetSpecies(int slot, const LQRSstring& name);
+    int SetSpecies(int slot, const std::string& name);
     // RUN_BADINDEX for a slot other than 0 or 1 or an empty slot.
-    int GetSpeciesName(int slot, LQRSstring& out) const;
+    int GetSpeciesName(int slot, std::string& out) const;
 
     // Reads the weather data file (startColumn 1-based; daily 1 for daily records, imperial 1
     // for degrees F and inches, evaporation 1 for an evaporation column instead of humidity)
     // and applies the run's scenario to every year. RUN_OK; 2 when some value is out of range
     // (the years are loaded); RUN_NOTFOUND when the file cannot be read or a record is bad;
     // RUN_EMPTY for fewer than two whole years. *badLine receives the line to report.
-    int SetDataFile(const std::string& file, const LQRSstring& locationName, float latitude,
+    int SetDataFile(const std::string& file, const std::string& locationName, float latitude,
                     const int startColumn[DATCOL_COUNT], const int width[DATCOL_COUNT], int daily,
                     int imperial, int evaporation, int headerLines, int* badLine);
     const std::string& GetDataFile() const { return dataFile; }
 
-    int GetLocationName(LQRSstring& out) const;
+    int GetLocationName(std::string& out) const;
     int GetNumYears() const { return years.GetNumYears(); }
     int GetYear(int i) const { return years.GetYear(i); }
 

@@ -170,6 +170,13 @@ TEST_F(LocMultiClimTest, YearsAreLinkedInYearOrder) {
                         << "year " << y << " series " << s << " week " << w;
         }
 
+        // Year 0's December is year 1's neighbour at the start of the year: without it the
+        // first week of year 1 comes out otherwise.
+        Climate alone1(*single[1], nullptr, single[2].get());
+        EXPECT_NE(loc.GetClimate(1)->Value(CLIM_MINTEMP, 0), alone1.Value(CLIM_MINTEMP, 0));
+        Climate noNext1(*single[1], &year0, nullptr);
+        EXPECT_NE(loc.GetClimate(1)->Value(CLIM_MINTEMP, 51), noNext1.Value(CLIM_MINTEMP, 51));
+
         // Year 1 after the dry year 0 starts with less stored water than from its own spin-up.
         Climate unlinked1(*single[1], nullptr, single[2].get());
         EXPECT_LT(loc.GetClimate(1)->Value(CLIM_SOILMOISTURE, 0), unlinked1.Value(CLIM_SOILMOISTURE, 0));

@@ -107,16 +107,19 @@ class ResourceRegistry {
   QImage LoadPicture(const std::string& name) const;
   bool HasPicture(const std::string& name) const;
 
-  // Help pages: the folder or Qt resource path that holds index.html.
-  void SetHelpRoot(std::string root) { helpRoot_ = std::move(root); }
-  const std::string& HelpRoot() const { return helpRoot_; }
+  // Help pages by name ("index.html", "usinghelp.html"); anchors "context<n>" are contexts.
+  void AddHelpPage(const std::string& name, std::string html) { helpPages_[name] = std::move(html); }
+  std::string HelpPage(const std::string& name) const {
+    auto it = helpPages_.find(name);
+    return it == helpPages_.end() ? std::string() : it->second;
+  }
 
  private:
   std::map<std::string, DialogTemplate> dialogs_;
   std::map<std::string, MenuTemplate> menus_;
   std::map<int, std::string> strings_;
   std::map<std::string, PictureMaker> pictures_;
-  std::string helpRoot_;
+  std::map<std::string, std::string> helpPages_;
 };
 
 // Numbered resources (the glyph bitmaps 5000, 5002, 5006) are named "#<number>".

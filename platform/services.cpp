@@ -109,21 +109,18 @@ class RealHelp : public HelpService {
       if (browser_) browser_->close();
       return;
     }
-    std::string root = ResourceRegistry::Instance().HelpRoot();
-    if (root.empty()) return;
+    std::string page = ResourceRegistry::Instance().HelpPage(command == HELP_HELPONHELP ? "usinghelp.html" : "index.html");
+    if (page.empty()) return;
     if (!browser_) {
       browser_ = new QTextBrowser(OwnerWidget(owner));
       browser_->setWindowFlag(Qt::Window);
       browser_->setAttribute(Qt::WA_DeleteOnClose);
       browser_->resize(640, 480);
       browser_->setWindowTitle("VELDRIX Help");
-      browser_->setOpenExternalLinks(false);
       QObject::connect(browser_, &QObject::destroyed, [this] { browser_ = nullptr; });
     }
-    QString page = QString::fromStdString(root) + (command == HELP_HELPONHELP ? "/usinghelp.html" : "/index.html");
-    QUrl url = page.startsWith(":") ? QUrl("qrc" + page) : QUrl::fromLocalFile(page);
-    if (command == HELP_CONTEXT && data != 0) url.setFragment(QString("context%1").arg(data));
-    browser_->setSource(url);
+    browser_->setHtml(QString::fromStdString(page));
+    if (command == HELP_CONTEXT && data != 0) browser_->scrollToAnchor(QString("context%1").arg(data));
     browser_->show();
     browser_->raise();
   }

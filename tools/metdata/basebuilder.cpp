@@ -50,6 +50,9 @@ void fillMonths(LocationData& r, const Months& tmin, const Months& tmax, const M
 }
 
 bool sane(const Months& tmin, const Months& tmax, const Months& rain) {
+    if (!isSmoothTemperature(tmin, kLargestTemperatureStep) || !isSmoothTemperature(tmax, kLargestTemperatureStep)) {
+        return false;
+    }
     for (std::size_t m = 0; m < 12; ++m) {
         if (!(tmin[m] >= -75 && tmax[m] <= 50 && tmin[m] <= tmax[m])) return false;
         if (!(rain[m] >= 0 && rain[m] <= 3000)) return false;
@@ -80,6 +83,10 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     const DwdNormals& n = normals->second;
     if (!isComplete(n.tmin) || !isComplete(n.tmax) || !isComplete(n.rain)) return DwdVerdict::Incomplete;
     if (sources.dwdFlagged.count(wmoId) != 0) return DwdVerdict::Flagged;
+    const auto observed = sources.dwdObservedRain.find(wmoId);
+    if (observed != sources.dwdObservedRain.end() && !rainAgreesWithObservations(n.rain, observed->second)) {
+        return DwdVerdict::Flagged;
+    }
     if (!sane(n.tmin, n.tmax, n.rain)) return DwdVerdict::Implausible;
     if (!humidityFromVapourPressure(n.vapourPressure, n.tmin, n.tmax, &candidate->humidity)) {
         return DwdVerdict::NoHumidity;

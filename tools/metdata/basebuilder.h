@@ -19,6 +19,7 @@ struct SourceData {
     std::map<std::string, DwdStation> dwdStations;   // by WMO id
     std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
     std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal
+    std::map<std::string, Months> dwdObservedRain;   // median observed rain by calendar month
 };
 
 struct BuildReport {

@@ -1,6 +1,7 @@
 // Reading WMO and DWD station normals, deriving 9 am and 3 pm humidity, and naming helpers.
 #include "tools/metdata/climatesources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -168,6 +169,44 @@ bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* 
     return true;
 }
 
+bool addDwdMonthlyRain(std::string_view line, std::map<std::string, std::array<std::vector<double>, 12>>* rain) {
+    const std::vector<std::string> f = splitCsv(line);
+    if (f.size() != 8 || f[0].size() != 5) return false;
+    const double month = parseNumber(f[2]);
+    const double value = parseNumber(f[6]);
+    if (!(month >= 1 && month <= 12) || std::isnan(value)) return false;
+    (*rain)[f[0]][static_cast<std::size_t>(month) - 1].push_back(value);
+    return true;
+}
+
+Months medianRain(const std::array<std::vector<double>, 12>& observed) {
+    Months medians;
+    for (std::size_t m = 0; m < 12; ++m) {
+        std::vector<double> values = observed[m];
+        if (values.size() < 2) {
+            medians[m] = kNaN;
+            continue;
+        }
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        medians[m] = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    }
+    return medians;
+}
+
+bool rainAgreesWithObservations(const Months& normals, const Months& medians) {
+    double normalTotal = 0, observedTotal = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (std::isnan(medians[m])) continue;
+        if (normals[m] > 4.0 * medians[m] + 100.0) return false;
+        normalTotal += normals[m];
+        observedTotal += medians[m];
+    }
+    // The annual comparison needs every month, and says little in a desert.
+    if (!isComplete(medians) || observedTotal < 50.0) return true;
+    return normalTotal <= 4.0 * observedTotal && normalTotal >= observedTotal / 4.0;
+}
+
 bool parseDwdStationLine(std::string_view line, DwdStation* station) {
     const std::vector<std::string> f = splitCsv(line);
     if (f.size() != 6 || f[0].size() != 5 || f[0] == "wmo_id") return false;
@@ -231,20 +270,43 @@ void derive(const Months& vapourPressure, const Months& tmin, const Months& tmax
     }
 }
 
-bool positive(const Months& values) {
-    for (double v : values) {
-        if (!(v > 0)) return false;
-    }
-    return true;
+// A derived set whose 3 pm humidity averages below this over the year is taken for a source in
+// wrong units: even the driest stations of the data keep about twice as much.
+constexpr double kLowestMean3pm = 8.0;
+
+bool believable(const StationHumidity& humidity) {
+    double sum = 0;
+    for (double v : humidity.at3pm) sum += v;
+    return sum / 12.0 >= kLowestMean3pm;
 }
 
 }  // namespace
 
+bool isSmoothRatio(const Months& values, double factor) {
+    for (std::size_t m = 0; m < 12; ++m) {
+        const double around = (values[(m + 11) % 12] + values[(m + 1) % 12]) / 2.0;
+        if (!(values[m] > 0 && around > 0)) return false;
+        if (values[m] < around / factor || values[m] > around * factor) return false;
+    }
+    return true;
+}
+
+bool isSmoothTemperature(const Months& values, double largestStep) {
+    for (std::size_t m = 0; m < 12; ++m) {
+        const double around = (values[(m + 11) % 12] + values[(m + 1) % 12]) / 2.0;
+        if (!(std::fabs(values[m] - around) <= largestStep)) return false;
+    }
+    return true;
+}
+
 bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin, const Months& tmax,
                                 StationHumidity* humidity) {
-    if (!isComplete(vapourPressure) || !positive(vapourPressure)) return false;
-    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, humidity);
-    humidity->origin = HumidityOrigin::VapourPressure;
+    if (!isComplete(vapourPressure) || !isSmoothRatio(vapourPressure, kLargestHumidityRatio)) return false;
+    StationHumidity derived;
+    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived);
+    if (!believable(derived)) return false;
+    derived.origin = HumidityOrigin::VapourPressure;
+    *humidity = derived;
     return true;
 }
 
@@ -252,7 +314,8 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
                  StationHumidity* humidity) {
     const Months at9am = firstComplete(elements, {"1179"});
     const Months at3pm = firstComplete(elements, {"1185"});
-    if (isComplete(at9am) && isComplete(at3pm) && inPercentRange(at9am) && inPercentRange(at3pm)) {
+    if (isComplete(at9am) && isComplete(at3pm) && inPercentRange(at9am) && inPercentRange(at3pm) &&
+        isSmoothRatio(at9am, kLargestHumidityRatio) && isSmoothRatio(at3pm, kLargestHumidityRatio)) {
         humidity->origin = HumidityOrigin::Measured;
         humidity->at9am = at9am;
         humidity->at3pm = at3pm;
@@ -262,11 +325,14 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
         return true;
     }
     const auto fromMean = [&](const Months& mean, HumidityOrigin origin) {
-        if (!isComplete(mean) || !inPercentRange(mean) || !positive(mean)) return false;
+        if (!isComplete(mean) || !inPercentRange(mean) || !isSmoothRatio(mean, kLargestHumidityRatio)) return false;
         Months e;
         for (std::size_t m = 0; m < 12; ++m) e[m] = vapourPressureFromMeanHumidity(mean[m], tmin[m], tmax[m]);
-        derive(e, tmin, tmax, kMeanHumidityA, kMeanHumidityB, humidity);
-        humidity->origin = origin;
+        StationHumidity derived;
+        derive(e, tmin, tmax, kMeanHumidityA, kMeanHumidityB, &derived);
+        if (!believable(derived)) return false;
+        derived.origin = origin;
+        *humidity = derived;
         return true;
     };
     if (fromMean(firstComplete(elements, {"1101", "1194", "1169"}), HumidityOrigin::MeanHumidity)) return true;
@@ -274,9 +340,15 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
     if (isComplete(dewPoint)) {
         Months e;
         for (std::size_t m = 0; m < 12; ++m) e[m] = saturationVapourPressure(dewPoint[m]);
-        derive(e, tmin, tmax, kVapourPressureA, kVapourPressureB, humidity);
-        humidity->origin = HumidityOrigin::DewPoint;
-        return true;
+        StationHumidity derived;
+        if (isSmoothRatio(e, kLargestHumidityRatio)) {
+            derive(e, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived);
+            if (believable(derived)) {
+                derived.origin = HumidityOrigin::DewPoint;
+                *humidity = derived;
+                return true;
+            }
+        }
     }
     const Months maximum = firstComplete(elements, {"1109"});
     const Months minimum = firstComplete(elements, {"1110"});

@@ -91,6 +91,18 @@ struct DwdStation {
 // Parses a row of normals.csv (wmo_id,period,month,tmin_c,tmax_c,tmean_c,rain_mm,
 // vapour_pressure_hpa) into the station's normals; false for a header or malformed row.
 bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* normals);
+// Collects a row of monthly.csv (wmo_id,year,month,tmin_c,tmax_c,tmean_c,rain_mm,
+// vapour_pressure_hpa): the month's rain, by station and calendar month.
+bool addDwdMonthlyRain(std::string_view line, std::map<std::string, std::array<std::vector<double>, 12>>* rain);
+// The median of each calendar month's observed rain; NaN for a month with fewer than 2 values.
+Months medianRain(const std::array<std::vector<double>, 12>& observed);
+// Rain normals that agree with the station's own observations: no month above 4 times its
+// observed median plus 100 mm (normals in 0.1 mm, or a garbled month), and, where every month
+// has observations, the annual total within a factor of 4 of the medians' total (medians of a
+// dry climate's skewed rain sum well below its mean). Months
+// without observations are not compared.
+bool rainAgreesWithObservations(const Months& normals, const Months& medians);
+
 // Parses a row of stations.csv (wmo_id,name,latitude,longitude,elevation_m,country).
 bool parseDwdStationLine(std::string_view line, DwdStation* station);
 
@@ -113,7 +125,8 @@ double vapourPressureFromMeanHumidity(double meanHumidity, double tmin, double t
 
 // The 9 am and 3 pm humidities of a station and how they were obtained, from the best source
 // it has: measured 09 h and 15 h normals, then vapour pressure, mean humidity, dew point, the
-// mean of daily maximum and minimum humidity. False when it has none complete.
+// mean of daily maximum and minimum humidity. A source with a garbled month, or whose derived
+// 3 pm humidity averages below 8 % (wrong units), is passed over. False when none is left.
 struct StationHumidity {
     HumidityOrigin origin = HumidityOrigin::Unknown;
     Months at9am{}, at3pm{};
@@ -122,6 +135,14 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
                  StationHumidity* humidity);
 bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin,
                                 const Months& tmax, StationHumidity* humidity);
+
+// Checks against garbled months (a decimal point lost or misplaced in one month): every month
+// within a factor of the mean of its two neighbours (positive series: vapour pressure,
+// humidity), or within a step of it (temperatures).
+bool isSmoothRatio(const Months& values, double factor);
+bool isSmoothTemperature(const Months& values, double largestStep);
+inline constexpr double kLargestHumidityRatio = 3.0;
+inline constexpr double kLargestTemperatureStep = 12.0;
 
 // The first complete series among the codes, in order; NaNs when none is complete.
 Months firstComplete(const WmoElements& elements, std::initializer_list<const char*> codes);

@@ -62,6 +62,10 @@ bool readSources(const Options& options, climate::SourceData* sources) {
     });
     ok = ok && readLines(options, dwd + "normals.csv.xz",
                          [&](const std::string& line) { addDwdNormalsRow(line, &sources->dwdNormals); });
+    std::map<std::string, std::array<std::vector<double>, 12>> observedRain;
+    ok = ok && readLines(options, dwd + "monthly.csv.xz",
+                         [&](const std::string& line) { addDwdMonthlyRain(line, &observedRain); });
+    for (const auto& [id, observed] : observedRain) sources->dwdObservedRain[id] = medianRain(observed);
     ok = ok && readLines(options, dwd + "quality_flags.csv.xz", [&](const std::string& line) {
         const std::vector<std::string> f = splitCsv(line);
         if (f.size() >= 2 && f[0] == "normals") sources->dwdFlagged.insert(f[1]);
@@ -158,8 +162,8 @@ int main(int argc, char** argv) {
     std::printf("veldrix-metdata: %zu locations (WMO %d, DWD CLIMAT %d, of which %d in place of WMO stations "
                 "without humidity)\n",
                 locations.size(), report.wmoUsed, report.dwdUsed, report.dwdInsteadOfWmo);
-    std::printf("  left out: %d without position, %d incomplete, %d without humidity, %d implausible, "
-                "%d flagged\n",
+    std::printf("  left out: %d without position, %d incomplete, %d without usable humidity, %d implausible, "
+                "%d flagged or disagreeing with observations\n",
                 report.withoutPosition, report.incomplete, report.withoutHumidity, report.implausible,
                 report.flagged);
     for (const auto& [origin, count] : report.byOrigin) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 extern char** environ;
@@ -33,20 +34,18 @@ XzLines::XzLines(const std::string& xzProgram, const std::string& file) {
     if (stream_ == nullptr) close(pipeEnds[0]);
 }
 
-XzLines::~XzLines() { finish(); }
+XzLines::~XzLines() {
+    finish();
+    std::free(buffer_);
+}
 
 bool XzLines::next(std::string* line) {
     if (stream_ == nullptr) return false;
-    line->clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(stream_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        *line += static_cast<char>(c);
-    }
-    if (!line->empty() && line->back() == '\r') line->pop_back();
-    return any;
+    const ssize_t length = getline(&buffer_, &capacity_, stream_);
+    if (length < 0) return false;
+    line->assign(buffer_, static_cast<std::size_t>(length));
+    while (!line->empty() && (line->back() == '\n' || line->back() == '\r')) line->pop_back();
+    return true;
 }
 
 bool XzLines::finish() {

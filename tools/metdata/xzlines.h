@@ -21,6 +21,8 @@ public:
 
 private:
     FILE* stream_ = nullptr;
+    char* buffer_ = nullptr;  // getline's line buffer
+    std::size_t capacity_ = 0;
     pid_t child_ = -1;
     bool finished_ = false;
     bool ok_ = false;

@@ -1,0 +1,526 @@
+// The converter's reading of the station normals (WMO fixed-column records, DWD CSV rows), the
+// humidity derivation, names, states and continents, and the choice of stations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "metdata/textfield.h"
+#include "tools/metdata/basebuilder.h"
+#include "tools/metdata/climatesources.h"
+
+namespace {
+
+using namespace climate;
+
+// Records in the layout of allnorms.dat (CR LF line ends as in the file): Tokyo's maximum and
+// minimum temperature, rain, 09 h and 15 h humidity and vapour pressure normals.
+const char* const kTokyoNormals[] = {
+    "2JP47662         1961199080201      N    9.5A    9.7A   12.7A   18.3A   22.8A   25.2A   28.8A   30.9A   26.7A   21.2A   16.6A   12.1A    19.5A    19.5\r",
+    "2JP47662         1961199080301      N    1.2A    1.7A    4.4A   10.0A   14.8A   18.6A   22.3A   24.0A   20.2A   14.2A    8.9A    3.9A    12.0A    12.0\r",
+    "2JP47662         1961199080615      P   45.1A   60.4A   99.5A  125.0A  138.0A  185.2A  126.1A  147.5A  179.8A  164.1A   89.1A   45.7A  1405.3A  1405.5\r",
+    "2JP47662         1961199081179      J     52A     52A     55A     60A     63A     71A     74A     71A     72A     66A     60A     55A      63A    62.6\r",
+    "2JP47662         1961199081185      J     40A     44A     48A     54A     56A     63A     66A     62A     63A     57A     51A     44A      54A    54.0\r",
+    "2JP47662         1961199081401      J    4.5A    4.9A    6.4A   10.3A   14.1A   18.9A   24.2A   25.9A   20.8A   13.6A    9.2A    5.8A    13.2A    13.2\r",
+};
+const char* const kTokyoStation =
+    "2JP47662         13541N13946E     53541N13946E  36    36Tokyo                             TOKYO                                         Tokyo                 JAPAN                                             \r";
+
+WmoElements tokyoElements(std::initializer_list<const char*> leaveOut = {}) {
+    WmoElements elements;
+    for (const char* line : kTokyoNormals) {
+        WmoNormalsRecord record;
+        EXPECT_TRUE(parseWmoNormalsLine(line, &record));
+        bool skip = false;
+        for (const char* code : leaveOut) skip = skip || record.code == code;
+        if (!skip) elements[record.code] = record.values;
+    }
+    return elements;
+}
+
+Months constant(double value) {
+    Months m;
+    m.fill(value);
+    return m;
+}
+
+TEST(WmoNormals, ValueFieldsAndSpecialCodes) {
+    struct Case {
+        const char* field;
+        bool traceAsZero;
+        double expected;  // NaN: missing
+    };
+    const double missing = std::nan("");
+    const Case cases[] = {
+        {"   12.0", false, 12.0}, {"  -3.5", false, -3.5},   {"     52", false, 52.0},
+        {"-9999.9", false, missing}, {" -99999", false, missing}, {"  -9999", false, missing},
+        {"88888.8", true, 0.0},  {"88888.8", false, missing}, {"8888888", true, 0.0},
+        {"-9797.9", true, 0.0},  {" -97979", false, missing}, {"       ", false, missing},
+        {"  12.0A", false, missing}, {"abc", false, missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const double value = parseWmoValue(c.field, c.traceAsZero);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(value)) << value;
+        } else {
+            EXPECT_EQ(value, c.expected);
+        }
+    }
+}
+
+TEST(WmoNormals, RecordsAreReadByColumn) {
+    WmoNormalsRecord record;
+    ASSERT_TRUE(parseWmoNormalsLine(kTokyoNormals[2], &record));
+    EXPECT_EQ(record.stationKey, "2JP47662         ");
+    EXPECT_EQ(record.code, "0615");
+    EXPECT_EQ(record.qualifier, "");
+    EXPECT_EQ(record.values[0], 45.1);
+    EXPECT_EQ(record.values[11], 45.7);
+
+    // Rain with a trace month and a missing month; an LF-only line.
+    std::string line = kTokyoNormals[2];
+    line.replace(45, 8, "88888.8A");
+    line.replace(53, 8, "-9999.9A");
+    line.pop_back();
+    ASSERT_TRUE(parseWmoNormalsLine(line, &record));
+    EXPECT_EQ(record.values[1], 0.0);
+    EXPECT_TRUE(std::isnan(record.values[2]));
+    EXPECT_FALSE(isComplete(record.values));
+
+    EXPECT_FALSE(parseWmoNormalsLine(std::string(kTokyoNormals[0]).substr(0, 120), &record));
+    EXPECT_FALSE(parseWmoNormalsLine("", &record));
+}
+
+TEST(WmoNormals, StationPositionsNamesAndFallbacks) {
+    WmoStation station;
+    ASSERT_TRUE(parseWmoStationLine(kTokyoStation, &station));
+    EXPECT_EQ(station.region, 2);
+    EXPECT_EQ(station.countryCode, "JP");
+    EXPECT_EQ(station.wmoNumber, "47662");
+    EXPECT_FALSE(station.pseudoNumber);
+    EXPECT_TRUE(station.hasPosition);
+    EXPECT_NEAR(station.latitude, 35 + 41 / 60.0, 1e-9);
+    EXPECT_NEAR(station.longitude, 139 + 46 / 60.0, 1e-9);
+    EXPECT_EQ(station.elevation, 5);
+    EXPECT_EQ(station.printedName, "Tokyo");
+    EXPECT_EQ(station.countryName, "JAPAN");
+
+    // No position from the Member: that of WMO Publication No. 9, south and west negative.
+    std::string line = kTokyoStation;
+    line.replace(18, 11, std::string(11, ' '));
+    line.replace(35, 11, "3352S07045W");
+    line.replace(29, 6, "      ");
+    ASSERT_TRUE(parseWmoStationLine(line, &station));
+    EXPECT_TRUE(station.hasPosition);
+    EXPECT_NEAR(station.latitude, -(33 + 52 / 60.0), 1e-9);
+    EXPECT_NEAR(station.longitude, -(70 + 45 / 60.0), 1e-9);
+    EXPECT_EQ(station.elevation, 36);  // the publication's elevation
+
+    // No position at all; a pseudo number.
+    line.replace(35, 11, std::string(11, ' '));
+    line.replace(3, 5, "47000");
+    ASSERT_TRUE(parseWmoStationLine(line, &station));
+    EXPECT_FALSE(station.hasPosition);
+    EXPECT_TRUE(station.pseudoNumber);
+
+    // Malformed positions.
+    double lat = 0, lon = 0;
+    EXPECT_FALSE(parseWmoPosition("3561N", "13946E", &lat, &lon));  // 61 minutes
+    EXPECT_FALSE(parseWmoPosition("3541X", "13946E", &lat, &lon));
+    EXPECT_FALSE(parseWmoPosition("9100N", "13946E", &lat, &lon));
+    EXPECT_FALSE(parseWmoStationLine("8XX12345", &station));
+}
+
+TEST(DwdNormals, CsvRowsStationsAndNormals) {
+    EXPECT_EQ(splitCsv("03318,\"Blackpool, Squires Gate\",53.78,-3.02,10,United Kingdom"),
+              (std::vector<std::string>{"03318", "Blackpool, Squires Gate", "53.78", "-3.02", "10", "United Kingdom"}));
+    EXPECT_EQ(splitCsv("a,\"say \"\"hi\"\"\",,c\r"), (std::vector<std::string>{"a", "say \"hi\"", "", "c"}));
+
+    DwdStation station;
+    ASSERT_TRUE(parseDwdStationLine("33815,Chisinau,47.02,28.98,173,\"Moldova, Rep. Of\"", &station));
+    EXPECT_EQ(station.wmoId, "33815");
+    EXPECT_EQ(station.country, "Moldova, Rep. Of");
+    EXPECT_DOUBLE_EQ(station.latitude, 47.02);
+    EXPECT_EQ(station.elevation, 173);
+    ASSERT_TRUE(parseDwdStationLine("99999,unknown station,,,,", &station));
+    EXPECT_FALSE(station.hasPosition);
+    EXPECT_FALSE(parseDwdStationLine("wmo_id,name,latitude,longitude,elevation_m,country", &station));
+
+    std::map<std::string, DwdNormals> normals;
+    EXPECT_FALSE(addDwdNormalsRow("wmo_id,period,month,tmin_c,tmax_c,tmean_c,rain_mm,vapour_pressure_hpa", &normals));
+    ASSERT_TRUE(addDwdNormalsRow("94326,1961-1990,1,21.3,36.2,28.7,42,12.4", &normals));
+    ASSERT_TRUE(addDwdNormalsRow("94326,1961-1990,2,20.7,35.1,27.9,,12.5\r", &normals));
+    EXPECT_FALSE(addDwdNormalsRow("94326,1981-2010,3,17.4,32.4,24.9,52,11.5", &normals));  // another period
+    EXPECT_FALSE(addDwdNormalsRow("94326,1961-1990,13,17.4,32.4,24.9,52,11.5", &normals));
+    const DwdNormals& n = normals.at("94326");
+    EXPECT_EQ(n.period, "1961-1990");
+    EXPECT_EQ(n.tmin[0], 21.3);
+    EXPECT_EQ(n.vapourPressure[1], 12.5);
+    EXPECT_TRUE(std::isnan(n.rain[1]));
+    EXPECT_TRUE(std::isnan(n.tmax[2]));
+}
+
+TEST(Humidity, DerivationFromVapourPressureAndMeanHumidity) {
+    struct Case {
+        double tmin, tmax, e, a, b, at9am, at3pm;
+    };
+    // Reference values computed by hand from es(T) = 6.1078 exp(17.27 T / (T + 237.3)).
+    const Case cases[] = {
+        {10, 20, 10, 0.50, 0.20, 58.641, 48.451},
+        {-5, 5, 3, 0.50, 0.20, 49.118, 39.591},
+        {20, 30, 35, 0.50, 0.20, 100.0, 92.597},  // capped at 100
+        {10, 20, vapourPressureFromMeanHumidity(70, 10, 20), 0.55, 0.10, 70.878, 56.803},
+    };
+    for (const Case& c : cases) {
+        const HumidityPair pair = deriveHumidity(c.tmin, c.tmax, c.e, c.a, c.b);
+        EXPECT_NEAR(pair.at9am, c.at9am, 0.001);
+        EXPECT_NEAR(pair.at3pm, c.at3pm, 0.001);
+    }
+    EXPECT_NEAR(saturationVapourPressure(0), 6.1078, 1e-9);
+    EXPECT_NEAR(saturationVapourPressure(20), 23.382, 0.001);
+}
+
+TEST(Humidity, TokyoFromItsVapourPressureMatchesThePublishedDerivation) {
+    const WmoElements elements = tokyoElements({"1179", "1185"});
+    StationHumidity humidity;
+    ASSERT_TRUE(wmoHumidity(elements, elements.at("0301"), elements.at("0201"), &humidity));
+    EXPECT_EQ(humidity.origin, HumidityOrigin::VapourPressure);
+    const int at9am[] = {50, 54, 57, 64, 65, 72, 74, 71, 72, 67, 62, 54};
+    const int at3pm[] = {42, 45, 49, 54, 56, 64, 66, 63, 64, 59, 54, 46};
+    // The published values are whole percent; ours are kept to a tenth.
+    for (std::size_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(humidity.at9am[m], at9am[m], 0.55) << m;
+        EXPECT_NEAR(humidity.at3pm[m], at3pm[m], 0.55) << m;
+    }
+}
+
+TEST(Humidity, BestSourceIsChosen) {
+    const Months tmin = constant(10), tmax = constant(20);
+    Months oneMissing = constant(60);
+    oneMissing[5] = std::nan("");
+    struct Case {
+        const char* description;
+        WmoElements elements;
+        bool found;
+        HumidityOrigin origin;
+        double at9am0;
+    };
+    const Case cases[] = {
+        {"measured first", {{"1179", constant(61)}, {"1185", constant(41)}, {"1401", constant(10)}}, true,
+         HumidityOrigin::Measured, 61},
+        {"3 pm incomplete: vapour pressure", {{"1179", constant(61)}, {"1185", oneMissing}, {"1401", constant(10)}},
+         true, HumidityOrigin::VapourPressure, 58.6},
+        {"second vapour pressure code", {{"1401", oneMissing}, {"1469", constant(10)}}, true,
+         HumidityOrigin::VapourPressure, 58.6},
+        {"mean humidity", {{"1194", constant(70)}, {"0501", constant(5)}}, true, HumidityOrigin::MeanHumidity, 70.9},
+        {"dew point", {{"0501", constant(6.97)}}, true, HumidityOrigin::DewPoint, 58.6},
+        {"daily maximum and minimum", {{"1109", constant(90)}, {"1110", constant(50)}}, true,
+         HumidityOrigin::MaxMinHumidity, 70.9},
+        {"nothing complete", {{"1179", oneMissing}, {"1101", oneMissing}, {"1109", constant(90)}}, false,
+         HumidityOrigin::Unknown, 0},
+        {"none", {}, false, HumidityOrigin::Unknown, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        StationHumidity humidity;
+        ASSERT_EQ(wmoHumidity(c.elements, tmin, tmax, &humidity), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(humidity.origin, c.origin);
+        EXPECT_NEAR(humidity.at9am[0], c.at9am0, 0.051);
+    }
+}
+
+TEST(Humidity, GarbledSourcesArePassedOver) {
+    const Months tmin = constant(10), tmax = constant(20);
+    Months garbled = constant(10);
+    garbled[7] = 1.0;  // a decimal point lost in August
+    Months spike = constant(70);
+    spike[9] = 100;    // within a factor of 3: a real wet month may do this
+    EXPECT_FALSE(isSmoothRatio(garbled, kLargestHumidityRatio));
+    EXPECT_TRUE(isSmoothRatio(spike, kLargestHumidityRatio));
+    Months wrongUnits = constant(1.2);  // vapour pressure ten times too small all year
+
+    StationHumidity humidity;
+    ASSERT_TRUE(wmoHumidity({{"1401", garbled}, {"1101", constant(70)}}, tmin, tmax, &humidity));
+    EXPECT_EQ(humidity.origin, HumidityOrigin::MeanHumidity);
+    ASSERT_TRUE(wmoHumidity({{"1401", wrongUnits}, {"1101", constant(70)}}, tmin, tmax, &humidity));
+    EXPECT_EQ(humidity.origin, HumidityOrigin::MeanHumidity);
+    EXPECT_FALSE(humidityFromVapourPressure(wrongUnits, tmin, tmax, &humidity));
+    EXPECT_FALSE(humidityFromVapourPressure(garbled, tmin, tmax, &humidity));
+
+    // Temperatures: a month far from both neighbours is garbled; a steep real season is not.
+    const Months yakutsk = {-38.6, -33.8, -20.1, -4.8, 7.5, 16.4, 19.5, 15.2, 6.1, -7.8, -27.0, -37.6};
+    EXPECT_TRUE(isSmoothTemperature(yakutsk, kLargestTemperatureStep));
+    Months lostSign = yakutsk;
+    lostSign[0] = 38.6;
+    EXPECT_FALSE(isSmoothTemperature(lostSign, kLargestTemperatureStep));
+}
+
+TEST(DwdNormals, RainNormalsAreComparedWithTheObservations) {
+    std::map<std::string, std::array<std::vector<double>, 12>> observed;
+    EXPECT_FALSE(addDwdMonthlyRain("wmo_id,year,month,tmin_c,tmax_c,tmean_c,rain_mm,vapour_pressure_hpa", &observed));
+    EXPECT_FALSE(addDwdMonthlyRain("13615,2004,1,1.0,11.0,6.0,,7.0", &observed));  // no rain
+    for (int year = 2004; year < 2009; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const std::string line = "13615," + std::to_string(year) + "," + std::to_string(month) +
+                                     ",1.0,11.0,6.0," + std::to_string(100 + 10 * (year - 2004) - (month == 7 ? 90 : 0)) + ",7.0";
+            ASSERT_TRUE(addDwdMonthlyRain(line, &observed));
+        }
+    }
+    const Months medians = medianRain(observed.at("13615"));
+    EXPECT_EQ(medians[0], 120);
+    EXPECT_EQ(medians[6], 30);
+
+    EXPECT_TRUE(rainAgreesWithObservations(constant(110), medians));
+    Months tenths = constant(1100);  // normals in 0.1 mm
+    EXPECT_FALSE(rainAgreesWithObservations(tenths, medians));
+    Months oneMonth = constant(110);
+    oneMonth[6] = 400;  // garbled July: above 4 x 30 + 100
+    EXPECT_FALSE(rainAgreesWithObservations(oneMonth, medians));
+    EXPECT_FALSE(rainAgreesWithObservations(constant(20), medians));  // annual total over 4 times too small
+    EXPECT_TRUE(rainAgreesWithObservations(constant(40), medians));   // a dry climate's skewed medians
+    Months partly = medians;
+    partly[3] = std::nan("");  // no observations in April: the months observed still count
+    EXPECT_FALSE(rainAgreesWithObservations(tenths, partly));
+    EXPECT_TRUE(rainAgreesWithObservations(constant(40), partly));  // no annual comparison
+    Months none;
+    none.fill(std::nan(""));
+    EXPECT_TRUE(rainAgreesWithObservations(tenths, none));
+}
+
+TEST(Names, TitleCaseStatesContinents) {
+    const std::pair<const char*, const char*> titles[] = {
+        {"BIRMINGHAM/WSFO", "Birmingham/Wsfo"},
+        {"UNITED STATES OF AMERICA", "United States of America"},
+        {"IRAN, ISLAMIC REPUBLIC OF", "Iran, Islamic Republic of"},
+        {"OF MICE", "Of Mice"},
+        {"ST. JOHN'S", "St. John's"},
+        {"RUSSIAN FEDERATION (ASIA)", "Russian Federation (Asia)"},
+    };
+    for (const auto& [in, out] : titles) EXPECT_EQ(titleCase(in), out) << in;
+
+    struct StateCase {
+        const char* name;
+        const char* kind;
+        const char* state;
+        const char* rest;
+    };
+    const StateCase states[] = {
+        {"SELMA, AL", "US", "Alabama", "SELMA"},
+        {"Bettles AK", "US", "Alaska", "Bettles"},
+        {"TUSCALOOSA FAA, AP, AL", "US", "Alabama", "TUSCALOOSA FAA, AP"},
+        {"GOLDEN , BC", "CN", "British Columbia", "GOLDEN"},
+        {"Alice Springs/NT", "AU", "Northern Territory", "Alice Springs"},
+        {"Sydney/NSW", "AU", "New South Wales", "Sydney"},
+        {"Victoria Marine", "CN", "", "Victoria Marine"},
+        {"SELMA, AL", "", "", "SELMA, AL"},
+        {"PARIS XX", "US", "", "PARIS XX"},
+        {"CAL", "US", "", "CAL"},
+    };
+    for (const StateCase& c : states) {
+        SCOPED_TRACE(c.name);
+        std::string rest;
+        EXPECT_EQ(splitState(c.name, c.kind, &rest), c.state);
+        EXPECT_EQ(rest, c.rest);
+    }
+
+    EXPECT_EQ(continentOfRegion(1), "Africa");
+    EXPECT_EQ(continentOfRegion(7), "Antarctica");
+    EXPECT_EQ(continentOfRegion(8), "");
+    EXPECT_EQ(regionOfBlock(6), 6);
+    EXPECT_EQ(regionOfBlock(27), 6);
+    EXPECT_EQ(regionOfBlock(47), 2);
+    EXPECT_EQ(regionOfBlock(63), 1);
+    EXPECT_EQ(regionOfBlock(89), 7);
+    EXPECT_EQ(regionOfBlock(94), 5);
+}
+
+TEST(Names, CutsNeverBreakAUtf8Character) {
+    struct Case {
+        const char* text;
+        std::size_t limit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Short", 20, "Short"},
+        {"São Tomé und Príncipe airport", 20, "São Tomé und Prín"},  // 20 bytes exactly
+        {"São Tomé und Príncipe", 9, "São Tom"},     // 'é' would be split at 9: left out
+        {"Zürich", 2, "Z"},                           // 'ü' would be split
+        {"日本東京", 7, "日本"},                        // three-byte characters
+        {"😀x", 3, ""},                                // a four-byte character left out whole
+        {"exactly20bytes______", 20, "exactly20bytes______"},
+        {"", 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string cut = cutUtf8(c.text, c.limit);
+        EXPECT_EQ(cut, c.expected);
+        EXPECT_LE(cut.size(), c.limit);
+    }
+    char field[kLocationNameSize];
+    copyTextField(field, sizeof field, "Ağrı Dağı Meteoroloji İstasyonu");
+    EXPECT_STREQ(field, "Ağrı Dağı Meteor");  // 20 bytes
+}
+
+// A small set of sources: each case of the station choice once.
+SourceData smallSources() {
+    SourceData s;
+    WmoStation tokyo;
+    EXPECT_TRUE(parseWmoStationLine(kTokyoStation, &tokyo));
+    s.wmoStations.push_back(tokyo);
+    s.wmoNormals[tokyo.key] = tokyoElements();
+
+    // A US station without humidity of its own, which the DWD normals replace.
+    WmoStation yuma = tokyo;
+    yuma.key = "4US72280         ";
+    yuma.region = 4;
+    yuma.countryCode = "US";
+    yuma.wmoNumber = "72280";
+    yuma.memberName = "YUMA/INTL ARPT, AZ";
+    yuma.printedName = "Yuma/Int'l Ap. AZ";
+    yuma.countryName = "UNITED STATES OF AMERICA";
+    s.wmoStations.push_back(yuma);
+    s.wmoNormals[yuma.key] = tokyoElements({"1179", "1185", "1401"});
+
+    // A US station with mean humidity: kept from the WMO set, state from its name.
+    WmoStation tucson = yuma;
+    tucson.key = "4US72274         ";
+    tucson.wmoNumber = "72274";
+    tucson.memberName = "TUCSON/INTL, AZ";
+    tucson.printedName = "";
+    s.wmoStations.push_back(tucson);
+    WmoElements tucsonElements = tokyoElements({"1179", "1185", "1401"});
+    tucsonElements["1101"] = constant(40);
+    s.wmoNormals[tucson.key] = tucsonElements;
+
+    // A pseudo-numbered station; a station without position; one without humidity at all.
+    WmoStation pseudo = tokyo;
+    pseudo.key = "2JP47000 1234567A";
+    pseudo.wmoNumber = "47000";
+    pseudo.pseudoNumber = true;
+    pseudo.printedName = "Nowhere In Particular Far Away";
+    s.wmoStations.push_back(pseudo);
+    s.wmoNormals[pseudo.key] = tokyoElements();
+    WmoStation lost = tokyo;
+    lost.key = "2JP47001         ";
+    lost.wmoNumber = "47001";
+    lost.hasPosition = false;
+    s.wmoStations.push_back(lost);
+    s.wmoNormals[lost.key] = tokyoElements();
+    WmoStation dry = tokyo;
+    dry.key = "2JP47002         ";
+    dry.wmoNumber = "47002";
+    s.wmoStations.push_back(dry);
+    s.wmoNormals[dry.key] = tokyoElements({"1179", "1185", "1401"});
+
+    // DWD normals: the Yuma replacement, a station only DWD has (continent and country taken
+    // from the WMO stations of the same numbers), a flagged one, one without vapour pressure.
+    const auto dwdNormals = [](double tmin, double tmax, double rain, double e) {
+        DwdNormals n;
+        n.period = "1981-2010";
+        n.tmin = constant(tmin);
+        n.tmax = constant(tmax);
+        n.rain = constant(rain);
+        n.vapourPressure = constant(e);
+        return n;
+    };
+    s.dwdStations["72280"] = DwdStation{"72280", "Yuma", "USA", true, 32.65, -114.6, true, 63};
+    s.dwdNormals["72280"] = dwdNormals(10, 30, 5, 8);
+    s.dwdStations["47690"] = DwdStation{"47690", "Ōmaezaki Meteorological Obs", "Nippon", true, 34.6, 138.2, true, 44};
+    s.dwdStations["47662"] = DwdStation{"47662", "Tokio", "Nippon", true, 35.69, 139.75, true, 23};
+    s.dwdNormals["47690"] = dwdNormals(12, 20, 150, 12);
+    s.dwdStations["94326"] = DwdStation{"94326", "Alice Springs/NT", "Australia", true, -23.8, 133.89, true, 547};
+    s.dwdNormals["94326"] = dwdNormals(13, 29, 24, 9);
+    s.dwdStations["94926"] = DwdStation{"94926", "Canberra/ACT", "Australia", true, -35.3, 149.2, true, 577};
+    s.dwdNormals["94926"] = dwdNormals(7, 20, 500, 10);
+    s.dwdFlagged.insert("94926");
+    s.dwdStations["63741"] = DwdStation{"63741", "Nairobi", "Kenya", true, -1.3, 36.75, true, 1798};
+    s.dwdNormals["63741"] = dwdNormals(12, 24, 80, std::nan(""));
+    return s;
+}
+
+TEST(StationChoice, SourcesKeysNamesAndContinents) {
+    BuildReport report;
+    const std::vector<LocationToWrite> locations = buildLocations(smallSources(), &report);
+    std::map<std::int32_t, const LocationToWrite*> byKey;
+    for (const LocationToWrite& l : locations) byKey[l.record.key] = &l;
+    std::vector<std::int32_t> keys;
+    for (const auto& [key, l] : byKey) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::int32_t>{47662, 47690, 72274, 72280, 94326, kPseudoKeyBase + 3}));
+    EXPECT_EQ(report.wmoUsed, 3);
+    EXPECT_EQ(report.dwdUsed, 3);
+    EXPECT_EQ(report.dwdInsteadOfWmo, 1);
+    EXPECT_EQ(report.withoutPosition, 1);
+    EXPECT_EQ(report.withoutHumidity, 2);  // the dry WMO station and Nairobi
+    EXPECT_EQ(report.flagged, 1);
+    EXPECT_EQ(report.byContinent["Asia"], 3);
+
+    const LocationData& tokyo = byKey.at(47662)->record;
+    EXPECT_STREQ(tokyo.name, "Tokyo");
+    EXPECT_STREQ(tokyo.state, "nostates");
+    EXPECT_STREQ(tokyo.country, "Japan");
+    EXPECT_STREQ(tokyo.continent, "Asia");
+    EXPECT_EQ(tokyo.code, kCodeWmoNormals);
+    EXPECT_EQ(tokyo.humidityOrigin, HumidityOrigin::Measured);
+    EXPECT_EQ(tokyo.maxTemperature[7], 30.9f);
+    EXPECT_EQ(tokyo.rainfall[5], 185);
+    EXPECT_EQ(tokyo.humidity9am[0], 52.0f);
+    EXPECT_EQ(tokyo.humidity3pm[0], 40.0f);
+    EXPECT_EQ(tokyo.elevation, 5);
+
+    const LocationData& tucson = byKey.at(72274)->record;
+    EXPECT_STREQ(tucson.name, "Tucson/Intl");
+    EXPECT_STREQ(tucson.state, "Arizona");
+    EXPECT_STREQ(tucson.country, "United States of America");
+    EXPECT_STREQ(tucson.continent, "North America");
+    EXPECT_EQ(tucson.humidityOrigin, HumidityOrigin::MeanHumidity);
+
+    const LocationToWrite& yuma = *byKey.at(72280);
+    EXPECT_EQ(yuma.record.code, kCodeDwdNormals);
+    EXPECT_EQ(yuma.record.humidityOrigin, HumidityOrigin::VapourPressure);
+    EXPECT_STREQ(yuma.record.country, "United States of America");  // DWD's "USA" by the shared number
+    EXPECT_EQ(yuma.period, "1981-2010");
+    EXPECT_EQ(yuma.record.maxTemperature[0], 30.0f);
+
+    const LocationData& omaezaki = byKey.at(47690)->record;
+    EXPECT_STREQ(omaezaki.name, "Ōmaezaki Meteorolog");  // 20 bytes, 'Ō' is two
+    EXPECT_STREQ(omaezaki.country, "Japan");  // DWD's "Nippon" is the WMO set's Japan
+    EXPECT_STREQ(omaezaki.continent, "Asia");  // block 476 of the WMO set
+
+    const LocationData& alice = byKey.at(94326)->record;
+    EXPECT_STREQ(alice.name, "Alice Springs");
+    EXPECT_STREQ(alice.state, "Northern Territory");
+    EXPECT_STREQ(alice.country, "Australia");  // no WMO station of that country here
+    EXPECT_STREQ(alice.continent, "South-West Pacific");  // by block 94
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_GT(alice.humidity9am[m], alice.humidity3pm[m]);
+        EXPECT_TRUE(isPlausible(alice));
+    }
+
+    const LocationData& pseudo = byKey.at(kPseudoKeyBase + 3)->record;
+    EXPECT_STREQ(pseudo.name, "Nowhere In Particula");
+}
+
+TEST(StationChoice, ImplausibleRecordsAreRefused) {
+    LocationData record;
+    for (int m = 0; m < 12; ++m) {
+        record.minTemperature[m] = 5;
+        record.maxTemperature[m] = 15;
+        record.rainfall[m] = 50;
+        record.humidity9am[m] = 80;
+        record.humidity3pm[m] = 60;
+    }
+    EXPECT_TRUE(isPlausible(record));
+    LocationData swapped = record;
+    swapped.minTemperature[3] = 16;
+    EXPECT_FALSE(isPlausible(swapped));
+    LocationData wet = record;
+    wet.rainfall[0] = 3001;
+    EXPECT_FALSE(isPlausible(wet));
+    LocationData hot = record;
+    hot.maxTemperature[6] = 51;
+    EXPECT_FALSE(isPlausible(hot));
+}
+
+}  // namespace

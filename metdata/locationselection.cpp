@@ -1,13 +1,14 @@
 // Location selections: reading selection files and iterating the selected locations.
 #include "metdata/locationselection.h"
 
-#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <system_error>
 #include <unordered_set>
 
-#include "metdata/localpath.h"
+#include "foundation/paths.h"
 #include "metdata/metdatabase.h"
 #include "metdata/textfield.h"
 
@@ -55,7 +56,15 @@ int TLocationSelection::read(const char* file) {
         return 1;
     }
     if (name.empty()) return 0;
-    std::ifstream in(resolveStoredFileName(name), std::ios::binary);
+    std::string found;
+    try {
+        found = FindStoredFile(name);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    std::error_code error;
+    if (found.empty() || !std::filesystem::is_regular_file(found, error)) return 0;
+    std::ifstream in(found, std::ios::binary);
     if (!in) return 0;
     std::string line;
     if (std::getline(in, line)) {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <system_error>
 
-#include "metdata/localpath.h"
+#include "foundation/paths.h"
 #include "metdata/textfield.h"
 
 const DirectoryEntry* Directory::getLocation(int position) const {
@@ -261,7 +261,13 @@ std::shared_ptr<MetDatabase> MetDatabase::open(const std::string& file) {
     std::shared_ptr<MetDatabase> base(new MetDatabase());
     base->fileName_ = file;
     try {
-        base->load(resolveStoredFileName(file));
+        // Stored names may use either separator and differ in case from the file on disk.
+        const std::string found = FindStoredFile(file);
+        if (found.empty()) {
+            base->fail("the file does not exist");
+        } else {
+            base->load(found);
+        }
     } catch (const std::exception& e) {
         base->fail(std::string("cannot read the base: ") + e.what());
     }

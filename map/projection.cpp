@@ -177,7 +177,9 @@ XYPoint Homolosine::Project(const Coordinate& c) {
     if (std::fabs(phi) <= phiM) return XYPoint(R * dl * std::cos(phi), R * phi);
     const double Rm = std::sqrt(2.0) * R;
     const double cx = 2.0 * Rm / kPi;
-    const double d = Rm * std::sin(SolveMollweide(kPi * std::sin(phiM))) - R * phiM;
+    // The shift that joins the two parts: the same for every point, so solved once.
+    static const double joinTheta = SolveMollweide(kPi * std::sin(phiM));
+    const double d = Rm * std::sin(joinTheta) - R * phiM;
     const double theta = SolveMollweide(kPi * std::sin(phi));
     return XYPoint(cx * dl * std::cos(theta), Rm * std::sin(theta) - SignOf(d, phi));
 }
@@ -209,6 +211,11 @@ bool Bonne::SetParameter(const std::string& name, double value) {
     cotStandardParallel = std::cos(value) / std::sin(value);
     hasCotangent = true;
     return true;
+}
+
+bool Bonne::IsValid() const {
+    // A refused parallel stays stored beside the previous cotangent: that pair is not usable.
+    return hasCotangent && std::fabs(standardParallel) >= 1e-20 && std::fabs(standardParallel) <= kPi / 2.0;
 }
 
 XYPoint Bonne::Project(const Coordinate& c) {

@@ -11,6 +11,8 @@
 #include "map/map.h"
 #include "map/transformation.h"
 
+namespace cartix {
+
 const char* const kDisplayCaption = "Cartix";
 const char* const kDisplayIgnoreQuestion = "  Do you wish to ignore the file and continue?";
 
@@ -286,3 +288,5 @@ bool Display::IsProjected() const { return transformation && transformation->IsP
 void Display::SetDirect(int flag) {
   if (transformation) transformation->SetDirect(flag != 0);
 }
+
+}  // namespace cartix

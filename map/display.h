@@ -13,6 +13,9 @@
 class Map;
 class Transformation;
 
+// In a namespace of its own: the windowing headers of Qt declare a global type named Display.
+namespace cartix {
+
 // What a display needs of the window that owns it: message boxes, and the client area whose
 // right and bottom bound the grey strips beside the map. The map window implements it.
 class DisplayOwner {
@@ -128,3 +131,5 @@ class Display {
   bool checked = false;
   bool mayDraw = false;
 };
+
+}  // namespace cartix

@@ -70,7 +70,42 @@ QtPainterDC::QtPainterDC(QPaintDevice& device) : painter_(&ownPainter_), ownsPai
 QtPainterDC::~QtPainterDC() { End(); }
 
 void QtPainterDC::End() {
+  Flush();
   if (ownsPainter_ && ownPainter_.isActive()) ownPainter_.end();
+}
+
+QPainter& QtPainterDC::Painter() {
+  Flush();
+  return *painter_;
+}
+
+void QtPainterDC::Flush() {
+  if (pendingLine_.size() < 2 || !IsValid()) {
+    pendingLine_.clear();
+    return;
+  }
+  // The tools of the moment the lines were drawn.
+  DCState& s = MutableState();
+  const Pen pen = s.pen;
+  const BkMode mode = s.bkMode;
+  const Color bk = s.bkColor;
+  const bool clipped = s.clipped;
+  const Rect clip = s.clipDevice;
+  s.pen = pendingPen_;
+  s.bkMode = pendingBkMode_;
+  s.bkColor = pendingBkColor_;
+  s.clipped = pendingClipped_;
+  s.clipDevice = pendingClip_;
+  ApplyClip();
+  ApplyPen();
+  ApplyBackground();
+  s.pen = pen;
+  s.bkMode = mode;
+  s.bkColor = bk;
+  s.clipped = clipped;
+  s.clipDevice = clip;
+  painter_->drawPolyline(pendingLine_);
+  pendingLine_.clear();
 }
 
 bool QtPainterDC::IsValid() const { return painter_ && painter_->isActive(); }
@@ -157,8 +192,15 @@ void QtPainterDC::ApplyBackground() {
 
 void QtPainterDC::ApplyClip() {
   const DCState& s = State();
+  if (clipApplied_ && appliedClipped_ == s.clipped &&
+      (!s.clipped || appliedClip_ == s.clipDevice)) {
+    return;
+  }
+  clipApplied_ = true;
+  appliedClipped_ = s.clipped;
+  appliedClip_ = s.clipDevice;
   if (!s.clipped) {
-    if (painter_->hasClipping()) painter_->setClipping(false);
+    painter_->setClipping(false);
     return;
   }
   const Rect& c = s.clipDevice;
@@ -175,17 +217,29 @@ QRect QtPainterDC::DeviceBox(int left, int top, int right, int bottom) const {
 // ----- lines and figures -----
 
 void QtPainterDC::LineTo(int x, int y) {
-  Point from = LPtoDP(GetCurrentPosition());
-  Point to = LPtoDP(Point{x, y});
+  const QPoint from = ToQPoint(LPtoDP(GetCurrentPosition()));
+  const QPoint to = ToQPoint(LPtoDP(Point{x, y}));
   DC::MoveTo(x, y);
   if (!IsValid()) return;
-  ApplyClip();
-  ApplyPen();
-  ApplyBackground();
-  painter_->drawLine(ToQPoint(from), ToQPoint(to));
+  const DCState& s = State();
+  const bool continues = !pendingLine_.isEmpty() && pendingLine_.last() == from &&
+                         pendingPen_ == s.pen && pendingBkMode_ == s.bkMode &&
+                         pendingBkColor_ == s.bkColor && pendingClipped_ == s.clipped &&
+                         (!s.clipped || pendingClip_ == s.clipDevice);
+  if (!continues) {
+    Flush();
+    pendingPen_ = s.pen;
+    pendingBkMode_ = s.bkMode;
+    pendingBkColor_ = s.bkColor;
+    pendingClipped_ = s.clipped;
+    pendingClip_ = s.clipDevice;
+    pendingLine_.append(from);
+  }
+  pendingLine_.append(to);
 }
 
 void QtPainterDC::Polyline(std::span<const Point> points) {
+  Flush();
   if (!IsValid() || points.size() < 2) return;
   QPolygon poly;
   poly.reserve(static_cast<int>(points.size()));
@@ -197,6 +251,7 @@ void QtPainterDC::Polyline(std::span<const Point> points) {
 }
 
 void QtPainterDC::Polygon(std::span<const Point> points) {
+  Flush();
   if (!IsValid() || points.size() < 2) return;
   QPolygon poly;
   poly.reserve(static_cast<int>(points.size()));
@@ -209,6 +264,7 @@ void QtPainterDC::Polygon(std::span<const Point> points) {
 }
 
 void QtPainterDC::Rectangle(int left, int top, int right, int bottom) {
+  Flush();
   if (!IsValid()) return;
   QRect box = DeviceBox(left, top, right, bottom);
   if (box.width() < 1 || box.height() < 1) return;
@@ -234,6 +290,7 @@ void QtPainterDC::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void QtPainterDC::Ellipse(int left, int top, int right, int bottom) {
+  Flush();
   if (!IsValid()) return;
   QRect box = DeviceBox(left, top, right, bottom);
   if (box.width() < 1 || box.height() < 1) return;
@@ -246,6 +303,7 @@ void QtPainterDC::Ellipse(int left, int top, int right, int bottom) {
 
 void QtPainterDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2,
                       int y2) {
+  Flush();
   if (!IsValid()) return;
   QRect box = DeviceBox(left, top, right, bottom);
   if (box.width() < 1 || box.height() < 1) return;
@@ -269,6 +327,7 @@ void QtPainterDC::Pie(int left, int top, int right, int bottom, int x1, int y1, 
 }
 
 void QtPainterDC::FillRect(const Rect& rect, const Brush& brush) {
+  Flush();
   if (!IsValid()) return;
   QRect box = DeviceBox(rect.left, rect.top, rect.right, rect.bottom);
   if (box.isEmpty() || brush.style == BrushStyle::Null) return;
@@ -351,6 +410,7 @@ void QtPainterDC::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
     if (horizontal == TextAlign::Right) DC::MoveTo(at.x - extent.cx, at.y);
   }
   if (!IsValid()) return;
+  Flush();
   ApplyClip();
   painter_->save();
   if (rect) {

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPolygon>
 
 #include "platform/dc.h"
 
@@ -26,9 +27,13 @@ class QtPainterDC : public DC {
 
   // False when painting could not begin (a printer that failed to open, a null image).
   bool IsValid() const;
-  QPainter& Painter() { return *painter_; }
+  // The painter, with every pending line drawn.
+  QPainter& Painter();
   // Ends an own painter early (before the image is used, a printer finished).
   void End();
+  // Draws the lines that LineTo gathered (consecutive segments with one pen go out as one
+  // polyline, which keeps long outlines quick).
+  void Flush();
 
   // The Qt font a logical font becomes at a pixel size: faces mapped to the Liberation
   // families, weight, italic, underline and strike-out kept. Width and escapement are applied
@@ -76,6 +81,18 @@ class QtPainterDC : public DC {
   QRect DeviceBox(int left, int top, int right, int bottom) const;
   int DeviceLengthX(int logical) const;
   int DeviceLengthY(int logical) const;
+
+  // Lines gathered by LineTo, with the tools they are drawn with.
+  QPolygon pendingLine_;
+  Pen pendingPen_;
+  BkMode pendingBkMode_ = BkMode::Opaque;
+  Color pendingBkColor_;
+  bool pendingClipped_ = false;
+  Rect pendingClip_;
+  // What the painter was last given.
+  bool clipApplied_ = false;
+  bool appliedClipped_ = false;
+  Rect appliedClip_;
 
   QPainter* painter_ = nullptr;
   QPainter ownPainter_;

@@ -267,6 +267,37 @@ TEST(QtPainterDC, FillRectUsesItsOwnBrushAndLinesLeaveOutTheirEndPoint) {
   EXPECT_EQ(PixelAt(image, 10, 10), Color::White);
 }
 
+// Consecutive LineTo calls are gathered into one polyline: each keeps its own pen, and a
+// figure drawn between them comes out in the order of the calls.
+TEST(QtPainterDC, GatheredLinesKeepTheirPensAndTheirOrder) {
+  QImage image = WhiteImage(40, 20);
+  {
+    QtPainterDC dc(image);
+    dc.SelectPen(Pen(Color::LtRed));
+    dc.MoveTo(0, 5);
+    dc.LineTo(10, 5);
+    dc.LineTo(20, 5);
+    dc.SelectPen(Pen(Color::LtBlue));
+    dc.LineTo(30, 5);
+    dc.MoveTo(0, 10);
+    dc.LineTo(30, 10);
+    dc.SelectPen(Pen::Null());
+    dc.SelectBrush(Brush(Color::LtGreen));
+    dc.Rectangle(25, 0, 31, 15);  // over the ends of both lines
+    dc.SelectPen(Pen(Color::Black));
+    dc.MoveTo(0, 12);
+    dc.LineTo(39, 12);  // drawn only when the context ends
+  }
+  EXPECT_EQ(PixelAt(image, 5, 5), Color::LtRed);
+  EXPECT_EQ(PixelAt(image, 15, 5), Color::LtRed);
+  EXPECT_EQ(PixelAt(image, 22, 5), Color::LtBlue);
+  EXPECT_EQ(PixelAt(image, 5, 10), Color::LtBlue);
+  EXPECT_EQ(PixelAt(image, 27, 5), Color::LtGreen);
+  EXPECT_EQ(PixelAt(image, 27, 10), Color::LtGreen);
+  EXPECT_EQ(PixelAt(image, 27, 12), Color::Black);
+  EXPECT_EQ(PixelAt(image, 38, 12), Color::Black);
+}
+
 TEST(QtPainterDC, DeviceCapabilitiesComeFromThePaintDevice) {
   QImage image = WhiteImage(300, 200);
   image.setDotsPerMeterX(3780);  // 96 dpi

@@ -15,6 +15,9 @@
 
 namespace {
 
+using cartix::Display;
+using cartix::DisplayOwner;
+
 using fw::DrawRecord;
 using fw::RecorderDC;
 using maptest::BinaryOutline;

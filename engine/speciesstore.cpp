@@ -143,9 +143,11 @@ bool SpeciesStore::SaveEdit(int id) {
     SpeciesItem* item = Item(id);
     if (!item) return true;
     const LQRSstring previousStamp = item->species->GetModified();
+    const bool inEdit = item->backup != nullptr;
     std::unique_ptr<Species> previousBackup = std::move(item->backup);
     item->species->Touch();
-    item->backup = std::make_unique<Species>(*item->species, true);
+    // A species that is not in edit does not enter the edit state here.
+    if (inEdit) item->backup = std::make_unique<Species>(*item->species, true);
     if (WriteAll()) return true;
     // The file still holds the previous save: a later cancel must return there.
     item->backup = std::move(previousBackup);

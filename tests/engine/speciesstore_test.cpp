@@ -415,6 +415,15 @@ TEST_F(StoreOperationsTest, SaveEditMovesTheBackup) {
     EXPECT_FLOAT_EQ(again.GetSpecies(2)->GetParam(DV0), 6.0f);
 }
 
+TEST_F(StoreOperationsTest, SaveOfSpeciesNotInEditWritesWithoutStartingAnEdit) {
+    CountingStore store(file());
+    ASSERT_TRUE(store.SaveEdit(2));
+    EXPECT_FALSE(store.IsInEdit(2));
+    EXPECT_NE(store.BeginEdit(2), nullptr);
+    SpeciesStore again(file());
+    EXPECT_EQ(again.GetSpecies(2)->GetModified(), store.GetSpecies(2)->GetModified());
+}
+
 TEST_F(StoreOperationsTest, FileKeepsLastSavedStateWhileSpeciesIsInEdit) {
     CountingStore store(file());
     Species* edited = store.BeginEdit(2);

@@ -345,18 +345,21 @@ void SoilMoisture::CalcWeekly() {
 }
 
 void SoilMoisture::RunYear() {
-    const float* rain = climate->Weekly(CLIM_RAINFALL);
-    const float* evaporation = climate->Weekly(CLIM_EVAPORATION);
-    for (int w = 0; w < WEEKS; ++w) weekly[w] = WeekBalance(rain[w], evaporation[w]);
-}
-
-float SoilMoisture::WeekBalance(float rain, float evaporation) {
-    // The options are read every week: a run may have put a species' own values there.
+    // The capacity and coefficient are those of the options at computation time: a run may
+    // have put a species' own values there. Nothing can change them during one pass.
     const TGlobalOptions* options = GetOptions();
     float capacity = options->MaxSoilMoistureStorage;
     if (!(capacity >= kMinCapacity)) capacity = kMinCapacity;
     const float coefficient = options->EvapotransporationCoefficient;
 
+    const float* rain = climate->Weekly(CLIM_RAINFALL);
+    const float* evaporation = climate->Weekly(CLIM_EVAPORATION);
+    for (int w = 0; w < WEEKS; ++w)
+        weekly[w] = WeekBalance(rain[w], evaporation[w], capacity, coefficient);
+}
+
+float SoilMoisture::WeekBalance(float rain, float evaporation, float capacity,
+                                float coefficient) {
     const float ratio = (store + rain) / capacity;
     float wetness;
     if (ratio > 1.0f) {

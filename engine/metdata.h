@@ -142,8 +142,8 @@ public:
 private:
     // One pass over the 52 weeks from the current store.
     void RunYear();
-    // One week: returns the week's ratio of water (before evapotranspiration) to capacity.
-    float WeekBalance(float rain, float evaporation);
+    // One week at that capacity (mm) and coefficient: returns the week's ratio of water (before evapotranspiration) to capacity.
+    float WeekBalance(float rain, float evaporation, float capacity, float coefficient);
 
     float store = 0.0f;
     float startStore = 0.0f;

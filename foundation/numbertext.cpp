@@ -124,7 +124,7 @@ std::string FormatIniDouble(double value) {
     if (text.find('.') == std::string::npos) return text;  // inf, nan
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
+    if (text.size() == 2 && text[0] == '-' && text[1] == '0') text.erase(0, 1);  // no negative zero
     return text;
 }
 

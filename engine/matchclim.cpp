@@ -183,7 +183,8 @@ int MatchClim::GetMetData(int loc, int series, const float** out, bool monthly)
     // Before a finished one-target run the index is the selection's own.
     const int i = loc < GetNumProcessed() ? Mapped(loc) : loc;
     LocUniClim* location = nullptr;
-    const int code = LocationClimate(i, false, &location);
+    // With the run's scenario, so that the climate shown beside a target is the one matched.
+    const int code = LocationClimate(i, true, &location);
     if (code != RUN_OK)
         return code;
     return SeriesOf(*location, series, monthly, out);

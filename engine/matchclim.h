@@ -44,7 +44,7 @@ public:
 
     // Match value id 0..5 of target t and location loc (in match order with one target).
     int GetMatchValue(int t, int loc, int id, float* out) const;
-    // A matched location's values read afresh from the base, without any scenario.
+    // A matched location's values read afresh from the base, with the run's scenario.
     int GetMetData(int loc, int series, const float** out, bool monthly);
 
     int GetLocationName(int i, std::string& out) const override;

@@ -113,8 +113,11 @@ int MultiLoc::RunLocations(int stepPercent, int* percentDone)
     // Each slice positions the iterator itself, so met-data requests between slices cannot
     // move the run onto another location.
     for (int k = 0; k < slice && done < count; ++k) {
-        if (!iterator->at(done))
+        // An iterator that ends before its count ends the run with what it delivered.
+        if (!iterator->at(done)) {
+            done = count;
             break;
+        }
         LocUniClim location(iterator->getLocationData());
         if (scenario)
             location.ApplyScenario(*scenario);

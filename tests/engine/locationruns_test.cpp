@@ -180,6 +180,32 @@ TEST_F(LocationRuns, CompareLocationsGivesEachLocationsModelResult)
     EXPECT_TRUE(hasPDD);
 }
 
+TEST_F(LocationRuns, CompareLocationsAppliesTheScenarioAndIrrigation)
+{
+    ClimVar scenario;
+    scenario.Set(WINMAXINC, 2.0f);
+    scenario.Set(SUMMAXINC, 3.0f);
+    scenario.Set(WINRAININC, -20.0f);
+    scenario.Set(WINIRRI, 5.0f);
+    scenario.Set(SUMIRRI, 10.0f);
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    for (int key : {WINMAXINC, SUMMAXINC, WINRAININC, WINIRRI, SUMIRRI})
+        run.SetScenarioValue(key, scenario.Get(key));
+    RunToEnd(run, 25);
+    for (int loc = 0; loc < kLocations; ++loc) {
+        LocUniClim place(Place(loc).record);
+        place.ApplyScenario(scenario);
+        const EcoIndex expected(*store->FindByName("Warm lover"), *place.GetClimate(), true);
+        for (int id = 0; id < RESULT_COUNT; ++id) {
+            float v = -1.0f;
+            ASSERT_EQ(run.GetIndexValue(loc, 0, id, &v), RUN_OK);
+            EXPECT_EQ(v, expected.GetValue(id)) << loc << " " << GetEcoIndexTitle(id);
+        }
+    }
+}
+
 TEST_F(LocationRuns, CompareLocationsSpeciesSlots)
 {
     CompLoc run(nullptr, store.get());
@@ -321,7 +347,7 @@ TEST_F(LocationRuns, MatchClimatesWithOneTargetOrdersByComposite)
         EXPECT_LE(v, previous) << loc;
         previous = v;
     }
-    // Met data follow the same order and carry no scenario.
+    // Met data follow the same order.
     const float* values = nullptr;
     ASSERT_EQ(run.GetMetData(0, CLIM_MAXTEMP, &values, true), RUN_OK);
     EXPECT_FLOAT_EQ(values[5], Place(3).record.maxTemperature[5]);
@@ -334,6 +360,24 @@ TEST_F(LocationRuns, MatchClimatesWithOneTargetOrdersByComposite)
     EXPECT_EQ(run.GetTargetName(1, name), RUN_BADINDEX);
     ASSERT_EQ(run.GetTargetMetData(0, CLIM_RAINFALL, &values, true), RUN_OK);
     EXPECT_FLOAT_EQ(values[0], 60.0f);
+}
+
+TEST_F(LocationRuns, MatchClimatesMetDataCarryTheRunsScenario)
+{
+    MatchClim plain(nullptr);
+    MatchClim irrigated(nullptr);
+    irrigated.SetScenarioValue(WINIRRI, 20.0f);
+    irrigated.SetScenarioValue(SUMIRRI, 20.0f);
+    float totals[2] = {0.0f, 0.0f};
+    MatchClim* runs[2] = {&plain, &irrigated};
+    for (int r = 0; r < 2; ++r) {
+        ASSERT_EQ(runs[r]->SetSelection(Path("all.sel")), RUN_OK);
+        const float* weekly = nullptr;
+        ASSERT_EQ(runs[r]->GetMetData(2, CLIM_RAINFALL, &weekly, false), RUN_OK);
+        for (int w = 0; w < 52; ++w)
+            totals[r] += weekly[w];
+    }
+    EXPECT_NEAR(totals[1], totals[0] + 52 * 20.0f, 1.0f);
 }
 
 TEST_F(LocationRuns, MatchClimatesWithSeveralTargetsKeepsSelectionOrder)

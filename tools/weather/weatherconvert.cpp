@@ -29,10 +29,10 @@ extern char** environ;
 
 namespace {
 
-// The files written here have three header lines, then one record a month in the columns
+// The files written here have four header lines, then one record a month in the columns
 // month 1-3, year 4-8, tmin 9-15, tmax 16-22, rain 23-29, rh9 30-36, rh3 37-43 (1-based); the
 // "Dat-File Formats" entries of data/vdwin.ini describe exactly this layout.
-constexpr int kHeaderLines = 3;
+constexpr int kHeaderLines = 4;
 
 struct MonthValues {
     double tmin = 0, tmax = 0, rain = 0, vapour = 0;
@@ -292,14 +292,15 @@ int main(int argc, char** argv) {
         }
 
         const Station& s = st->second;
-        std::string text = s.name + " (" + s.country + "), WMO " + request.wmo + ", lat " +
-                           FormatFixed(s.latitude, 2) + ", lon " + FormatFixed(s.longitude, 2) +
-                           ", " + FormatInt(s.elevation) + " m\n";
-        text += "Monthly CLIMAT reports " + FormatInt(bestStart) + "-" +
-                FormatInt(bestStart + bestLength - 1) +
-                " (Deutscher Wetterdienst); RH derived from vapour pressure\n";
+        // The header names the station and the source, with the attribution its licence asks for.
+        std::string text = s.name + ", WMO " + request.wmo + ", lat " + FormatFixed(s.latitude, 2) +
+                           ", lon " + FormatFixed(s.longitude, 2) + ", " + FormatInt(s.elevation) +
+                           " m, " + s.country + "\n";
+        text += "Data: Deutscher Wetterdienst (DWD), CLIMAT reports " + FormatInt(bestStart) + "-" +
+                FormatInt(bestStart + bestLength - 1) + ", CC BY 4.0;\n";
+        text += "monthly values as decoded; RH at 9 am and 3 pm derived from vapour pressure\n";
         text += " mo year   tmin   tmax   rain    rh9    rh3\n";
-        static_assert(kHeaderLines == 3, "the header above has three lines");
+        static_assert(kHeaderLines == 4, "the header above has four lines");
         for (int year = bestStart; year < bestStart + bestLength; ++year) {
             for (int month = 1; month <= 12; ++month) {
                 const MonthValues& m = months.at({year, month});

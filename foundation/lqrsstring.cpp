@@ -172,6 +172,8 @@ LQRSstring Joined(std::string_view left, std::string_view right) {
 LQRSstring operator+(const LQRSstring& left, const LQRSstring& right) { return Joined(left, right); }
 LQRSstring operator+(const LQRSstring& left, const std::string& right) { return Joined(left, right); }
 LQRSstring operator+(const std::string& left, const LQRSstring& right) { return Joined(left, right); }
+LQRSstring operator+(std::string&& left, const LQRSstring& right) { return Joined(left, right); }
+LQRSstring operator+(const LQRSstring& left, std::string&& right) { return Joined(left, right); }
 LQRSstring operator+(const LQRSstring& left, const char* right) { return Joined(left, right ? right : ""); }
 LQRSstring operator+(const char* left, const LQRSstring& right) { return Joined(left ? left : "", right); }
 LQRSstring operator+(const LQRSstring& left, char right) { return Joined(left, std::string_view(&right, 1)); }

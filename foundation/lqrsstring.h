@@ -87,6 +87,8 @@ public:
 LQRSstring operator+(const LQRSstring& left, const LQRSstring& right);
 LQRSstring operator+(const LQRSstring& left, const std::string& right);
 LQRSstring operator+(const std::string& left, const LQRSstring& right);
+LQRSstring operator+(std::string&& left, const LQRSstring& right);
+LQRSstring operator+(const LQRSstring& left, std::string&& right);
 LQRSstring operator+(const LQRSstring& left, const char* right);
 LQRSstring operator+(const char* left, const LQRSstring& right);
 LQRSstring operator+(const LQRSstring& left, char right);

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -177,6 +178,13 @@ TEST(LQRSstringTest, ConcatenationYieldsLQRSstring) {
     EXPECT_EQ(r4, "cdab");
     EXPECT_EQ(a + 'c', "abc");
     EXPECT_EQ(LQRSstring('q'), "q");
+    // Temporaries of either type mix without ambiguity and still give an LQRSstring.
+    static_assert(std::is_same_v<decltype(std::string("x") + a), LQRSstring>);
+    static_assert(std::is_same_v<decltype(a + std::string("x")), LQRSstring>);
+    static_assert(std::is_same_v<decltype(LQRSstring("x") + std::string("y")), LQRSstring>);
+    static_assert(std::is_same_v<decltype(LQRSstring("x") + "y"), LQRSstring>);
+    static_assert(std::is_same_v<decltype("x" + LQRSstring("y") + 'z'), LQRSstring>);
+    EXPECT_EQ(std::string("x") + a + std::string("y"), "xaby");
     EXPECT_EQ(LQRSstring(static_cast<const char*>(nullptr)), "");
 }
 

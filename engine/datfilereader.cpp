@@ -108,6 +108,9 @@ void DatLineReader::Read(std::istream& in) {
     atEnd = got == LineRead::End;
     if (got != LineRead::Line) {
         readError = 1;
+        outOfRange = 0;
+        date = LQRSdate();
+        for (float& v : value) v = 0.0f;
         return;
     }
     Parse(buffer);

@@ -50,8 +50,13 @@ LQRSini::~LQRSini() {
 bool LQRSini::Read() {
     sections.clear();
     comment.clear();
+    unreadable = false;
     std::error_code ec;
-    if (std::filesystem::is_directory(std::string(fileName), ec)) return false;
+    bool exists = std::filesystem::exists(std::string(fileName), ec);
+    // An existing file that cannot be read is kept from being overwritten by Write().
+    unreadable = exists;
+    // Only regular files are read: a folder, a device or a pipe could not be read to its end.
+    if (exists && !std::filesystem::is_regular_file(std::string(fileName), ec)) return false;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return false;
     std::string text;
@@ -60,6 +65,8 @@ bool LQRSini::Read() {
     } catch (const std::ios_base::failure&) {
         return false;  // unreadable: as if missing
     }
+    if (in.bad()) return false;
+    unreadable = false;
     Parse(text);
     return true;
 }
@@ -130,6 +137,10 @@ std::string LQRSini::Serialise() const {
 }
 
 bool LQRSini::Write() {
+    if (unreadable) {
+        lastError = "Cannot write \"" + fileName + "\": it exists but could not be read, so it is not replaced";
+        return false;
+    }
     if (!WriteFileSafely(fileName, Serialise(), &lastError)) return false;
     lastError.clear();
     modified = false;

@@ -40,16 +40,18 @@ public:
 
     // Replaces the content by the file's; true when the file could be opened.
     bool Read();
+    // True when the file exists but could not be read; Write() then refuses to replace it.
+    bool IsUnreadable() const { return unreadable; }
     // Writes the whole file now through the safe writer (CR LF line ends). True on success,
     // which also clears the change mark; on failure the old file is intact, the mark stays and
-    // LastError() says why.
+    // LastError() says why. A file that existed but could not be read is never replaced.
     bool Write();
     const std::string& LastError() const { return lastError; }
     bool IsModified() const { return modified; }
     // Forgets the change mark, so that the destructor does not write.
     void DiscardChanges() { modified = false; }
 
-    void SetFileName(const std::string& name) { fileName = name; }
+    void SetFileName(const std::string& name) { fileName = name; unreadable = false; }
     const LQRSstring& FileName() const { return fileName; }
     void SetSeparator(const std::string& text) { separator = text; }
     void SetNotFoundValue(const std::string& text) { notFoundValue = text; }
@@ -137,6 +139,7 @@ private:
     LQRSstring separator;
     LQRSstring notFoundValue;
     bool modified = false;
+    bool unreadable = false;
     LQRSstring numberText;
     std::string lastError;
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using testfiles::ReadFile;
@@ -369,6 +371,29 @@ TEST_F(LQRSiniTest, FolderInsteadOfFileReadsEmpty) {
     EXPECT_FALSE(ini.LastError().empty());
     ini.DiscardChanges();
     EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST_F(LQRSiniTest, DevicesAreNotReadToTheirEnd) {
+    LQRSini ini("/dev/zero", ",");
+    EXPECT_EQ(ini.SectionCount(), 0);
+    EXPECT_TRUE(ini.IsUnreadable());
+}
+
+TEST_F(LQRSiniTest, AnUnreadableFileIsNeverReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    const std::string text = "[Map Associations]\r\nworld=world.rdf\r\n";
+    WriteFile(file, text);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    {
+        LQRSini ini(file, ",");
+        EXPECT_TRUE(ini.IsUnreadable());
+        ini.SetSection("General Options");
+        ini.SetInt("IntroOff", 0, 1);
+        EXPECT_FALSE(ini.Write());
+        EXPECT_NE(ini.LastError().find("could not be read"), std::string::npos);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFile(file), text);
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ bool WriteFileSafely(const std::string& requestedPath, std::string_view contents
     if (hadOld && !S_ISREG(old.st_mode)) {
         return Fail(error, Reason(requestedPath, "it is not a regular file", 0));
     }
+    // Renaming would replace a read-only file too; its protection is honoured instead.
+    if (hadOld && ::access(path.c_str(), W_OK) != 0) {
+        return Fail(error, Reason(requestedPath, "the file is read-only", errno));
+    }
 
     std::size_t slash = path.rfind('/');
     std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

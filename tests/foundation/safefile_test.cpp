@@ -116,6 +116,17 @@ TEST_F(SafeFileTest, ReadOnlyFolderFails) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    WriteFile(file, "old");
+    ::chmod(file.c_str(), 0444);
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely(file, "new", &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos);
+    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(FileCount(dir.path()), 1);
+}
+
 TEST_F(SafeFileTest, StreamingWriterCommitsOnlyOnCommit) {
     WriteFile(file, "old");
     {

@@ -167,7 +167,7 @@ TEST(AsciiOutline, HostileCountsAndLongLines) {
     WriteFile(dir.File("d.bna"), std::string(260, ' ') + "1 1\n5 6\n");
     EXPECT_EQ(ReadAscii(dir.File("d.bna")), (std::vector<Pairs>{{}}));
     // Garbage text: no header, no line.
-    WriteFile(dir.File("b.bna"), std::string("\x01\x02\xff garbage\n\n\n", 16));
+    WriteFile(dir.File("b.bna"), std::string("\x01\x02\xff garbage\n\n\n"));
     EXPECT_TRUE(ReadAscii(dir.File("b.bna")).empty());
     // A header without points at the end of the file gives an empty line.
     WriteFile(dir.File("c.bna"), "4 3");

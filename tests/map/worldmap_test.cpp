@@ -88,9 +88,9 @@ TEST(WorldMap, EveryDefaultMapLoadsAndProjects) {
         {"asia.rdf", "Lambert's Conformal Conic"},
         {"australia.rdf", "Lambert's Conformal Conic"},
         {"europe.rdf", "Lambert's Conformal Conic"},
-        {"northamerica.rdf", "Lambert's Conformal Conic"},
-        {"southamerica.rdf", "Polyconic"},
-        {"oceania.rdf", "Lambert's Conformal Conic"},
+        {"north-america.rdf", "Lambert's Conformal Conic"},
+        {"south-america.rdf", "Polyconic"},
+        {"south-west-pacific.rdf", "NormalMercator"},
         {"antarctica.rdf", ""},
     };
     for (const auto& m : maps) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kSchema =
@@ -59,8 +61,9 @@ double storedValue(float value) {
     return result;
 }
 
-// Beside the file, named so that an interrupted build leaves nothing a .gitignore pattern misses.
-std::string temporaryName(const std::string& file) { return file + "-tmp"; }
+// Beside the file, one per process (two builds may write the same base at once), named so that
+// an interrupted build leaves nothing that the pattern "<file>-*" misses.
+std::string temporaryName(const std::string& file) { return file + "-tmp" + std::to_string(getpid()); }
 
 bool replaceFile(const std::string& temporary, const std::string& file, std::string* error) {
     std::error_code fsError;

@@ -98,9 +98,9 @@ bool addDwdMonthlyRain(std::string_view line, std::map<std::string, std::array<s
 Months medianRain(const std::array<std::vector<double>, 12>& observed);
 // Rain normals that agree with the station's own observations: no month above 4 times its
 // observed median plus 100 mm (normals in 0.1 mm, or a garbled month), and, where every month
-// has observations, the annual total within a factor of 4 of the medians' total (medians of a
-// dry climate's skewed rain sum well below its mean). Months
-// without observations are not compared.
+// has observations, the annual total within a factor of 4 of the medians' total (the medians
+// of a dry climate's skewed rain add up to well below its mean). Months without observations
+// are not compared.
 bool rainAgreesWithObservations(const Months& normals, const Months& medians);
 
 // Parses a row of stations.csv (wmo_id,name,latitude,longitude,elevation_m,country).

@@ -61,8 +61,9 @@ void MatchEnvironment::Compare(float targetLatitude, const float* const a[5],
         if (monthShift == -1) {
             paired[m] = opposite ? (m + 6) % 12 : m;
         } else {
-            const int j = monthShift + m;
-            paired[m] = j >= 0 ? j % 12 : j + 12;
+            // Wrapped into 0..11 for any offset, also below -12 (a single +12 would index
+            // before the first month).
+            paired[m] = ((monthShift + m) % 12 + 12) % 12;
         }
     }
     const float count = static_cast<float>(monthCount);

@@ -127,9 +127,12 @@ TEST(MatchEnvironment, FixedMonthShiftPairsMonthsByOffset)
     const Monthly a = Seasonal();
     const Monthly b = Seasonal(-3 + 12);  // b[m + 3] == a[m]
     EXPECT_NEAR(CompareWith(environment, 40.0f, a, 40.0f, b, MATCH_MINTEMP), 1.0f, 1e-6);
-    MatchEnvironment negative(10.0f, kDefaultFactors, kDefaultWeights, kAllMonths, -13);
-    const Monthly c = Seasonal(1);  // c[m - 1] == a[m]; -13 + m wraps to m - 1 + 12 for m >= 1
-    EXPECT_LT(CompareWith(negative, 40.0f, a, 40.0f, c, MATCH_MINTEMP), 1.0f);
+    // Offsets wrap around the year whatever their size: -13 pairs month m with m - 1.
+    const Monthly c = Seasonal(1);  // c[m - 1] == a[m]
+    for (int shift : {-13, 11, 23}) {
+        MatchEnvironment wrapped(10.0f, kDefaultFactors, kDefaultWeights, kAllMonths, shift);
+        EXPECT_NEAR(CompareWith(wrapped, 40.0f, a, 40.0f, c, MATCH_MINTEMP), 1.0f, 1e-6) << shift;
+    }
 }
 
 TEST(MatchEnvironment, OnlySelectedMonthsCount)

@@ -2,7 +2,6 @@
 #include "map/bytereader.h"
 
 #include <bit>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 

@@ -69,8 +69,8 @@ void PutDouble(std::string& out, double value) {
 } // namespace
 
 std::string PointFileBytes(const PointFile& file) {
-    const std::size_t points = std::min<std::size_t>(file.points.size(), 32767);
-    const std::size_t classes = std::min<std::size_t>(file.classes.size(), 32767);
+    const std::size_t points = std::min<std::size_t>(file.points.size(), kMaxPointFileCount);
+    const std::size_t classes = std::min<std::size_t>(file.classes.size(), kMaxPointFileCount);
     std::string out;
     out.reserve(183 + 82 * classes + 20 * points);
     PutText(out, file.firstName, kPointNameWidth);
@@ -95,5 +95,10 @@ std::string PointFileBytes(const PointFile& file) {
 }
 
 bool WritePointFile(const std::string& path, const PointFile& file, std::string* error) {
+    // The counts are 16-bit: more would be cut off without a word, so refuse instead.
+    if (file.points.size() > kMaxPointFileCount || file.classes.size() > kMaxPointFileCount) {
+        if (error) *error = "A point file holds at most 32767 points and classes.";
+        return false;
+    }
     return WriteFileSafely(path, PointFileBytes(file), error);
 }

@@ -9,6 +9,8 @@
 constexpr std::size_t kPointNameWidth = 80;
 constexpr std::size_t kPointTitleWidth = 15;
 constexpr std::size_t kPointClassLabelWidth = 80;
+// Points and classes a file can count.
+constexpr std::size_t kMaxPointFileCount = 32767;
 // Classes a reader keeps; the records after them are stepped over.
 constexpr int kMaxPointClasses = 30;
 
@@ -47,8 +49,8 @@ enum class PointFileStatus {
 PointFileStatus ReadPointFile(const std::string& path, PointFile& file);
 
 // Writes the file in the binary layout (texts cut to their width less one, so each ends with a
-// NUL; values and counts cut to 16 bits), through the safe writer. At most 32767 points and
-// classes. False with a reason in *error when the file cannot be written.
+// NUL; values clamped to 16 bits), through the safe writer. False with a reason in *error when
+// the file cannot be written or holds more than kMaxPointFileCount points or classes.
 bool WritePointFile(const std::string& path, const PointFile& file, std::string* error = nullptr);
-// The bytes WritePointFile writes.
+// The bytes WritePointFile writes (counts beyond kMaxPointFileCount cut to it).
 std::string PointFileBytes(const PointFile& file);

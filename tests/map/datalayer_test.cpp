@@ -2,6 +2,7 @@
 // hostile files), sorting, the point search, and how points draw.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "map/datalayer.h"
@@ -90,6 +91,13 @@ TEST(PointFile, RoundTrip) {
     std::string error;
     EXPECT_FALSE(WritePointFile(dir.File("no/such/folder/p.ucd"), Sample(1), &error));
     EXPECT_FALSE(error.empty());
+    // More points than the 16-bit count can hold are refused, not cut off.
+    PointFile tooMany = Sample(1);
+    tooMany.points.resize(32768);
+    error.clear();
+    EXPECT_FALSE(WritePointFile(dir.File("big.ucd"), tooMany, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("big.ucd")));
 }
 
 TEST(PointFile, EveryTruncationReadsWhatItHolds) {

@@ -125,12 +125,15 @@ void Dialog::CmOk() { CloseWindow(IDOK); }
 void Dialog::CmCancel() { Destroy(IDCANCEL); }
 
 void Dialog::CloseWindow(int returnValue) {
+  // A modal dialog that has ended takes no further command (a posted OK after a Cancel).
+  if (modal_ && ended_) return;
   if (!CanClose()) return;
   TransferData(TransferDirection::Get);
   Destroy(returnValue);
 }
 
 void Dialog::Destroy(int returnValue) {
+  if (modal_ && ended_) return;
   result_ = returnValue;
   if (modal_) {
     ended_ = true;

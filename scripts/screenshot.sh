@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts a program under a virtual X display (Xvfb), waits, saves a screenshot of the whole
+# screen as PNG and ends the program.
+# Usage: scripts/screenshot.sh [-o out.png] [-w seconds] [-s WxH] -- program [arguments...]
+set -euo pipefail
+
+out="screenshot.png"
+wait_seconds=3
+size="1280x800"
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    -o) out="$2"; shift 2 ;;
+    -w) wait_seconds="$2"; shift 2 ;;
+    -s) size="$2"; shift 2 ;;
+    --) shift; break ;;
+    -h|--help) sed -n '2,4p' "$0"; exit 0 ;;
+    *) break ;;
+  esac
+done
+if [[ $# -eq 0 ]]; then
+  echo "usage: $0 [-o out.png] [-w seconds] [-s WxH] -- program [arguments...]" >&2
+  exit 2
+fi
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian: xvfb)" >&2; exit 1; }
+if ! command -v import >/dev/null && ! command -v xwd >/dev/null; then
+  echo "a screen grabber is missing (Debian: imagemagick or x11-apps)" >&2
+  exit 1
+fi
+
+# A free display number.
+display=99
+while [[ -e "/tmp/.X11-unix/X${display}" || -e "/tmp/.X${display}-lock" ]]; do display=$((display + 1)); done
+
+Xvfb ":${display}" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+sleep 1
+
+DISPLAY=":${display}" QT_QPA_PLATFORM=xcb "$@" &
+program_pid=$!
+sleep "$wait_seconds"
+if ! kill -0 "$program_pid" 2>/dev/null; then
+  echo "the program ended before the screenshot was taken" >&2
+  exit 1
+fi
+
+# ImageMagick grabs the screen as PNG; without it xwd saves the X dump format.
+if command -v import >/dev/null; then
+  import -display ":${display}" -window root "$out"
+else
+  out="${out%.png}.xwd"
+  DISPLAY=":${display}" xwd -root -silent > "$out"
+fi
+echo "saved $out"

@@ -8,6 +8,8 @@
 #include "metdata/textfield.h"
 #include "tools/metdata/basebuilder.h"
 #include "tools/metdata/climatesources.h"
+#include "tools/metdata/xzlines.h"
+#include "fixturebase.h"
 
 namespace {
 
@@ -42,6 +44,56 @@ Months constant(double value) {
     Months m;
     m.fill(value);
     return m;
+}
+
+TEST(XzLines, UnpacksThroughThePipeLineByLine) {
+    // "first line\r\nsecond\n\nlast without end", packed by xz.
+    static const char kPacked[] =
+        "\xfd\x37\x7a\x58\x5a\x00\x00\x04\xe6\xd6\xb4\x46\x02\x00\x21\x01\x16\x00\x00\x00\x74\x2f\xe5\xa3"
+        "\x01\x00\x23\x66\x69\x72\x73\x74\x20\x6c\x69\x6e\x65\x0d\x0a\x73\x65\x63\x6f\x6e\x64\x0a\x0a\x6c"
+        "\x61\x73\x74\x20\x77\x69\x74\x68\x6f\x75\x74\x20\x65\x6e\x64\x00\x01\x79\xa0\x48\x38\x79\xfd\xaa"
+        "\x00\x01\x3c\x24\x05\x28\x76\x6f\x1f\xb6\xf3\x7d\x01\x00\x00\x00\x00\x04\x59\x5a";
+    fixture::TempFolder folder;
+    const std::string file = folder.file("lines.xz");
+    fixture::writeBytes(file, std::string(kPacked, sizeof kPacked - 1));
+    {
+        XzLines lines("xz", file);
+        ASSERT_TRUE(lines.isOpen());
+        std::vector<std::string> read;
+        std::string line;
+        while (lines.next(&line)) read.push_back(line);
+        EXPECT_EQ(read, (std::vector<std::string>{"first line", "second", "", "last without end"}));
+        EXPECT_TRUE(lines.finish());
+    }
+    {
+        fixture::writeBytes(folder.file("plain.xz"), "not packed\n");
+        XzLines lines("xz", folder.file("plain.xz"));
+        std::string line;
+        while (lines.next(&line)) {
+        }
+        EXPECT_FALSE(lines.finish());  // xz reports the bad input
+    }
+    {
+        XzLines lines("xz", folder.file("missing.xz"));
+        std::string line;
+        EXPECT_FALSE(lines.next(&line));
+        EXPECT_FALSE(lines.finish());
+    }
+    {
+        XzLines lines("no-such-program-here", file);
+        std::string line;
+        EXPECT_FALSE(lines.next(&line));
+        EXPECT_FALSE(lines.finish());
+    }
+    // A name that looks like an option or holds shell characters is only ever a file name.
+    {
+        XzLines lines("xz", "-dc; touch " + folder.file("escaped"));
+        std::string line;
+        while (lines.next(&line)) {
+        }
+        EXPECT_FALSE(lines.finish());
+        EXPECT_FALSE(std::filesystem::exists(folder.file("escaped")));
+    }
 }
 
 TEST(WmoNormals, ValueFieldsAndSpecialCodes) {

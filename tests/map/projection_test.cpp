@@ -1,5 +1,6 @@
 // Projections: each of the seven against reference values computed with PROJ 9.1 (the `proj`
-// program of Debian's proj-bin), plus the naming, parameter and edge-case rules.
+// program of Debian's proj-bin; fixtures/oracle/make_projection_oracle.py prints the table), plus
+// the naming, parameter and edge-case rules.
 #include <gtest/gtest.h>
 
 #include <cmath>

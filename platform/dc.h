@@ -310,7 +310,7 @@ struct DCState {
 //   the current position alone.
 // - Rectangle and Ellipse take a bounding box that excludes its right and bottom edges; they
 //   are outlined with the pen and filled with the brush (Null brush: not filled; Null pen: no
-//   outline, and the filled figure is one pixel smaller on the right and bottom).
+//   outline, and a filled rectangle is one pixel smaller on the right and bottom).
 // - Pie: the part of the ellipse in the bounding box from the radial through (x1, y1) to the
 //   radial through (x2, y2), anticlockwise on the screen, with both radials drawn.
 // - Text: written at (x, y) by the text alignment (TA_* in TextAlign), in the text colour,

@@ -43,18 +43,18 @@ struct EcoIndex::Components {
     InteractStress hotWet;
     const WeeklyPattern* byId[COMPONENT_COUNT];
 
-    Components(const Species& s, const Climate& c, const Components* prev)
+    Components(const Species& s, const Climate& c, const Carried& prev)
         : dd0(c, s, s.GetParam(DV0)),
           dd3(c, s, s.GetParam(DV3)),
           temperature(c, s, dd0),
           moisture(c, s),
-          diapause(c, s, prev ? &prev->diapause : nullptr),
+          diapause(c, s, prev.diapauseDays),
           light(c, s),
           growth(temperature, moisture, diapause, light),
-          cold(c, dd0, s, -1, prev ? &prev->cold : nullptr),
-          heat(c, dd3, s, +1, prev ? &prev->heat : nullptr),
-          dry(c, s, -1, prev ? &prev->dry : nullptr),
-          wet(c, s, +1, prev ? &prev->wet : nullptr),
+          cold(c, dd0, s, -1, prev.cold),
+          heat(c, dd3, s, +1, prev.heat),
+          dry(c, s, -1, prev.dry),
+          wet(c, s, +1, prev.wet),
           coldDry(c, dd0, s, -1, -1),
           coldWet(c, dd0, s, -1, +1),
           hotDry(c, dd0, s, +1, -1),
@@ -72,6 +72,14 @@ EcoIndex::EcoIndex(const Species& s, const Climate& climate, bool freeComponents
 
 EcoIndex::EcoIndex(const Species& s, const Climate& climate, const EcoIndex* previousYear)
     : species(&s), previous(previousYear) {
+    if (previousYear && previousYear->components) {
+        const Components& p = *previousYear->components;
+        carried.diapauseDays = {true, p.diapause.GetDiapauseDays()};
+        carried.cold = {true, p.cold.GetRunLength()};
+        carried.heat = {true, p.heat.GetRunLength()};
+        carried.dry = {true, p.dry.GetRunLength()};
+        carried.wet = {true, p.wet.GetRunLength()};
+    }
     BuildComponents(climate);
     Combine(climate);
 }
@@ -80,8 +88,7 @@ EcoIndex::~EcoIndex() = default;
 
 void EcoIndex::BuildComponents(const Climate& climate) {
     if (components) return;
-    const Components* prev = previous ? previous->components.get() : nullptr;
-    components = std::make_unique<Components>(*species, climate, prev);
+    components = std::make_unique<Components>(*species, climate, carried);
 }
 
 void EcoIndex::FreeComponents() { components.reset(); }

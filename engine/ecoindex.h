@@ -46,7 +46,8 @@ public:
     EcoIndex(const Species& species, const Climate& climate, bool freeComponents);
     // One year of a multi-year run: the diapause and the cold, heat, dry and wet stresses
     // continue previousYear's state (which must hold its components; without them, or with
-    // null, the year starts on its own). Keeps the components.
+    // null, the year starts on its own). Keeps the components. The species must outlive the
+    // EcoIndex; previousYear need not.
     EcoIndex(const Species& species, const Climate& climate, const EcoIndex* previousYear);
     ~EcoIndex() override;
 
@@ -71,12 +72,20 @@ public:
     void Combine(const Climate& climate);
 
     const Species& GetSpecies() const { return *species; }
+    // The preceding year given at construction, or null (for identity; it may be gone).
+    const EcoIndex* GetPrevious() const { return previous; }
 
 private:
     struct Components;
+    // What the preceding year hands on, taken when this year is built so that a rebuild of
+    // freed components gives the same series even after that year is gone.
+    struct Carried {
+        CarriedCount diapauseDays, cold, heat, dry, wet;
+    };
 
     const Species* species;
-    const EcoIndex* previous;
+    const EcoIndex* previous;  // never read through after construction
+    Carried carried;
     std::unique_ptr<Components> components;
     float value[RESULT_COUNT] = {};
 };

@@ -27,8 +27,13 @@ float StressTerm(float x, float threshold, float rate, int sign) {
 }
 
 TempStress::TempStress(const Climate& climate, const DayDegree& dayDegrees,
-                       const Species& species, int sign, const TempStress* previousYear) {
-    if (previousYear) runLength = previousYear->runLength;
+                       const Species& species, int sign, const TempStress* previousYear)
+    : TempStress(climate, dayDegrees, species, sign,
+                 previousYear ? CarriedCount{true, previousYear->runLength} : CarriedCount{}) {}
+
+TempStress::TempStress(const Climate& climate, const DayDegree& dayDegrees,
+                       const Species& species, int sign, CarriedCount previousRun) {
+    if (previousRun.present) runLength = previousRun.value;
     if (!species.HasTempStress(sign) && !species.HasDegreeDayStress(sign)) return;
 
     const bool cold = sign == -1;
@@ -43,7 +48,7 @@ TempStress::TempStress(const Climate& climate, const DayDegree& dayDegrees,
         rate[w] = StressTerm(temp[w], tempThreshold, tempRate, sign) +
                   StressTerm(dayDegrees.GetWeek(w), degreeThreshold, degreeRate, sign);
 
-    if (!previousYear)
+    if (!previousRun.present)
         runLength = SpellBeforeWeekZero([&](int w) { return rate[w] > kTempStressFloor; });
 
     float acc = 0.0f;
@@ -61,10 +66,15 @@ TempStress::TempStress(const Climate& climate, const DayDegree& dayDegrees,
 }
 
 MoistStress::MoistStress(const Climate& climate, const Species& species, int sign,
-                         const MoistStress* previousYear) {
-    if (previousYear) {
+                         const MoistStress* previousYear)
+    : MoistStress(climate, species, sign,
+                  previousYear ? CarriedCount{true, previousYear->runLength} : CarriedCount{}) {}
+
+MoistStress::MoistStress(const Climate& climate, const Species& species, int sign,
+                         CarriedCount previousRun) {
+    if (previousRun.present) {
         carried = 1;
-        runLength = previousYear->runLength;
+        runLength = previousRun.value;
     }
     if (!species.HasMoistStress(sign)) return;
 

@@ -17,6 +17,9 @@ public:
     // stress of the preceding year, or null.
     TempStress(const Climate& climate, const DayDegree& dayDegrees, const Species& species,
                int sign, const TempStress* previousYear);
+    // The same with the preceding year's final run length given as a value.
+    TempStress(const Climate& climate, const DayDegree& dayDegrees, const Species& species,
+               int sign, CarriedCount previousRun);
     // Consecutive stressed weeks up to the end of the year.
     int GetRunLength() const { return runLength; }
 
@@ -29,6 +32,8 @@ class MoistStress : public WeeklyPattern {
 public:
     MoistStress(const Climate& climate, const Species& species, int sign,
                 const MoistStress* previousYear);
+    MoistStress(const Climate& climate, const Species& species, int sign,
+                CarriedCount previousRun);
     int GetRunLength() const { return runLength; }
     // The run length came from the preceding year.
     bool IsCarried() const { return carried != 0; }

@@ -199,7 +199,11 @@ struct DiapauseRun {
 }  // namespace
 
 DiapIndex::DiapIndex(const Climate& climate, const Species& species,
-                     const DiapIndex* previousYear) {
+                     const DiapIndex* previousYear)
+    : DiapIndex(climate, species,
+                previousYear ? CarriedCount{true, previousYear->diapauseDays} : CarriedCount{}) {}
+
+DiapIndex::DiapIndex(const Climate& climate, const Species& species, CarriedCount previousDays) {
     const float dpd0 = species.GetParam(DPD0);
     if (dpd0 < 0.0001f) {
         Fill(1.0f);
@@ -216,9 +220,9 @@ DiapIndex::DiapIndex(const Climate& climate, const Species& species,
                     species.GetParam(DPT1),
                     species.GetParam(DPD)};
 
-    if (previousYear) {
+    if (previousDays.present) {
         // Continue the diapause of the preceding year; an entry counts only in this year.
-        run.days = previousYear->diapauseDays;
+        run.days = previousDays.value;
         run.inDiapause = run.days > 0;
     } else {
         // Run the year once to find the state in which it starts.

@@ -5,6 +5,13 @@
 class Climate;
 class Species;
 
+// A count that a year hands on to the next (diapause days, a stressed spell): present when
+// there is a preceding year.
+struct CarriedCount {
+    bool present = false;
+    int value = 0;
+};
+
 class Index {
 public:
     Index() = default;
@@ -66,6 +73,8 @@ class DiapIndex : public WeeklyPattern {
 public:
     // previousYear: the same species' diapause index of the preceding year, or null.
     DiapIndex(const Climate& climate, const Species& species, const DiapIndex* previousYear);
+    // The same with the preceding year's diapause days given as a value.
+    DiapIndex(const Climate& climate, const Species& species, CarriedCount previousDays);
 
     // Days accumulated in the current diapause; 0 outside one; negative after a diapause that
     // ended short of its requirement.

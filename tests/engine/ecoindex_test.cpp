@@ -268,6 +268,24 @@ TEST(EcoIndexYears, StateContinuesFromThePrecedingYear) {
     // A winter spell carried from year 0 is counted, as the spell before week 0 would be.
     EXPECT_NEAR(cold.Annual(), coldAlone.Annual(), 1e-4f);
 
+    // Freed and rebuilt after the preceding year is gone: the same series as before.
+    {
+        auto year0Index = std::make_unique<EcoIndex>(species, year0, nullptr);
+        EcoIndex year1Index(species, year1, year0Index.get());
+        std::vector<float> before(year1Index.GetWeekly(RESULT_CS, year1),
+                                  year1Index.GetWeekly(RESULT_CS, year1) + 52);
+        std::vector<float> diapauseBefore(year1Index.GetWeekly(RESULT_DI, year1),
+                                          year1Index.GetWeekly(RESULT_DI, year1) + 52);
+        year1Index.FreeComponents();
+        year0Index.reset();
+        EXPECT_EQ(std::vector<float>(year1Index.GetWeekly(RESULT_CS, year1),
+                                     year1Index.GetWeekly(RESULT_CS, year1) + 52),
+                  before);
+        EXPECT_EQ(std::vector<float>(year1Index.GetWeekly(RESULT_DI, year1),
+                                     year1Index.GetWeekly(RESULT_DI, year1) + 52),
+                  diapauseBefore);
+    }
+
     // A previous year without components counts as none.
     const EcoIndex freed(species, year0, true);
     const EcoIndex orphan(species, year1, &freed);

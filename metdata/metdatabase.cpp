@@ -180,6 +180,7 @@ bool MetDatabase::load(const std::string& resolvedFile) {
         return sqliteError("no table of monthly values");
     }
     std::vector<std::uint16_t> monthsSeen(records.size(), 0);
+    std::vector<int> monthsWith3pm(records.size(), 0);
     while ((rc = sqlite3_step(monthly.stmt)) == SQLITE_ROW) {
         sqlite3_stmt* s = monthly.stmt;
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("monthly values without a key");
@@ -200,8 +201,11 @@ bool MetDatabase::load(const std::string& resolvedFile) {
         for (int column = 2; column <= 5; ++column) {
             if (!isNumber(s, column)) return fail(atMonth + "a value is missing");
         }
-        const bool has3pm = sqlite3_column_type(s, 6) != SQLITE_NULL;
+        // A 3 pm humidity left out is NULL, or an empty text as a CSV import leaves it.
+        const int type3pm = sqlite3_column_type(s, 6);
+        const bool has3pm = type3pm != SQLITE_NULL && !(type3pm == SQLITE_TEXT && sqlite3_column_bytes(s, 6) == 0);
         if (has3pm && !isNumber(s, 6)) return fail(atMonth + "the 3 pm humidity is not a number");
+        if (has3pm) ++monthsWith3pm[found->second];
         const double tmin = sqlite3_column_double(s, 2);
         const double tmax = sqlite3_column_double(s, 3);
         const double rain = std::round(sqlite3_column_double(s, 4));
@@ -226,6 +230,11 @@ bool MetDatabase::load(const std::string& resolvedFile) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (monthsSeen[i] != 0x0FFF) {
             return fail("location " + std::to_string(records[i].key) + ": monthly values missing");
+        }
+        // Without 3 pm values the program derives all twelve from the 9 am ones; a year with
+        // only some of them would leave the others at 0 %.
+        if (monthsWith3pm[i] != 0 && monthsWith3pm[i] != 12) {
+            return fail("location " + std::to_string(records[i].key) + ": 3 pm humidity given for some months only");
         }
     }
 

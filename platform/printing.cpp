@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "platform/qtpainterdc.h"
 #include "platform/window.h"
 
 namespace fw {
@@ -48,7 +49,8 @@ class RealPrinter : public PrinterService {
     for (int page = fromPage; page <= toPage && printout.HasPage(page); ++page) {
       if (!first) printer_.newPage();
       first = false;
-      printout.PrintPage(page, painter, pageRect);
+      QtPainterDC dc(painter);
+      printout.PrintPage(page, dc, pageRect);
     }
     printout.EndPrinting();
     return painter.end();

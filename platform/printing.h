@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dc.h"
 #include "platform/fwdefs.h"
 
-class QPainter;
 
 namespace fw {
 
@@ -24,7 +24,7 @@ class Printout {
   virtual bool HasPage(int page);
   virtual void BeginPrinting() {}
   // Draws one page; pageRect is the printable area in device pixels.
-  virtual void PrintPage(int page, QPainter& painter, const Rect& pageRect) = 0;
+  virtual void PrintPage(int page, DC& dc, const Rect& pageRect) = 0;
   virtual void EndPrinting() {}
 
  private:

@@ -176,7 +176,7 @@ void ProcessEvents() {
 
 }  // namespace fw::test
 
-#include <QPainter>
+#include "platform/qtpainterdc.h"
 
 namespace fw::test {
 
@@ -191,9 +191,10 @@ bool ImagePrinter::Print(Window*, Printout& printout, bool prompt) {
   for (int page = minPage; page <= maxPage && printout.HasPage(page); ++page) {
     QImage image(794, 1123, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    printout.PrintPage(page, painter, Rect{0, 0, image.width(), image.height()});
-    painter.end();
+    {
+      QtPainterDC dc(image);
+      printout.PrintPage(page, dc, Rect{0, 0, image.width(), image.height()});
+    }
     pages.push_back(image);
   }
   printout.EndPrinting();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/qtpainterdc.h"
 #include "platform/services.h"
 #include "platform/windowevents.h"
 
@@ -25,8 +26,9 @@ class PaintedWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     if (life_.expired()) return;
     QPainter painter(this);
+    QtPainterDC dc(painter);
     QRect r = event->rect();
-    owner_->Paint(painter, true, Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    owner_->Paint(dc, true, Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
   }
 
  private:
@@ -199,7 +201,7 @@ void Window::EvSysCommand(int command) {
   }
 }
 
-void Window::Paint(QPainter&, bool, const Rect&) {}
+void Window::Paint(DC&, bool, const Rect&) {}
 
 LResult Window::SendMessage(std::uint32_t message, WParam wParam, LParam lParam) {
   return WindowProc(message, wParam, lParam);

@@ -15,7 +15,6 @@
 
 #include "platform/fwdefs.h"
 
-class QPainter;
 
 namespace fw {
 
@@ -72,8 +71,8 @@ class Window {
   virtual void EvClose();
   virtual void EvSysCommand(int command);
   // Painting of windows that draw themselves (plain windows only; dialogs and controls paint
-  // through their widgets).
-  virtual void Paint(QPainter& painter, bool erase, const Rect& rect);
+  // through their widgets): dc draws on the window, rect is the part to paint.
+  virtual void Paint(DC& dc, bool erase, const Rect& rect);
 
   // Messages.
   LResult SendMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);

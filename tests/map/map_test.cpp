@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <filesystem>
+#include <random>
 
 #include "map/datalayer.h"
 #include "map/linelayer.h"
@@ -414,6 +415,45 @@ TEST(MapFiles, EmptyHomeDirectoryMeansTheMapFilesFolder) {
     EXPECT_TRUE(map.IsOk()) << map.ErrorText();
     EXPECT_EQ(map.ErrorText(), "");
     EXPECT_EQ(map.HomeDir(), w.dir.Path());
+}
+
+TEST(MapFiles, HostileFilesLoadOrFailCleanly) {
+    // Index and description files of random keys, counts, names and numbers, with random
+    // outline and point files beside them: each loads what it can or fails with a message.
+    std::mt19937 random(11);
+    const char* words[] = {"[MCD Files]", "[Bounds]", "[Description]", "[Legends]", "[RDF File]", "[UCD Files]",
+                           "Files=", "File1=", "File2=", "File99999=", "LatMin=", "LatMax=", "LongMin=", "LongMax=",
+                           "Projection=Bonne", "Projection=Lambert's Conformal Conic", "Standard Parallel=",
+                           "Standard Parallel 1=", "Central Meridian=", "Symbol Factor=", "Species Latitude=",
+                           "Species Longitude=", "File=m.rdf", "a.mcd", "b.ucd", "../x", ",R,A", ",", "-999",
+                           "2147483647", "-2147483648", "1e308", "nan", "90", "-180", "\r\n", "\n", "="};
+    for (int round = 0; round < 60; ++round) {
+        TempDir dir;
+        auto text = [&] {
+            std::string t;
+            const int n = static_cast<int>(random() % 60);
+            for (int i = 0; i < n; ++i) {
+                t += words[random() % std::size(words)];
+                if (random() % 3 == 0) t += std::to_string(static_cast<int>(random() % 400) - 200);
+                if (random() % 2 == 0) t += "\n";
+            }
+            return t;
+        };
+        WriteFile(dir.File("m.rdf"), text());
+        WriteFile(dir.File("m.map"), text());
+        std::string junk(static_cast<std::size_t>(random() % 3000), '\0');
+        for (char& b : junk) b = static_cast<char>(random());
+        WriteFile(dir.File("a.mcd"), junk);
+        WriteFile(dir.File("b.ucd"), junk);
+        for (const char* name : {"m.rdf", "m.map"}) {
+            Map map(name, dir.Path());
+            if (map.IsOk()) {
+                EXPECT_TRUE(map.BoundsValid());
+            } else {
+                EXPECT_FALSE(map.ErrorText().empty());
+            }
+        }
+    }
 }
 
 } // namespace

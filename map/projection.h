@@ -123,7 +123,7 @@ public:
     Bonne();
     std::string Name() const override { return "Bonne"; }
     bool SetParameter(const std::string& name, double value) override;
-    bool IsValid() const override { return hasCotangent; }
+    bool IsValid() const override;
     XYPoint Project(const Coordinate& c) override;
     double StandardParallel() const { return standardParallel; }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "model_test_support.h"
@@ -337,8 +339,8 @@ class CommentFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base = std::filesystem::temp_directory_path() /
-               ("veldrix_species_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("veldrix_species_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(base);
         std::filesystem::create_directories(base / "param");
         options.options.BaseDirectory = base.string();

@@ -80,6 +80,29 @@ constexpr int HELP_QUIT = 2;
 constexpr int HELP_CONTENTS = 3;
 constexpr int HELP_HELPONHELP = 4;
 
+// Mouse-key flags of mouse messages.
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+
+// Virtual key codes of key messages (letters and digits are their upper-case characters).
+constexpr unsigned VK_BACK = 0x08;
+constexpr unsigned VK_TAB = 0x09;
+constexpr unsigned VK_RETURN = 0x0D;
+constexpr unsigned VK_ESCAPE = 0x1B;
+constexpr unsigned VK_PRIOR = 0x21;
+constexpr unsigned VK_NEXT = 0x22;
+constexpr unsigned VK_END = 0x23;
+constexpr unsigned VK_HOME = 0x24;
+constexpr unsigned VK_LEFT = 0x25;
+constexpr unsigned VK_UP = 0x26;
+constexpr unsigned VK_RIGHT = 0x27;
+constexpr unsigned VK_DOWN = 0x28;
+constexpr unsigned VK_INSERT = 0x2D;
+constexpr unsigned VK_DELETE = 0x2E;
+constexpr unsigned VK_F1 = 0x70;
+
 // Cursors.
 constexpr int IDC_ARROW = 0x7F00;
 constexpr int IDC_WAIT = 0x7F02;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QThread>
 #include <algorithm>
 
@@ -105,6 +106,8 @@ int ManualTimers::IntervalOf(const void* owner, int id) const {
   return it == timers_.end() ? -1 : it->second.interval;
 }
 
+void RecordingClipboard::SetImage(const QImage& picture) { imageSizes.emplace_back(picture.width(), picture.height()); }
+
 ScriptedServices& ScriptedServices::Instance() {
   static ScriptedServices services;
   return services;
@@ -123,6 +126,7 @@ void ScriptedServices::Install() {
   s.screen = screen;
   s.exit = exit;
   s.instance = instance;
+  s.clipboard = clipboard;
   GetTestHooks().scripts = &scripts_;
 }
 
@@ -143,6 +147,7 @@ void ScriptedServices::Reset() {
   clock->now = 1000000000;
   *screen = FixedScreen();
   instance->another = false;
+  *clipboard = RecordingClipboard();
   scripts_.clear();
 }
 

@@ -159,6 +159,15 @@ class FixedInstance : public InstanceService {
   bool another = false;
 };
 
+class RecordingClipboard : public ClipboardService {
+ public:
+  void SetImage(const QImage& picture) override;
+  void SetText(const std::string& value) override { text = value; }
+  std::string GetText() override { return text; }
+  std::vector<std::pair<int, int>> imageSizes;  // width and height of every picture put
+  std::string text;
+};
+
 // The whole set, installed into GetServices() and the test hooks. Test mains install it once;
 // Reset between tests reports what a test left unanswered.
 class ScriptedServices {
@@ -183,6 +192,7 @@ class ScriptedServices {
   std::shared_ptr<FixedScreen> screen = std::make_shared<FixedScreen>();
   std::shared_ptr<ThrowingExit> exit = std::make_shared<ThrowingExit>();
   std::shared_ptr<FixedInstance> instance = std::make_shared<FixedInstance>();
+  std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
 
  private:
   std::map<std::string, std::vector<ModalScript>> scripts_;

@@ -3,6 +3,8 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -241,6 +243,13 @@ class RealInstance : public InstanceService {
   bool held_ = false;
 };
 
+class RealClipboard : public ClipboardService {
+ public:
+  void SetImage(const QImage& image) override { QGuiApplication::clipboard()->setImage(image); }
+  void SetText(const std::string& text) override { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
+  std::string GetText() override { return QGuiApplication::clipboard()->text().toStdString(); }
+};
+
 }  // namespace
 
 Services& GetServices() {
@@ -257,6 +266,7 @@ Services& GetServices() {
     s.screen = std::make_shared<RealScreen>();
     s.exit = std::make_shared<RealExit>();
     s.instance = std::make_shared<RealInstance>();
+    s.clipboard = std::make_shared<RealClipboard>();
     return s;
   }();
   return services;
@@ -275,6 +285,7 @@ void InstallRealServices() {
   s.screen = std::make_shared<RealScreen>();
   s.exit = std::make_shared<RealExit>();
   s.instance = std::make_shared<RealInstance>();
+  s.clipboard = std::make_shared<RealClipboard>();
 }
 
 TestHooks& GetTestHooks() {

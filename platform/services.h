@@ -15,6 +15,9 @@
 namespace fw {
 
 class Window;
+}  // namespace fw
+class QImage;
+namespace fw {
 
 class MessageBoxService {
  public:
@@ -109,6 +112,15 @@ class InstanceService {
   virtual bool AnotherInstanceRunning() = 0;
 };
 
+// The clipboard: a picture (a window's bitmap) or a text.
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  virtual void SetImage(const QImage& image) = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::string GetText() = 0;
+};
+
 // A modal dialog left to the user in a test: the script registered for its resource name runs
 // once the dialog is shown and drives it (sets controls by id, presses a button).
 class Dialog;
@@ -127,6 +139,7 @@ struct Services {
   std::shared_ptr<ScreenService> screen;
   std::shared_ptr<ExitService> exit;
   std::shared_ptr<InstanceService> instance;
+  std::shared_ptr<ClipboardService> clipboard;
 };
 
 Services& GetServices();

@@ -2,6 +2,9 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPaintEvent>
@@ -20,9 +23,30 @@ namespace {
 // The widget of a plain window: it paints through the window's Paint.
 class PaintedWidget : public QWidget {
  public:
-  PaintedWidget(Window* owner, QWidget* parent) : QWidget(parent), owner_(owner), life_(owner->LifeToken()) {}
+  PaintedWidget(Window* owner, QWidget* parent) : QWidget(parent), owner_(owner), life_(owner->LifeToken()) {
+    // Moves are reported without a button held, and the window takes the keyboard.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (life_.expired()) return;
+    if (event->button() == Qt::LeftButton) owner_->EvLButtonDown(Keys(event), At(event));
+    else if (event->button() == Qt::RightButton) owner_->EvRButtonDown(Keys(event), At(event));
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!life_.expired() && event->button() == Qt::LeftButton) owner_->EvLButtonUp(Keys(event), At(event));
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!life_.expired()) owner_->EvMouseMove(Keys(event), At(event));
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (life_.expired()) return;
+    unsigned key = VirtualKey(event->key());
+    if (key != 0) owner_->EvKeyDown(key, 1, event->isAutoRepeat() ? 0x4000u : 0u);
+    else QWidget::keyPressEvent(event);
+  }
   void paintEvent(QPaintEvent* event) override {
     if (life_.expired()) return;
     QPainter painter(this);
@@ -34,6 +58,41 @@ class PaintedWidget : public QWidget {
  private:
   Window* owner_;
   std::weak_ptr<int> life_;
+
+  static unsigned Keys(const QMouseEvent* event) {
+    unsigned keys = 0;
+    if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    return keys;
+  }
+  static Point At(const QMouseEvent* event) {
+    QPoint p = event->position().toPoint();
+    return Point{p.x(), p.y()};
+  }
+  static unsigned VirtualKey(int key) {
+    switch (key) {
+      case Qt::Key_Backspace: return VK_BACK;
+      case Qt::Key_Tab: return VK_TAB;
+      case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+      case Qt::Key_Escape: return VK_ESCAPE;
+      case Qt::Key_PageUp: return VK_PRIOR;
+      case Qt::Key_PageDown: return VK_NEXT;
+      case Qt::Key_End: return VK_END;
+      case Qt::Key_Home: return VK_HOME;
+      case Qt::Key_Left: return VK_LEFT;
+      case Qt::Key_Up: return VK_UP;
+      case Qt::Key_Right: return VK_RIGHT;
+      case Qt::Key_Down: return VK_DOWN;
+      case Qt::Key_Insert: return VK_INSERT;
+      case Qt::Key_Delete: return VK_DELETE;
+      case Qt::Key_F1: return VK_F1;
+      default:
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<unsigned>(key);
+        return 0;
+    }
+  }
 };
 
 }  // namespace
@@ -202,6 +261,18 @@ void Window::EvSysCommand(int command) {
 }
 
 void Window::Paint(DC&, bool, const Rect&) {}
+void Window::EvLButtonDown(unsigned, const Point&) {}
+void Window::EvLButtonUp(unsigned, const Point&) {}
+void Window::EvRButtonDown(unsigned, const Point&) {}
+void Window::EvMouseMove(unsigned, const Point&) {}
+void Window::EvKeyDown(unsigned, unsigned, unsigned) {}
+
+void Window::SetWindowCursor(int cursorId) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  Qt::CursorShape shape = cursorId == IDC_WAIT ? Qt::WaitCursor : cursorId == IDC_SIZE ? Qt::SizeAllCursor : Qt::ArrowCursor;
+  w->setCursor(QCursor(shape));
+}
 
 LResult Window::SendMessage(std::uint32_t message, WParam wParam, LParam lParam) {
   return WindowProc(message, wParam, lParam);

@@ -73,6 +73,14 @@ class Window {
   // Painting of windows that draw themselves (plain windows only; dialogs and controls paint
   // through their widgets): dc draws on the window, rect is the part to paint.
   virtual void Paint(DC& dc, bool erase, const Rect& rect);
+  // Mouse and keys of plain windows; modKeys holds MK_* flags, point is in client coordinates.
+  virtual void EvLButtonDown(unsigned modKeys, const Point& point);
+  virtual void EvLButtonUp(unsigned modKeys, const Point& point);
+  virtual void EvRButtonDown(unsigned modKeys, const Point& point);
+  virtual void EvMouseMove(unsigned modKeys, const Point& point);
+  virtual void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
+  // The cursor shown over this window (IDC_ARROW, IDC_WAIT, IDC_SIZE).
+  void SetWindowCursor(int cursorId);
 
   // Messages.
   LResult SendMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);

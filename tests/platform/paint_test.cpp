@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "platform/dc.h"
@@ -88,6 +89,92 @@ TEST(RealProcessStart, NeverGoesThroughAShell) {
   // A name with shell syntax is a file name like any other: nothing runs.
   EXPECT_EQ(GetServices().process->Start("true; touch /tmp/veldrix-shell-test", {}), START_FILE_NOT_FOUND);
   test::ScriptedServices::Instance().Install();
+}
+
+}  // namespace
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/editfile.h"
+#include "platform/inputdialog.h"
+
+namespace {
+
+using namespace fw;
+
+class Clicks : public Window {
+ public:
+  void EvLButtonDown(unsigned keys, const Point& p) override { downs.push_back({keys, p}); }
+  void EvKeyDown(unsigned key, unsigned, unsigned) override { keysDown.push_back(key); }
+  std::vector<std::pair<unsigned, Point>> downs;
+  std::vector<unsigned> keysDown;
+};
+
+class InputTest : public test::WindowTest {};
+
+TEST_F(InputTest, MouseAndKeysReachThePlainWindow) {
+  Clicks window;
+  ASSERT_TRUE(window.Create());
+  window.GetWidget()->resize(50, 50);
+  window.Show();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(7, 9), QPointF(7, 9), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ShiftModifier);
+  QCoreApplication::sendEvent(window.GetWidget(), &press);
+  ASSERT_EQ(window.downs.size(), 1u);
+  EXPECT_EQ(window.downs[0].second, (Point{7, 9}));
+  EXPECT_TRUE(window.downs[0].first & MK_SHIFT);
+  for (int key : {int(Qt::Key_Left), int(Qt::Key_Z)}) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.GetWidget(), &event);
+  }
+  EXPECT_EQ(window.keysDown, (std::vector<unsigned>{VK_LEFT, 'Z'}));
+}
+
+TEST_F(InputTest, InputDialogAnswersIntoTheBufferWithinItsSize) {
+  char buffer[16] = "start";
+  services.OnModal("FW_INPUTDIALOG", [](Dialog& d) {
+    EXPECT_EQ(d.GetControlText(101), "Enter the title for the map:");
+    EXPECT_EQ(d.GetControlText(102), "start");
+    d.SetControlText(102, "A title far longer than fifteen");
+    d.PressButton(IDOK);
+  });
+  InputDialog dialog(nullptr, "What is this?", "Enter the title for the map:", buffer, sizeof buffer);
+  EXPECT_EQ(dialog.Execute(), IDOK);
+  EXPECT_STREQ(buffer, "A title far lon");
+}
+
+TEST_F(InputTest, EditFileReadsAndSavesOnlyWhenModified) {
+  auto folder = std::filesystem::temp_directory_path() / ("veldrix-editfile-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string path = (folder / "comment.cmt").string();
+  std::ofstream(path, std::ios::binary) << "first\r\nsecond";
+  Window parent;
+  ASSERT_TRUE(parent.Create());
+  auto* edit = new EditFile(&parent, 101, "", 0, 0, 200, 100, path);
+  edit->Create();
+  EXPECT_EQ(edit->GetText(), "first\nsecond");
+  EXPECT_EQ(edit->GetNumLines(), 2);
+  std::filesystem::remove(path);
+  EXPECT_TRUE(edit->Save());  // unchanged: nothing written
+  EXPECT_FALSE(std::filesystem::exists(path));
+  edit->SetText("new\ntext");
+  qobject_cast<QPlainTextEdit*>(edit->GetWidget())->document()->setModified(true);
+  EXPECT_TRUE(edit->Save());
+  std::ifstream in(path, std::ios::binary);
+  std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "new\r\ntext");
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(InputTest, ClipboardDoubleRecordsPictures) {
+  QImage picture(30, 20, QImage::Format_RGB32);
+  GetServices().clipboard->SetImage(picture);
+  ASSERT_EQ(services.clipboard->imageSizes.size(), 1u);
+  EXPECT_EQ(services.clipboard->imageSizes[0], std::make_pair(30, 20));
 }
 
 }  // namespace

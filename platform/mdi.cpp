@@ -43,6 +43,13 @@ MdiClient::MdiClient() : Window(nullptr) {
   });
 }
 
+MdiClient::~MdiClient() {
+  // The children go while this is still a client, so their farewells find one.
+  dying_ = true;
+  active_ = nullptr;
+  while (!Children().empty()) delete Children().back();
+}
+
 QWidget* MdiClient::MakeWidget(QWidget* parentWidget) {
   auto* area = new QMdiArea(parentWidget);
   area->setActivationOrder(QMdiArea::CreationOrder);
@@ -89,6 +96,7 @@ void MdiClient::ChildActivated(MdiChild* child) {
 }
 
 void MdiClient::ChildGone(MdiChild* child) {
+  if (dying_) return;
   if (active_ == child) {
     active_ = nullptr;
     QMdiArea* area = Area(this);

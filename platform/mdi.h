@@ -33,6 +33,7 @@ struct MenuDescr {
 class MdiClient : public Window {
  public:
   MdiClient();
+  ~MdiClient() override;
 
   MdiChild* GetActiveMdiChild() const;
   std::vector<MdiChild*> MdiChildren() const;
@@ -57,6 +58,7 @@ class MdiClient : public Window {
   void ChildActivated(MdiChild* child);
   void ChildGone(MdiChild* child);
   MdiChild* active_ = nullptr;
+  bool dying_ = false;
 };
 
 class MdiChild : public Window {

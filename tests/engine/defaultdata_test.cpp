@@ -1,0 +1,272 @@
+// The species and scenario files of the default data folder (data/param/): they load with the
+// expected names, every value lies in its range, each species' comment file is in place, a read
+// and write-back gives the same bytes, and (when the met-data base is built) the examples give a
+// spread of EI over the world.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/climate.h"
+#include "engine/ecoindex.h"
+#include "engine/locbase.h"
+#include "engine/species.h"
+#include "engine/speciesfile.h"
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "foundation/lqrsstring.h"
+#include "metdata/locationselection.h"
+#include "metdata/metdatabase.h"
+
+namespace {
+
+const std::string kDataFolder = std::string(VELDRIX_SOURCE_DIR) + "/data";
+const std::string kParamFolder = kDataFolder + "/param";
+
+const std::vector<std::string> kSpeciesNames = {
+    "Example temperate insect", "Example tropical insect", "Example Mediterranean weed",
+    "Example cold-tolerant shrub"};
+
+const std::vector<std::string> kScenarioNames = {
+    "Moderate warming", "Strong warming drier summers", "Summer irrigation 20 mm"};
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Options as the program has them when it starts in data/: the base directory is the data
+// folder and the species directory its "param" folder.
+class DefaultDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.BaseDirectory = kDataFolder;
+        options.SpeciesDirectory = kParamFolder;
+        options.Specfile = kParamFolder + "/species.par";
+        options.ScenFile = kParamFolder + "/scenario.par";
+        scope = std::make_unique<ScopedOptions>(&options);
+    }
+    void TearDown() override { scope.reset(); }
+
+    TGlobalOptions options;
+    std::unique_ptr<ScopedOptions> scope;
+};
+
+// A private folder for the write-back, removed afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "veldrix-defaultdata-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+TEST_F(DefaultDataTest, SpeciesFileHoldsTheExamplesInOrder) {
+    SpeciesStore store(kParamFolder + "/species.par");
+    ASSERT_TRUE(store.Loaded());
+    ASSERT_EQ(store.GetCount(), static_cast<int>(kSpeciesNames.size()));
+    for (std::size_t i = 0; i < kSpeciesNames.size(); ++i) {
+        EXPECT_EQ(std::string(store.GetNameAt(static_cast<int>(i))), kSpeciesNames[i]);
+        const SpeciesItem& item = store.Items()[i];
+        SCOPED_TRACE(kSpeciesNames[i]);
+        // Users may edit and delete the examples; they use the options' soil model.
+        EXPECT_FALSE(item.species->IsProtected());
+        EXPECT_FALSE(item.species->HasSTRMAX());
+        EXPECT_FALSE(item.species->HasPETCF());
+        // A run of an example must not start with the question about refitting heat stress.
+        EXPECT_TRUE(std::string(store.HeatStressWarning(item.id, 0)).empty());
+    }
+}
+
+TEST_F(DefaultDataTest, EverySpeciesValueLiesInItsRange) {
+    SpeciesStore store(kParamFolder + "/species.par");
+    ASSERT_TRUE(store.Loaded());
+    for (const SpeciesItem& item : store.Items()) {
+        const Species& species = *item.species;
+        for (int i = 0; i < SPECIES_PARAM_COUNT; ++i) {
+            SCOPED_TRACE(std::string(species.GetName()) + " " + GetSpeciesParamName(i));
+            const float value = species.GetParam(i);
+            // Both the table range the readers apply and the range the editor applies, which
+            // ties DV0 < DV1 < DV2 < DV3, SM0 < SM1 < SM2 < SM3, TTCS < DV1 and TTHS > DV2.
+            for (bool dependent : {false, true}) {
+                float low = 0, high = 0;
+                bool zeroAllowed = false;
+                ASSERT_TRUE(species.GetParamRange(i, low, high, zeroAllowed, dependent));
+                const bool inRange = low <= value && value <= high;
+                EXPECT_TRUE(inRange || (zeroAllowed && value == 0.0f))
+                    << value << " outside " << low << ".." << high
+                    << (dependent ? " (with its neighbours)" : "");
+            }
+        }
+        // Stress rates are never negative.
+        for (int rate : {THCS, DHCS, THHS, DHHS, HDS, HWS, PCD, PCW, PHD, PHW})
+            EXPECT_GE(species.GetParam(rate), 0.0f) << GetSpeciesParamName(rate);
+    }
+}
+
+TEST_F(DefaultDataTest, EachSpeciesHasItsCommentFileInTheSpeciesFolder) {
+    SpeciesStore store(kParamFolder + "/species.par");
+    ASSERT_TRUE(store.Loaded());
+    const std::filesystem::path param = std::filesystem::canonical(kParamFolder);
+    for (const SpeciesItem& item : store.Items()) {
+        const std::string stored = item.species->GetCommentFile();
+        SCOPED_TRACE(std::string(item.species->GetName()) + ": " + stored);
+        // Stored relative to the base directory as the editor stores it: param\<name>.cmt,
+        // with a name of 1 to 8 characters, none a backslash, '.', blank or ':'.
+        const std::string prefix = "param\\";
+        const std::string suffix = ".cmt";
+        ASSERT_GT(stored.size(), prefix.size() + suffix.size());
+        EXPECT_EQ(stored.substr(0, prefix.size()), prefix);
+        EXPECT_EQ(stored.substr(stored.size() - suffix.size()), suffix);
+        const std::string name =
+            stored.substr(prefix.size(), stored.size() - prefix.size() - suffix.size());
+        EXPECT_GE(name.size(), 1u);
+        EXPECT_LE(name.size(), 8u);
+        EXPECT_EQ(name.find_first_of("\\.: "), std::string::npos);
+
+        const std::string path = FindCommentFile(stored);
+        ASSERT_FALSE(path.empty()) << "comment file not found";
+        EXPECT_EQ(std::filesystem::canonical(path).parent_path(), param);
+        const std::string text = ReadBytes(path);
+        EXPECT_NE(text.find(std::string(item.species->GetName())), std::string::npos);
+        EXPECT_NE(text.find("example parameter set made for this program"), std::string::npos);
+        EXPECT_NE(text.find("not fitted"), std::string::npos);
+    }
+}
+
+TEST_F(DefaultDataTest, SpeciesFileWritesBackByteForByte) {
+    const std::string original = ReadBytes(kParamFolder + "/species.par");
+    ASSERT_FALSE(original.empty());
+    TemporaryFolder folder;
+    const std::string copy = folder / "species.par";
+    std::ofstream(copy, std::ios::binary) << original;
+    {
+        SpeciesStore store(copy);
+        ASSERT_TRUE(store.Loaded());
+        ASSERT_TRUE(store.WriteAll()) << store.LastWriteError();
+    }
+    EXPECT_EQ(ReadBytes(copy), original);
+}
+
+TEST_F(DefaultDataTest, ScenarioFileHoldsTheExamplesWithinTheEditorsRanges) {
+    VDScenarioSet set(kParamFolder + "/scenario.par");
+    ASSERT_TRUE(set.Loaded());
+    ASSERT_EQ(set.GetCount(), static_cast<int>(kScenarioNames.size()));
+    // Ranges of the scenario editor for the first 16 values; irrigation 0..200 mm a week;
+    // the protection flag 0 or 1.
+    struct Range { float low, high; };
+    const Range ranges[SCENARIO_KEY_COUNT] = {
+        {0, 90},     {-20, 20}, {-0.2f, 0.2f}, {-20, 20}, {-0.2f, 0.2f}, {-20, 20},  {-20, 20},
+        {-0.2f, 0.2f}, {-20, 20}, {-0.2f, 0.2f}, {-20, 20}, {-200, 200}, {-4, 4},  {-200, 200},
+        {-4, 4},     {-200, 200}, {0, 200},    {0, 200},  {0, 1}};
+    for (int position = 0; position < set.GetCount(); ++position) {
+        const ScenarioParams* scenario = set.At(position);
+        ASSERT_NE(scenario, nullptr);
+        const std::string name = scenario->name;
+        EXPECT_EQ(name, kScenarioNames[static_cast<std::size_t>(position)]);
+        // The editor keeps 29 characters of a name, and the configuration file cuts a stored
+        // name at a comma.
+        EXPECT_LE(name.size(), 29u);
+        EXPECT_EQ(name.find(','), std::string::npos);
+        bool changesSomething = false;
+        for (int key = 0; key < SCENARIO_KEY_COUNT; ++key) {
+            SCOPED_TRACE(name + " " + GetScenarioKeyName(key));
+            const float value = scenario->value[key];
+            EXPECT_GE(value, ranges[key].low);
+            EXPECT_LE(value, ranges[key].high);
+            // The editor shows each value in five characters.
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+            EXPECT_LE(std::string(text).size(), 5u) << text;
+            if (key > EQULAT && key < PROTECTED && value != 0.0f) changesSomething = true;
+        }
+        EXPECT_TRUE(changesSomething) << name;
+    }
+}
+
+TEST_F(DefaultDataTest, ScenarioFileWritesBackByteForByte) {
+    const std::string original = ReadBytes(kParamFolder + "/scenario.par");
+    ASSERT_FALSE(original.empty());
+    TemporaryFolder folder;
+    const std::string copy = folder / "scenario.par";
+    std::ofstream(copy, std::ios::binary) << original;
+    {
+        VDScenarioSet set(copy);
+        ASSERT_TRUE(set.Loaded());
+        ASSERT_TRUE(set.Writable());
+        ASSERT_TRUE(set.WriteAll()) << set.LastWriteError();
+    }
+    EXPECT_EQ(ReadBytes(copy), original);
+}
+
+// Over the world selection each example is unsuitable somewhere and well suited somewhere else;
+// the tropical insect is at home in the humid tropics and absent from the cold.
+TEST_F(DefaultDataTest, ExamplesGiveASpreadOfSuitabilityOverTheWorld) {
+    const std::string baseFile = kDataFolder + "/metdata.bmt";
+    const std::string selectionFile = kDataFolder + "/sel/world.sel";
+    if (!std::filesystem::exists(baseFile) || !std::filesystem::exists(selectionFile))
+        GTEST_SKIP() << "the met-data base is not built here";
+    MetDatabase* base = setMetDatabase(baseFile.c_str());
+    ASSERT_NE(base, nullptr);
+    ASSERT_FALSE(base->isEmpty());
+    TLocationSelection selection;
+    ASSERT_NE(selection.read(selectionFile.c_str()), 0);
+    TLocationIterator iterator(&selection);
+    ASSERT_GT(iterator.getNumLocations(), 100);
+
+    SpeciesStore store(kParamFolder + "/species.par");
+    ASSERT_TRUE(store.Loaded());
+    for (const SpeciesItem& item : store.Items()) {
+        SCOPED_TRACE(std::string(item.species->GetName()));
+        int unsuitable = 0, wellSuited = 0;
+        int tropicsHigh = 0, tropicsCount = 0, coldZero = 0, coldCount = 0;
+        for (long i = 0; i < iterator.getNumLocations(); ++i) {
+            ASSERT_TRUE(iterator.at(i));
+            const LocationData& record = iterator.getLocationData();
+            LocUniClim location(record);
+            const EcoIndex result(*item.species, *location.GetClimate(), true);
+            const float ei = result.GetValue(RESULT_EI);
+            if (ei <= 0.0f) ++unsuitable;
+            if (ei > 0.5f) ++wellSuited;
+            if (record.latitude > -10.0f && record.latitude < 10.0f) {
+                ++tropicsCount;
+                if (ei > 0.5f) ++tropicsHigh;
+            }
+            if (record.latitude > 55.0f) {
+                ++coldCount;
+                if (ei <= 0.0f) ++coldZero;
+            }
+        }
+        EXPECT_GE(unsuitable, 100);
+        EXPECT_GE(wellSuited, 100);
+        if (std::string(item.species->GetName()) == "Example tropical insect") {
+            EXPECT_GT(tropicsHigh * 2, tropicsCount);
+            EXPECT_EQ(coldZero, coldCount);
+        }
+    }
+}
+
+}  // namespace

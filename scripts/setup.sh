@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 xvfb libwmf-bin locales
+  fonts-liberation2 xvfb imagemagick libwmf-bin locales
 )
 
 missing=()

@@ -1,0 +1,358 @@
+// The application object: start-up, the file finders, closing and shutdown.
+#include "shell/vdwinapp.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "foundation/paths.h"
+#include "metdata/metdatabase.h"
+#include "platform/mdi.h"
+#include "platform/printing.h"
+#include "platform/resourceregistry.h"
+#include "platform/scriptedservices.h"
+#include "platform/services.h"
+#include "shell/aboutdialogs.h"
+#include "shell/dialogbases.h"
+#include "shell/progressdialogs.h"
+#include "shell/vdmdiclient.h"
+#include "shell/winspeciesstore.h"
+
+namespace vdwin {
+const char* const kProductName = "VELDRIX";
+const char* const kMetDataManager = "wxvault";
+const char* const kMapFileManager = "atlasdesk";
+const char* const kDefaultMetDataFile = "\\metdata.bmt";
+const char* const kMetDataLoadError = "An error has occurred during loading of the Climate Database.";
+const char* const kIntroText =
+    "The Main options for VDWin\nare located in the\n\"Operations\" Menu selection.\n\n"
+    "If you have difficulties at any stage\nPlease use the Help options.";
+const char* const kIniMissingQuestion =
+    "The initialization file (VDWIN.INI) was not found in the working directory.\n"
+    "This indicates a possible installation error.  Continue?";
+const char* const kHelpFile = "vdhelp.hlp";
+}  // namespace vdwin
+
+namespace {
+
+using namespace fw;
+
+constexpr unsigned kQuestion = MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL;
+
+TVDwinApp* theApp = nullptr;
+
+// A base is usable when it is not empty and then valid.
+bool Usable(MetDatabase* base)
+{
+    return base && !base->isEmpty() && base->isValid();
+}
+
+// The full name of a chosen file.
+std::string AbsolutePath(const std::string& file)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToNativePath(file), error);
+    return error ? file : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+int ShowMessageBox(fw::Window* owner, const std::string& text, const std::string& caption,
+                   unsigned style)
+{
+    return GetServices().messageBox->Show(owner, text, caption, style);
+}
+
+TVDwinApp* GetVDwinApp()
+{
+    return theApp;
+}
+
+TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
+{
+    theApp = this;
+    DlgGlyph::SetDefaultHelpFile(vdwin::kHelpFile);
+    MDIDlgGlyph::SetDefaultHelpFile(vdwin::kHelpFile);
+    OnCommand(881, [this] { CmMetDataFile(); });
+    OnCommand(901, [this] { CmHelpIndex(); });
+    OnCommand(905, [this] { CmHelpOnHelp(); });
+    OnCommand(906, [this] { CmAbout(); });
+}
+
+TVDwinApp::~TVDwinApp()
+{
+    CloseSplash();
+    // The frame and its children go first, as when the user closes the main window.
+    SetMainWindow(nullptr);
+    Client = nullptr;
+    if (!ending) {
+        // Species store, scenario set, options (which write vdwin.ini back), then the printer.
+        delete SetSpeciesStore(nullptr);
+        delete SetScenarioSet(nullptr);
+        delete SetOptions(nullptr);
+        delete Printer;
+    }
+    Printer = nullptr;
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+void TVDwinApp::EndProcess(int code)
+{
+    ending = true;
+    CloseSplash();
+    GetServices().exit->Exit(code);
+    // A process exit does not come back; should a service do so, stop all the same.
+    throw fw::test::ExitRequested(code);
+}
+
+int TVDwinApp::Box(const std::string& text, unsigned style)
+{
+    return MessageBox(GetMainWindow(), text, vdwin::kProductName, style);
+}
+
+bool TVDwinApp::AskYesNo(const std::string& question)
+{
+    return Box(question, kQuestion) == IDYES;
+}
+
+void TVDwinApp::ShowSplash()
+{
+    const QImage picture = ResourceRegistry::Instance().LoadPicture("BMP_LEGAL");
+    auto* label = new QLabel();
+    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    label->setPixmap(QPixmap::fromImage(picture));
+    label->setFixedSize(picture.isNull() ? QSize(450, 270) : picture.size());
+    splash.reset(label);
+    splash->show();
+    splash->repaint();
+}
+
+void TVDwinApp::CloseSplash()
+{
+    splash.reset();
+}
+
+void TVDwinApp::InitInstance()
+{
+    // 1. One instance at a time.
+    if (GetServices().instance->AnotherInstanceRunning()) {
+        Box("\n\nVeldrix is already running.", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        EndProcess(1);
+    }
+    // 2. Splash window.
+    ShowSplash();
+    // 3. The configuration file in the working directory.
+    if (!std::ifstream("vdwin.ini")) {
+        CloseSplash();
+        if (ShowMessageBox(nullptr, vdwin::kIniMissingQuestion, vdwin::kProductName, kQuestion) !=
+            IDYES)
+            EndProcess(0);
+    }
+    // 4. The options record (defaults where the file is missing).
+    delete SetOptions(new TGlobalOptions("vdwin.ini"));
+    // 5. The main window.
+    fw::Application::InitInstance();
+    // 6.
+    CloseSplash();
+    // 7. The met-data base; any failure inside the library ends the program.
+    try {
+        OpenMetDataBase();
+    } catch (const fw::test::ExitRequested&) {
+        throw;
+    } catch (...) {
+        ShowMessageBox(nullptr, vdwin::kMetDataLoadError, vdwin::kProductName, MB_OK | MB_ICONSTOP);
+        EndProcess(1);
+    }
+    // 8. The printer.
+    Printer = new fw::Printer();
+    // 9. Species store and scenario set.
+    LoadSpeciesFile();
+    LoadScenarioFile();
+    // 10. The introduction.
+    if (!GetOptions()->IntroOff) {
+        TIntroDlg intro(vdwin::kIntroText, GetMainWindow());
+        intro.Execute();
+    }
+}
+
+void TVDwinApp::InitMainWindow()
+{
+    Client = new VDMDIClient();
+    auto* frame = new MdiFrame(vdwin::kProductName, Client);
+    frame->SetMenuDescr(MenuDescr("VDWIN_MENU", 2, 1, 0, 0, 2, 1));
+    frame->SetIcon("ICON_VELDRIX");
+    SetShowMaximized(GetOptions() && GetOptions()->StartZoomed);
+    SetMainWindow(frame);
+}
+
+bool TVDwinApp::CanClose()
+{
+    Window* main = GetMainWindow();
+    if (main && main->GetWidget() && GetOptions() && !main->GetWidget()->isMinimized())
+        GetOptions()->StartZoomed = main->GetWidget()->isMaximized();
+    return fw::Application::CanClose();
+}
+
+void TVDwinApp::OpenMetDataBase()
+{
+    MetDatabase* base = nullptr;
+    {
+        Cursor wait;
+        base = getMetDatabase();
+    }
+    if (Usable(base)) {
+        MetDbReset = false;
+        return;
+    }
+    MetDbReset = true;
+    const std::string fallback =
+        JoinPath(GetOptions()->CommonDirectory, FileNameOf(vdwin::kDefaultMetDataFile));
+    if (Usable(setMetDatabase(fallback.c_str())))
+        return;
+    FindMetDataFile(true);
+}
+
+void TVDwinApp::FindMetDataFile(bool startUp)
+{
+    TGlobalOptions* options = GetOptions();
+    // From the menu, giving up keeps the base that was in use.
+    const std::string previousFile = getMetDataFileName() ? getMetDataFileName() : "";
+    bool replaced = false;
+    auto giveUp = [&]() {
+        if (startUp)
+            EndProcess(1);
+        if (replaced)
+            setMetDatabase(previousFile.c_str());
+    };
+
+    std::string question;
+    if (startUp)
+        question = "Met. Data File at " + options->CommonDirectory + " is empty or invalid.\n" +
+                   "Do you want to try and find the file yourself?";
+    std::string chosen;
+    while (true) {
+        if (!question.empty() && !AskYesNo(question))
+            return giveUp();
+        FileDialogRequest request;
+        request.title = "Open Met Data File";
+        request.filter = "Met Data File (*.bmt)|*.bmt|";
+        request.defaultExtension = "bmt";
+        request.initialDirectory = options->CommonDirectory;
+        request.fileMustExist = true;
+        request.pathMustExist = true;
+        if (!GetServices().fileDialog->Open(GetMainWindow(), request))
+            return giveUp();
+        chosen = AbsolutePath(request.fileName);
+        replaced = true;
+        if (Usable(setMetDatabase(chosen.c_str())))
+            break;
+        question = "Invalid or empty Met. Data file.  Do you want to try again?";
+    }
+
+    // The common directory moves to the chosen file's folder, and the folders under it with it.
+    const std::string oldCommon = options->CommonDirectory;
+    options->CommonDirectory = FolderOf(chosen);
+    for (LQRSstring* setting : {&options->SelDirectory, &options->MapDirectory, &options->DatDirectory}) {
+        if (!oldCommon.empty() && setting->Find(oldCommon) == 0)
+            setting->replace(0, oldCommon.size(), options->CommonDirectory);
+    }
+    MetDbReset = true;
+}
+
+void TVDwinApp::LoadSpeciesFile()
+{
+    TGlobalOptions* options = GetOptions();
+    delete SetSpeciesStore(new WinSpeciesStore(options->Specfile));
+    if (GetSpeciesStore()->Loaded())
+        return;
+    std::string question = "Species file not found at location specified in configuration file.\n"
+                           "Do you want to try and find the file yourself?";
+    std::string chosen;
+    do {
+        delete SetSpeciesStore(nullptr);
+        if (!AskYesNo(question))
+            EndProcess(1);
+        FileDialogRequest request;
+        request.title = "Open Species File";
+        request.filter = "Species Parameter File (*.par)|*.par|";
+        request.defaultExtension = "par";
+        request.initialDirectory = options->Specfile;
+        request.fileMustExist = true;
+        request.pathMustExist = true;
+        if (!GetServices().fileDialog->Open(GetMainWindow(), request))
+            EndProcess(1);
+        chosen = AbsolutePath(request.fileName);
+        SetSpeciesStore(new WinSpeciesStore(chosen));
+        question = "Invalid Species file.  Do you want to try again?";
+    } while (!GetSpeciesStore()->Loaded());
+    options->Specfile = chosen;
+}
+
+void TVDwinApp::LoadScenarioFile()
+{
+    TGlobalOptions* options = GetOptions();
+    delete SetScenarioSet(new VDScenarioSet(options->ScenFile));
+    if (GetScenarioSet()->Loaded()) {
+        if (!GetScenarioSet()->Writable())
+            Box("The \"Greenhouse\" scenario file is write protected. Changes that you make to "
+                "these scenarios will not be saved.",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
+    std::string question =
+        "Greenhouse Scenario file not found at location specified in configuration file.\n"
+        "Do you want to try and find the file yourself?";
+    std::string chosen;
+    do {
+        delete SetScenarioSet(nullptr);
+        if (!AskYesNo(question))
+            EndProcess(1);
+        FileDialogRequest request;
+        request.title = "Open Scenario File";
+        request.filter = "Scenario File (*.par)|*.par|";
+        request.defaultExtension = "par";
+        request.initialDirectory = options->ScenFile;
+        request.fileMustExist = true;
+        request.pathMustExist = true;
+        if (!GetServices().fileDialog->Open(GetMainWindow(), request))
+            EndProcess(1);
+        chosen = AbsolutePath(request.fileName);
+        SetScenarioSet(new VDScenarioSet(chosen));
+        question = "Invalid Scenario file.  Do you want to try again?";
+    } while (!GetScenarioSet()->Loaded());
+    options->ScenFile = chosen;
+}
+
+void TVDwinApp::CmMetDataFile()
+{
+    FindMetDataFile(false);
+}
+
+void TVDwinApp::CmHelpIndex()
+{
+    GetServices().help->Help(GetMainWindow(), vdwin::kHelpFile, HELP_CONTENTS, 0);
+}
+
+void TVDwinApp::CmHelpOnHelp()
+{
+    GetServices().help->Help(GetMainWindow(), vdwin::kHelpFile, HELP_HELPONHELP, 0);
+}
+
+void TVDwinApp::CmAbout()
+{
+    TAboutDialog about(GetMainWindow());
+    about.Execute();
+}
+
+void TVDwinApp::CmPrintSetup()
+{
+    if (Printer)
+        Printer->Setup(GetMainWindow());
+}

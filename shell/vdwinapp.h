@@ -1,0 +1,79 @@
+// TVDwinApp: the application object. Start-up checks the configuration, makes the main frame,
+// opens the met-data base, the species store and the scenario set (asking the user to find them
+// when they cannot be used), and shutdown deletes the program-wide objects in order.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+
+class QWidget;
+class VDMDIClient;
+
+namespace fw {
+class Printer;
+}
+
+// Texts that several parts of the application use.
+namespace vdwin {
+extern const char* const kProductName;        // "VELDRIX": box captions, frame title
+extern const char* const kMetDataManager;     // "wxvault"
+extern const char* const kMapFileManager;     // "atlasdesk"
+extern const char* const kDefaultMetDataFile; // "\\metdata.bmt", after CommonDirectory
+extern const char* const kMetDataLoadError;
+extern const char* const kIntroText;
+extern const char* const kIniMissingQuestion;
+extern const char* const kHelpFile;           // "vdhelp.hlp"
+}  // namespace vdwin
+
+// The system message box, as the entry's catch-all and the numeric validator use it.
+int ShowMessageBox(fw::Window* owner, const std::string& text, const std::string& caption,
+                   unsigned style);
+
+class TVDwinApp : public fw::Application {
+public:
+    explicit TVDwinApp(const char* name);
+    ~TVDwinApp() override;
+
+    void InitInstance() override;
+    void InitMainWindow() override;
+    bool CanClose() override;
+
+    // Returns only with a usable met-data base, or, from the menu (startUp false), when the user
+    // cancels or gives up: the base in use before then stays open.
+    void FindMetDataFile(bool startUp);
+    void LoadSpeciesFile();
+    void LoadScenarioFile();
+
+    VDMDIClient* GetClient() const { return Client; }
+    fw::Printer* GetPrinter() const { return Printer; }
+    bool IsMetDbReset() const { return MetDbReset; }
+
+    // Menu commands of this application.
+    void CmMetDataFile();
+    void CmHelpIndex();
+    void CmHelpOnHelp();
+    void CmAbout();
+    void CmPrintSetup();
+
+private:
+    // Ends the process with the code. The program-wide objects are left as they are, so the
+    // configuration is not written back.
+    [[noreturn]] void EndProcess(int code);
+    // A Yes/No question with the exclamation icon, owned by the main window.
+    bool AskYesNo(const std::string& question);
+    int Box(const std::string& text, unsigned style);
+    void OpenMetDataBase();
+    void ShowSplash();
+    void CloseSplash();
+
+    VDMDIClient* Client = nullptr;
+    fw::Printer* Printer = nullptr;
+    bool MetDbReset = false;
+    bool ending = false;
+    std::unique_ptr<QWidget> splash;
+};
+
+// The application object of the running program, or null.
+TVDwinApp* GetVDwinApp();

@@ -1,0 +1,395 @@
+// Start-up, the file finders, the main frame and shutdown of the program, in a working folder
+// made by each test, with message boxes, file dialogs and exits answered by script.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/species.h"
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "metdata/metdatabase.h"
+#include "metdata/metdatawriter.h"
+#include "platform/dialog.h"
+#include "platform/mdi.h"
+#include "platform/scriptedservices.h"
+#include "resources/resources.h"
+#include "shell/owlmain.h"
+#include "shell/vdmdiclient.h"
+#include "shell/vdwinapp.h"
+#include "windowtest.h"
+
+namespace fs = std::filesystem;
+using fw::test::ExitRequested;
+
+namespace {
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A working folder with everything the program needs, which each test then spoils as it wants.
+class StartUp : public fw::test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        resources::InstallResources();
+        previousFolder = fs::current_path();
+        folder = fs::temp_directory_path() /
+                 (std::string("veldrix-startup-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        WriteText(folder / "vdwin.ini",
+                  "[General Options]\r\nIntroOff=1\r\n\r\n[Map Associations]\r\nworld.sel=world.rdf\r\n\r\n");
+        MakeBase(folder / "metdata.bmt");
+        MakeSpeciesFile(folder / "param" / "species.par");
+        MakeScenarioFile(folder / "param" / "scenario.par");
+        // The library's current base before start-up: its default file in the working folder.
+        setMetDatabase("metdata.bmt");
+    }
+    void TearDown() override
+    {
+        app.reset();
+        delete SetSpeciesStore(nullptr);
+        delete SetScenarioSet(nullptr);
+        SetOptions(nullptr);
+        fs::current_path(previousFolder);
+        fs::remove_all(folder);
+        fw::test::WindowTest::TearDown();
+    }
+
+    static void MakeBase(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        std::vector<LocationToWrite> places(2);
+        for (int i = 0; i < 2; ++i) {
+            LocationData& r = places[i].record;
+            std::snprintf(r.name, sizeof r.name, "Station %d", i);
+            std::snprintf(r.state, sizeof r.state, "nostates");
+            std::snprintf(r.country, sizeof r.country, "Testland");
+            std::snprintf(r.continent, sizeof r.continent, "Europe");
+            r.key = 10 + i;
+            r.latitude = 40.0f + i;
+            for (int m = 0; m < 12; ++m) {
+                r.minTemperature[m] = 5.0f;
+                r.maxTemperature[m] = 15.0f;
+                r.rainfall[m] = 50;
+                r.humidity9am[m] = 80.0f;
+                r.humidity3pm[m] = 60.0f;
+            }
+        }
+        std::string error;
+        ASSERT_TRUE(writeMetDatabase(file.string(), places, {}, &error)) << error;
+    }
+    static void MakeSpeciesFile(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        SpeciesStore store(file.string());
+        Species species("Test species");
+        species.SetParam(DV0, 5.0f, true);
+        ASSERT_TRUE(store.AddSpecies(&species));
+    }
+    static void MakeScenarioFile(const fs::path& file)
+    {
+        fs::create_directories(file.parent_path());
+        fs::copy_file(fs::path(VELDRIX_SOURCE_DIR) / "tests/engine/fixtures/speciesfiles/scenario_golden.par",
+                      file, fs::copy_options::overwrite_existing);
+    }
+
+    // Runs start-up; answers the exit code when start-up ended the process, -1 otherwise.
+    int Start()
+    {
+        app = std::make_unique<TVDwinApp>("VDWIN");
+        try {
+            app->InitInstance();
+        } catch (const ExitRequested& exit) {
+            app.reset();
+            return exit.code;
+        }
+        return -1;
+    }
+    fw::MdiFrame* Frame() const { return dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()); }
+
+    fs::path previousFolder;
+    fs::path folder;
+    std::unique_ptr<TVDwinApp> app;
+};
+
+TEST_F(StartUp, AllFilesPresentGiveTheFrameAndThePrograms_Objects)
+{
+    ASSERT_EQ(Start(), -1);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->GetCaption(), "VELDRIX");
+    EXPECT_EQ(Frame()->MenuTitles(),
+              (std::vector<std::string>{"&File", "&Operations", "&Species", "&Preferences",
+                                        "&Window", "&Help"}));
+    EXPECT_FALSE(app->IsMetDbReset());
+    ASSERT_NE(GetSpeciesStore(), nullptr);
+    EXPECT_EQ(GetSpeciesStore()->GetNameAt(0), "Test species");
+    ASSERT_NE(GetScenarioSet(), nullptr);
+    EXPECT_TRUE(GetScenarioSet()->Exists("Warm south"));
+    EXPECT_NE(app->GetPrinter(), nullptr);
+    EXPECT_TRUE(services.messageBoxes->Shown().empty());
+}
+
+TEST_F(StartUp, MenuItemsWithoutAHandlerAreDisabled)
+{
+    ASSERT_EQ(Start(), -1);
+    Frame()->UpdateMenuItems();
+    for (int id : {801, 802, 803, 811, 806})
+        EXPECT_FALSE(Frame()->IsMenuItemEnabled(id)) << id;
+    for (int id : {881, 901, 906})
+        EXPECT_TRUE(Frame()->IsMenuItemEnabled(id)) << id;
+}
+
+TEST_F(StartUp, MissingConfigurationAsksFirst)
+{
+    fs::remove(folder / "vdwin.ini");
+    services.messageBoxes->Expect(fw::IDNO, "VDWIN.INI");
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(fs::exists(folder / "vdwin.ini"));
+
+    // Yes goes on with the defaults; the introduction then shows.
+    services.messageBoxes->Expect(fw::IDYES, "VDWIN.INI");
+    services.OnModal("DLG_INTRO", [](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+    EXPECT_EQ(Start(), -1);
+    EXPECT_FALSE(GetOptions()->IntroOff);
+    app.reset();
+    // A normal end writes the configuration.
+    EXPECT_NE(ReadAll(folder / "vdwin.ini").find("[General Options]"), std::string::npos);
+}
+
+TEST_F(StartUp, AnotherInstanceEndsWithCodeOne)
+{
+    services.instance->another = true;
+    services.messageBoxes->Expect(fw::IDOK, "already running");
+    EXPECT_EQ(Start(), 1);
+    services.instance->another = false;
+}
+
+TEST_F(StartUp, MetDataBaseFromTheCommonDirectory)
+{
+    fs::remove(folder / "metdata.bmt");
+    MakeBase(folder / "common" / "metdata.bmt");
+    WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\nCommonDirectory=" +
+                                        (folder / "common").string() + "\r\n\r\n");
+    setMetDatabase("metdata.bmt");
+    ASSERT_EQ(Start(), -1);
+    EXPECT_TRUE(app->IsMetDbReset());
+    EXPECT_TRUE(getMetDatabase()->isValid());
+}
+
+TEST_F(StartUp, MetDataBaseChosenByTheUserMovesTheDirectories)
+{
+    fs::remove(folder / "metdata.bmt");
+    MakeBase(folder / "elsewhere" / "metdata.bmt");
+    WriteText(folder / "not-a-base.bmt", "this is text");
+    setMetDatabase("metdata.bmt");
+    services.messageBoxes->Expect(fw::IDYES, "is empty or invalid");
+    services.fileDialogs->Expect((folder / "not-a-base.bmt").string());
+    services.messageBoxes->Expect(fw::IDYES, "Invalid or empty Met. Data file");
+    services.fileDialogs->Expect((folder / "elsewhere" / "metdata.bmt").string());
+    ASSERT_EQ(Start(), -1);
+    EXPECT_TRUE(app->IsMetDbReset());
+    const TGlobalOptions* options = GetOptions();
+    EXPECT_EQ(options->CommonDirectory, (folder / "elsewhere").string());
+    EXPECT_EQ(options->SelDirectory, (folder / "elsewhere" / "sel").string());
+    EXPECT_EQ(options->MapDirectory, (folder / "elsewhere" / "map").string());
+    ASSERT_FALSE(services.fileDialogs->Requests().empty());
+    EXPECT_EQ(services.fileDialogs->Requests().front().title, "Open Met Data File");
+    EXPECT_EQ(services.fileDialogs->Requests().front().initialDirectory, folder.string());
+}
+
+TEST_F(StartUp, GivingUpTheMetDataBaseEndsStartUp)
+{
+    fs::remove(folder / "metdata.bmt");
+    setMetDatabase("metdata.bmt");
+    services.messageBoxes->Expect(fw::IDNO, "is empty or invalid");
+    EXPECT_EQ(Start(), 1);
+    setMetDatabase("metdata.bmt");
+    services.messageBoxes->Expect(fw::IDYES, "is empty or invalid");
+    services.fileDialogs->Expect(std::nullopt);
+    EXPECT_EQ(Start(), 1);
+}
+
+TEST_F(StartUp, AFailureInsideTheMetDataStepEndsWithTheDatabaseMessage)
+{
+    struct ThrowingDialogs : fw::FileDialogService {
+        bool Open(fw::Window*, fw::FileDialogRequest&) override { throw std::runtime_error("broken"); }
+        bool Save(fw::Window*, fw::FileDialogRequest&) override { return false; }
+    };
+    fs::remove(folder / "metdata.bmt");
+    setMetDatabase("metdata.bmt");
+    auto scripted = fw::GetServices().fileDialog;
+    fw::GetServices().fileDialog = std::make_shared<ThrowingDialogs>();
+    services.messageBoxes->Expect(fw::IDYES, "is empty or invalid");
+    services.messageBoxes->Expect(fw::IDOK, "loading of the Climate Database");
+    EXPECT_EQ(Start(), 1);
+    fw::GetServices().fileDialog = scripted;
+    EXPECT_EQ(services.messageBoxes->Shown().back().flags & fw::MB_ICONMASK, fw::MB_ICONSTOP);
+}
+
+TEST_F(StartUp, AnExceptionReachingTheEntryIsReportedAndEndsWithOne)
+{
+    struct ThrowingInstance : fw::InstanceService {
+        bool AnotherInstanceRunning() override { throw std::runtime_error("broken"); }
+    };
+    auto scripted = fw::GetServices().instance;
+    fw::GetServices().instance = std::make_shared<ThrowingInstance>();
+    services.messageBoxes->Expect(fw::IDOK, "An unknown serious error has occurred.");
+    char name[] = "veldrix";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(OwlMain(1, argv), 1);
+    fw::GetServices().instance = scripted;
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, "VELDRIX Error");
+}
+
+TEST_F(StartUp, SpeciesFileFoundByTheUserBecomesTheConfiguredOne)
+{
+    fs::rename(folder / "param" / "species.par", folder / "mine.par");
+    services.messageBoxes->Expect(fw::IDYES, "Species file not found");
+    services.fileDialogs->Expect((folder / "mine.par").string());
+    ASSERT_EQ(Start(), -1);
+    EXPECT_EQ(GetOptions()->Specfile, (folder / "mine.par").string());
+    EXPECT_EQ(GetSpeciesStore()->GetNameAt(0), "Test species");
+    EXPECT_EQ(services.fileDialogs->Requests().back().title, "Open Species File");
+}
+
+TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)
+{
+    struct Case {
+        const char* file;
+        const char* question;
+        int answer;   // to the first question
+        bool cancel;  // then cancel the dialog (only when the answer was Yes)
+    };
+    const Case cases[] = {
+        {"species.par", "Species file not found", fw::IDNO, false},
+        {"species.par", "Species file not found", fw::IDYES, true},
+        {"scenario.par", "Greenhouse Scenario file not found", fw::IDNO, false},
+        {"scenario.par", "Greenhouse Scenario file not found", fw::IDYES, true},
+    };
+    for (const Case& c : cases) {
+        fs::rename(folder / "param" / c.file, folder / "aside.par");
+        services.messageBoxes->Expect(c.answer, c.question);
+        if (c.cancel)
+            services.fileDialogs->Expect(std::nullopt);
+        EXPECT_EQ(Start(), 1) << c.file << " " << c.answer;
+        fs::rename(folder / "aside.par", folder / "param" / c.file);
+        delete SetSpeciesStore(nullptr);
+        delete SetScenarioSet(nullptr);
+        setMetDatabase("metdata.bmt");
+    }
+}
+
+TEST_F(StartUp, ShutdownWritesTheConfigurationBackKeepingOtherSections)
+{
+    ASSERT_EQ(Start(), -1);
+    GetOptions()->OmitZeros = true;
+    app.reset();
+    const std::string ini = ReadAll(folder / "vdwin.ini");
+    EXPECT_NE(ini.find("OmitZeros=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Map Associations]\r\nworld.sel=world.rdf\r\n"), std::string::npos) << ini;
+}
+
+TEST_F(StartUp, AnExitDuringStartUpWritesNoConfiguration)
+{
+    const std::string before = ReadAll(folder / "vdwin.ini");
+    fs::remove(folder / "param" / "scenario.par");
+    services.messageBoxes->Expect(fw::IDNO, "Greenhouse Scenario file not found");
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(ReadAll(folder / "vdwin.ini"), before);
+}
+
+TEST_F(StartUp, MetDataFileFromTheMenuKeepsTheBaseWhenTheUserGivesUp)
+{
+    ASSERT_EQ(Start(), -1);
+    const std::string before = getMetDataFileName();
+    const std::string common = GetOptions()->CommonDirectory;
+    WriteText(folder / "bad.bmt", "not a base");
+
+    // Cancel: nothing changes.
+    services.fileDialogs->Expect(std::nullopt);
+    app->CmMetDataFile();
+    EXPECT_EQ(getMetDataFileName(), before);
+
+    // An unusable file, then No to trying again: the program goes on with the base it had.
+    services.fileDialogs->Expect((folder / "bad.bmt").string());
+    services.messageBoxes->Expect(fw::IDNO, "Invalid or empty Met. Data file");
+    app->CmMetDataFile();
+    EXPECT_EQ(getMetDataFileName(), before);
+    EXPECT_TRUE(getMetDatabase()->isValid());
+    EXPECT_EQ(GetOptions()->CommonDirectory, common);
+    EXPECT_NE(app->GetMainWindow(), nullptr);
+}
+
+TEST_F(StartUp, TheMaximisedOptionIsHonouredAndStoredAtClosing)
+{
+    WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\nStartZoomed=1\r\n\r\n");
+    ASSERT_EQ(Start(), -1);
+    EXPECT_TRUE(Frame()->GetWidget()->windowState() & Qt::WindowMaximized);
+    Frame()->GetWidget()->showNormal();
+    EXPECT_TRUE(app->CanClose());
+    EXPECT_FALSE(GetOptions()->StartZoomed);
+}
+
+TEST(VDMDIClientPicture, CentredWithTruncationTowardZero)
+{
+    struct Case {
+        int W, H, w, h, x, y;
+    };
+    const Case cases[] = {
+        {450, 270, 450, 270, 0, 0},
+        {1000, 600, 450, 270, 275, 165},
+        {451, 271, 450, 270, 0, 0},
+        {300, 200, 450, 270, -75, -35},
+        {301, 201, 450, 270, -74, -34},
+    };
+    for (const Case& c : cases) {
+        const fw::Point p = VDMDIClient::PictureOrigin(c.W, c.H, c.w, c.h);
+        EXPECT_EQ(p.x, c.x) << c.W << "x" << c.H;
+        EXPECT_EQ(p.y, c.y) << c.W << "x" << c.H;
+    }
+}
+
+TEST_F(StartUp, TheEmptyClientShowsThePicture)
+{
+    ASSERT_EQ(Start(), -1);
+    VDMDIClient* client = app->GetClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->ShowsPicture());
+    EXPECT_FALSE(client->Picture().isNull());
+    QImage shot(client->GetWidget()->size(), QImage::Format_RGB32);
+    client->GetWidget()->render(&shot);
+    const QImage& picture = client->Picture();
+    const fw::Point origin = VDMDIClient::PictureOrigin(shot.width(), shot.height(),
+                                                        picture.width(), picture.height());
+    const int cx = origin.x + picture.width() / 2;
+    const int cy = origin.y + picture.height() / 2;
+    if (cx >= 0 && cy >= 0 && cx < shot.width() && cy < shot.height()) {
+        EXPECT_EQ(shot.pixel(cx, cy), picture.pixel(picture.width() / 2, picture.height() / 2));
+    }
+
+    auto* child = new fw::MdiChild(*client, "A child");
+    child->Create();
+    EXPECT_FALSE(client->ShowsPicture());
+}
+
+}  // namespace

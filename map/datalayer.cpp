@@ -115,7 +115,9 @@ void VDPoint::DrawText(fw::DC& dc, const fw::Point& p, bool mono) {
     fw::Font font("Arial", s);
     font.charSet = fw::FontCharSet::Default;
     const fw::Font oldFont = dc.SelectFont(font);
-    const unsigned oldAlign = dc.SetTextAlign(fw::TextAlign::Center | fw::TextAlign::Top);
+    // The positions below are left edges, so the text is aligned left: centre alignment on top
+    // of them would move every label half its width to the left of its point.
+    const unsigned oldAlign = dc.SetTextAlign(fw::TextAlign::Left | fw::TextAlign::Top);
     const fw::BkMode oldMode = dc.SetBkMode(fw::BkMode::Transparent);
     const bool two = value2 >= 0 && value2 <= 100;
     const int y = p.y - s / 2;
@@ -139,7 +141,8 @@ void VDPoint::DrawText(fw::DC& dc, const fw::Point& p, bool mono) {
         dc.TextOut(x0 + w1 + wb, y, second);
     } else {
         oldColor = dc.SetTextColor(fw::Color::LtRed);
-        dc.TextOut(p.x - s / 2, y, FormatInt(value1));
+        const std::string text = FormatInt(value1);
+        dc.TextOut(p.x - dc.GetTextExtent(text).cx / 2, y, text);
     }
     dc.SetTextAlign(oldAlign);
     dc.SetTextColor(oldColor);

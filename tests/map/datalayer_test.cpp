@@ -282,6 +282,18 @@ TEST_F(PointsOnAMap, TextPoints) {
     EXPECT_EQ(records[2].state.textColor, fw::Color::LtBlue);
     EXPECT_EQ(records[0].points[0].y, 40);
     EXPECT_EQ(colour.GetTextAlign(), 0u); // given back
+
+    // Every label is centred on its point: positions are left edges of left-aligned text.
+    for (fw::RecorderDC* dc : {&one, &mono, &colour}) {
+        const auto drawn = dc->OfKind(K::TextOut);
+        ASSERT_FALSE(drawn.empty());
+        for (const auto& r : drawn)
+            EXPECT_EQ(r.state.textAlign & (fw::TextAlign::Center | fw::TextAlign::Right), 0u);
+        dc->SelectFont(fw::Font("Arial", 20));  // the labels' font, to measure them
+        const int left = drawn.front().points[0].x;
+        const int right = drawn.back().points[0].x + dc->GetTextExtent(drawn.back().text).cx;
+        EXPECT_NEAR((left + right) / 2.0, 50.0, 1.0) << drawn.front().text;
+    }
     VDPoint::SetPointStyle(0);
 }
 

@@ -1,6 +1,7 @@
 // Dialog templates of the shell's common dialogs: progress boxes, About, credits, introduction
 // and the species and target selections. Rectangles are in dialog units.
 #include "platform/resourceregistry.h"
+#include "resources/dialogtemplates.h"
 #include "resources/resources.h"
 
 namespace resources {
@@ -9,23 +10,6 @@ namespace {
 
 using fw::ControlKind;
 namespace st = fw::style;
-
-fw::ControlTemplate C(int id, ControlKind kind, const char* text, int x, int y, int w, int h, unsigned styles = 0) {
-  return fw::ControlTemplate{id, kind, text, styles, x, y, w, h};
-}
-
-fw::DialogTemplate D(const char* name, const char* caption, const char* font, int w, int h,
-                     std::vector<fw::ControlTemplate> controls) {
-  fw::DialogTemplate d;
-  d.name = name;
-  d.caption = caption;
-  d.fontName = font;
-  d.fontSize = 8;
-  d.width = w;
-  d.height = h;
-  d.controls = std::move(controls);
-  return d;
-}
 
 // A list choice with OK, Cancel and Help, as the species and target selections are.
 fw::DialogTemplate Selection(const char* name, const char* caption, const char* group) {
@@ -87,6 +71,10 @@ void InstallDialogs() {
   registry.AddDialog(Selection("DLG_EDSELECT", "Edit Species", "&Species"));
   registry.AddDialog(Selection("DLG_DELSELECT", "Delete Species", "&Species to delete"));
   registry.AddDialog(Selection("DLG_MCTARGET", "Match Climates Graph", "&Target Location"));
+
+  InstallScenarioDialogs();
+  InstallOptionsDialogs();
+  InstallTableOptionDialogs();
 }
 
 }  // namespace resources

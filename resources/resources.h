@@ -13,4 +13,9 @@ void InstallStrings();
 void InstallPictures();
 void InstallHelpPages();
 
+// The preference dialogs' templates, each group in a file of its own.
+void InstallScenarioDialogs();     // greenhouse scenario choice and editor, irrigation
+void InstallOptionsDialogs();      // global options
+void InstallTableOptionDialogs();  // result-table columns and match-index weights
+
 }  // namespace resources

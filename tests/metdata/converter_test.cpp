@@ -8,7 +8,7 @@
 #include "metdata/textfield.h"
 #include "tools/metdata/basebuilder.h"
 #include "tools/metdata/climatesources.h"
-#include "tools/metdata/xzlines.h"
+#include "tools/common/xzlines.h"
 #include "fixturebase.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "metdata/locationdata.h"
+#include "tools/common/csv.h"
 
 namespace climate {
 
@@ -67,9 +68,6 @@ bool parseWmoStationLine(std::string_view line, WmoStation* station);
 using WmoElements = std::map<std::string, Months>;
 
 // ---- DWD CLIMAT normals ----
-
-// Splits one CSV line (double quotes around fields with commas, "" inside quotes).
-std::vector<std::string> splitCsv(std::string_view line);
 
 // A CSV number; NaN when empty or not a number.
 double parseCsvNumber(const std::string& field);

@@ -12,7 +12,7 @@
 #include "metdata/metdatawriter.h"
 #include "metdata/textfield.h"
 #include "tools/metdata/basebuilder.h"
-#include "tools/metdata/xzlines.h"
+#include "tools/common/xzlines.h"
 
 namespace {
 

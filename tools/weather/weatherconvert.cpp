@@ -6,11 +6,6 @@
 // The compressed sources are read in place through "xz -dc"; humidity at 9 am and 3 pm is derived
 // from the monthly vapour pressure (constant vapour pressure over the day, 9 am and 3 pm placed at
 // fixed fractions of the daily temperature range).
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +19,8 @@
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/safefile.h"
-
-extern char** environ;
+#include "tools/common/csv.h"
+#include "tools/common/xzlines.h"
 
 namespace {
 
@@ -55,75 +50,19 @@ struct Request {
 // started or fails.
 template <typename OnLine>
 bool ReadCompressedLines(const std::string& path, OnLine onLine) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string program = "xz", option = "-dc", endOfOptions = "--", file = path;
-    char* argv[] = {program.data(), option.data(), endOfOptions.data(), file.data(), nullptr};
-    pid_t child = 0;
-    int spawned = posix_spawnp(&child, "xz", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        std::fprintf(stderr, "weatherconvert: cannot start xz: %s\n", std::strerror(spawned));
+    XzLines lines("xz", path);
+    if (!lines.isOpen()) {
+        if (lines.spawnError() != 0)
+            std::fprintf(stderr, "weatherconvert: cannot start xz: %s\n", std::strerror(lines.spawnError()));
         return false;
     }
-    std::string pending;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        pending.append(buffer, static_cast<size_t>(got));
-        size_t begin = 0;
-        for (size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1) {
-            size_t length = end - begin;
-            if (length > 0 && pending[end - 1] == '\r') --length;
-            onLine(std::string_view(pending).substr(begin, length));
-        }
-        pending.erase(0, begin);
-    }
-    if (!pending.empty()) onLine(std::string_view(pending));
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::string line;
+    while (lines.next(&line)) onLine(std::string_view(line));
+    if (!lines.finish()) {
         std::fprintf(stderr, "weatherconvert: xz failed on %s\n", path.c_str());
         return false;
     }
     return true;
-}
-
-// Splits one CSV line (comma separators, double-quoted fields with "" as an inner quote).
-std::vector<std::string> SplitCsv(std::string_view line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
 }
 
 // A number of the C locale; false for an empty or malformed field.
@@ -202,7 +141,7 @@ int main(int argc, char** argv) {
     bool header = true;
     bool ok = ReadCompressedLines(source + "/stations.csv.xz", [&](std::string_view line) {
         if (header) { header = false; return; }
-        std::vector<std::string> f = SplitCsv(line);
+        std::vector<std::string> f = splitCsv(line);
         if (f.size() < 6 || !wanted.count(f[0])) return;
         Station s;
         s.name = Clean(f[1]);
@@ -219,7 +158,7 @@ int main(int argc, char** argv) {
     header = true;
     ok = ReadCompressedLines(source + "/quality_flags.csv.xz", [&](std::string_view line) {
         if (header) { header = false; return; }
-        std::vector<std::string> f = SplitCsv(line);
+        std::vector<std::string> f = splitCsv(line);
         if (f.size() < 5 || f[0] != "monthly" || !wanted.count(f[1])) return;
         if (f[4] == "tmean_c") return;
         int year = 0, month = 0;
@@ -233,7 +172,7 @@ int main(int argc, char** argv) {
     header = true;
     ok = ReadCompressedLines(source + "/monthly.csv.xz", [&](std::string_view line) {
         if (header) { header = false; return; }
-        std::vector<std::string> f = SplitCsv(line);
+        std::vector<std::string> f = splitCsv(line);
         if (f.size() < 8 || !wanted.count(f[0])) return;
         int year = 0, month = 0;
         if (!ParseInt(f[1], year) || !ParseInt(f[2], month) || month < 1 || month > 12) return;

@@ -1,10 +1,11 @@
 // XzLines: an xz child process writing the unpacked file into a pipe that we read line by line.
-#include "tools/metdata/xzlines.h"
+#include "tools/common/xzlines.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -26,6 +27,7 @@ XzLines::XzLines(const std::string& xzProgram, const std::string& file) {
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
+        spawnError_ = spawned;
         child_ = -1;
         close(pipeEnds[0]);
         return;
@@ -56,8 +58,11 @@ bool XzLines::finish() {
     stream_ = nullptr;
     int status = 0;
     bool exitOk = false;
-    if (child_ > 0 && waitpid(child_, &status, 0) == child_) {
-        exitOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (child_ > 0) {
+        pid_t waited;
+        while ((waited = waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
+        }
+        exitOk = waited == child_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     ok_ = readOk && exitOk;
     return ok_;

@@ -74,7 +74,9 @@ void CompLoc::ProcessLocation(LocUniClim& location)
 
 EcoIndex* CompLoc::Result(int loc, int slot) const
 {
-    if (slot < 0 || slot > 1 || !hasResults[slot] || loc < 0 ||
+    // Results of a run before the last reset are kept until the next run starts, but they no
+    // longer belong to a processed location.
+    if (slot < 0 || slot > 1 || !hasResults[slot] || loc < 0 || loc >= GetNumProcessed() ||
         loc >= static_cast<int>(results[slot].size()))
         return nullptr;
     return results[slot][loc].get();

@@ -235,6 +235,42 @@ TEST_F(LocationRuns, CompareLocationsSpeciesSlots)
     EXPECT_EQ(run.HasPDD(1, &hasPDD), RUN_BADINDEX);
 }
 
+// A reset (a new selection or a species change) drops what the previous run processed: its
+// results are no longer handed out, as every processed location starts again.
+TEST_F(LocationRuns, CompareLocationsResultsGoWithAReset)
+{
+    struct Case {
+        const char* what;
+        int (*reset)(CompLoc& run, const std::string& selection);
+    };
+    const Case cases[] = {
+        {"same selection again", [](CompLoc& run, const std::string& selection) {
+             return run.SetSelection(selection);
+         }},
+        {"slot 1 emptied", [](CompLoc& run, const std::string&) { return run.SetSpecies(1, ""); }},
+    };
+    for (const Case& c : cases) {
+        CompLoc run(nullptr, store.get());
+        ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+        ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+        RunToEnd(run, 100);
+        float v = -1.0f;
+        ASSERT_EQ(run.GetIndexValue(3, 0, RESULT_EI, &v), RUN_OK) << c.what;
+        ASSERT_EQ(c.reset(run, Path("all.sel")), RUN_OK) << c.what;
+        EXPECT_EQ(run.GetNumProcessed(), 0) << c.what;
+        EXPECT_EQ(run.GetIndexValue(3, 0, RESULT_EI, &v), RUN_BADINDEX) << c.what;
+        const float* weekly = nullptr;
+        EXPECT_EQ(run.GetWeeklyIndex(3, 0, RESULT_GI, &weekly), RUN_BADINDEX) << c.what;
+        const float* all[COMPONENT_COUNT] = {};
+        EXPECT_EQ(run.GetWeeklyIndices(3, 0, all), RUN_BADINDEX) << c.what;
+        // The next run hands out its own results again.
+        int percent = 0;
+        EXPECT_EQ(run.Run(5, &percent), RUN_OK) << c.what;
+        EXPECT_EQ(run.GetIndexValue(0, 0, RESULT_EI, &v), RUN_OK) << c.what;
+        EXPECT_EQ(run.GetIndexValue(1, 0, RESULT_EI, &v), RUN_BADINDEX) << c.what;
+    }
+}
+
 TEST_F(LocationRuns, CompareLocationsWeeklyValuesAndMetData)
 {
     CompLoc run(nullptr, store.get());

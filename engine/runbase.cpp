@@ -95,10 +95,11 @@ int RunBase::PlanSlice(int count, int stepPercent, int* percentDone, int* slice,
         return RUN_DONE;
     if (stepPercent < 1 || stepPercent > 100)
         return RUN_BADINDEX;
-    // The fraction is single precision, so a slice may come out one item smaller than exact
-    // arithmetic gives; the last slice still ends exactly at count.
-    float fraction = static_cast<float>(done) / static_cast<float>(count) +
-                     static_cast<float>(stepPercent) * 0.01f;
+    // The fraction is worked out in double and then held in single precision, so a slice may
+    // come out one item smaller than exact arithmetic gives; the last slice still ends exactly
+    // at count. (A step of 5 percent gives 0.05f, a little above 0.05, so 100 items go in
+    // slices of 5.)
+    float fraction = static_cast<float>(static_cast<double>(done) / count + stepPercent * 0.01);
     if (fraction > 1.0f)
         fraction = 1.0f;
     int n = static_cast<int>(std::trunc(static_cast<float>(count) * fraction -

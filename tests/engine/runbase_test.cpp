@@ -39,11 +39,15 @@ TEST(RunBase, SlicesAdvanceAtLeastOneItemAndEndExactlyAtCount)
     const Case cases[] = {
         {40, 100, 40, 100},  // one call does everything
         {7, 5, 1, 14},       // trunc(0.35) = 0 becomes 1
-        // 0.05f is a little below 0.05: the single-precision fraction gives one item less.
-        {100, 5, 4, 4},
+        // 0.05f is a little above 0.05: a step of 5 percent of 100 items is 5 of them.
+        {100, 5, 5, 5},
+        {40, 5, 2, 5},
+        {10, 20, 2, 20},
         {1, 5, 1, 100},
-        {3000, 5, 149, 4},
+        {3000, 5, 150, 5},
         {10, 50, 5, 50},
+        // 0.53 held in single precision is a little below 0.53: one item less than 53.
+        {100, 53, 52, 52},
     };
     for (const Case& c : cases) {
         CountingRun run(c.count);

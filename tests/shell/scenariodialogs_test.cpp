@@ -1,0 +1,393 @@
+// The greenhouse scenario choice, its editor and the irrigation dialog, run through the menu
+// command bodies with scripted dialogs and boxes over a scenario file in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/climate.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "platform/application.h"
+#include "platform/mdi.h"
+#include "resources/resources.h"
+#include "shell/scenariodialog.h"
+#include "shell/shellmessages.h"
+#include "windowtest.h"
+
+namespace {
+
+constexpr int kList = 101, kEdit = 102, kNew = 103, kDelete = 104;
+constexpr int kName = 106;
+// Edit ids of scenario values 0..15.
+constexpr int kValueIds[16] = {112, 102, 115, 114, 116, 107, 103, 109, 108, 110, 111, 119, 121, 120, 122, 123};
+
+std::string Block(const std::string& name, float winMinLat, float winIrri) {
+  std::string text = "SCENARIO " + name + "\r\n";
+  for (int key = 0; key < SCENARIO_KEY_COUNT; ++key) {
+    float v = key == 0 ? 15.0f : key == 2 ? winMinLat : key == 16 ? winIrri : 0.1f;
+    if (key == 18) v = 0.0f;
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %g\r\n", GetScenarioKeyName(key), static_cast<double>(v));
+    text += line;
+  }
+  return text + "\r\n";
+}
+
+class ScenarioDialogsTest : public fw::test::WindowTest {
+ protected:
+  void SetUp() override {
+    resources::InstallResources();
+    folder = std::filesystem::temp_directory_path() / ("veldrix-scenarios-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    file = (folder / "scenario.par").string();
+    app = std::make_unique<fw::Application>("VDWIN");
+    auto* client = new fw::MdiClient;
+    frame = new fw::MdiFrame("VELDRIX", client);
+    app->SetMainWindow(frame);
+    frame->Create();
+    auto* child = new fw::MdiChild(*client, "Compare Locations");
+    child->OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam w, fw::LParam l) -> fw::LResult {
+      if (w == 0 && l == 0) ++broadcasts;
+      return 0;
+    });
+    child->Create();
+  }
+  void TearDown() override {
+    SetScenarioSet(previous);
+    fw::test::WindowTest::TearDown();
+    app.reset();
+    std::filesystem::remove_all(folder);
+  }
+  // Writes the scenario file and installs a set read from it.
+  void Load(const std::vector<std::string>& names, float winMinLat = 0.02f, float winIrri = 5.0f) {
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& n : names) out << Block(n, winMinLat, winIrri);
+    out.close();
+    set = std::make_unique<VDScenarioSet>(file);
+    ASSERT_TRUE(set->Writable());
+    SetScenarioSet(set.get());
+  }
+  // The names the file now holds, read afresh.
+  std::vector<std::string> NamesInFile() const {
+    VDScenarioSet reread(file);
+    std::vector<std::string> names;
+    for (int i = 0; i < reread.GetCount(); ++i) names.push_back(reread.At(i)->name);
+    return names;
+  }
+  static std::vector<std::string> Rows(fw::Dialog& d) {
+    auto* list = dynamic_cast<fw::ListBox*>(d.ChildWithId(kList));
+    std::vector<std::string> rows;
+    for (int i = 0; list && i < list->GetCount(); ++i) rows.push_back(list->GetString(i));
+    return rows;
+  }
+  static int Selected(fw::Dialog& d) { return dynamic_cast<fw::ListBox*>(d.ChildWithId(kList))->GetSelIndex(); }
+
+  std::filesystem::path folder;
+  std::string file;
+  std::unique_ptr<VDScenarioSet> set;
+  VDScenarioSet* previous = GetScenarioSet();
+  TGlobalOptions options;
+  ScopedOptions scoped{&options};
+  std::unique_ptr<fw::Application> app;
+  fw::MdiFrame* frame = nullptr;
+  int broadcasts = 0;
+};
+
+TEST_F(ScenarioDialogsTest, ListOpensOnTheCurrentScenarioAndOkStoresTheChoice) {
+  struct Case {
+    const char* current;
+    int selected;            // row selected when the dialog opens
+    const char* afterOk;     // current scenario after OK
+  };
+  const Case cases[] = {
+      {"", 0, "Alpha"},
+      {"strong", 2, "Strong warming"},  // by its beginning, letter case ignored
+      {"Missing", -1, ""},              // a name that no longer names a scenario
+  };
+  for (const Case& c : cases) {
+    Load({"Alpha", "Beta", "Strong warming"});
+    options.CurrentGreenhouse = c.current;
+    broadcasts = 0;
+    int selected = -2;
+    std::vector<std::string> rows;
+    services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+      rows = Rows(d);
+      selected = Selected(d);
+      d.PressButton(fw::IDOK);
+    });
+    RunGreenhouseCommand(frame);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Beta", "Strong warming"}));
+    EXPECT_EQ(selected, c.selected) << c.current;
+    EXPECT_EQ(options.CurrentGreenhouse, c.afterOk) << c.current;
+    EXPECT_EQ(broadcasts, 1) << c.current;
+  }
+}
+
+TEST_F(ScenarioDialogsTest, EmptyFileGivesEmptyListAndOkStillBroadcasts) {
+  Load({});
+  options.CurrentGreenhouse = "Alpha";
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    EXPECT_TRUE(Rows(d).empty());
+    EXPECT_EQ(Selected(d), -1);
+    d.PressButton(fw::IDOK);
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(options.CurrentGreenhouse, "");
+  EXPECT_EQ(broadcasts, 1);
+}
+
+TEST_F(ScenarioDialogsTest, CancelAfterEditRestoresTheCurrentScenario) {
+  Load({"Alpha", "Beta"});
+  options.CurrentGreenhouse = "Alpha";
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 1);
+    d.PressButton(kEdit);
+    EXPECT_EQ(options.CurrentGreenhouse, "Beta");  // Edit makes it current at once
+    d.PressButton(fw::IDCANCEL);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) { d.PressButton(fw::IDCANCEL); });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(options.CurrentGreenhouse, "Alpha");
+  EXPECT_EQ(broadcasts, 0);
+  EXPECT_EQ(NamesInFile(), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+TEST_F(ScenarioDialogsTest, DeleteSelectsTheNextRowAndRewritesTheFile) {
+  struct Case {
+    std::vector<std::string> names;
+    int row;
+    int answer;
+    std::vector<std::string> left;
+    int selectedAfter;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C"}, 2, fw::IDYES, {"A", "B"}, 1},  // the last row: the new last row
+      {{"A", "B", "C"}, 0, fw::IDYES, {"B", "C"}, 0},
+      {{"A"}, 0, fw::IDYES, {}, -1},                   // the only row: no selection
+      {{"A", "B", "C"}, 1, fw::IDNO, {"A", "B", "C"}, 1},
+  };
+  for (const Case& c : cases) {
+    Load(c.names);
+    options.CurrentGreenhouse = c.names[c.row];
+    services.messageBoxes->Expect(c.answer, "Are you sure you want to delete the scenario \"" + c.names[c.row] + "\"?");
+    std::vector<std::string> rows;
+    int selected = -2;
+    services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+      d.SelectRow(kList, c.row);
+      d.PressButton(kDelete);
+      rows = Rows(d);
+      selected = Selected(d);
+      d.PressButton(fw::IDCANCEL);
+    });
+    RunGreenhouseCommand(frame);
+    const fw::test::ShownMessageBox& box = services.messageBoxes->Shown().back();
+    EXPECT_EQ(box.caption, "Deleting Scenario");
+    EXPECT_EQ(box.flags, fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_TASKMODAL);
+    EXPECT_EQ(rows, c.left);
+    EXPECT_EQ(selected, c.selectedAfter);
+    EXPECT_EQ(NamesInFile(), c.left);
+    EXPECT_EQ(options.CurrentGreenhouse, c.names[c.row]);  // a deletion leaves the current name alone
+  }
+}
+
+TEST_F(ScenarioDialogsTest, DeleteOfAScenarioTheSetNoLongerHoldsIsRefused) {
+  Load({"A", "B"});
+  services.messageBoxes->Expect(fw::IDYES, "\"B\"");
+  services.messageBoxes->Expect(fw::IDOK, "This scenario is protected and cannot be deleted.");
+  std::vector<std::string> rows;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 1);
+    ASSERT_TRUE(set->Remove("B"));  // gone behind the list's back
+    d.PressButton(kDelete);
+    rows = Rows(d);
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(rows, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(services.messageBoxes->Shown().back().caption, "VDWIN");
+}
+
+TEST_F(ScenarioDialogsTest, NewShowsZerosAndOkAddsTheScenario) {
+  Load({"Alpha"});
+  std::vector<std::string> shown;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.PressButton(kNew);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"Alpha", "Hot"}));
+    EXPECT_EQ(Selected(d), 1);  // the stored scenario
+    d.PressButton(fw::IDOK);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+    shown.push_back(d.GetControlText(kName));
+    for (int id : kValueIds) shown.push_back(d.GetControlText(id));
+    d.SetControlText(kName, "Hot");
+    for (int i = 0; i < 16; ++i) d.SetControlText(kValueIds[i], i == 0 ? "20" : "-0.15");
+    d.PressButton(fw::IDOK);
+  });
+  RunGreenhouseCommand(frame);
+  std::vector<std::string> expected(17, "0");
+  expected[0] = "";
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(options.CurrentGreenhouse, "Hot");
+  ASSERT_EQ(NamesInFile(), (std::vector<std::string>{"Alpha", "Hot"}));
+  ClimVar stored;
+  ASSERT_TRUE(VDScenarioSet(file).Find("Hot", &stored));
+  EXPECT_FLOAT_EQ(stored.Get(0), 20.0f);
+  for (int i = 1; i < 16; ++i) EXPECT_FLOAT_EQ(stored.Get(i), -0.15f) << i;
+  for (int i = 16; i < SCENARIO_KEY_COUNT; ++i) EXPECT_EQ(stored.Get(i), 0.0f) << i;
+}
+
+TEST_F(ScenarioDialogsTest, EditShowsValuesCutToTheirFieldAndStoresWhatIsShown) {
+  Load({"Alpha", "Beta"}, -0.125f, 7.0f);
+  std::string gradient, name;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 0);
+    d.PressButton(kEdit);
+    d.PressButton(fw::IDCANCEL);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+    name = d.GetControlText(kName);
+    gradient = d.GetControlText(115);
+    d.SetControlText(103, "2.5");
+    d.PressButton(fw::IDOK);
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(name, "Alpha");
+  EXPECT_EQ(gradient, "-0.12");
+  ClimVar stored;
+  ASSERT_TRUE(VDScenarioSet(file).Find("Alpha", &stored));
+  EXPECT_FLOAT_EQ(stored.Get(WINMINLAT), -0.12f);
+  EXPECT_FLOAT_EQ(stored.Get(WINMAXINC), 2.5f);
+  EXPECT_FLOAT_EQ(stored.Get(WINIRRI), 7.0f);  // irrigation values of the scenario kept
+  EXPECT_EQ(NamesInFile().size(), 2u);
+}
+
+TEST_F(ScenarioDialogsTest, EditorRefusesOutOfRangeValuesAndTakenNames) {
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {115, "0.3", "between -0.2 and 0.2"},
+      {112, "91", "between 0 and 90"},
+      {119, "-201", "between -200 and 200"},
+      {121, "1.2.3", "between -4 and 4"},
+      {kName, "Beta", "There is already a scenario named \"Beta\""},
+      {kName, "   ", "Please give the scenario a name."},
+  };
+  for (const Case& c : cases) {
+    Load({"Alpha", "Beta"});
+    services.messageBoxes->Expect(fw::IDOK, c.message);
+    int result = 0;
+    services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+      d.SelectRow(kList, 0);
+      d.PressButton(kEdit);
+      d.PressButton(fw::IDCANCEL);
+    });
+    services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+      d.SetControlText(c.id, c.text);
+      d.PressButton(fw::IDOK);      // refused: the editor stays open
+      d.PressButton(fw::IDCANCEL);  // so Cancel is what closes it
+      result = d.GetResult();
+    });
+    RunGreenhouseCommand(frame);
+    EXPECT_EQ(result, fw::IDCANCEL) << c.text;
+    EXPECT_EQ(NamesInFile(), (std::vector<std::string>{"Alpha", "Beta"})) << c.text;
+    ClimVar stored;
+    ASSERT_TRUE(VDScenarioSet(file).Find("Alpha", &stored));
+    EXPECT_FLOAT_EQ(stored.Get(WINMINLAT), 0.02f);
+  }
+}
+
+TEST_F(ScenarioDialogsTest, RenameReplacesTheOldScenario) {
+  Load({"Alpha", "Beta"});
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 0);
+    d.PressButton(kEdit);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"Beta", "Gamma"}));
+    EXPECT_EQ(Selected(d), 1);
+    d.PressButton(fw::IDOK);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+    d.SetControlText(kName, "Gamma");
+    d.PressButton(fw::IDOK);
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(NamesInFile(), (std::vector<std::string>{"Beta", "Gamma"}));
+  EXPECT_EQ(options.CurrentGreenhouse, "Gamma");
+}
+
+TEST_F(ScenarioDialogsTest, EditOfAScenarioTheSetCannotFindShowsTheFileError) {
+  Load({"Alpha", "Beta"});
+  services.messageBoxes->Expect(fw::IDOK, "Problem reading scenario from file.");
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 1);
+    ASSERT_TRUE(set->Remove("Beta"));
+    d.PressButton(kEdit);  // no editor opens: a script for it would be left over
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunGreenhouseCommand(frame);
+  const fw::test::ShownMessageBox& box = services.messageBoxes->Shown().back();
+  EXPECT_EQ(box.text, "\n\nProblem reading scenario from file.");
+  EXPECT_EQ(box.caption, "VDwin File Error");
+  EXPECT_EQ(box.flags, fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
+}
+
+TEST_F(ScenarioDialogsTest, NewIsRefusedWhenTheFileIsFull) {
+  std::vector<std::string> names;
+  for (int i = 0; i < VDScenarioSet::MaxScenarios; ++i) names.push_back("S" + std::to_string(i));
+  Load(names);
+  services.messageBoxes->Expect(fw::IDOK, "20 scenarios");
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.PressButton(kNew);
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(NamesInFile().size(), names.size());
+}
+
+TEST_F(ScenarioDialogsTest, IrrigationStoresAmountsOnOkOnly) {
+  struct Case {
+    const char* winter;
+    const char* summer;
+    bool ok;            // OK is accepted
+    float storedWinter;
+    float storedSummer;
+  };
+  const Case cases[] = {
+      {"200", "12.5", true, 200.0f, 12.5f},
+      {"0", "0", true, 0.0f, 0.0f},
+      {"200.5", "1", false, 3.0f, 4.5f},  // the validator's message, nothing stored
+      {"5", "-1", false, 3.0f, 4.5f},
+  };
+  for (const Case& c : cases) {
+    options.CurrentIrrigation[0] = 3.0f;
+    options.CurrentIrrigation[1] = 4.5f;
+    broadcasts = 0;
+    if (!c.ok) services.messageBoxes->Expect(fw::IDOK, "between 0 and 200");
+    std::string shownWinter, shownSummer;
+    services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) {
+      shownWinter = d.GetControlText(101);
+      shownSummer = d.GetControlText(102);
+      d.SetControlText(101, c.winter);
+      d.SetControlText(102, c.summer);
+      d.PressButton(fw::IDOK);
+      if (!c.ok) d.PressButton(fw::IDCANCEL);
+    });
+    RunIrrigationCommand(frame);
+    EXPECT_EQ(shownWinter, "3");
+    EXPECT_EQ(shownSummer, "4.5");
+    EXPECT_FLOAT_EQ(options.CurrentIrrigation[0], c.storedWinter) << c.winter;
+    EXPECT_FLOAT_EQ(options.CurrentIrrigation[1], c.storedSummer) << c.summer;
+    EXPECT_EQ(broadcasts, c.ok ? 1 : 0) << c.winter;
+  }
+}
+
+}  // namespace

@@ -10,7 +10,8 @@
 namespace {
 
 // The client's widget: the MDI area, drawing the picture over its background while empty.
-// Every paint draws the whole picture, so it always appears in one piece and re-centred.
+// Every paint of the whole area draws the whole picture, so it appears in one piece and
+// re-centred; a partial paint asks for a paint of the whole area.
 class PictureArea : public QMdiArea {
 public:
     PictureArea(const VDMDIClient* owner, QWidget* parent) : QMdiArea(parent), owner_(owner) {}
@@ -21,6 +22,10 @@ protected:
         QMdiArea::paintEvent(event);
         if (!owner_->ShowsPicture() || owner_->Picture().isNull())
             return;
+        // A partial repaint (the last child closed, a corner uncovered) would show only that
+        // piece of the picture: widen it to the whole client.
+        if (!(QRegion(viewport()->rect()) - event->region()).isEmpty())
+            viewport()->update();
         const QImage& picture = owner_->Picture();
         const fw::Point origin =
             VDMDIClient::PictureOrigin(width(), height(), picture.width(), picture.height());

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <QAbstractScrollArea>
+#include <QScreen>
+
 #include "engine/species.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
@@ -390,6 +393,41 @@ TEST_F(StartUp, TheEmptyClientShowsThePicture)
     auto* child = new fw::MdiChild(*client, "A child");
     child->Create();
     EXPECT_FALSE(client->ShowsPicture());
+}
+
+// Closing the last child brings the picture back in one piece, not only where the child was.
+TEST_F(StartUp, ClosingTheLastChildBringsTheWholePictureBack)
+{
+    ASSERT_EQ(Start(), -1);
+    QWidget* frame = Frame()->GetWidget();
+    frame->resize(1000, 700);
+    fw::test::ProcessEvents();
+    VDMDIClient* client = app->GetClient();
+    auto* area = qobject_cast<QAbstractScrollArea*>(client->GetWidget());
+    ASSERT_NE(area, nullptr);
+    const QImage& picture = client->Picture();
+    const fw::Point origin =
+        VDMDIClient::PictureOrigin(area->width(), area->height(), picture.width(), picture.height());
+    const QPoint centre(origin.x + picture.width() / 2, origin.y + picture.height() / 2);
+    ASSERT_TRUE(area->viewport()->rect().contains(centre));
+    const QRgb expected = picture.pixel(picture.width() / 2, picture.height() / 2);
+    auto shownAtCentre = [&] {
+        fw::test::ProcessEvents();
+        const QImage shot = frame->screen()->grabWindow(frame->winId()).toImage();
+        return shot.pixel(area->viewport()->mapTo(frame, centre));
+    };
+    ASSERT_EQ(shownAtCentre(), expected);
+
+    // A small child in a corner, far from the centre of the picture, then closed again.
+    auto* child = new fw::MdiChild(*client, "A child");
+    child->Create();
+    child->GetWidget()->setGeometry(0, 0, 120, 90);
+    child->GetWidget()->show();
+    area->viewport()->update();  // as the commands that open a child do
+    EXPECT_NE(shownAtCentre(), expected);
+    child->CloseWindow();
+    EXPECT_TRUE(client->ShowsPicture());
+    EXPECT_EQ(shownAtCentre(), expected);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ const char* GetMatchTitle(int id);
 
 class MatchEnvironment {
 public:
-    // factor: the five match parameters; weight: the weights of maximum temperature, minimum
+    // factor: the five match parameters; weight: the weights of minimum temperature, maximum
     // temperature, rainfall total, humidity and rainfall pattern; month: the months compared;
     // monthShift -1 pairs the seasons of places on opposite sides of the equatorial margin,
     // any other value is a fixed month offset.

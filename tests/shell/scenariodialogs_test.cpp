@@ -159,6 +159,34 @@ TEST_F(ScenarioDialogsTest, CancelAfterEditRestoresTheCurrentScenario) {
   EXPECT_EQ(NamesInFile(), (std::vector<std::string>{"Alpha", "Beta"}));
 }
 
+TEST_F(ScenarioDialogsTest, DoubleClickEditsTheRowAndHelpUsesEachDialogsContext) {
+  Load({"Alpha", "Beta"});
+  DlgGlyph::SetDefaultHelpFile("vdhelp.hlp");
+  std::string edited;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.PressButton(fw::IDHELP);
+    dynamic_cast<fw::ListBox*>(d.ChildWithId(kList))->DoubleClick(1);
+    d.PressButton(fw::IDCANCEL);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+    edited = d.GetControlText(kName);
+    d.PressButton(fw::IDHELP);
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunGreenhouseCommand(frame);
+  services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) {
+    d.PressButton(fw::IDHELP);
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunIrrigationCommand(frame);
+  EXPECT_EQ(edited, "Beta");
+  ASSERT_EQ(services.help->calls.size(), 3u);
+  EXPECT_EQ(services.help->calls[0].data, 49);
+  EXPECT_EQ(services.help->calls[1].data, 51);
+  EXPECT_EQ(services.help->calls[2].data, 53);
+  DlgGlyph::SetDefaultHelpFile(nullptr);
+}
+
 TEST_F(ScenarioDialogsTest, DeleteSelectsTheNextRowAndRewritesTheFile) {
   struct Case {
     std::vector<std::string> names;

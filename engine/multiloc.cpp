@@ -1,10 +1,12 @@
 // The runs over a location selection of the met-data base.
 #include "engine/multiloc.h"
 
+#include <exception>
 #include <fstream>
 
 #include "engine/climate.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/paths.h"
 
 MultiLoc::MultiLoc(VDScenarioSet* scenarios) : RunBase(scenarios) {}
 
@@ -23,17 +25,18 @@ int MultiLoc::SetSelection(const std::string& file)
     iterator.reset();
     selectionTitle.clear();
 
-    std::string title;
-    if (LQRSstring(file).EqualsNoCase(kBuiltInSelectionName)) {
-        title = kBuiltInSelectionTitle;
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in || !std::getline(in, title))
+    if (!LQRSstring(file).EqualsNoCase(kBuiltInSelectionName)) {
+        // The file is looked up as the met-data library looks it up (stored names may use
+        // backslashes and another case); a file without a first line is not a selection.
+        std::string found;
+        try {
+            found = FindStoredFile(file);
+        } catch (const std::exception&) {
+        }
+        std::ifstream in(found, std::ios::binary);
+        std::string firstLine;
+        if (found.empty() || !in || !std::getline(in, firstLine))
             return RUN_NOTFOUND;
-        if (!title.empty() && title.back() == '\r')
-            title.pop_back();
-        if (title.size() > 99)
-            title.resize(99);
     }
     if (!selection.read(file.c_str()))
         return RUN_NOTFOUND;
@@ -41,7 +44,8 @@ int MultiLoc::SetSelection(const std::string& file)
     if (opened->getNumLocations() == 0)
         return RUN_EMPTY;
     iterator = std::move(opened);
-    selectionTitle = title;
+    // The title as the library read it ("Norvik" for the built-in selection), at most 99 bytes.
+    selectionTitle = selection.getTitle().substr(0, 99);
     return RUN_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -142,6 +143,39 @@ TEST_F(LocationRuns, SelectionsOpenOrReportWhy)
     int percent = -1;
     EXPECT_EQ(run.Run(5, &percent), RUN_DONE);
     EXPECT_EQ(percent, 0);
+}
+
+// A selection named as the configuration stores names (backslashes, other case) opens as the
+// met-data library finds it, and its title is the one the library reads.
+TEST_F(LocationRuns, SelectionsAreFoundByTheirStoredNames)
+{
+    fs::create_directories(folder / "Sel");
+    {
+        std::ofstream out(folder / "Sel" / "World.sel", std::ios::binary);
+        out << "\xEF\xBB\xBFWorld of tests\r\n100\r\n101\r\n";
+    }
+    struct Case {
+        std::string name;
+        int code;
+        const char* title;
+    };
+    const Case cases[] = {
+        {(folder / "Sel" / "World.sel").string(), RUN_OK, "World of tests"},
+        {folder.string() + "\\sel\\WORLD.SEL", RUN_OK, "World of tests"},
+        {folder.string() + "\\sel\\missing.sel", RUN_NOTFOUND, nullptr},
+    };
+    for (const Case& c : cases) {
+        CompLoc run(nullptr, store.get());
+        EXPECT_EQ(run.SetSelection(c.name), c.code) << c.name;
+        std::string title;
+        if (c.title) {
+            EXPECT_EQ(run.GetNumLocations(), 2) << c.name;
+            ASSERT_EQ(run.GetSelectionTitle(title), RUN_OK) << c.name;
+            EXPECT_EQ(title, c.title) << c.name;
+        } else {
+            EXPECT_EQ(run.GetSelectionTitle(title), RUN_NOTFOUND) << c.name;
+        }
+    }
 }
 
 TEST_F(LocationRuns, CompareLocationsGivesEachLocationsModelResult)

@@ -275,6 +275,53 @@ TEST_F(StartUp, SpeciesFileFoundByTheUserBecomesTheConfiguredOne)
     EXPECT_EQ(services.fileDialogs->Requests().back().title, "Open Species File");
 }
 
+// A file that cannot be used leads to the further question; a usable one then ends the search.
+TEST_F(StartUp, FileSearchesAskAgainAfterAnUnusableFile)
+{
+    struct Case {
+        const char* file;
+        const char* firstQuestion;
+        const char* furtherQuestion;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"species.par", "Species file not found at location specified in configuration file.\n"
+                        "Do you want to try and find the file yourself?",
+         "Invalid Species file.  Do you want to try again?", "Open Species File"},
+        {"scenario.par", "Greenhouse Scenario file not found at location specified in "
+                         "configuration file.\nDo you want to try and find the file yourself?",
+         "Invalid Scenario file.  Do you want to try again?", "Open Scenario File"},
+    };
+    for (const Case& c : cases) {
+        fs::rename(folder / "param" / c.file, folder / "found.par");
+        // Neither a species nor a complete scenario: a block with a line that is no key.
+        WriteText(folder / "unusable.par", "SCENARIO Broken\r\nNOKEY 1\r\n");
+        services.messageBoxes->Expect(fw::IDYES, c.firstQuestion);
+        services.fileDialogs->Expect((folder / "unusable.par").string());
+        services.messageBoxes->Expect(fw::IDYES, c.furtherQuestion);
+        services.fileDialogs->Expect((folder / "found.par").string());
+        ASSERT_EQ(Start(), -1) << c.file;
+        const std::string configured =
+            std::string(c.file) == "species.par" ? GetOptions()->Specfile : GetOptions()->ScenFile;
+        EXPECT_EQ(configured, (folder / "found.par").string()) << c.file;
+        ASSERT_GE(services.fileDialogs->Requests().size(), 2u);
+        for (const fw::FileDialogRequest& request : services.fileDialogs->Requests()) {
+            EXPECT_EQ(request.title, c.title) << c.file;
+            EXPECT_EQ(request.defaultExtension, "par") << c.file;
+            EXPECT_TRUE(request.fileMustExist && request.pathMustExist) << c.file;
+        }
+        for (const auto& shown : services.messageBoxes->Shown()) {
+            EXPECT_EQ(shown.caption, "VELDRIX") << c.file;
+            EXPECT_EQ(shown.flags & fw::MB_ICONMASK, fw::MB_ICONEXCLAMATION) << c.file;
+        }
+        app.reset();
+        fs::rename(folder / "found.par", folder / "param" / c.file);
+        WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
+        services.Reset();
+        setMetDatabase("metdata.bmt");
+    }
+}
+
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)
 {
     struct Case {

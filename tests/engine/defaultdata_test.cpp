@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,8 +26,12 @@
 #include "foundation/lqrsstring.h"
 #include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
+#include "tests/support/testfiles.h"
 
 namespace {
+
+using testfiles::ReadFile;
+using testfiles::TempDir;
 
 const std::string kDataFolder = std::string(VELDRIX_SOURCE_DIR) + "/data";
 const std::string kParamFolder = kDataFolder + "/param";
@@ -39,11 +42,6 @@ const std::vector<std::string> kSpeciesNames = {
 
 const std::vector<std::string> kScenarioNames = {
     "Moderate warming", "Strong warming drier summers", "Summer irrigation 20 mm"};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Options as the program has them when it starts in data/: the base directory is the data
 // folder and the species directory its "param" folder.
@@ -60,28 +58,6 @@ protected:
 
     TGlobalOptions options;
     std::unique_ptr<ScopedOptions> scope;
-};
-
-// A private folder for the write-back, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "veldrix-defaultdata-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
 };
 
 TEST_F(DefaultDataTest, SpeciesFileHoldsTheExamplesInOrder) {
@@ -150,7 +126,7 @@ TEST_F(DefaultDataTest, EachSpeciesHasItsCommentFileInTheSpeciesFolder) {
         const std::string path = FindCommentFile(stored);
         ASSERT_FALSE(path.empty()) << "comment file not found";
         EXPECT_EQ(std::filesystem::canonical(path).parent_path(), param);
-        const std::string text = ReadBytes(path);
+        const std::string text = ReadFile(path);
         EXPECT_NE(text.find(std::string(item.species->GetName())), std::string::npos);
         EXPECT_NE(text.find("example parameter set made for this program"), std::string::npos);
         EXPECT_NE(text.find("not fitted"), std::string::npos);
@@ -158,9 +134,9 @@ TEST_F(DefaultDataTest, EachSpeciesHasItsCommentFileInTheSpeciesFolder) {
 }
 
 TEST_F(DefaultDataTest, SpeciesFileWritesBackByteForByte) {
-    const std::string original = ReadBytes(kParamFolder + "/species.par");
+    const std::string original = ReadFile(kParamFolder + "/species.par");
     ASSERT_FALSE(original.empty());
-    TemporaryFolder folder;
+    TempDir folder;  // a private folder for the write-back
     const std::string copy = folder / "species.par";
     std::ofstream(copy, std::ios::binary) << original;
     {
@@ -168,7 +144,7 @@ TEST_F(DefaultDataTest, SpeciesFileWritesBackByteForByte) {
         ASSERT_TRUE(store.Loaded());
         ASSERT_TRUE(store.WriteAll()) << store.LastWriteError();
     }
-    EXPECT_EQ(ReadBytes(copy), original);
+    EXPECT_EQ(ReadFile(copy), original);
 }
 
 TEST_F(DefaultDataTest, ScenarioFileHoldsTheExamplesWithinTheEditorsRanges) {
@@ -208,9 +184,9 @@ TEST_F(DefaultDataTest, ScenarioFileHoldsTheExamplesWithinTheEditorsRanges) {
 }
 
 TEST_F(DefaultDataTest, ScenarioFileWritesBackByteForByte) {
-    const std::string original = ReadBytes(kParamFolder + "/scenario.par");
+    const std::string original = ReadFile(kParamFolder + "/scenario.par");
     ASSERT_FALSE(original.empty());
-    TemporaryFolder folder;
+    TempDir folder;  // a private folder for the write-back
     const std::string copy = folder / "scenario.par";
     std::ofstream(copy, std::ios::binary) << original;
     {
@@ -219,7 +195,7 @@ TEST_F(DefaultDataTest, ScenarioFileWritesBackByteForByte) {
         ASSERT_TRUE(set.Writable());
         ASSERT_TRUE(set.WriteAll()) << set.LastWriteError();
     }
-    EXPECT_EQ(ReadBytes(copy), original);
+    EXPECT_EQ(ReadFile(copy), original);
 }
 
 // Over the world selection each example is unsuitable somewhere and well suited somewhere else;

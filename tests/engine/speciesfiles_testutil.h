@@ -1,15 +1,12 @@
 // Helpers of the species and scenario file tests: a private folder with the program's options
-// pointing into it, whole-file reads and writes, a comma-decimal locale, and a way to make
-// writes into a folder fail even for the super-user.
+// pointing into it and a comma-decimal locale of C and C++; whole-file reads and writes and the
+// read-only guard come from the shared test helpers.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale>
 #include <memory>
 #include <stdexcept>
@@ -19,21 +16,16 @@
 #include <unistd.h>
 
 #include "foundation/globaloptions.h"
+#include "tests/support/testfiles.h"
 
 namespace speciesfiles {
 
+using testfiles::ReadFile;
+using testfiles::ReadOnlyPath;
+using testfiles::WriteFile;
+
 inline std::string Fixture(const std::string& name) {
     return std::string(VELDRIX_TEST_FIXTURES) + "/speciesfiles/" + name;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 inline bool Exists(const std::string& path) {
@@ -81,38 +73,11 @@ private:
     std::unique_ptr<ScopedOptions> scoped_;
 };
 
-// Makes a folder or file read-only for the guard's lifetime. The super-user ignores permissions,
-// so it also drops the effective user to "nobody" meanwhile (and takes it back afterwards).
-class ReadOnlyPath {
-public:
-    explicit ReadOnlyPath(const std::string& path) : path_(path) {
-        struct stat info {};
-        if (::stat(path_.c_str(), &info) == 0) mode_ = info.st_mode & 07777;
-        ::chmod(path_.c_str(), 0555);
-        if (::geteuid() == 0) dropped_ = ::seteuid(65534) == 0;
-    }
-    ~ReadOnlyPath() {
-        if (dropped_ && ::seteuid(0) != 0) std::abort();
-        ::chmod(path_.c_str(), mode_);
-    }
-    ReadOnlyPath(const ReadOnlyPath&) = delete;
-    ReadOnlyPath& operator=(const ReadOnlyPath&) = delete;
-    // False when writes cannot be made to fail here (the test then cannot say anything).
-    bool effective() const { return ::geteuid() != 0; }
-
-private:
-    std::string path_;
-    mode_t mode_ = 0755;
-    bool dropped_ = false;
-};
-
-// Switches the C and C++ locales to one with a decimal comma for the guard's lifetime.
+// Switches the C and C++ locales to one with a decimal comma for the guard's lifetime (the C
+// locale is set first and restored last).
 class CommaLocale {
 public:
     CommaLocale() {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        previous_ = old ? old : "C";
-        active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr || std::setlocale(LC_ALL, "de_DE.utf8") != nullptr;
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"}) {
             try {
                 previousGlobal_ = std::locale::global(std::locale(name));
@@ -121,16 +86,12 @@ public:
             }
         }
     }
-    ~CommaLocale() {
-        std::locale::global(previousGlobal_);
-        std::setlocale(LC_ALL, previous_.c_str());
-    }
-    bool active() const { return active_ && std::localeconv()->decimal_point[0] == ','; }
+    ~CommaLocale() { std::locale::global(previousGlobal_); }
+    bool active() const { return cLocale_.active(); }
 
 private:
-    std::string previous_;
+    testfiles::CommaLocale cLocale_;
     std::locale previousGlobal_ = std::locale::classic();
-    bool active_ = false;
 };
 
 }  // namespace speciesfiles

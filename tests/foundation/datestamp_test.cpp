@@ -1,7 +1,7 @@
 // Tests of DateStamp: the ctime layout without seconds, whatever the locale.
 #include "foundation/datestamp.h"
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,19 +3,18 @@
 #include "foundation/globaloptions.h"
 
 #include "foundation/lqrsini.h"
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
+using testfiles::FileSizeLimit;
 using testfiles::ReadFile;
 using testfiles::TempDir;
 using testfiles::WriteFile;
@@ -316,26 +315,6 @@ TEST_F(GlobalOptionsTest, DirectoriesAreResolvedAndWrittenRelative) {
     EXPECT_EQ(o->SpeciesDirectory, "data/param");
     EXPECT_EQ(o->Specfile, "data/param/species.par");
 }
-
-// Writes of more than a few bytes fail while this is alive (works for every user, root included).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int);
-};
 
 TEST_F(GlobalOptionsTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     const std::string old = "[General Options]\r\nMCMatchNumber=7\r\n";

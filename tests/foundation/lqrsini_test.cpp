@@ -1,7 +1,7 @@
 // Tests of LQRSini: line classification, list values, section links, writing, and bad input.
 #include "foundation/lqrsini.h"
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the C-locale number formatter and parser, also under a comma-decimal locale.
 #include "foundation/numbertext.h"
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // names that leave their folder.
 #include "foundation/paths.h"
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,20 +2,19 @@
 // old file intact without temporary files.
 #include "foundation/safefile.h"
 
-#include "testfiles.h"
+#include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <locale>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+using testfiles::FileSizeLimit;
 using testfiles::ReadFile;
 using testfiles::TempDir;
 using testfiles::WriteFile;
@@ -24,26 +23,6 @@ namespace fs = std::filesystem;
 int FileCount(const std::string& folder) {
     return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
-
-// Writes beyond a few bytes fail while this is alive, for every user (root included).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int);
-};
 
 class SafeFileTest : public ::testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/testfiles.h"
+
 namespace maptest {
 
 // A fresh folder removed with everything in it when the object goes.
@@ -44,10 +46,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 inline void PutInt16(std::string& out, int value) {
     const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));

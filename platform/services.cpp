@@ -250,30 +250,8 @@ class RealClipboard : public ClipboardService {
   std::string GetText() override { return QGuiApplication::clipboard()->text().toStdString(); }
 };
 
-}  // namespace
-
-Services& GetServices() {
-  static Services services = [] {
-    Services s;
-    s.messageBox = std::make_shared<RealMessageBox>();
-    s.fileDialog = std::make_shared<RealFileDialog>();
-    s.help = std::make_shared<RealHelp>();
-    s.process = std::make_shared<RealProcess>();
-    s.beep = std::make_shared<RealBeep>();
-    s.cursor = std::make_shared<RealCursor>();
-    s.timer = std::make_shared<RealTimers>();
-    s.clock = std::make_shared<RealClock>();
-    s.screen = std::make_shared<RealScreen>();
-    s.exit = std::make_shared<RealExit>();
-    s.instance = std::make_shared<RealInstance>();
-    s.clipboard = std::make_shared<RealClipboard>();
-    return s;
-  }();
-  return services;
-}
-
-void InstallRealServices() {
-  Services& s = GetServices();
+// Puts the real implementation into every service slot.
+void SetRealServices(Services& s) {
   s.messageBox = std::make_shared<RealMessageBox>();
   s.fileDialog = std::make_shared<RealFileDialog>();
   s.help = std::make_shared<RealHelp>();
@@ -287,6 +265,19 @@ void InstallRealServices() {
   s.instance = std::make_shared<RealInstance>();
   s.clipboard = std::make_shared<RealClipboard>();
 }
+
+}  // namespace
+
+Services& GetServices() {
+  static Services services = [] {
+    Services s;
+    SetRealServices(s);
+    return s;
+  }();
+  return services;
+}
+
+void InstallRealServices() { SetRealServices(GetServices()); }
 
 TestHooks& GetTestHooks() {
   static TestHooks hooks;

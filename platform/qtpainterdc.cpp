@@ -238,12 +238,17 @@ void QtPainterDC::LineTo(int x, int y) {
   pendingLine_.append(to);
 }
 
-void QtPainterDC::Polyline(std::span<const Point> points) {
-  Flush();
-  if (!IsValid() || points.size() < 2) return;
+QPolygon QtPainterDC::DevicePolygon(std::span<const Point> points) const {
   QPolygon poly;
   poly.reserve(static_cast<int>(points.size()));
   for (const Point& p : points) poly.append(ToQPoint(LPtoDP(p)));
+  return poly;
+}
+
+void QtPainterDC::Polyline(std::span<const Point> points) {
+  Flush();
+  if (!IsValid() || points.size() < 2) return;
+  const QPolygon poly = DevicePolygon(points);
   ApplyClip();
   ApplyPen();
   ApplyBackground();
@@ -253,9 +258,7 @@ void QtPainterDC::Polyline(std::span<const Point> points) {
 void QtPainterDC::Polygon(std::span<const Point> points) {
   Flush();
   if (!IsValid() || points.size() < 2) return;
-  QPolygon poly;
-  poly.reserve(static_cast<int>(points.size()));
-  for (const Point& p : points) poly.append(ToQPoint(LPtoDP(p)));
+  const QPolygon poly = DevicePolygon(points);
   ApplyClip();
   ApplyPen();
   ApplyBrush();

@@ -79,6 +79,8 @@ class QtPainterDC : public DC {
   const QFont& CurrentQFont() const;
   // Device rectangle of a logical box that excludes its right and bottom edges.
   QRect DeviceBox(int left, int top, int right, int bottom) const;
+  // Device points of logical points.
+  QPolygon DevicePolygon(std::span<const Point> points) const;
   int DeviceLengthX(int logical) const;
   int DeviceLengthY(int logical) const;
 

@@ -402,9 +402,7 @@ void KGMetaFileDC::LineTo(int x, int y) {
   played.positionKnown = true;
 }
 
-void KGMetaFileDC::Polyline(std::span<const fw::Point> points) {
-  if (!open || points.size() < 2) return;
-  Sync(SyncPen);
+std::vector<std::uint16_t> KGMetaFileDC::PointList(std::span<const fw::Point> points) const {
   std::vector<std::uint16_t> p;
   p.reserve(1 + 2 * points.size());
   p.push_back(Word(static_cast<int>(std::min<std::size_t>(points.size(), 32767))));
@@ -413,21 +411,19 @@ void KGMetaFileDC::Polyline(std::span<const fw::Point> points) {
     p.push_back(Word(d.x));
     p.push_back(Word(d.y));
   }
-  Record(MetaPolyline, p);
+  return p;
+}
+
+void KGMetaFileDC::Polyline(std::span<const fw::Point> points) {
+  if (!open || points.size() < 2) return;
+  Sync(SyncPen);
+  Record(MetaPolyline, PointList(points));
 }
 
 void KGMetaFileDC::Polygon(std::span<const fw::Point> points) {
   if (!open || points.size() < 2) return;
   Sync(SyncPen | SyncBrush);
-  std::vector<std::uint16_t> p;
-  p.reserve(1 + 2 * points.size());
-  p.push_back(Word(static_cast<int>(std::min<std::size_t>(points.size(), 32767))));
-  for (std::size_t i = 0; i < points.size() && i < 32767; ++i) {
-    fw::Point d = LPtoDP(points[i]);
-    p.push_back(Word(d.x));
-    p.push_back(Word(d.y));
-  }
-  Record(MetaPolygon, p);
+  Record(MetaPolygon, PointList(points));
 }
 
 void KGMetaFileDC::Rectangle(int left, int top, int right, int bottom) {

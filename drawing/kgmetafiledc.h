@@ -112,6 +112,9 @@ class KGMetaFileDC : public fw::DC {
   void Record(std::uint16_t function, const std::vector<std::uint16_t>& params);
   void WriteText(int x, int y, unsigned options, const fw::Rect* rect, std::string_view text);
   fw::Point Device(int x, int y) const { return LPtoDP(fw::Point{x, y}); }
+  // The parameters of a polyline or polygon record: the count and the device points (at most
+  // 32767 of them).
+  std::vector<std::uint16_t> PointList(std::span<const fw::Point> points) const;
   fw::Font DeviceFont(const fw::Font& font) const;
   int DevicePenWidth(int width) const;
 

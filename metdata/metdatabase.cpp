@@ -320,6 +320,11 @@ MetDatabase* setMetDatabase(const char* file) {
     return currentBase().get();
 }
 
+MetDatabase* setMetDatabase(std::shared_ptr<MetDatabase> base) {
+    if (base) currentBase() = std::move(base);
+    return getMetDatabase();
+}
+
 MetDatabase* getMetDatabase() {
     if (!currentBase()) currentBase() = MetDatabase::open(kDefaultMetDataFile);
     return currentBase().get();

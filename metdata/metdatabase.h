@@ -77,6 +77,8 @@ private:
 // before it keep the base they were made on.
 MetDatabase* setMetDatabase(const char* file);
 MetDatabase* getMetDatabase();
+// Makes a base already opened (and checked) the current one; null changes nothing.
+MetDatabase* setMetDatabase(std::shared_ptr<MetDatabase> base);
 // The current base's file name.
 const char* getMetDataFileName();
 // The current base for objects that must keep it alive (iterators).

@@ -20,7 +20,10 @@
 #include "platform/services.h"
 #include "shell/aboutdialogs.h"
 #include "shell/dialogbases.h"
+#include "shell/globaloptionsdialog.h"
 #include "shell/progressdialogs.h"
+#include "shell/scenariodialog.h"
+#include "shell/tableoptions.h"
 #include "shell/vdmdiclient.h"
 #include "shell/winspeciesstore.h"
 
@@ -79,6 +82,16 @@ TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
     theApp = this;
     DlgGlyph::SetDefaultHelpFile(vdwin::kHelpFile);
     MDIDlgGlyph::SetDefaultHelpFile(vdwin::kHelpFile);
+    // Preferences.
+    OnCommand(826, [this] { RunGreenhouseCommand(GetMainWindow()); });
+    OnCommand(827, [this] { RunIrrigationCommand(GetMainWindow()); });
+    OnCommand(821, [this] { RunCLYearlyTableOptionsCommand(GetMainWindow()); });
+    OnCommand(822, [this] { RunCLWeeklyTableOptionsCommand(GetMainWindow()); });
+    OnCommand(823, [this] { RunCYTableOptionsCommand(GetMainWindow()); });
+    OnCommand(825, [this] { RunMCTableOptionsCommand(GetMainWindow()); });
+    OnCommand(828, [this] { RunLocMetDataTableOptionsCommand(GetMainWindow()); });
+    OnCommand(829, [this] { RunMatchIndexWeightsCommand(GetMainWindow()); });
+    OnCommand(824, [this] { RunOptionsCommand(GetMainWindow()); });
     OnCommand(881, [this] { CmMetDataFile(); });
     OnCommand(901, [this] { CmHelpIndex(); });
     OnCommand(905, [this] { CmHelpOnHelp(); });
@@ -222,24 +235,20 @@ void TVDwinApp::OpenMetDataBase()
 void TVDwinApp::FindMetDataFile(bool startUp)
 {
     TGlobalOptions* options = GetOptions();
-    // From the menu, giving up keeps the base that was in use.
-    const std::string previousFile = getMetDataFileName() ? getMetDataFileName() : "";
-    bool replaced = false;
-    auto giveUp = [&]() {
-        if (startUp)
-            EndProcess(1);
-        if (replaced)
-            setMetDatabase(previousFile.c_str());
-    };
-
     std::string question;
     if (startUp)
         question = "Met. Data File at " + options->CommonDirectory + " is empty or invalid.\n" +
                    "Do you want to try and find the file yourself?";
+    // A chosen file is opened and checked on its own; only a usable one replaces the base in
+    // use, so giving up from the menu keeps that base as it was.
     std::string chosen;
+    std::shared_ptr<MetDatabase> candidate;
     while (true) {
-        if (!question.empty() && !AskYesNo(question))
-            return giveUp();
+        if (!question.empty() && !AskYesNo(question)) {
+            if (startUp)
+                EndProcess(1);
+            return;
+        }
         FileDialogRequest request;
         request.title = "Open Met Data File";
         request.filter = "Met Data File (*.bmt)|*.bmt|";
@@ -247,14 +256,18 @@ void TVDwinApp::FindMetDataFile(bool startUp)
         request.initialDirectory = options->CommonDirectory;
         request.fileMustExist = true;
         request.pathMustExist = true;
-        if (!GetServices().fileDialog->Open(GetMainWindow(), request))
-            return giveUp();
+        if (!GetServices().fileDialog->Open(GetMainWindow(), request)) {
+            if (startUp)
+                EndProcess(1);
+            return;
+        }
         chosen = AbsolutePath(request.fileName);
-        replaced = true;
-        if (Usable(setMetDatabase(chosen.c_str())))
+        candidate = MetDatabase::open(chosen);
+        if (Usable(candidate.get()))
             break;
         question = "Invalid or empty Met. Data file.  Do you want to try again?";
     }
+    setMetDatabase(candidate);
 
     // The common directory moves to the chosen file's folder, and the folders under it with it.
     const std::string oldCommon = options->CommonDirectory;

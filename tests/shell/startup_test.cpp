@@ -158,7 +158,7 @@ TEST_F(StartUp, MenuItemsWithoutAHandlerAreDisabled)
     Frame()->UpdateMenuItems();
     for (int id : {801, 802, 803, 811, 806})
         EXPECT_FALSE(Frame()->IsMenuItemEnabled(id)) << id;
-    for (int id : {881, 901, 906})
+    for (int id : {881, 901, 906, 821, 822, 823, 824, 825, 826, 827, 828, 829})
         EXPECT_TRUE(Frame()->IsMenuItemEnabled(id)) << id;
 }
 
@@ -388,6 +388,30 @@ TEST_F(StartUp, MetDataFileFromTheMenuKeepsTheBaseWhenTheUserGivesUp)
     EXPECT_TRUE(getMetDatabase()->isValid());
     EXPECT_EQ(GetOptions()->CommonDirectory, common);
     EXPECT_NE(app->GetMainWindow(), nullptr);
+}
+
+TEST_F(StartUp, MetDataFileFromTheMenuKeepsTheOpenBaseUntilAUsableOneIsChosen)
+{
+    ASSERT_EQ(Start(), -1);
+    MetDatabase* before = getMetDatabase();
+    WriteText(folder / "bad.bmt", "not a base");
+    MakeBase(folder / "other" / "metdata.bmt");
+
+    // The base in use stays the same object while an unusable file is tried.
+    services.fileDialogs->Expect((folder / "bad.bmt").string());
+    services.messageBoxes->Expect(fw::IDYES, "Invalid or empty Met. Data file");
+    services.fileDialogs->Expect(std::nullopt);
+    app->CmMetDataFile();
+    EXPECT_EQ(getMetDatabase(), before);
+    EXPECT_FALSE(app->IsMetDbReset());
+
+    // A usable file becomes the base, and the directories move with it.
+    services.fileDialogs->Expect((folder / "other" / "metdata.bmt").string());
+    app->CmMetDataFile();
+    EXPECT_EQ(getMetDataFileName(), (folder / "other" / "metdata.bmt").string());
+    EXPECT_TRUE(app->IsMetDbReset());
+    EXPECT_EQ(GetOptions()->CommonDirectory, (folder / "other").string());
+    EXPECT_EQ(GetOptions()->DatDirectory, (folder / "other" / "dat").string());
 }
 
 TEST_F(StartUp, TheMaximisedOptionIsHonouredAndStoredAtClosing)

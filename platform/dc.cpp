@@ -191,17 +191,21 @@ Point DC::SetWindowOrg(int x, int y) {
   return old;
 }
 
-Size DC::SetWindowExt(int cx, int cy) {
-  Size old = state_.windowExt;
+// Sets the window or the viewport extent where the mapping mode lets it be chosen (never to
+// zero); the isotropic mode squares the extents up again.
+Size DC::SetExtent(Size& extent, int cx, int cy) {
+  Size old = extent;
   if (!HasFreeExtents(state_.mapMode) || cx == 0 || cy == 0) {
     return old;
   }
-  state_.windowExt = Size{cx, cy};
+  extent = Size{cx, cy};
   if (state_.mapMode == MapMode::Isotropic) {
     FixIsotropic();
   }
   return old;
 }
+
+Size DC::SetWindowExt(int cx, int cy) { return SetExtent(state_.windowExt, cx, cy); }
 
 Point DC::SetViewportOrg(int x, int y) {
   Point old = state_.viewportOrg;
@@ -209,17 +213,7 @@ Point DC::SetViewportOrg(int x, int y) {
   return old;
 }
 
-Size DC::SetViewportExt(int cx, int cy) {
-  Size old = state_.viewportExt;
-  if (!HasFreeExtents(state_.mapMode) || cx == 0 || cy == 0) {
-    return old;
-  }
-  state_.viewportExt = Size{cx, cy};
-  if (state_.mapMode == MapMode::Isotropic) {
-    FixIsotropic();
-  }
-  return old;
-}
+Size DC::SetViewportExt(int cx, int cy) { return SetExtent(state_.viewportExt, cx, cy); }
 
 // Shrinks the viewport extent on the axis where a logical unit would be larger, keeping its
 // sign, so that one logical unit covers the same physical length on both axes.

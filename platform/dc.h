@@ -423,6 +423,8 @@ class DC {
   virtual void StateRestored() {}
 
  private:
+  // extent: state_.windowExt or state_.viewportExt.
+  Size SetExtent(Size& extent, int cx, int cy);
   void FixIsotropic();
 
   DeviceCaps caps_;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "foundation/paths.h"
+#include "metdata/sqlitehandles.h"
 #include "metdata/textfield.h"
 
 const DirectoryEntry* Directory::getLocation(int position) const {
@@ -26,16 +27,8 @@ int Directory::findKey(std::int32_t key) const {
 
 namespace {
 
-// Closes the connection and finalises statements whatever way the reading ends.
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close(db); }
-};
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
+using sqlitehandles::Connection;
+using sqlitehandles::Statement;
 
 bool isNumber(sqlite3_stmt* stmt, int column) {
     const int type = sqlite3_column_type(stmt, column);

@@ -2,6 +2,7 @@
 #include "metdata/metdatawriter.h"
 
 #include "foundation/safefile.h"
+#include "metdata/sqlitehandles.h"
 
 #include <sqlite3.h>
 
@@ -41,15 +42,8 @@ constexpr const char* kSchema =
     "  PRIMARY KEY (key, month)\n"
     ");\n";
 
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close(db); }
-};
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
+using sqlitehandles::Connection;
+using sqlitehandles::Statement;
 
 // The double whose shortest text equals the float's shortest text, so that 12.3f is stored as
 // 12.3 and not as 12.300000190734863; reading it back as a float gives the same float.

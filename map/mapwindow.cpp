@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QWidget>
 #include <algorithm>
-#include <cstring>
 
 #include "drawing/kgmetafiledc.h"
 #include "foundation/lqrsini.h"

@@ -64,7 +64,15 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
       return box;
     }
     case ControlKind::Static: {
-      auto* label = new QLabel(text, dialog);
+      // A template label marks its access key with '&' ("&&" is a literal '&'); a plain-text
+      // label would show the marks, so they are taken out.
+      QString shown;
+      for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
+        shown += text[i];
+      }
+      auto* label = new QLabel(shown, dialog);
       label->setAlignment(TextAlignment(control.style));
       label->setWordWrap((control.style & style::MultiLine) || text.contains('\n'));
       label->setTextFormat(Qt::PlainText);

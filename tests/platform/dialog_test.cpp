@@ -32,6 +32,7 @@ void RegisterTestDialog() {
       {105, ControlKind::RadioButton, "A", style::Group, 10, 70, 40, 12},
       {106, ControlKind::RadioButton, "B", 0, 10, 84, 40, 12},
       {-1, ControlKind::Static, "label", 0, 60, 70, 30, 10},
+      {107, ControlKind::Static, "&Winter && summer", 0, 60, 84, 60, 10},
       {IDOK, ControlKind::DefPushButton, "&OK", 0, 100, 90, 40, 14},
       {IDCANCEL, ControlKind::PushButton, "&Cancel", 0, 150, 90, 40, 14},
   };
@@ -83,6 +84,8 @@ TEST_F(DialogTest, TemplateBuildsControlsFoundById) {
   EXPECT_NE(qobject_cast<QLineEdit*>(dialog.ControlWidget(101)), nullptr);
   EXPECT_NE(qobject_cast<QListWidget*>(dialog.ControlWidget(104)), nullptr);
   EXPECT_EQ(dialog.GetControlText(102), "&Check");
+  // A label's access-key mark is not shown; a doubled one is a literal '&'.
+  EXPECT_EQ(dialog.GetControlText(107), "Winter & summer");
   EXPECT_EQ(dialog.ChildWithId(104), dialog.list);
   // Dialog units scale with the font: the wider control is wider on screen.
   EXPECT_GT(dialog.ControlWidget(104)->geometry().left(), dialog.ControlWidget(101)->geometry().right());

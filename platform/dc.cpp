@@ -30,6 +30,19 @@ bool HasFreeExtents(MapMode mode) {
   return mode == MapMode::Isotropic || mode == MapMode::Anisotropic;
 }
 
+// Puts a pen, brush or font into its slot and returns the one it replaces; the first one replaced
+// since the last restore is kept as the original.
+template <typename Tool>
+Tool SelectTool(Tool& slot, Tool& original, bool& saved, const Tool& tool) {
+  Tool old = slot;
+  if (!saved) {
+    original = old;
+    saved = true;
+  }
+  slot = tool;
+  return old;
+}
+
 } // namespace
 
 Rect Rect::Normalized() const {
@@ -79,33 +92,15 @@ void DC::SetCaps(const DeviceCaps& caps) {
 // ----- tools -----
 
 Pen DC::SelectPen(const Pen& pen) {
-  Pen old = state_.pen;
-  if (!penSaved_) {
-    originalPen_ = old;
-    penSaved_ = true;
-  }
-  state_.pen = pen;
-  return old;
+  return SelectTool(state_.pen, originalPen_, penSaved_, pen);
 }
 
 Brush DC::SelectBrush(const Brush& brush) {
-  Brush old = state_.brush;
-  if (!brushSaved_) {
-    originalBrush_ = old;
-    brushSaved_ = true;
-  }
-  state_.brush = brush;
-  return old;
+  return SelectTool(state_.brush, originalBrush_, brushSaved_, brush);
 }
 
 Font DC::SelectFont(const Font& font) {
-  Font old = state_.font;
-  if (!fontSaved_) {
-    originalFont_ = old;
-    fontSaved_ = true;
-  }
-  state_.font = font;
-  return old;
+  return SelectTool(state_.font, originalFont_, fontSaved_, font);
 }
 
 void DC::RestorePen() {

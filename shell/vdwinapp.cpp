@@ -249,19 +249,12 @@ void TVDwinApp::FindMetDataFile(bool startUp)
                 EndProcess(1);
             return;
         }
-        FileDialogRequest request;
-        request.title = "Open Met Data File";
-        request.filter = "Met Data File (*.bmt)|*.bmt|";
-        request.defaultExtension = "bmt";
-        request.initialDirectory = options->CommonDirectory;
-        request.fileMustExist = true;
-        request.pathMustExist = true;
-        if (!GetServices().fileDialog->Open(GetMainWindow(), request)) {
+        if (!AskForFile("Open Met Data File", "Met Data File (*.bmt)|*.bmt|", "bmt",
+                        options->CommonDirectory, &chosen)) {
             if (startUp)
                 EndProcess(1);
             return;
         }
-        chosen = AbsolutePath(request.fileName);
         candidate = MetDatabase::open(chosen);
         if (Usable(candidate.get()))
             break;
@@ -279,33 +272,52 @@ void TVDwinApp::FindMetDataFile(bool startUp)
     MetDbReset = true;
 }
 
+bool TVDwinApp::AskForFile(const char* title, const char* filter, const char* extension,
+                           const std::string& initialDirectory, std::string* chosen)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.defaultExtension = extension;
+    request.initialDirectory = initialDirectory;
+    request.fileMustExist = true;
+    request.pathMustExist = true;
+    if (!GetServices().fileDialog->Open(GetMainWindow(), request))
+        return false;
+    *chosen = AbsolutePath(request.fileName);
+    return true;
+}
+
+std::string TVDwinApp::SearchUntilLoaded(const std::string& firstQuestion,
+                                         const std::string& againQuestion, const char* title,
+                                         const char* filter, const std::string& initialDirectory,
+                                         const std::function<bool(const std::string&)>& load)
+{
+    std::string question = firstQuestion;
+    std::string chosen;
+    do {
+        if (!AskYesNo(question) || !AskForFile(title, filter, "par", initialDirectory, &chosen))
+            EndProcess(1);
+        question = againQuestion;
+    } while (!load(chosen));
+    return chosen;
+}
+
 void TVDwinApp::LoadSpeciesFile()
 {
     TGlobalOptions* options = GetOptions();
     delete SetSpeciesStore(new WinSpeciesStore(options->Specfile));
     if (GetSpeciesStore()->Loaded())
         return;
-    std::string question = "Species file not found at location specified in configuration file.\n"
-                           "Do you want to try and find the file yourself?";
-    std::string chosen;
-    do {
-        delete SetSpeciesStore(nullptr);
-        if (!AskYesNo(question))
-            EndProcess(1);
-        FileDialogRequest request;
-        request.title = "Open Species File";
-        request.filter = "Species Parameter File (*.par)|*.par|";
-        request.defaultExtension = "par";
-        request.initialDirectory = options->Specfile;
-        request.fileMustExist = true;
-        request.pathMustExist = true;
-        if (!GetServices().fileDialog->Open(GetMainWindow(), request))
-            EndProcess(1);
-        chosen = AbsolutePath(request.fileName);
-        SetSpeciesStore(new WinSpeciesStore(chosen));
-        question = "Invalid Species file.  Do you want to try again?";
-    } while (!GetSpeciesStore()->Loaded());
-    options->Specfile = chosen;
+    delete SetSpeciesStore(nullptr);
+    options->Specfile = SearchUntilLoaded(
+        "Species file not found at location specified in configuration file.\n"
+        "Do you want to try and find the file yourself?",
+        "Invalid Species file.  Do you want to try again?", "Open Species File",
+        "Species Parameter File (*.par)|*.par|", options->Specfile, [](const std::string& file) {
+            delete SetSpeciesStore(new WinSpeciesStore(file));
+            return GetSpeciesStore()->Loaded();
+        });
 }
 
 void TVDwinApp::LoadScenarioFile()
@@ -319,28 +331,15 @@ void TVDwinApp::LoadScenarioFile()
                 MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }
-    std::string question =
+    delete SetScenarioSet(nullptr);
+    options->ScenFile = SearchUntilLoaded(
         "Greenhouse Scenario file not found at location specified in configuration file.\n"
-        "Do you want to try and find the file yourself?";
-    std::string chosen;
-    do {
-        delete SetScenarioSet(nullptr);
-        if (!AskYesNo(question))
-            EndProcess(1);
-        FileDialogRequest request;
-        request.title = "Open Scenario File";
-        request.filter = "Scenario File (*.par)|*.par|";
-        request.defaultExtension = "par";
-        request.initialDirectory = options->ScenFile;
-        request.fileMustExist = true;
-        request.pathMustExist = true;
-        if (!GetServices().fileDialog->Open(GetMainWindow(), request))
-            EndProcess(1);
-        chosen = AbsolutePath(request.fileName);
-        SetScenarioSet(new VDScenarioSet(chosen));
-        question = "Invalid Scenario file.  Do you want to try again?";
-    } while (!GetScenarioSet()->Loaded());
-    options->ScenFile = chosen;
+        "Do you want to try and find the file yourself?",
+        "Invalid Scenario file.  Do you want to try again?", "Open Scenario File",
+        "Scenario File (*.par)|*.par|", options->ScenFile, [](const std::string& file) {
+            delete SetScenarioSet(new VDScenarioSet(file));
+            return GetScenarioSet()->Loaded();
+        });
 }
 
 void TVDwinApp::CmMetDataFile()

@@ -3,6 +3,7 @@
 // when they cannot be used), and shutdown deletes the program-wide objects in order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,15 @@ private:
     // A Yes/No question with the exclamation icon, owned by the main window.
     bool AskYesNo(const std::string& question);
     int Box(const std::string& text, unsigned style);
+    // The open-file dialog of the finders (file and path must exist); false when cancelled.
+    bool AskForFile(const char* title, const char* filter, const char* extension,
+                    const std::string& initialDirectory, std::string* chosen);
+    // The species and scenario finders' loop: question, file dialog, load, until load succeeds;
+    // No or Cancel ends the process. Answers the chosen file.
+    std::string SearchUntilLoaded(const std::string& firstQuestion,
+                                  const std::string& againQuestion, const char* title,
+                                  const char* filter, const std::string& initialDirectory,
+                                  const std::function<bool(const std::string&)>& load);
     void OpenMetDataBase();
     void ShowSplash();
     void CloseSplash();

@@ -2,6 +2,7 @@
 // look at the process locale.
 #include "foundation/numbertext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -117,6 +118,53 @@ std::string FormatExponent(double value, int decimals, int width) {
 std::string FormatGeneral(double value, int precision, int width) {
     if (precision <= 0) precision = 1;
     return PadLeft(FloatText(value, std::chars_format::general, precision), width);
+}
+
+std::string FormatRounded(double value, int minDecimals, int maxDecimals) {
+    if (!std::isfinite(value)) return FormatGeneral(value);
+    maxDecimals = std::clamp(maxDecimals, 0, 15);
+    minDecimals = std::clamp(minDecimals, 0, maxDecimals);
+    // "d.dddddddddddddde+XX": the 15 significant digits and the decimal exponent.
+    const std::string scientific = FloatText(std::fabs(value), std::chars_format::scientific, 14);
+    const std::size_t e = scientific.find('e');
+    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
+                    scientific.data() + scientific.size(), exponent);
+    // The value is 0.digits times ten to the power of point.
+    int point = exponent + 1;
+    const int keep = point + maxDecimals;
+    if (keep < 0) {
+        digits.clear();
+    } else if (keep < static_cast<int>(digits.size())) {
+        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+            if (i < 0) {
+                digits.insert(digits.begin(), '1');
+                ++point;
+            } else {
+                ++digits[static_cast<std::size_t>(i)];
+            }
+        }
+    }
+    auto digitAt = [&](int position) {
+        return position >= 0 && position < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(position)] : '0';
+    };
+    std::string whole;
+    for (int i = 0; i < point; ++i) whole += digitAt(i);
+    if (whole.empty()) whole = "0";
+    std::string fraction;
+    for (int i = 0; i < maxDecimals; ++i) fraction += digitAt(point + i);
+    while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0') fraction.pop_back();
+    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
+                      fraction.find_first_not_of('0') == std::string::npos;
+    std::string text = value < 0 && !zero ? "-" : "";
+    text += whole;
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
 }
 
 std::string FormatIniDouble(double value) {

@@ -16,6 +16,12 @@ std::string FormatGeneral(double value, int precision = 6, int width = 0);
 // The INI file's decimal: "%.10f" with trailing '0' characters and then one trailing '.'
 // removed: 2.5 -> "2.5", 3.0 -> "3", 0.8f widened -> "0.8000000119", 1e-11 -> "0".
 std::string FormatIniDouble(double value);
+// Fixed notation rounded half away from zero at maxDecimals places (0 to 15), with the zeros
+// after the first minDecimals places dropped: (3.25, 1, 2) -> "3.25", (3.2, 1, 2) -> "3.2",
+// (2.5, 0, 0) -> "3", (-0.04, 1, 1) -> "0.0". The rounding works on the value's 15 significant
+// decimal digits, so 0.15 rounds as written ("0.2"), not as its binary neighbour 0.1499...;
+// a result that shows zero never has a '-'. Infinity and NaN come as FormatGeneral writes them.
+std::string FormatRounded(double value, int minDecimals, int maxDecimals);
 // Right-aligns text in width characters (no change when it is already as wide).
 std::string PadLeft(std::string text, int width);
 

@@ -86,4 +86,46 @@ TEST(NumberTextTest, ParsesLeadingNumbers) {
     EXPECT_EQ(ParseLeadingLong("  -0042abc"), -42);
 }
 
+struct RoundedCase {
+    double value;
+    int minDecimals;
+    int maxDecimals;
+    const char* text;
+};
+
+// Ties go away from zero (printf would round 2.5 and 0.125 to even), and no "-0".
+const RoundedCase roundedCases[] = {
+    {.value = 2.5, .minDecimals = 0, .maxDecimals = 0, .text = "3"},
+    {.value = -2.5, .minDecimals = 0, .maxDecimals = 0, .text = "-3"},
+    {.value = 3.25, .minDecimals = 0, .maxDecimals = 0, .text = "3"},
+    {.value = 3.25, .minDecimals = 1, .maxDecimals = 2, .text = "3.25"},
+    {.value = 3.2, .minDecimals = 1, .maxDecimals = 2, .text = "3.2"},
+    {.value = 3.0, .minDecimals = 1, .maxDecimals = 3, .text = "3.0"},
+    {.value = 0.125, .minDecimals = 1, .maxDecimals = 2, .text = "0.13"},
+    {.value = -12.125, .minDecimals = 2, .maxDecimals = 2, .text = "-12.13"},
+    {.value = 0.15, .minDecimals = 1, .maxDecimals = 1, .text = "0.2"},
+    {.value = 1.005, .minDecimals = 2, .maxDecimals = 2, .text = "1.01"},
+    {.value = 9.96, .minDecimals = 1, .maxDecimals = 1, .text = "10.0"},
+    {.value = 999.5, .minDecimals = 0, .maxDecimals = 0, .text = "1000"},
+    {.value = 0.006, .minDecimals = 0, .maxDecimals = 2, .text = "0.01"},
+    {.value = 0.004, .minDecimals = 0, .maxDecimals = 2, .text = "0"},
+    {.value = -0.04, .minDecimals = 1, .maxDecimals = 1, .text = "0.0"},
+    {.value = -0.4, .minDecimals = 0, .maxDecimals = 0, .text = "0"},
+    {.value = -0.0, .minDecimals = 1, .maxDecimals = 1, .text = "0.0"},
+    {.value = 0.0004, .minDecimals = 1, .maxDecimals = 2, .text = "0.0"},
+    {.value = 1e20, .minDecimals = 0, .maxDecimals = 0, .text = "100000000000000000000"},
+    {.value = static_cast<double>(21.35f), .minDecimals = 1, .maxDecimals = 1, .text = "21.4"},
+    {.value = 7.0, .minDecimals = 5, .maxDecimals = 2, .text = "7.00"},  // min above max: max holds
+};
+
+TEST(NumberTextTest, RoundsHalfAwayFromZero) {
+    for (const RoundedCase& c : roundedCases) {
+        EXPECT_EQ(FormatRounded(c.value, c.minDecimals, c.maxDecimals), c.text)
+            << c.value << " " << c.minDecimals << ".." << c.maxDecimals;
+    }
+    EXPECT_EQ(FormatRounded(std::numeric_limits<double>::infinity(), 1, 1), "inf");
+    testfiles::CommaLocale comma;
+    EXPECT_EQ(FormatRounded(3.25, 1, 2), "3.25");
+}
+
 }  // namespace

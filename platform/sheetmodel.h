@@ -1,0 +1,227 @@
+// fw::SheetModel: the cells, number formats, columns, fonts, selection and switches of a sheet
+// (the grid result tables are made of), and its tab- and comma-separated writers. No window, no
+// messages: every operation answers a code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fw {
+
+enum class SheetCode : int {
+  Ok = 0,
+  OutsideSheet = 1, // a cell or block wholly outside the sheet: nothing changed
+  BadFormat = 2,    // a number format the sheet does not know: nothing changed
+  TooLarge = 3,     // a sheet size past the limits: the size was not changed
+  WriteFailed = 4,  // the file could not be written; an old file of that name is kept
+};
+
+// A block of cells between two corners, rows and columns counted from 1, both corners included.
+struct SheetRange {
+  int row1 = 1;
+  int col1 = 1;
+  int row2 = 1;
+  int col2 = 1;
+  // The same block with row1 <= row2 and col1 <= col2.
+  SheetRange Normalized() const;
+  bool Contains(int row, int col) const {
+    return row >= row1 && row <= row2 && col >= col1 && col <= col2;
+  }
+  int RowCount() const { return row2 - row1 + 1; }
+  int ColCount() const { return col2 - col1 + 1; }
+  friend bool operator==(const SheetRange&, const SheetRange&) = default;
+};
+
+// A number format of the form "#0", "#0.0", "#0.0#", "#0.0##", ...: at least one digit before
+// the point; after it the places marked '0' always shown, those marked '#' only when not zero.
+// A number rounds half away from zero at the last place.
+struct NumberFormat {
+  int minDecimals = 0;
+  int maxDecimals = 0;
+  bool general = true; // no format set: up to ten significant digits
+  // False for a text that is not such a format.
+  static bool Parse(std::string_view text, NumberFormat& format);
+  std::string Text() const; // "" for the general form
+  std::string Format(double value) const;
+  friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
+
+// A font of the sheet: face, size in points and seven style values that are kept as given.
+struct SheetFont {
+  std::string face = "Arial";
+  int size = 10;
+  std::array<int, 7> styles{};
+  friend bool operator==(const SheetFont&, const SheetFont&) = default;
+};
+
+enum class CellKind : std::uint8_t { Empty, Text, Number };
+
+// The look and behaviour switches of a sheet.
+struct SheetSwitches {
+  bool showGridLines = true;
+  bool showColHeadings = true;
+  bool showRowHeadings = true;
+  bool allowDelete = true;
+  bool allowEditHeaders = true;
+  bool allowFillRange = true;
+  bool allowMoveRange = true;
+  int vScrollBarMode = 0;
+  int hScrollBarMode = 0;
+};
+
+// What the writers and the copy put first: the column headings as a line, when any of the
+// columns written has one.
+struct SheetTextOptions {
+  bool headings = true;
+};
+
+class SheetModel {
+ public:
+  // The largest sheet: as many rows and columns as common spreadsheets hold.
+  static constexpr int kMaxRows = 1048576;
+  static constexpr int kMaxCols = 16384;
+  // The width of a column that was never set: 8 characters and the 2 of its margins.
+  static constexpr int kDefaultColumnWidth = 10 * 256;
+
+  explicit SheetModel(int rows = 1, int cols = 1);
+
+  // Size. Growing keeps every cell; shrinking drops what lies outside.
+  SheetCode SetMaxRow(int rows);
+  SheetCode SetMaxCol(int cols);
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  bool Inside(int row, int col) const { return row >= 1 && row <= rows_ && col >= 1 && col <= cols_; }
+
+  // Cells. A write outside the sheet changes nothing and answers OutsideSheet.
+  SheetCode SetText(int row, int col, std::string_view text); // kept verbatim
+  SheetCode SetNumber(int row, int col, double value);
+  SheetCode ClearCell(int row, int col);
+  // The tab-separated parts of text into (row, col), (row, col + 1), ...; a line end (LF or
+  // CR LF) goes on in the next row at col. Parts past the sheet's edge are dropped (the answer
+  // is then OutsideSheet); an empty part empties its cell.
+  SheetCode SetTabbedText(int row, int col, std::string_view text);
+  CellKind Kind(int row, int col) const;
+  bool IsEmpty(int row, int col) const { return Kind(row, col) == CellKind::Empty; }
+  const std::string& Text(int row, int col) const; // "" unless a text cell
+  double Number(int row, int col) const;           // 0 unless a number cell
+  // What the cell shows: its text, its number in its format, or "" when empty.
+  std::string DisplayText(int row, int col) const;
+  // The last row and column that hold a cell's content (0 when the sheet is empty).
+  int LastFilledRow() const;
+  int LastFilledCol() const;
+
+  // Number formats, per cell, kept when the cell's content changes.
+  SheetCode SetNumberFormat(const SheetRange& range, std::string_view format);
+  NumberFormat CellFormat(int row, int col) const;
+
+  // Columns. Widths are in 1/256 of a character of the sheet's font; 0 hides the column, and a
+  // hidden column shown again by a width of its own. Columns outside the sheet are clipped.
+  SheetCode SetColWidth(int col1, int col2, int width);
+  int ColWidth(int col) const; // 0 for a hidden column or one outside the sheet
+  bool IsColHidden(int col) const { return ColWidth(col) == 0; }
+  SheetCode SetColText(int col, std::string_view text);
+  const std::string& ColText(int col) const;
+
+  // Fonts: the sheet's font and sparse per-cell fonts. A row is as high as the largest font
+  // fitted into it by FitRowHeights (the sheet's font for rows never fitted).
+  void SetDefaultFont(const SheetFont& font);
+  const SheetFont& DefaultFont() const { return defaultFont_; }
+  SheetCode SetCellFont(int row, int col, const SheetFont& font);
+  const SheetFont& CellFont(int row, int col) const;
+  bool HasOwnFont(int row, int col) const;
+  SheetCode FitRowHeights(const SheetRange& range);
+  // A row's height in points, twice over (1/2 points), so 10-point text gives a whole number.
+  int RowHeightHalfPoints(int row) const;
+  // The height of a row whose largest font has that size.
+  static int RowHeightForFontSize(int points);
+
+  // The active cell may stand anywhere from (1, 1) on, also past the sheet's edge, so that a
+  // cursor that stepped past the last column writes nothing rather than overwriting that column.
+  // Answers OutsideSheet when the cell lies outside (it is still made active) or before (1, 1)
+  // (then nothing changes).
+  SheetCode SetActiveCell(int row, int col);
+  int ActiveRow() const { return activeRow_; }
+  int ActiveCol() const { return activeCol_; }
+  // The selection, clipped to the sheet; a block wholly outside leaves it as it was.
+  SheetCode SetSelection(const SheetRange& range);
+  const SheetRange& Selection() const { return selection_; }
+
+  SheetSwitches& Switches() { return switches_; }
+  const SheetSwitches& Switches() const { return switches_; }
+  // A switch set through here tells the change listener.
+  void SetSwitches(const SheetSwitches& switches);
+
+  // While repaint is off every change is only noted; switching it on again tells the listener
+  // once when anything changed. While it is on, each change tells the listener at once.
+  void SetRepaint(bool on);
+  bool Repaint() const { return repaint_; }
+  void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  // The block's shown texts, hidden columns left out: cells separated by a tab, rows ended by
+  // LF; a tab or line end inside a text becomes a blank. The headings come first as options say.
+  std::string TabSeparatedText(const SheetRange& range, const SheetTextOptions& options = {}) const;
+  // The same as comma-separated values (RFC 4180): rows ended by CR LF, a field that holds a
+  // comma, a quote or a line end within quotes, inner quotes doubled.
+  std::string CommaSeparatedText(const SheetRange& range, const SheetTextOptions& options = {}) const;
+  // The block from (1, 1) to the last filled row and the last filled or headed column.
+  SheetRange UsedRange() const;
+  // The used range written through the safe writer. WriteFailed leaves the old file as it was;
+  // *error then holds the reason.
+  SheetCode WriteTabSeparated(const std::string& path, std::string* error = nullptr,
+                              const SheetTextOptions& options = {}) const;
+  SheetCode WriteCommaSeparated(const std::string& path, std::string* error = nullptr,
+                                const SheetTextOptions& options = {}) const;
+
+ private:
+  // 16 bytes: a text lives in texts_, so that numbers, the bulk of a table, stay small.
+  struct Cell {
+    double number = 0.0;
+    std::uint32_t text = 0;   // index into texts_ (0: none)
+    std::uint16_t format = 0; // index into formats_
+    CellKind kind = CellKind::Empty;
+  };
+  struct Column {
+    int width = kDefaultColumnWidth;
+    std::string text;
+  };
+  // The cell, made (with its row grown) when missing; the sheet must hold it.
+  Cell& At(int row, int col);
+  const Cell* Find(int row, int col) const;
+  std::uint16_t FormatIndex(const NumberFormat& format);
+  void Changed();
+  // The block clipped to the sheet; false when nothing of it is inside.
+  bool Clip(SheetRange& range) const;
+  using FieldWriter = void (*)(std::string& out, const std::string& field);
+  std::string SeparatedText(const SheetRange& range, const SheetTextOptions& options, char separator,
+                            const char* lineEnd, FieldWriter field) const;
+  SheetCode WriteText(const std::string& path, const std::string& text, std::string* error) const;
+
+  int rows_ = 1;
+  int cols_ = 1;
+  std::vector<std::vector<Cell>> cells_; // per row, as far as its last touched cell
+  std::vector<Column> columns_;          // index col - 1
+  // Texts of text cells; entry 0 stays empty, freed entries are used again.
+  std::vector<std::string> texts_{std::string()};
+  std::vector<std::uint32_t> freeTexts_;
+  void ReleaseText(Cell& cell);
+  std::vector<NumberFormat> formats_{NumberFormat{}};
+  SheetFont defaultFont_;
+  std::vector<SheetFont> fonts_;                   // distinct per-cell fonts
+  std::map<std::pair<int, int>, int> cellFonts_;   // (row, col) -> index into fonts_
+  std::map<int, int> rowHeights_;                  // rows fitted, in half points
+  int activeRow_ = 1;
+  int activeCol_ = 1;
+  SheetRange selection_;
+  SheetSwitches switches_;
+  bool repaint_ = true;
+  bool pending_ = false;
+  std::function<void()> listener_;
+};
+
+} // namespace fw

@@ -1,0 +1,305 @@
+// Tests of the sheet model: number formats, widths, clipping, fonts, the repaint batching and
+// the tab- and comma-separated writers.
+#include "platform/sheetmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/testfiles.h"
+
+namespace {
+
+using fw::CellKind;
+using fw::SheetCode;
+using fw::SheetModel;
+using fw::SheetRange;
+
+struct FormatCase {
+  const char* format;
+  double value;
+  const char* shown; // nullptr: the format is refused
+};
+
+const FormatCase kFormatCases[] = {
+    {.format = "#0", .value = 3.25, .shown = "3"},
+    {.format = "#0", .value = 2.5, .shown = "3"},
+    {.format = "#0", .value = -2.5, .shown = "-3"},
+    {.format = "#0", .value = -0.4, .shown = "0"},
+    {.format = "#0.0", .value = 3.25, .shown = "3.3"},
+    {.format = "#0.0", .value = -0.04, .shown = "0.0"},
+    {.format = "#0.0", .value = 7.0, .shown = "7.0"},
+    {.format = "#0.0#", .value = 3.25, .shown = "3.25"},
+    {.format = "#0.0#", .value = 3.2, .shown = "3.2"},
+    {.format = "#0.0#", .value = 3.0, .shown = "3.0"},
+    {.format = "#0.0##", .value = 0.0005, .shown = "0.001"},
+    {.format = "#0.0##", .value = 12.34567, .shown = "12.346"},
+    {.format = "#0.00", .value = 1.005, .shown = "1.01"},
+    {.format = "0", .value = 1234.5, .shown = "1235"},
+    {.format = "", .value = 1.0, .shown = nullptr},
+    {.format = "#", .value = 1.0, .shown = nullptr},
+    {.format = "#0.", .value = 1.0, .shown = nullptr},
+    {.format = "#0.#0", .value = 1.0, .shown = nullptr},
+    {.format = "#,##0", .value = 1.0, .shown = nullptr},
+    {.format = "General", .value = 1.0, .shown = nullptr},
+};
+
+TEST(SheetModelTest, NumberFormatsRoundHalfAwayFromZero) {
+  for (const FormatCase& c : kFormatCases) {
+    SheetModel sheet(2, 2);
+    sheet.SetNumberFormat(SheetRange{1, 1, 1, 1}, "#0.0");
+    const SheetCode code = sheet.SetNumberFormat(SheetRange{1, 1, 1, 1}, c.format);
+    sheet.SetNumber(1, 1, c.value);
+    if (c.shown) {
+      EXPECT_EQ(code, SheetCode::Ok) << c.format;
+      EXPECT_EQ(sheet.DisplayText(1, 1), c.shown) << c.format << " " << c.value;
+    } else {
+      EXPECT_EQ(code, SheetCode::BadFormat) << c.format;
+      EXPECT_EQ(sheet.CellFormat(1, 1).Text(), "#0.0") << "a refused format changes nothing";
+    }
+  }
+}
+
+TEST(SheetModelTest, NumbersWithoutFormatShowInTheCellsFormat) {
+  SheetModel sheet(3, 3);
+  EXPECT_EQ(sheet.SetNumber(1, 1, 42.0), SheetCode::Ok);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "42");
+  sheet.SetNumber(1, 2, -0.0);
+  EXPECT_EQ(sheet.DisplayText(1, 2), "0");
+  sheet.SetNumber(1, 3, 0.1 + 0.2);
+  EXPECT_EQ(sheet.DisplayText(1, 3), "0.3");
+  // A format set on a block holds for numbers written later, and stays when the text changes.
+  sheet.SetNumberFormat(SheetRange{2, 1, 2, 3}, "#0.0#");
+  sheet.SetText(2, 2, "x");
+  sheet.SetNumber(2, 2, 5.0);
+  EXPECT_EQ(sheet.DisplayText(3, 3), "");
+  sheet.SetText(3, 3, "  verbatim\t text ");
+  EXPECT_EQ(sheet.DisplayText(2, 2), "5.0");
+  EXPECT_EQ(sheet.Text(2, 2), "");
+  EXPECT_EQ(sheet.DisplayText(3, 3), "  verbatim\t text ");
+  EXPECT_EQ(sheet.Kind(3, 3), CellKind::Text);
+}
+
+TEST(SheetModelTest, WidthsAcrossHideAndShow) {
+  SheetModel sheet(2, 4);
+  EXPECT_EQ(sheet.ColWidth(3), SheetModel::kDefaultColumnWidth);
+  EXPECT_EQ(sheet.SetColWidth(2, 3, 768), SheetCode::Ok);
+  EXPECT_EQ(sheet.ColWidth(2), 768);
+  EXPECT_EQ(sheet.SetColWidth(3, 3, 0), SheetCode::Ok);
+  EXPECT_TRUE(sheet.IsColHidden(3));
+  EXPECT_EQ(sheet.ColWidth(2), 768) << "hiding one column leaves its neighbour";
+  EXPECT_EQ(sheet.SetColWidth(3, 3, 2048), SheetCode::Ok);
+  EXPECT_FALSE(sheet.IsColHidden(3));
+  EXPECT_EQ(sheet.ColWidth(3), 2048);
+  // Reversed and partly outside: clipped to the sheet; wholly outside: refused.
+  EXPECT_EQ(sheet.SetColWidth(9, 3, 512), SheetCode::Ok);
+  EXPECT_EQ(sheet.ColWidth(3), 512);
+  EXPECT_EQ(sheet.ColWidth(4), 512);
+  EXPECT_EQ(sheet.SetColWidth(5, 7, 100), SheetCode::OutsideSheet);
+  EXPECT_EQ(sheet.SetColWidth(-3, 0, 100), SheetCode::OutsideSheet);
+  EXPECT_EQ(sheet.ColWidth(1), SheetModel::kDefaultColumnWidth);
+  EXPECT_EQ(sheet.ColWidth(5), 0);
+}
+
+struct WriteCase {
+  int row;
+  int col;
+  SheetCode code;
+};
+
+const WriteCase kWriteCases[] = {
+    {.row = 1, .col = 1, .code = SheetCode::Ok},
+    {.row = 3, .col = 4, .code = SheetCode::Ok},
+    {.row = 0, .col = 1, .code = SheetCode::OutsideSheet},
+    {.row = 1, .col = 0, .code = SheetCode::OutsideSheet},
+    {.row = 4, .col = 1, .code = SheetCode::OutsideSheet},
+    {.row = 1, .col = 5, .code = SheetCode::OutsideSheet},
+    {.row = -7, .col = 99, .code = SheetCode::OutsideSheet},
+};
+
+TEST(SheetModelTest, WritesOutsideTheSheetChangeNothing) {
+  for (const WriteCase& c : kWriteCases) {
+    SheetModel sheet(3, 4);
+    int changes = 0;
+    sheet.SetChangeListener([&] { ++changes; });
+    EXPECT_EQ(sheet.SetText(c.row, c.col, "t"), c.code) << c.row << "," << c.col;
+    EXPECT_EQ(sheet.SetNumber(c.row, c.col, 1.0), c.code) << c.row << "," << c.col;
+    EXPECT_EQ(sheet.SetCellFont(c.row, c.col, fw::SheetFont{"Arial", 14}), c.code);
+    EXPECT_EQ(sheet.Kind(c.row, c.col), c.code == SheetCode::Ok ? CellKind::Number : CellKind::Empty);
+    if (c.code != SheetCode::Ok) {
+      EXPECT_EQ(changes, 0);
+      EXPECT_EQ(sheet.LastFilledRow(), 0);
+    }
+  }
+}
+
+struct SelectionCase {
+  SheetRange asked;
+  SheetRange selected;
+  SheetCode code;
+};
+
+const SelectionCase kSelectionCases[] = {
+    {.asked = {2, 2, 3, 3}, .selected = {2, 2, 3, 3}, .code = SheetCode::Ok},
+    {.asked = {3, 3, 2, 1}, .selected = {2, 1, 3, 3}, .code = SheetCode::Ok},
+    // A row of numbers ending at the last column selects one cell past it.
+    {.asked = {2, 3, 2, 5}, .selected = {2, 3, 2, 4}, .code = SheetCode::Ok},
+    {.asked = {0, 0, 9, 9}, .selected = {1, 1, 5, 4}, .code = SheetCode::Ok},
+    {.asked = {6, 1, 8, 2}, .selected = {1, 1, 1, 1}, .code = SheetCode::OutsideSheet},
+    {.asked = {1, 5, 2, 9}, .selected = {1, 1, 1, 1}, .code = SheetCode::OutsideSheet},
+    {.asked = {-2, -2, 0, 0}, .selected = {1, 1, 1, 1}, .code = SheetCode::OutsideSheet},
+};
+
+TEST(SheetModelTest, SelectionsAreClippedToTheSheet) {
+  for (const SelectionCase& c : kSelectionCases) {
+    SheetModel sheet(5, 4);
+    EXPECT_EQ(sheet.SetSelection(c.asked), c.code);
+    EXPECT_EQ(sheet.Selection(), c.selected)
+        << c.asked.row1 << "," << c.asked.col1 << " " << c.asked.row2 << "," << c.asked.col2;
+  }
+  // Number formats on a block follow the same clipping.
+  SheetModel sheet(2, 3);
+  EXPECT_EQ(sheet.SetNumberFormat(SheetRange{1, 2, 1, 4}, "#0.0"), SheetCode::Ok);
+  EXPECT_EQ(sheet.CellFormat(1, 3).Text(), "#0.0");
+  EXPECT_EQ(sheet.SetNumberFormat(SheetRange{3, 1, 3, 3}, "#0.0"), SheetCode::OutsideSheet);
+}
+
+TEST(SheetModelTest, ACursorPastTheLastColumnWritesNothing) {
+  SheetModel sheet(2, 3);
+  sheet.SetText(1, 3, "last");
+  EXPECT_EQ(sheet.SetActiveCell(1, 4), SheetCode::OutsideSheet);
+  EXPECT_EQ(sheet.ActiveCol(), 4) << "the cursor stands past the edge";
+  EXPECT_EQ(sheet.SetText(sheet.ActiveRow(), sheet.ActiveCol(), "lost"), SheetCode::OutsideSheet);
+  EXPECT_EQ(sheet.Text(1, 3), "last");
+  EXPECT_EQ(sheet.SetActiveCell(0, 2), SheetCode::OutsideSheet);
+  EXPECT_EQ(sheet.ActiveRow(), 1);
+  EXPECT_EQ(sheet.ActiveCol(), 4);
+  // Shrinking drops what lies outside; growing brings back empty cells.
+  sheet.SetText(2, 1, "row two");
+  sheet.SetSelection(SheetRange{1, 1, 2, 3});
+  EXPECT_EQ(sheet.SetMaxRow(1), SheetCode::Ok);
+  EXPECT_EQ(sheet.Selection(), (SheetRange{1, 1, 1, 3}));
+  EXPECT_EQ(sheet.SetMaxRow(2), SheetCode::Ok);
+  EXPECT_TRUE(sheet.IsEmpty(2, 1));
+  EXPECT_EQ(sheet.SetMaxCol(0), SheetCode::TooLarge);
+  EXPECT_EQ(sheet.SetMaxRow(SheetModel::kMaxRows + 1), SheetCode::TooLarge);
+  EXPECT_EQ(sheet.Rows(), 2);
+}
+
+TEST(SheetModelTest, TabbedTextFillsCellsRowByRow) {
+  SheetModel sheet(3, 3);
+  sheet.SetText(1, 3, "old");
+  int changes = 0;
+  sheet.SetChangeListener([&] { ++changes; });
+  EXPECT_EQ(sheet.SetTabbedText(1, 2, "a\t\r\nb\tc\td\n"), SheetCode::OutsideSheet);
+  EXPECT_EQ(changes, 1) << "one notification for the whole text";
+  EXPECT_EQ(sheet.Text(1, 2), "a");
+  EXPECT_TRUE(sheet.IsEmpty(1, 3)) << "an empty part empties its cell";
+  EXPECT_EQ(sheet.Text(2, 2), "b");
+  EXPECT_EQ(sheet.Text(2, 3), "c");
+  EXPECT_TRUE(sheet.IsEmpty(3, 2)) << "the last line end starts no row";
+  EXPECT_EQ(sheet.SetTabbedText(3, 1, "x\ty"), SheetCode::Ok);
+  EXPECT_EQ(sheet.Text(3, 2), "y");
+}
+
+TEST(SheetModelTest, OneNotificationPerRepaintOn) {
+  SheetModel sheet(100, 10);
+  int changes = 0;
+  sheet.SetChangeListener([&] { ++changes; });
+  sheet.SetText(1, 1, "on");
+  EXPECT_EQ(changes, 1) << "with repaint on each change tells at once";
+  sheet.SetRepaint(false);
+  for (int r = 1; r <= 100; ++r) {
+    sheet.SetNumber(r, 2, r);
+    sheet.SetColWidth(3, 3, r);
+    sheet.SetSelection(SheetRange{r, 1, r, 2});
+  }
+  sheet.SetCellFont(2, 2, fw::SheetFont{"Arial", 14});
+  sheet.FitRowHeights(SheetRange{1, 1, 100, 10});
+  EXPECT_EQ(changes, 1);
+  sheet.SetRepaint(true);
+  EXPECT_EQ(changes, 2);
+  sheet.SetRepaint(false);
+  sheet.SetRepaint(true);
+  EXPECT_EQ(changes, 2) << "nothing changed while off: no notification";
+  sheet.SetRepaint(false);
+  sheet.SetText(500, 1, "outside");
+  sheet.SetRepaint(true);
+  EXPECT_EQ(changes, 2) << "a refused write is no change";
+}
+
+TEST(SheetModelTest, CellFontsAndRowHeights) {
+  SheetModel sheet(4, 7);
+  const int normal = sheet.RowHeightHalfPoints(2);
+  EXPECT_EQ(normal, SheetModel::RowHeightForFontSize(10));
+  const fw::SheetFont title{"Arial", 14, {0, 0, 0, 0, 0, 0, 1}};
+  sheet.SetCellFont(2, 2, title);
+  EXPECT_EQ(sheet.CellFont(2, 2), title);
+  EXPECT_FALSE(sheet.HasOwnFont(2, 3));
+  EXPECT_EQ(sheet.CellFont(2, 3).size, 10);
+  EXPECT_EQ(sheet.RowHeightHalfPoints(2), normal) << "heights change only when fitted";
+  // Fitting a block that leaves out the title's column keeps the row at the normal height.
+  sheet.FitRowHeights(SheetRange{1, 3, 4, 7});
+  EXPECT_EQ(sheet.RowHeightHalfPoints(2), normal);
+  sheet.FitRowHeights(SheetRange{1, 1, 4, 7});
+  EXPECT_EQ(sheet.RowHeightHalfPoints(2), SheetModel::RowHeightForFontSize(14));
+  EXPECT_GT(SheetModel::RowHeightForFontSize(14), normal);
+  EXPECT_EQ(sheet.RowHeightHalfPoints(3), normal);
+  EXPECT_EQ(sheet.FitRowHeights(SheetRange{5, 1, 6, 1}), SheetCode::OutsideSheet);
+  sheet.SetMaxCol(1);
+  EXPECT_FALSE(sheet.HasOwnFont(2, 2)) << "fonts of dropped columns go with them";
+}
+
+// The fixture of the writers: a hidden column, a comma, quotes and a line end in texts, an
+// empty column and a title row.
+SheetModel WriterFixture() {
+  SheetModel sheet(6, 5);
+  sheet.SetRepaint(false);
+  const char* headings[] = {"NAME", "", "TMIN", "NOTE", "RAIN"};
+  for (int c = 1; c <= 5; ++c) sheet.SetColText(c, headings[c - 1]);
+  sheet.SetText(1, 1, "Generated:   Mon Dec 14 19:24 2026");
+  sheet.SetNumberFormat(SheetRange{2, 3, 3, 3}, "#0.0");
+  sheet.SetText(2, 1, "Malindi, Coast");
+  sheet.SetNumber(2, 3, static_cast<double>(21.35f));
+  sheet.SetText(2, 4, "said \"hi\"");
+  sheet.SetNumber(2, 5, 1200);
+  sheet.SetText(3, 1, "Tanga");
+  sheet.SetNumber(3, 3, -0.04);
+  sheet.SetText(3, 4, "two\nlines");
+  sheet.SetNumber(3, 5, 5);
+  sheet.SetColWidth(5, 5, 0);
+  sheet.SetRepaint(true);
+  return sheet;
+}
+
+TEST(SheetModelTest, WritersMatchTheExpectedFiles) {
+  testfiles::TempDir dir;
+  const SheetModel sheet = WriterFixture();
+  EXPECT_EQ(sheet.UsedRange(), (SheetRange{1, 1, 3, 5}));
+  EXPECT_EQ(sheet.WriteTabSeparated(dir / "table.txt"), SheetCode::Ok);
+  EXPECT_EQ(sheet.WriteCommaSeparated(dir / "table.csv"), SheetCode::Ok);
+  const std::string fixtures = VELDRIX_TEST_FIXTURES;
+  EXPECT_EQ(testfiles::ReadFile(dir / "table.txt"), testfiles::ReadFile(fixtures + "/sheet.txt"));
+  EXPECT_EQ(testfiles::ReadFile(dir / "table.csv"), testfiles::ReadFile(fixtures + "/sheet.csv"));
+  // Numbers are written in the C locale whatever the process locale is.
+  testfiles::CommaLocale comma;
+  EXPECT_EQ(sheet.TabSeparatedText(SheetRange{2, 3, 2, 3}), "TMIN\n21.4\n");
+  EXPECT_EQ(sheet.TabSeparatedText(SheetRange{2, 3, 2, 3}, {.headings = false}), "21.4\n");
+}
+
+TEST(SheetModelTest, AFailedWriteKeepsTheOldFile) {
+  testfiles::TempDir dir;
+  const std::string path = dir / "table.csv";
+  testfiles::WriteFile(path, "old contents\n");
+  const SheetModel sheet = WriterFixture();
+  std::string error;
+  {
+    testfiles::FileSizeLimit limit(8);
+    EXPECT_EQ(sheet.WriteCommaSeparated(path, &error), SheetCode::WriteFailed);
+  }
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(testfiles::ReadFile(path), "old contents\n");
+  EXPECT_EQ(sheet.WriteTabSeparated(dir / "missing/table.txt", &error), SheetCode::WriteFailed);
+}
+
+} // namespace

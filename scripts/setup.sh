@@ -4,12 +4,24 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# Each package is named for what uses it, since only what is listed here is there on a new
+# machine (apt-get runs without the recommended packages).
 packages=(
-  build-essential cmake ninja-build pkg-config xz-utils
+  # the build
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 xvfb imagemagick libwmf-bin locales
+  # the converters that build the default data read xz-compressed sources
+  xz-utils
+  # text in the windows on Qt's offscreen platform and in screenshots
+  fonts-liberation2
+  # the metafile tests read written files back with wmf2svg, which needs the URW fonts for text
+  libwmf-bin fonts-urw-base35
+  # the tests under a comma-decimal locale
+  locales
+  # screenshots (scripts/screenshot.sh): a virtual X display and ImageMagick's screen grabber
+  xvfb imagemagick
 )
 
 missing=()

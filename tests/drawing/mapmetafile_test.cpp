@@ -12,6 +12,7 @@
 #include "drawing/kgmetafiledc.h"
 #include "map/display.h"
 #include "map/map.h"
+#include "wmf2svg.h"
 
 namespace fs = std::filesystem;
 
@@ -54,12 +55,9 @@ TEST(MapMetafile, TheWorldMapIsWrittenAndReadBack) {
   };
   EXPECT_EQ(word32(22 + 6) * 2, bytes.size() - 22);
 
-#ifdef VELDRIX_WMF2SVG
-  const std::string svgPath = (out / "world.svg").string();
-  const std::string command = std::string("'") + VELDRIX_WMF2SVG + "' -o '" + svgPath + "' '" + wmf + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream svgIn(svgPath);
-  const std::string svg((std::istreambuf_iterator<char>(svgIn)), {});
+  std::string failure;
+  const std::string svg = wmf2svg::Convert(wmf, (out / "world.svg").string(), &failure);
+  ASSERT_FALSE(svg.empty()) << failure;
   // Thousands of coast and border strokes, all inside the picture, and the date stamp.
   std::regex line("<line x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\"");
   int lines = 0;
@@ -73,7 +71,6 @@ TEST(MapMetafile, TheWorldMapIsWrittenAndReadBack) {
   EXPECT_GT(lines, 10000);
   EXPECT_EQ(outside, 0);
   EXPECT_NE(svg.find(std::string(display.DateText())), std::string::npos);
-#endif
   fs::remove_all(out);
 }
 

@@ -14,6 +14,7 @@
 #include "drawing/kgdrawingkit.h"
 #include "drawing/kggraphic.h"
 #include "drawing/kgmetafiledc.h"
+#include "wmf2svg.h"
 
 namespace fs = std::filesystem;
 
@@ -418,14 +419,6 @@ TEST_F(MetafileTest, ChartTextsAlignByEstimatedExtents) {
 
 // ----- read back by libwmf -----
 
-#ifdef VELDRIX_WMF2SVG
-std::string RunWmf2Svg(const std::string& wmf, const std::string& svg) {
-  std::string command = std::string("'") + VELDRIX_WMF2SVG + "' -o '" + svg + "' '" + wmf + "'";
-  if (std::system(command.c_str()) != 0) return {};
-  std::ifstream in(svg);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 double Attribute(const std::string& element, const char* name) {
   std::smatch m;
   std::regex re(std::string("\\b") + name + "=\"([-0-9.]+)\"");
@@ -442,12 +435,8 @@ std::vector<std::string> Elements(const std::string& svg, const char* tag) {
   }
   return out;
 }
-#endif
 
 TEST_F(MetafileTest, AnIndependentReaderDrawsTheShapesWhereTheyWereDrawn) {
-#ifndef VELDRIX_WMF2SVG
-  GTEST_SKIP() << "wmf2svg (Debian package libwmf-bin) is not installed";
-#else
   const std::string path = PathOf("chart.wmf");
   {
     // Drawn through the drawing kit, as a chart saves itself.
@@ -471,8 +460,9 @@ TEST_F(MetafileTest, AnIndependentReaderDrawsTheShapesWhereTheyWereDrawn) {
     theDrawingKit.SetBrush(nullptr, 1);
     theDrawingKit.SetFont(nullptr, 1);
   }
-  const std::string svg = RunWmf2Svg(path, PathOf("chart.svg"));
-  ASSERT_FALSE(svg.empty()) << "wmf2svg could not read the file";
+  std::string failure;
+  const std::string svg = wmf2svg::Convert(path, PathOf("chart.svg"), &failure);
+  ASSERT_FALSE(svg.empty()) << failure;
 
   auto svgTag = Elements(svg, "svg");
   ASSERT_EQ(svgTag.size(), 1u);
@@ -516,7 +506,6 @@ TEST_F(MetafileTest, AnIndependentReaderDrawsTheShapesWhereTheyWereDrawn) {
   EXPECT_NEAR(std::stod(m[1]), 20, tolerance);
   EXPECT_GT(std::stod(m[2]), 310);
   EXPECT_LT(std::stod(m[2]), 325);
-#endif
 }
 
 }  // namespace

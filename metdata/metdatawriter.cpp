@@ -171,6 +171,16 @@ bool writeMetDatabase(const std::string& file, const std::vector<LocationToWrite
 
 bool writeSelectionFile(const std::string& file, const std::string& title,
                         const std::vector<std::int32_t>& keys, std::string* error) {
+    // The title is the file's first line: a line feed in it, a carriage return at its end or a
+    // byte-order mark at its start would read back as another title.
+    if (title.find('\n') != std::string::npos || (!title.empty() && title.back() == '\r')) {
+        if (error) *error = "The title of a selection cannot hold a line end.";
+        return false;
+    }
+    if (title.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        if (error) *error = "The title of a selection cannot begin with a byte-order mark.";
+        return false;
+    }
     std::string text = title + '\n';
     for (std::int32_t key : keys) text += std::to_string(key) + '\n';
     return WriteFileSafely(file, text, error);

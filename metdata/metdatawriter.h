@@ -27,6 +27,7 @@ bool writeMetDatabase(const std::string& file, const std::vector<LocationToWrite
                       std::string* error);
 
 // Writes a selection file: the title line, then one key a line, LF line ends; the same safe
-// replacement as above.
+// replacement as above. A title that would not read back as given (a line feed in it, a
+// carriage return at its end, a byte-order mark at its start) is refused; nothing is written.
 bool writeSelectionFile(const std::string& file, const std::string& title,
                         const std::vector<std::int32_t>& keys, std::string* error);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixturebase.h"
 #include "metdata/metdatabase.h"
+#include "metdata/metdatawriter.h"
 
 namespace {
 
@@ -148,6 +151,42 @@ TEST_F(SelectionTest, SelectionOverAnUnusableBaseHoldsNothing) {
         EXPECT_EQ(iterator.getNumLocations(), 0);
         EXPECT_FALSE(iterator.first());
         EXPECT_FALSE(iterator.next());
+    }
+}
+
+// A written selection reads back with its title and keys; a title that would read back as
+// another one is refused, and nothing is written.
+TEST_F(SelectionTest, WrittenSelectionsReadBackOrAreRefused) {
+    struct WriteCase {
+        const char* title;
+        bool written;
+    };
+    const WriteCase cases[] = {
+        {.title = "Plain title", .written = true},
+        {.title = "", .written = true},
+        {.title = "Inner\rreturn", .written = true},
+        {.title = "Trailing return\r", .written = false},
+        {.title = "Two\nlines", .written = false},
+        {.title = "Windows line end\r\n", .written = false},
+        {.title = "\xEF\xBB\xBFMarked", .written = false},
+        {.title = "Not marked \xEF\xBB\xBF", .written = true},
+    };
+    const std::vector<std::int32_t> keys = {105, -5, 2000000000};
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string file = folder.file("written.sel");
+        std::filesystem::remove(file);
+        std::string error;
+        EXPECT_EQ(writeSelectionFile(file, c.title, keys, &error), c.written);
+        if (!c.written) {
+            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        TLocationSelection selection;
+        ASSERT_NE(selection.read(file.c_str()), 0);
+        EXPECT_EQ(selection.getTitle(), c.title);
+        EXPECT_EQ(selection.getKeys(), keys);
     }
 }
 

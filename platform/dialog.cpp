@@ -5,11 +5,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QAction>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "platform/controls.h"
 #include "platform/dialogbuilder.h"
+#include "platform/menu.h"
 #include "platform/services.h"
 #include "platform/windowevents.h"
 
@@ -58,9 +62,31 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
   if (IsHosted()) widget->setWindowFlags(Qt::Widget);
   widget->setAttribute(Qt::WA_DeleteOnClose, false);
   std::weak_ptr<int> life = LifeToken();
-  BuildDialog(*dialog, widget, [this, life](int id, int code) {
+  // With a menu the controls live in a client widget under the menu bar, so that client
+  // coordinates start below the menu as the template's rectangles expect.
+  QWidget* controls = widget;
+  controlsWidget_.clear();
+  menuBar_.clear();
+  if (const MenuTemplate* menu = dialog->menuName.empty() ? nullptr : ResourceRegistry::Instance().FindMenu(dialog->menuName)) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    menuBar_ = new QMenuBar(widget);
+    layout->setMenuBar(menuBar_);
+    controlsWidget_ = controls = new QWidget(widget);
+    layout->addWidget(controls);
+    std::vector<const MenuItemTemplate*> popups;
+    for (const MenuItemTemplate& popup : menu->popups) popups.push_back(&popup);
+    MenuRoad road{[this](int id) { RouteMenuCommand(id); }, [this](int id) { return QueryMenuCommand(id); }};
+    AddMenuPopups(menuBar_, popups, road, life);
+  } else if (!dialog->menuName.empty()) {
+    ReportFailure("no menu named " + dialog->menuName + " for dialog " + resourceName_);
+  }
+  BuildDialog(*dialog, controls, [this, life](int id, int code) {
     if (!life.expired()) SendMessage(WM_COMMAND, MakeCommand(id, code));
   });
+  if (controlsWidget_) widget->setWindowTitle(controlsWidget_->windowTitle());
   if (!title_.empty()) widget->setWindowTitle(QString::fromStdString(title_));
   else title_ = dialog->caption;
   dialogWidget_ = widget;
@@ -159,7 +185,54 @@ void Dialog::CentreOnDesktop() {
   MoveWindow(Rect{left, top, left + w, top + h}, false);
 }
 
-QWidget* Dialog::ControlWidget(int id) const { return FindControlWidget(GetWidget(), id); }
+QWidget* Dialog::ClientWidget() const { return controlsWidget_ && GetWidget() ? controlsWidget_.data() : GetWidget(); }
+
+QWidget* Dialog::ControlWidget(int id) const { return FindControlWidget(ClientWidget(), id); }
+
+namespace {
+
+std::vector<Window*> MenuCommandRoad(Dialog* dialog) {
+  std::vector<Window*> road{dialog};
+  for (Window* child : dialog->Children())
+    if (child->IsWindow()) road.push_back(child);
+  return road;
+}
+
+}  // namespace
+
+bool Dialog::RouteMenuCommand(int id) { return RouteCommandAlong(MenuCommandRoad(this), id); }
+
+CommandEnabler Dialog::QueryMenuCommand(int id) { return QueryCommandAlong(MenuCommandRoad(this), id); }
+
+// The menu item as its popup shows it when it opens.
+QAction* Dialog::UpdatedMenuAction(int id) {
+  QAction* action = FindMenuAction(menuBar_, id);
+  if (action) {
+    MenuRoad road{[](int) {}, [this](int item) { return QueryMenuCommand(item); }};
+    for (QAction* popup : menuBar_->actions())
+      if (popup->menu()) UpdateMenuItems(popup->menu(), road);
+  }
+  return action;
+}
+
+bool Dialog::IsMenuItemEnabled(int id) {
+  QAction* action = UpdatedMenuAction(id);
+  return action && action->isEnabled();
+}
+
+std::string Dialog::GetMenuItemText(int id) {
+  QAction* action = UpdatedMenuAction(id);
+  return action ? action->text().toStdString() : std::string();
+}
+
+void Dialog::ChooseMenuItem(int id) {
+  QAction* action = UpdatedMenuAction(id);
+  if (!action) ReportFailure("no menu item " + std::to_string(id) + " in " + resourceName_);
+  else if (!action->isEnabled()) ReportFailure("menu item " + std::to_string(id) + " of " + resourceName_ + " is disabled");
+  else action->trigger();
+}
+
+std::vector<std::string> Dialog::MenuTitles() const { return MenuBarTitles(menuBar_); }
 
 std::string Dialog::GetControlText(int id) const {
   QWidget* w = ControlWidget(id);

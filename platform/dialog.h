@@ -1,14 +1,18 @@
 // fw::Dialog: a dialog built from a template of the resources; modal with Execute (answering
 // the id it closed with) or modeless with Create. OK transfers the record out after every
-// control agreed to close; Cancel closes at once.
+// control agreed to close; Cancel closes at once. A template with a menu gets a menu bar over
+// its controls, whose commands go to the dialog and then to its child windows.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/resourceregistry.h"
 #include "platform/window.h"
 
 class QDialog;
+class QMenuBar;
+class QAction;
 
 namespace fw {
 
@@ -48,18 +52,33 @@ class Dialog : public Window {
   // Selects a row of a list or combo box as the user does (with its notification).
   void SelectRow(int id, int row);
 
+  // The dialog's menu bar: an item's state as its popup shows it, and choosing it as the user
+  // does (a disabled or missing item is a test failure).
+  bool IsMenuItemEnabled(int id);
+  std::string GetMenuItemText(int id);
+  void ChooseMenuItem(int id);
+  std::vector<std::string> MenuTitles() const;
+  // The menu's command road: the dialog, then its child windows (an edit carries out the edit
+  // commands); an item nobody on it handles is disabled.
+  bool RouteMenuCommand(int id);
+  CommandEnabler QueryMenuCommand(int id);
+
  protected:
   QWidget* MakeWidget(QWidget* parentWidget) override;
+  QWidget* ClientWidget() const override;
   // Moves the dialog to the middle of the desktop (left = W/2 - w/2, top = H/2 - h/2).
   void CentreOnDesktop();
 
  private:
+  QAction* UpdatedMenuAction(int id);
   std::string resourceName_;
   bool modal_ = false;
   bool ended_ = false;
   bool inExec_ = false;
   int result_ = 0;
   QDialog* dialogWidget_ = nullptr;
+  QPointer<QWidget> controlsWidget_;  // below the menu bar, when the dialog has one
+  QPointer<QMenuBar> menuBar_;
 };
 
 }  // namespace fw

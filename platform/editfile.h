@@ -1,5 +1,7 @@
 // A multi-line edit over a text file: it reads the file when set up and saves a modified text
-// back through the safe writer (a temporary file renamed over the old one).
+// back through the safe writer (a temporary file renamed over the old one). It carries out the
+// edit commands and the search commands of a menu: Find and Replace ask in the dialogs
+// "FW_FINDDIALOG" and "FW_REPLACEDIALOG", Next repeats the last search.
 #pragma once
 
 #include <string>
@@ -20,8 +22,24 @@ class EditFile : public Edit {
   const std::string& GetFileName() const { return fileName_; }
   void SetFileName(const std::string& fileName) { fileName_ = fileName; }
 
+  // Deletes the selected text.
+  void DeleteSelection();
+  // Selects the next occurrence after the cursor (wrapping round to the start once); false
+  // when the text holds none.
+  bool FindNext(const std::string& text, bool matchCase);
+  // Replaces every occurrence; answers how many there were.
+  int ReplaceAll(const std::string& text, const std::string& replacement, bool matchCase);
+  void CmFind();
+  void CmReplace();
+  void CmFindNext();
+
  private:
+  // Searches again for the last text; a text not found is told in a message box.
+  void SearchAgain();
   std::string fileName_;
+  std::string searchText_;
+  std::string replaceText_;
+  bool matchCase_ = false;
 };
 
 }  // namespace fw

@@ -38,6 +38,14 @@ constexpr int SIZE_RESTORED = 0;
 constexpr int SIZE_MINIMIZED = 1;
 constexpr int SIZE_MAXIMIZED = 2;
 
+// Show commands of ShowWindow.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
 // WM_SYSCOMMAND codes.
 constexpr int SC_MINIMIZE = 0xF020;
 constexpr int SC_MAXIMIZE = 0xF030;
@@ -123,6 +131,10 @@ constexpr int CM_EDITCOPY = 24323;
 constexpr int CM_EDITPASTE = 24324;
 constexpr int CM_EDITDELETE = 24325;
 constexpr int CM_EDITCLEAR = 24326;
+// Search commands of multi-line edits over files.
+constexpr int CM_EDITFIND = 24351;
+constexpr int CM_EDITREPLACE = 24352;
+constexpr int CM_EDITFINDNEXT = 24353;
 
 // Start-failure codes of ProcessService::Start, in the numbering the program reports by.
 constexpr int START_OK = 33;

@@ -2,16 +2,19 @@
 #include "platform/mdi.h"
 
 #include <QAction>
-#include <QIcon>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <algorithm>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/windowevents.h"
 
 namespace fw {
 
@@ -19,7 +22,29 @@ namespace {
 
 QMdiArea* Area(const MdiClient* client) { return qobject_cast<QMdiArea*>(client->GetWidget()); }
 
+// The client's area: the children's background, then the client's own Paint over it.
+class ClientArea : public QMdiArea {
+ public:
+  ClientArea(MdiClient* owner, QWidget* parent) : QMdiArea(parent), owner_(owner), life_(owner->LifeToken()) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QMdiArea::paintEvent(event);
+    if (!life_.expired()) PaintWindowOn(*owner_, viewport(), event->rect());
+  }
+
+ private:
+  MdiClient* owner_;
+  std::weak_ptr<int> life_;
+};
+
 }  // namespace
+
+void BroadcastToMdiChildren(std::uint32_t message, WParam wParam, LParam lParam) {
+  Application* app = GetApplication();
+  auto* frame = app ? dynamic_cast<MdiFrame*>(app->GetMainWindow()) : nullptr;
+  if (frame && frame->GetClient()) frame->GetClient()->BroadcastMessage(message, wParam, lParam);
+}
 
 // ---------------------------------------------------------------------------------------------
 // MdiClient
@@ -51,9 +76,14 @@ MdiClient::~MdiClient() {
 }
 
 QWidget* MdiClient::MakeWidget(QWidget* parentWidget) {
-  auto* area = new QMdiArea(parentWidget);
+  auto* area = new ClientArea(this, parentWidget);
   area->setActivationOrder(QMdiArea::CreationOrder);
   return area;
+}
+
+QWidget* MdiClient::ClientWidget() const {
+  QMdiArea* area = Area(this);
+  return area ? area->viewport() : GetWidget();
 }
 
 void MdiClient::SetupWindow() {
@@ -62,6 +92,8 @@ void MdiClient::SetupWindow() {
   std::weak_ptr<int> life = LifeToken();
   QObject::connect(area, &QMdiArea::subWindowActivated, area, [this, life](QMdiSubWindow* sub) {
     if (life.expired()) return;
+    // A child made hidden is not active until it is shown.
+    if (sub && !sub->isVisible() && !sub->isMinimized()) return;
     MdiChild* child = nullptr;
     if (sub) child = reinterpret_cast<MdiChild*>(sub->property("fwChild").value<quintptr>());
     // The area reports no active child while the whole frame is inactive; that is no change.
@@ -102,7 +134,7 @@ void MdiClient::ChildGone(MdiChild* child) {
     QMdiArea* area = Area(this);
     QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
     MdiChild* next = nullptr;
-    if (sub && sub != child->GetWidget()) next = reinterpret_cast<MdiChild*>(sub->property("fwChild").value<quintptr>());
+    if (sub && sub != child->GetWidget() && (sub->isVisible() || sub->isMinimized())) next = reinterpret_cast<MdiChild*>(sub->property("fwChild").value<quintptr>());
     if (next) ChildActivated(next);
     else if (MdiFrame* frame = Frame()) frame->MergeMenu(nullptr);
   }
@@ -161,6 +193,21 @@ bool MdiClient::CloseChildren() {
 // ---------------------------------------------------------------------------------------------
 // MdiChild
 
+// Events of the child's client area: its size changes become the child's WM_SIZE, and a hosted
+// window that changed its own size has the child fit around it.
+class ChildAreaEvents : public QObject {
+ public:
+  explicit ChildAreaEvents(MdiChild* owner) : owner_(owner), life_(owner->LifeToken()) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize && !life_.expired()) owner_->ClientResized();
+    return false;
+  }
+
+ private:
+  MdiChild* owner_;
+  std::weak_ptr<int> life_;
+};
+
 MdiChild::MdiChild(MdiClient& parent, const std::string& title, Window* clientWindow, bool shrinkToClient)
     : Window(&parent, title), client_(&parent), clientWindow_(clientWindow), shrinkToClient_(shrinkToClient) {
   if (clientWindow_) {
@@ -174,8 +221,8 @@ MdiChild::~MdiChild() {
   if (client_) client_->ChildGone(this);
 }
 
-QWidget* MdiChild::MakeWidget(QWidget* parentWidget) {
-  auto* area = qobject_cast<QMdiArea*>(parentWidget);
+QWidget* MdiChild::MakeWidget(QWidget*) {
+  QMdiArea* area = Area(client_);
   if (!area) return nullptr;
   auto* sub = new QMdiSubWindow;
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -184,8 +231,16 @@ QWidget* MdiChild::MakeWidget(QWidget* parentWidget) {
   if (shrinkToClient_)
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  // Without a hosted window the child paints its own client area.
+  if (!clientWindow_) sub->setWidget(MakePaintedWidget(this, nullptr));
   area->addSubWindow(sub);
+  sub->hide();  // shown once it is set up, unless it is made hidden
   return sub;
+}
+
+QWidget* MdiChild::ClientWidget() const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+  return sub && sub->widget() ? sub->widget() : GetWidget();
 }
 
 void MdiChild::SetupWindow() {
@@ -193,20 +248,49 @@ void MdiChild::SetupWindow() {
   auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
   if (!sub) return;
   if (clientWindow_ && clientWindow_->GetWidget()) {
-    QWidget* inner = clientWindow_->GetWidget();
-    QSize innerSize = inner->size();
-    sub->setWidget(inner);
-    inner->show();
-    if (shrinkToClient_) {
-      sub->adjustSize();
-      QSize frame = sub->size() - sub->widget()->size();
-      sub->setFixedSize(innerSize + frame);
-    }
-  } else if (!shrinkToClient_) {
+    sub->setWidget(clientWindow_->GetWidget());
+    clientWindow_->GetWidget()->show();
+  }
+  bool fitsClient = clientWindow_ && shrinkToClient_;
+  if (QWidget* inner = sub->widget()) {
+    sub->adjustSize();
+    QMargins frame = sub->contentsMargins();
+    frameExtra_ = Size{frame.left() + frame.right(), frame.top() + frame.bottom()};
+    if (fitsClient) sub->setFixedSize(inner->size() + QSize(frameExtra_.cx, frameExtra_.cy));
+    // Sizes are reported from the client area, which the sub-window's frame surrounds.
+    if (auto* events = sub->findChild<WindowEvents*>(QString(), Qt::FindDirectChildrenOnly)) events->ReportResize(false);
+    auto* areaEvents = new ChildAreaEvents(this);
+    areaEvents->setParent(sub);
+    inner->installEventFilter(areaEvents);
+  }
+  if (hasInitialRect_) {
+    if (fitsClient) sub->move(initialRect_.left, initialRect_.top);
+    else sub->setGeometry(initialRect_.left, initialRect_.top, initialRect_.Width(), initialRect_.Height());
+  } else if (!clientWindow_) {
     sub->resize(400, 300);
   }
-  sub->show();
-  client_->Activate(this);
+  if (visibleOnCreate_) {
+    sub->show();
+    client_->Activate(this);
+  }
+}
+
+void MdiChild::ClientResized() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+  QWidget* inner = sub ? sub->widget() : nullptr;
+  if (!inner) return;
+  if (clientWindow_) {
+    // The hosted window's size decides the child's.
+    QSize want = inner->size() + QSize(frameExtra_.cx, frameExtra_.cy);
+    if (shrinkToClient_) {
+      if (sub->minimumSize() != want || sub->maximumSize() != want) sub->setFixedSize(want);
+    } else if (sub->size() != want && !sub->isMaximized() && !sub->isMinimized()) {
+      sub->resize(want);
+    }
+  }
+  int type = sub->isMinimized() ? SIZE_MINIMIZED : (sub->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  SendMessage(WM_SIZE, static_cast<WParam>(type),
+              static_cast<LParam>((inner->height() << 16) | (inner->width() & 0xFFFF)));
 }
 
 bool MdiChild::IsActive() const { return client_->GetActiveMdiChild() == this; }
@@ -229,7 +313,8 @@ LResult MdiChild::WindowProc(std::uint32_t message, WParam wParam, LParam lParam
 }
 
 bool MdiChild::EvCommand(int id) {
-  return Window::EvCommand(id);
+  if (Window::EvCommand(id)) return true;
+  return clientWindow_ && clientWindow_->IsWindow() && clientWindow_->EvCommand(id);
 }
 
 void MdiChild::CloseWindow(int returnValue) {
@@ -263,21 +348,12 @@ void MdiFrame::SetupWindow() {
   Window::SetupWindow();  // creates the client
   auto* main = qobject_cast<QMainWindow*>(GetWidget());
   if (client_ && client_->GetWidget()) main->setCentralWidget(client_->GetWidget());
-  if (!iconName_.empty()) SetIcon(iconName_);
   BuildMenu(nullptr);
 }
 
 void MdiFrame::SetMenuDescr(const MenuDescr& descr) {
   menuDescr_ = descr;
   if (IsWindow()) BuildMenu(nullptr);
-}
-
-void MdiFrame::SetIcon(const std::string& pictureName) {
-  iconName_ = pictureName;
-  if (QWidget* w = GetWidget()) {
-    QImage picture = ResourceRegistry::Instance().LoadPicture(pictureName);
-    if (!picture.isNull()) w->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
-  }
 }
 
 QMenuBar* MdiFrame::MenuBar() const {
@@ -304,26 +380,11 @@ std::array<std::vector<const MenuItemTemplate*>, 6> Groups(const MenuDescr& desc
   return groups;
 }
 
-void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items, MdiFrame* frame) {
-  for (const MenuItemTemplate& item : items) {
-    if (item.IsSeparator()) {
-      menu->addSeparator();
-    } else if (item.IsPopup()) {
-      QMenu* sub = menu->addMenu(QString::fromStdString(item.text));
-      AddItems(sub, item.items, frame);
-    } else {
-      QAction* action = menu->addAction(QString::fromStdString(item.text));
-      action->setData(item.id);
-      int id = item.id;
-      std::weak_ptr<int> life = frame->LifeToken();
-      QObject::connect(action, &QAction::triggered, action, [frame, life, id] {
-        if (!life.expired()) frame->RouteCommand(id);
-      });
-    }
-  }
-}
-
 }  // namespace
+
+MenuRoad MdiFrame::Road() {
+  return MenuRoad{[this](int id) { RouteCommand(id); }, [this](int id) { return QueryCommand(id); }};
+}
 
 void MdiFrame::BuildMenu(const MenuDescr* childDescr) {
   QMenuBar* bar = MenuBar();
@@ -332,25 +393,22 @@ void MdiFrame::BuildMenu(const MenuDescr* childDescr) {
   auto own = Groups(menuDescr_);
   std::array<std::vector<const MenuItemTemplate*>, 6> merged;
   if (childDescr) merged = Groups(*childDescr);
+  std::vector<const MenuItemTemplate*> popups;
   for (int g = 0; g < 6; ++g) {
-    const auto& popups = (childDescr && childDescr->groupCounts[g] > 0) ? merged[g] : own[g];
-    for (const MenuItemTemplate* popup : popups) {
-      QMenu* menu = bar->addMenu(QString::fromStdString(popup->text));
-      AddItems(menu, popup->items, this);
-      std::weak_ptr<int> life = LifeToken();
+    const auto& group = (childDescr && childDescr->groupCounts[g] > 0) ? merged[g] : own[g];
+    popups.insert(popups.end(), group.begin(), group.end());
+  }
+  AddMenuPopups(bar, popups, Road(), LifeToken());
+  // The list of open children joins the popup of the window commands when it opens.
+  std::weak_ptr<int> life = LifeToken();
+  for (QAction* action : bar->actions())
+    if (QMenu* menu = action->menu())
       QObject::connect(menu, &QMenu::aboutToShow, menu, [this, life, menu] {
         if (!life.expired()) UpdateMenu(menu);
       });
-    }
-  }
 }
 
-std::vector<std::string> MdiFrame::MenuTitles() const {
-  std::vector<std::string> titles;
-  if (QMenuBar* bar = MenuBar())
-    for (QAction* action : bar->actions()) titles.push_back(action->text().toStdString());
-  return titles;
-}
+std::vector<std::string> MdiFrame::MenuTitles() const { return MenuBarTitles(MenuBar()); }
 
 std::vector<Window*> MdiFrame::CommandRoad() {
   std::vector<Window*> road;
@@ -364,26 +422,9 @@ std::vector<Window*> MdiFrame::CommandRoad() {
   return road;
 }
 
-bool MdiFrame::RouteCommand(int id) {
-  if (!QueryCommand(id).IsEnabled()) return false;
-  for (Window* target : CommandRoad())
-    if (target->EvCommand(id)) return true;
-  return false;
-}
+bool MdiFrame::RouteCommand(int id) { return RouteCommandAlong(CommandRoad(), id); }
 
-CommandEnabler MdiFrame::QueryCommand(int id) {
-  CommandEnabler enabler(id);
-  for (Window* target : CommandRoad()) {
-    if (target->EvCommandEnable(enabler)) return enabler;
-    if (target->HandlesCommand(id)) {
-      enabler.Enable(true);
-      return enabler;
-    }
-  }
-  // Nobody on the road handles it: the item is shown disabled.
-  enabler.Enable(false);
-  return enabler;
-}
+CommandEnabler MdiFrame::QueryCommand(int id) { return QueryCommandAlong(CommandRoad(), id); }
 
 void MdiFrame::UpdateMenu(QMenu* menu) {
   // The list of open children at the end of the popup that holds the window commands.
@@ -396,35 +437,25 @@ void MdiFrame::UpdateMenu(QMenu* menu) {
     }
     if (action->data().toInt() == CM_CASCADECHILDREN) windowMenu = true;
   }
-  for (QAction* action : menu->actions()) {
-    int id = action->data().toInt();
-    if (id == 0 || action->menu()) {
-      if (action->menu()) UpdateMenu(action->menu());
-      continue;
-    }
-    CommandEnabler enabler = QueryCommand(id);
-    action->setEnabled(enabler.IsEnabled());
-    action->setCheckable(enabler.IsChecked());
-    action->setChecked(enabler.IsChecked());
-  }
-  if (windowMenu && client_) {
-    auto children = client_->MdiChildren();
-    if (!children.empty()) {
-      QAction* separator = menu->addSeparator();
-      separator->setProperty("fwWindowList", true);
-      int n = 1;
-      for (MdiChild* child : children) {
-        QAction* action = menu->addAction(QString("&%1 %2").arg(n++).arg(QString::fromStdString(child->GetCaption())));
-        action->setProperty("fwWindowList", true);
-        action->setCheckable(true);
-        action->setChecked(child->IsActive());
-        std::weak_ptr<int> life = child->LifeToken();
-        MdiClient* client = client_;
-        QObject::connect(action, &QAction::triggered, action, [client, child, life] {
-          if (!life.expired()) client->Activate(child);
-        });
-      }
-    }
+  fw::UpdateMenuItems(menu, Road());
+  if (!windowMenu || !client_) return;
+  std::vector<MdiChild*> shown;
+  for (MdiChild* child : client_->MdiChildren())
+    if (child->IsVisible() || child->IsIconic()) shown.push_back(child);
+  if (shown.empty()) return;
+  QAction* separator = menu->addSeparator();
+  separator->setProperty("fwWindowList", true);
+  int n = 1;
+  for (MdiChild* child : shown) {
+    QAction* action = menu->addAction(QString("&%1 %2").arg(n++).arg(QString::fromStdString(child->GetCaption())));
+    action->setProperty("fwWindowList", true);
+    action->setCheckable(true);
+    action->setChecked(child->IsActive());
+    std::weak_ptr<int> life = child->LifeToken();
+    MdiClient* client = client_;
+    QObject::connect(action, &QAction::triggered, action, [client, child, life] {
+      if (!life.expired()) client->Activate(child);
+    });
   }
 }
 
@@ -436,22 +467,14 @@ void MdiFrame::UpdateMenuItems() {
 
 bool MdiFrame::IsMenuItemEnabled(int id) {
   UpdateMenuItems();
-  QMenuBar* bar = MenuBar();
-  if (!bar) return false;
-  std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
-    for (QAction* action : menu->actions()) {
-      if (action->menu()) {
-        if (QAction* found = find(action->menu())) return found;
-      } else if (action->data().toInt() == id) {
-        return action;
-      }
-    }
-    return nullptr;
-  };
-  for (QAction* action : bar->actions())
-    if (action->menu())
-      if (QAction* found = find(action->menu())) return found->isEnabled();
-  return false;
+  QAction* action = FindMenuAction(MenuBar(), id);
+  return action && action->isEnabled();
+}
+
+std::string MdiFrame::GetMenuItemText(int id) {
+  UpdateMenuItems();
+  QAction* action = FindMenuAction(MenuBar(), id);
+  return action ? action->text().toStdString() : std::string();
 }
 
 void MdiFrame::EvClose() {

@@ -1,7 +1,8 @@
 // The MDI frame, client and child: the frame routes menu commands (active child and the window
 // it hosts, frame, client, application) and shows items nobody handles disabled; the client
-// activates, cascades, tiles, arranges and closes its children and broadcasts messages to them;
-// a child may host a dialog as its client area and bring a menu of its own to merge.
+// activates, cascades, tiles, arranges and closes its children, broadcasts messages to them and
+// may paint its empty area; a child hosts a dialog as its client area or paints its own, may be
+// made hidden and filled before it is shown, and may bring a menu of its own to merge.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ namespace fw {
 
 class MdiChild;
 class MdiFrame;
+struct MenuRoad;
 
 // A menu of the resources with the number of its popups in each of the six merge groups
 // (File, Edit, Container, Object, Window, Help).
@@ -30,6 +32,12 @@ struct MenuDescr {
   bool IsEmpty() const { return menuName.empty(); }
 };
 
+// Sends the message to every MDI child of the main frame's client (see MdiClient::
+// BroadcastMessage); nothing when the program has no MDI frame.
+void BroadcastToMdiChildren(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
+
+// The client paints its area through Paint (over the area's own background) and reports size
+// changes as WM_SIZE; its client rectangle is the area the children live in.
 class MdiClient : public Window {
  public:
   MdiClient();
@@ -51,6 +59,7 @@ class MdiClient : public Window {
 
  protected:
   QWidget* MakeWidget(QWidget* parentWidget) override;
+  QWidget* ClientWidget() const override;
   void SetupWindow() override;
 
  private:
@@ -61,13 +70,26 @@ class MdiClient : public Window {
   bool dying_ = false;
 };
 
+// Without a client window the child paints its own client area (Paint, with the mouse and key
+// hooks of Window); WM_SIZE carries the size of the client area.
 class MdiChild : public Window {
  public:
   // clientWindow (may be null) becomes the child's whole client area and is owned by it; with
-  // shrinkToClient the child takes the client window's size and cannot be resized.
+  // shrinkToClient the child takes the client window's size and cannot be resized. Whenever the
+  // client window's size changes (it moves itself to a new size), the child fits around it.
   MdiChild(MdiClient& parent, const std::string& title, Window* clientWindow = nullptr,
            bool shrinkToClient = false);
   ~MdiChild() override;
+
+  // Before Create: false makes the child hidden (and not active) until it is shown, so that
+  // it can be filled first; then ShowWindow(SW_RESTORE) and the client's Activate.
+  void SetVisibleOnCreate(bool visible) { visibleOnCreate_ = visible; }
+  // Before Create: the child's rectangle in the client's coordinates (its size is ignored
+  // with shrinkToClient). Without one the child gets a default place and size.
+  void SetInitialRect(const Rect& rect) {
+    initialRect_ = rect;
+    hasInitialRect_ = true;
+  }
 
   Window* GetClientWindow() const { return clientWindow_; }
   MdiClient& Client() const { return *client_; }
@@ -82,18 +104,27 @@ class MdiChild : public Window {
   void CloseWindow(int returnValue = 0) override;
   void Destroy(int returnValue = 0) override;
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+  // A command sent to the child (a pop-up menu's choice) goes to its own handlers, then to the
+  // window it hosts.
   bool EvCommand(int id) override;
   std::string GetClassName() const override { return "MdiChild"; }
 
  protected:
   QWidget* MakeWidget(QWidget* parentWidget) override;
+  QWidget* ClientWidget() const override;
   void SetupWindow() override;
 
  private:
+  friend class ChildAreaEvents;
+  void ClientResized();
   MdiClient* client_;
   Window* clientWindow_;
   bool shrinkToClient_;
   MenuDescr menuDescr_;
+  bool visibleOnCreate_ = true;
+  bool hasInitialRect_ = false;
+  Rect initialRect_;
+  Size frameExtra_;  // the child's outer size less its client area's
 };
 
 class MdiFrame : public Window {
@@ -105,7 +136,6 @@ class MdiFrame : public Window {
   MdiClient* GetClient() const { return client_; }
   void SetMenuDescr(const MenuDescr& descr);
   const MenuDescr& GetMenuDescr() const { return menuDescr_; }
-  void SetIcon(const std::string& pictureName);
   // Shows the frame's menu with the popups of the child's descriptor merged in (null: none).
   void MergeMenu(const MdiChild* child);
   QMenuBar* MenuBar() const;
@@ -120,6 +150,8 @@ class MdiFrame : public Window {
   void UpdateMenuItems();
   // The enabled state of the menu item with that command id (false when none).
   bool IsMenuItemEnabled(int id);
+  // The text of the menu item with that command id as its popup shows it (empty when none).
+  std::string GetMenuItemText(int id);
 
   void EvClose() override;
   std::string GetClassName() const override { return "MdiFrame"; }
@@ -131,10 +163,10 @@ class MdiFrame : public Window {
  private:
   void BuildMenu(const MenuDescr* childDescr);
   void UpdateMenu(QMenu* menu);
+  MenuRoad Road();
   std::vector<Window*> CommandRoad();
   MdiClient* client_;
   MenuDescr menuDescr_;
-  std::string iconName_;
 };
 
 }  // namespace fw

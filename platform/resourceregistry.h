@@ -68,6 +68,7 @@ struct DialogTemplate {
   int width = 0;     // dialog units
   int height = 0;
   std::vector<ControlTemplate> controls;
+  std::string menuName = std::string();  // a menu bar of the resources over the controls (or none)
   const ControlTemplate* FindControl(int id) const;
 };
 
@@ -77,6 +78,9 @@ struct MenuItemTemplate {
   std::string text;  // "-" for a separator
   int id = 0;        // command id, 0 for a popup or a separator
   std::vector<MenuItemTemplate> items;  // the items of a popup
+  // The key that chooses the item ("Ctrl+Z", "Del", "F3"); a key name after a tab in the text
+  // is only shown, as the frame's "&Index\tF1".
+  std::string shortcut = std::string();
   bool IsSeparator() const { return text == "-"; }
   bool IsPopup() const { return !items.empty(); }
 };

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/menu.h"
+
 namespace fw::test {
 
 void ScriptedMessageBoxes::Expect(int answer, const std::string& textPart) { expected_.push_back({answer, textPart}); }
@@ -52,6 +54,33 @@ bool ScriptedFileDialogs::Save(Window*, FileDialogRequest& request) { return Ans
 void ScriptedFileDialogs::Reset() {
   expected_.clear();
   requests_.clear();
+}
+
+void ScriptedPopupMenus::Expect(int commandId) { expected_.push_back(commandId); }
+
+int ScriptedPopupMenus::Track(Window*, const PopupMenu& menu, Point screenPoint, unsigned) {
+  ShownPopupMenu shown;
+  shown.point = screenPoint;
+  for (const PopupMenu::Item& item : menu.Items()) {
+    shown.texts.push_back(item.IsSeparator() ? "-" : item.text);
+    shown.ids.push_back(item.id);
+  }
+  shown_.push_back(shown);
+  if (expected_.empty()) {
+    ReportFailure("unexpected pop-up menu \"" + (shown.texts.empty() ? std::string() : shown.texts.front()) + "\"...");
+    return 0;
+  }
+  int answer = expected_.front();
+  expected_.pop_front();
+  const PopupMenu::Item* item = answer != 0 ? menu.FindItem(answer) : nullptr;
+  if (answer != 0 && (!item || !item->IsEnabled()))
+    ReportFailure("pop-up menu offers no enabled command " + std::to_string(answer));
+  return answer;
+}
+
+void ScriptedPopupMenus::Reset() {
+  expected_.clear();
+  shown_.clear();
 }
 
 int RecordingCursor::Push(int cursorId) {
@@ -127,6 +156,7 @@ void ScriptedServices::Install() {
   s.exit = exit;
   s.instance = instance;
   s.clipboard = clipboard;
+  s.popupMenu = popupMenus;
   GetTestHooks().scripts = &scripts_;
 }
 
@@ -135,9 +165,12 @@ void ScriptedServices::Reset() {
     ReportFailure(std::to_string(messageBoxes->Pending()) + " expected message box(es) never shown");
   if (fileDialogs->Pending() != 0)
     ReportFailure(std::to_string(fileDialogs->Pending()) + " expected file dialog(s) never shown");
+  if (popupMenus->Pending() != 0)
+    ReportFailure(std::to_string(popupMenus->Pending()) + " expected pop-up menu(s) never shown");
   if (PendingScripts() != 0) ReportFailure(std::to_string(PendingScripts()) + " modal script(s) never used");
   messageBoxes->Reset();
   fileDialogs->Reset();
+  popupMenus->Reset();
   help->calls.clear();
   processes->starts.clear();
   processes->result = START_OK;

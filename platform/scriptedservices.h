@@ -1,5 +1,5 @@
-// Scripted doubles of the services for tests: message boxes and file dialogs answered from a
-// queue (an unexpected one fails the test), recorded help calls, program starts, beeps and
+// Scripted doubles of the services for tests: message boxes, file dialogs and pop-up menus
+// answered from a queue (an unexpected one fails the test), recorded help calls, program starts, beeps and
 // cursors, a manual clock and timers that run on virtual time, a settable screen, an exit that
 // throws, and modal-dialog scripts registered by resource name.
 #pragma once
@@ -168,6 +168,28 @@ class RecordingClipboard : public ClipboardService {
   std::string text;
 };
 
+struct ShownPopupMenu {
+  std::vector<std::string> texts;  // the items' texts, "-" for a separator
+  std::vector<int> ids;            // their command ids, 0 for a separator
+  Point point;
+};
+
+// Pop-up menus answered by command id in the order expected; an unexpected pop-up fails the
+// test, and so does an answer the menu does not offer enabled.
+class ScriptedPopupMenus : public PopupMenuService {
+ public:
+  // The next pop-up answers with the command (0: the user closes it without a choice).
+  void Expect(int commandId);
+  int Track(Window* owner, const PopupMenu& menu, Point screenPoint, unsigned flags) override;
+  const std::vector<ShownPopupMenu>& Shown() const { return shown_; }
+  std::size_t Pending() const { return expected_.size(); }
+  void Reset();
+
+ private:
+  std::deque<int> expected_;
+  std::vector<ShownPopupMenu> shown_;
+};
+
 // The whole set, installed into GetServices() and the test hooks. Test mains install it once;
 // Reset between tests reports what a test left unanswered.
 class ScriptedServices {
@@ -193,6 +215,7 @@ class ScriptedServices {
   std::shared_ptr<ThrowingExit> exit = std::make_shared<ThrowingExit>();
   std::shared_ptr<FixedInstance> instance = std::make_shared<FixedInstance>();
   std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
+  std::shared_ptr<ScriptedPopupMenus> popupMenus = std::make_shared<ScriptedPopupMenus>();
 
  private:
   std::map<std::string, std::vector<ModalScript>> scripts_;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/menu.h"
 #include "platform/resourceregistry.h"
 #include "platform/window.h"
 
@@ -264,6 +265,7 @@ void SetRealServices(Services& s) {
   s.exit = std::make_shared<RealExit>();
   s.instance = std::make_shared<RealInstance>();
   s.clipboard = std::make_shared<RealClipboard>();
+  s.popupMenu = MakeRealPopupMenuService();
 }
 
 }  // namespace

@@ -121,6 +121,15 @@ class ClipboardService {
   virtual std::string GetText() = 0;
 };
 
+// Pop-up menus: shows the menu at the point (screen coordinates) with the TPM_* alignment and
+// answers the chosen command id, 0 when the user chose nothing.
+class PopupMenu;
+class PopupMenuService {
+ public:
+  virtual ~PopupMenuService() = default;
+  virtual int Track(Window* owner, const PopupMenu& menu, Point screenPoint, unsigned flags) = 0;
+};
+
 // A modal dialog left to the user in a test: the script registered for its resource name runs
 // once the dialog is shown and drives it (sets controls by id, presses a button).
 class Dialog;
@@ -140,6 +149,7 @@ struct Services {
   std::shared_ptr<ExitService> exit;
   std::shared_ptr<InstanceService> instance;
   std::shared_ptr<ClipboardService> clipboard;
+  std::shared_ptr<PopupMenuService> popupMenu;
 };
 
 Services& GetServices();

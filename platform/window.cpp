@@ -3,16 +3,20 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/qtpainterdc.h"
+#include "platform/resourceregistry.h"
 #include "platform/services.h"
 #include "platform/windowevents.h"
 
@@ -48,11 +52,7 @@ class PaintedWidget : public QWidget {
     else QWidget::keyPressEvent(event);
   }
   void paintEvent(QPaintEvent* event) override {
-    if (life_.expired()) return;
-    QPainter painter(this);
-    QtPainterDC dc(painter);
-    QRect r = event->rect();
-    owner_->Paint(dc, true, Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    if (!life_.expired()) PaintWindowOn(*owner_, this, event->rect());
   }
 
  private:
@@ -97,12 +97,21 @@ class PaintedWidget : public QWidget {
 
 }  // namespace
 
+QWidget* MakePaintedWidget(Window* owner, QWidget* parent) { return new PaintedWidget(owner, parent); }
+
+void PaintWindowOn(Window& owner, QWidget* surface, const QRect& rect) {
+  QPainter painter(surface);
+  QtPainterDC dc(painter);
+  owner.Paint(dc, true, Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+}
+
 WindowEvents::WindowEvents(Window* owner) : QObject(nullptr), owner_(owner), life_(owner->LifeToken()) {}
 
 bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
   if (life_.expired()) return false;
   switch (event->type()) {
     case QEvent::Resize: {
+      if (!reportResize_) return false;
       auto* e = static_cast<QResizeEvent*>(event);
       auto* w = static_cast<QWidget*>(watched);
       int type = w->isMinimized() ? SIZE_MINIMIZED : (w->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED);
@@ -188,11 +197,12 @@ void Window::HookWidget(QWidget* widget) {
 
 bool Window::Create() {
   if (IsWindow()) return true;
-  QWidget* parentWidget = parent_ ? parent_->GetWidget() : nullptr;
+  QWidget* parentWidget = parent_ ? parent_->ClientWidget() : nullptr;
   QWidget* widget = MakeWidget(parentWidget);
   if (!widget) return false;
   SetWidget(widget);
   if (!title_.empty() && widget->isWindow()) widget->setWindowTitle(QString::fromStdString(title_));
+  if (!iconName_.empty()) SetIcon(iconName_);
   SetupWindow();
   return true;
 }
@@ -364,7 +374,30 @@ void Window::Show(bool show) {
   if (QWidget* w = GetWidget()) w->setVisible(show);
 }
 
+void Window::ShowWindow(int showCommand) {
+  QWidget* w = GetWidget();
+  if (!w) return;
+  switch (showCommand) {
+    case SW_HIDE: w->hide(); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE: w->showNormal(); break;
+    case SW_MINIMIZE: w->showMinimized(); break;
+    case SW_MAXIMIZE: w->showMaximized(); break;
+    default: w->show(); break;
+  }
+}
+
 bool Window::IsVisible() const { return GetWidget() && GetWidget()->isVisible(); }
+bool Window::IsIconic() const { return GetWidget() && GetWidget()->isMinimized(); }
+bool Window::IsZoomed() const { return GetWidget() && GetWidget()->isMaximized(); }
+
+void Window::SetIcon(const std::string& pictureName) {
+  iconName_ = pictureName;
+  QWidget* w = GetWidget();
+  if (!w) return;
+  QImage picture = ResourceRegistry::Instance().LoadPicture(pictureName);
+  if (!picture.isNull()) w->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+}
 
 void Window::EnableWindow(bool enable) {
   if (QWidget* w = GetWidget()) w->setEnabled(enable);
@@ -377,11 +410,11 @@ void Window::SetFocus() {
 }
 
 void Window::Invalidate(bool) {
-  if (QWidget* w = GetWidget()) w->update();
+  if (QWidget* w = ClientWidget()) w->update();
 }
 
 void Window::UpdateWindow() {
-  if (QWidget* w = GetWidget()) w->repaint();
+  if (QWidget* w = ClientWidget()) w->repaint();
 }
 
 Rect Window::GetWindowRect() const {
@@ -393,7 +426,7 @@ Rect Window::GetWindowRect() const {
 }
 
 Rect Window::GetClientRect() const {
-  QWidget* w = GetWidget();
+  QWidget* w = ClientWidget();
   if (!w) return Rect{};
   return Rect{0, 0, w->width(), w->height()};
 }
@@ -401,26 +434,34 @@ Rect Window::GetClientRect() const {
 void Window::MoveWindow(const Rect& rect, bool repaint) {
   QWidget* w = GetWidget();
   if (!w) return;
-  if (w->isWindow()) {
+  // A fixed-size widget (a dialog from a template) is given the new size as its fixed size.
+  auto resize = [w](int width, int height) {
+    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
+    else w->resize(width, height);
+  };
+  if (IsHosted()) {
+    resize(rect.Width(), rect.Height());  // the hosting MDI child places it and fits around it
+  } else if (w->isWindow()) {
     // The rectangle is the frame; Qt places the frame by move and sizes the client.
     QSize frameExtra = w->frameGeometry().size() - w->geometry().size();
     w->move(rect.left, rect.top);
-    w->resize(std::max(0, rect.Width() - frameExtra.width()), std::max(0, rect.Height() - frameExtra.height()));
+    resize(std::max(0, rect.Width() - frameExtra.width()), std::max(0, rect.Height() - frameExtra.height()));
   } else {
-    w->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    w->move(rect.left, rect.top);
+    resize(rect.Width(), rect.Height());
   }
   if (repaint) w->repaint();
 }
 
 Point Window::ScreenToClient(Point screen) const {
-  QWidget* w = GetWidget();
+  QWidget* w = ClientWidget();
   if (!w) return screen;
   QPoint p = w->mapFromGlobal(QPoint(screen.x, screen.y));
   return Point{p.x(), p.y()};
 }
 
 Point Window::ClientToScreen(Point client) const {
-  QWidget* w = GetWidget();
+  QWidget* w = ClientWidget();
   if (!w) return client;
   QPoint p = w->mapToGlobal(QPoint(client.x, client.y));
   return Point{p.x(), p.y()};

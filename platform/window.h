@@ -38,12 +38,18 @@ class CommandEnabler {
   bool IsChecked() const { return checked_; }
   bool WasHandled() const { return handled_; }
   void MarkHandled() { handled_ = true; }
+  // A new text for the item (its label changes with the state it toggles).
+  void SetText(const std::string& text) { text_ = text; hasText_ = true; }
+  bool HasText() const { return hasText_; }
+  const std::string& GetText() const { return text_; }
 
  private:
   int id_;
   bool enabled_ = false;
   bool checked_ = false;
   bool handled_ = false;
+  bool hasText_ = false;
+  std::string text_;
 };
 
 class Window {
@@ -126,7 +132,14 @@ class Window {
   void SetCaption(const std::string& title);
   std::string GetCaption() const { return title_; }
   void Show(bool show = true);
+  // SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE.
+  void ShowWindow(int showCommand);
   bool IsVisible() const;
+  bool IsIconic() const;  // minimised
+  bool IsZoomed() const;  // maximised
+  // The picture of the resources shown as the window's icon (set before or after Create).
+  void SetIcon(const std::string& pictureName);
+  const std::string& GetIconName() const { return iconName_; }
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
   void SetFocus();
@@ -136,6 +149,8 @@ class Window {
   Rect GetWindowRect() const;
   Rect GetClientRect() const;
   // Moves the window; rect is in the parent's client coordinates (screen ones for top windows).
+  // A window of fixed size (a dialog) takes the new size as its fixed size; a hosted window
+  // takes only the size, and the MDI child that hosts it fits itself around it.
   void MoveWindow(const Rect& rect, bool repaint = false);
   Point ScreenToClient(Point screen) const;
   Point ClientToScreen(Point client) const;
@@ -160,8 +175,11 @@ class Window {
   std::weak_ptr<int> LifeToken() const { return life_; }
 
  protected:
-  // Makes the widget; parentWidget is the parent's widget (or null).
+  // Makes the widget; parentWidget is the parent's client widget (or null).
   virtual QWidget* MakeWidget(QWidget* parentWidget);
+  // The widget of the client area: the parent of the child windows' widgets and what the client
+  // rectangle, painting and client coordinates refer to. The window's own widget by default.
+  virtual QWidget* ClientWidget() const { return GetWidget(); }
   void SetWidget(QWidget* widget);
   // Installs the layer's event forwarding (size, close, show) on a widget made elsewhere.
   void HookWidget(QWidget* widget);
@@ -178,6 +196,7 @@ class Window {
 
  private:
   friend class WindowEvents;
+  std::string iconName_;
   QPointer<QWidget> widget_;
   std::vector<Window*> children_;
   std::map<int, std::function<void()>> commands_;

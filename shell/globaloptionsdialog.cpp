@@ -121,8 +121,7 @@ int RunOptionsCommand(fw::Window* mainWindow) {
   int result = dialog.Execute();
   if (result == fw::IDOK) {
     TGlobalOptionsDialog::StoreTransfer(transfer, options);
-    auto* frame = dynamic_cast<fw::MdiFrame*>(mainWindow);
-    if (frame && frame->GetClient()) frame->GetClient()->BroadcastMessage(UM_SETTINGSCHANGED);
+    fw::BroadcastToMdiChildren(UM_SETTINGSCHANGED);
   }
   return result;
 }

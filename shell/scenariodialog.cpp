@@ -252,9 +252,7 @@ int EditIrrigation(fw::Window* parent) {
 }
 
 void BroadcastScenarioChanged() {
-  fw::Application* app = fw::GetApplication();
-  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-  if (frame && frame->GetClient()) frame->GetClient()->BroadcastMessage(UM_SCENARIOCHANGED, 0, 0);
+  fw::BroadcastToMdiChildren(UM_SCENARIOCHANGED);
 }
 
 void RunGreenhouseCommand(fw::Window* mainWindow) {

@@ -1,16 +1,13 @@
 // WinSpeciesStore and the species-name fillers.
 #include "shell/winspeciesstore.h"
 
-#include "platform/application.h"
 #include "platform/mdi.h"
 #include "shell/progressdialogs.h"
 #include "shell/shellmessages.h"
 
 void WinSpeciesStore::NotifyChanged() {
   Cursor wait(fw::IDC_WAIT);
-  fw::Application* app = fw::GetApplication();
-  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-  if (frame && frame->GetClient()) frame->GetClient()->BroadcastMessage(UM_SETTINGSCHANGED);
+  fw::BroadcastToMdiChildren(UM_SETTINGSCHANGED);
 }
 
 namespace {

@@ -1,6 +1,14 @@
 // MDI frame, client and children: command routing and disabled items, broadcasts to MDI
-// children passed on to hosted dialogs, and a vetoed deactivation.
+// children passed on to hosted dialogs, a vetoed deactivation, and the kinds of children:
+// hidden until shown, self-painting, with icon and initial rectangle, fitted to a hosted dialog.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
@@ -31,6 +39,11 @@ void RegisterResources() {
   d.height = 60;
   d.controls = {{IDOK, ControlKind::PushButton, "&Close", 0, 10, 10, 40, 14}};
   ResourceRegistry::Instance().AddDialog(d);
+  ResourceRegistry::Instance().AddPicture("ICON_TEST", [] {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 255));
+    return picture;
+  });
 }
 
 class TestApp : public Application {
@@ -214,6 +227,232 @@ TEST_F(MdiTest, PostedMessageDroppedWhenWindowIsGone) {
   delete child;
   test::ProcessEvents();
   EXPECT_EQ(received, 0);
+}
+
+// A child that draws its own client area: a red square in the top-left corner, and a record
+// of what reached it.
+class Chart : public MdiChild {
+ public:
+  Chart(MdiClient& client, const char* title) : MdiChild(client, title) {}
+  void Paint(DC& dc, bool, const Rect&) override {
+    ++paints;
+    paintedClient = GetClientRect();
+    dc.FillRect(Rect{0, 0, 20, 20}, Brush(Color::Rgb(255, 0, 0)));
+  }
+  void EvSize(int type, const Size& size) override {
+    sizes.push_back(size);
+    sizeTypes.push_back(type);
+  }
+  void EvLButtonDown(unsigned keys, const Point& p) override { events.push_back("down " + Str(p) + Keys(keys)); }
+  void EvLButtonUp(unsigned keys, const Point& p) override { events.push_back("up " + Str(p) + Keys(keys)); }
+  void EvRButtonDown(unsigned keys, const Point& p) override { events.push_back("right " + Str(p) + Keys(keys)); }
+  void EvKeyDown(unsigned key, unsigned, unsigned) override { events.push_back("key " + std::to_string(key)); }
+  QWidget* Area() const { return qobject_cast<QMdiSubWindow*>(GetWidget())->widget(); }
+  int paints = 0;
+  Rect paintedClient;
+  std::vector<Size> sizes;
+  std::vector<int> sizeTypes;
+  std::vector<std::string> events;
+
+ private:
+  static std::string Str(const Point& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+  static std::string Keys(unsigned keys) { return (keys & MK_SHIFT) ? " shift" : ""; }
+};
+
+TEST_F(MdiTest, HiddenChildStaysHiddenAndInactiveUntilShown) {
+  auto* first = new MdiChild(*app->client, "First");
+  first->Create();
+  auto* table = new MdiChild(*app->client, "Table");
+  table->SetVisibleOnCreate(false);
+  table->SetMenuDescr(MenuDescr("CHILD_MENU", 0, 0, 0, 1, 0, 0));
+  ASSERT_TRUE(table->Create());
+  test::ProcessEvents();
+  EXPECT_FALSE(table->IsVisible());
+  EXPECT_EQ(app->client->GetActiveMdiChild(), first);
+  EXPECT_EQ(app->frame->MenuTitles(), (std::vector<std::string>{"&File", "&Window", "&Help"}));
+
+  // Filled while hidden, then shown restored and activated through the client.
+  table->SetCaption("Table: filled");
+  table->ShowWindow(SW_RESTORE);
+  app->client->PostMessage(WM_MDIACTIVATE, reinterpret_cast<WParam>(table));
+  test::ProcessEvents();
+  EXPECT_TRUE(table->IsVisible());
+  EXPECT_FALSE(table->IsIconic());
+  EXPECT_FALSE(table->IsZoomed());
+  EXPECT_EQ(app->client->GetActiveMdiChild(), table);
+  EXPECT_EQ(app->frame->MenuTitles(), (std::vector<std::string>{"&File", "&Table", "&Window", "&Help"}));
+}
+
+TEST_F(MdiTest, ShowCommandsMinimiseMaximiseAndRestore) {
+  struct Case {
+    int command;
+    bool iconic;
+    bool zoomed;
+  };
+  const Case cases[] = {
+      {.command = SW_MINIMIZE, .iconic = true, .zoomed = false},
+      {.command = SW_RESTORE, .iconic = false, .zoomed = false},
+      {.command = SW_MAXIMIZE, .iconic = false, .zoomed = true},
+      {.command = SW_SHOWNORMAL, .iconic = false, .zoomed = false},
+      {.command = SW_HIDE, .iconic = false, .zoomed = false},
+  };
+  auto* child = new Chart(*app->client, "Chart");
+  child->Create();
+  for (const Case& c : cases) {
+    child->ShowWindow(c.command);
+    test::ProcessEvents();
+    EXPECT_EQ(child->IsIconic(), c.iconic) << c.command;
+    EXPECT_EQ(child->IsZoomed(), c.zoomed) << c.command;
+    EXPECT_EQ(child->IsVisible(), c.command != SW_HIDE) << c.command;
+  }
+}
+
+TEST_F(MdiTest, SelfPaintingChildPaintsItsClientAreaThroughTheDC) {
+  auto* chart = new Chart(*app->client, "Chart");
+  chart->SetInitialRect(Rect{10, 20, 310, 220});
+  ASSERT_TRUE(chart->Create());
+  test::ProcessEvents();
+  Rect client = chart->GetClientRect();
+  QImage shot = chart->Area()->grab().toImage();
+  EXPECT_GE(chart->paints, 1);
+  EXPECT_EQ(chart->paintedClient, client);
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_NE(shot.pixelColor(30, 30), QColor(255, 0, 0));
+  // The client area lies inside the frame of the initial rectangle.
+  EXPECT_LT(client.Width(), 300);
+  EXPECT_LT(client.Height(), 200);
+  EXPECT_GT(client.Width(), 250);
+  EXPECT_GT(client.Height(), 150);
+
+  // A size change reports the new client size and repaints.
+  int paints = chart->paints;
+  chart->MoveWindow(Rect{10, 20, 410, 320});
+  test::ProcessEvents();
+  ASSERT_FALSE(chart->sizes.empty());
+  EXPECT_EQ(chart->sizes.back().cx, chart->GetClientRect().Width());
+  EXPECT_EQ(chart->sizes.back().cy, chart->GetClientRect().Height());
+  EXPECT_EQ(chart->sizeTypes.back(), SIZE_RESTORED);
+  EXPECT_EQ(chart->GetClientRect().Width(), client.Width() + 100);
+  chart->UpdateWindow();
+  EXPECT_GT(chart->paints, paints);
+}
+
+TEST_F(MdiTest, SelfPaintingChildGetsMouseAndKeysInClientCoordinates) {
+  auto* chart = new Chart(*app->client, "Chart");
+  chart->Create();
+  QWidget* area = chart->Area();
+  auto mouse = [area](QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), modifiers);
+    QCoreApplication::sendEvent(area, &event);
+  };
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPoint(12, 34), Qt::NoModifier);
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(13, 35), Qt::NoModifier);
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(40, 50), Qt::ShiftModifier);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QCoreApplication::sendEvent(area, &key);
+  EXPECT_EQ(chart->events,
+            (std::vector<std::string>{"down 12,34", "up 13,35", "right 40,50 shift", "key " + std::to_string(VK_LEFT)}));
+}
+
+TEST_F(MdiTest, ChildIconAndInitialRectangle) {
+  auto* child = new MdiChild(*app->client, "With icon");
+  child->SetIcon("ICON_TEST");
+  child->SetInitialRect(Rect{30, 40, 230, 190});
+  ASSERT_TRUE(child->Create());
+  test::ProcessEvents();
+  QImage icon = child->GetWidget()->windowIcon().pixmap(16, 16).toImage();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.pixelColor(8, 8), QColor(0, 0, 255));
+  EXPECT_EQ(child->GetIconName(), "ICON_TEST");
+  Rect frame = child->GetWindowRect();
+  Point origin = app->client->ClientToScreen(Point{0, 0});
+  EXPECT_EQ(frame.left - origin.x, 30);
+  EXPECT_EQ(frame.top - origin.y, 40);
+  EXPECT_EQ(frame.Width(), 200);
+  EXPECT_EQ(frame.Height(), 150);
+}
+
+TEST_F(MdiTest, ChildFitsItsHostedDialogWhenTheDialogChangesSize) {
+  struct Case {
+    bool shrinkToClient;
+    int widthChange;
+    int heightChange;
+  };
+  const Case cases[] = {
+      {.shrinkToClient = true, .widthChange = 120, .heightChange = 0},
+      {.shrinkToClient = true, .widthChange = -40, .heightChange = 30},
+      {.shrinkToClient = false, .widthChange = 80, .heightChange = 10},
+  };
+  for (const Case& c : cases) {
+    auto* hosted = new CountingDialog(nullptr);
+    auto* child = new MdiChild(*app->client, "Editor", hosted, c.shrinkToClient);
+    ASSERT_TRUE(child->Create());
+    test::ProcessEvents();
+    Rect before = child->GetWindowRect();
+    Rect dialog = hosted->GetWindowRect();
+    EXPECT_EQ(child->GetClientRect().Width(), dialog.Width());
+    // The dialog moves itself to 0,0 of its parent with a new size, as a dialog of several widths does.
+    hosted->MoveWindow(Rect{0, 0, dialog.Width() + c.widthChange, dialog.Height() + c.heightChange});
+    test::ProcessEvents();
+    Rect after = child->GetWindowRect();
+    EXPECT_EQ(after.Width(), before.Width() + c.widthChange) << c.widthChange;
+    EXPECT_EQ(after.Height(), before.Height() + c.heightChange) << c.heightChange;
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    // The dialog stays the whole client area, under the title bar.
+    EXPECT_EQ(child->GetClientRect(), (Rect{0, 0, dialog.Width() + c.widthChange, dialog.Height() + c.heightChange}));
+    EXPECT_EQ(hosted->ClientToScreen(Point{0, 0}), child->ClientToScreen(Point{0, 0}));
+    delete child;
+  }
+}
+
+TEST_F(MdiTest, ClientPaintsItsEmptyAreaThroughItsPaintHook) {
+  class PaintingClient : public MdiClient {
+   public:
+    void Paint(DC& dc, bool, const Rect& rect) override {
+      ++paints;
+      painted = rect;
+      dc.FillRect(Rect{0, 0, 10, 10}, Brush(Color::Rgb(0, 255, 0)));
+    }
+    int paints = 0;
+    Rect painted;
+  };
+  auto* client = new PaintingClient;
+  MdiFrame frame("Frame", client);
+  ASSERT_TRUE(frame.Create());
+  frame.Show();
+  test::ProcessEvents();
+  client->UpdateWindow();
+  EXPECT_GE(client->paints, 1);
+  Rect area = client->GetClientRect();
+  EXPECT_GT(area.Width(), 0);
+  EXPECT_EQ(client->painted, area);
+  int paints = client->paints;
+  client->Invalidate();
+  test::ProcessEvents();
+  EXPECT_GT(client->paints, paints);
+}
+
+TEST_F(MdiTest, BroadcastToMdiChildrenGoesToTheMainFramesClient) {
+  auto* hosted = new CountingDialog(nullptr);
+  auto* analysis = new MdiChild(*app->client, "Analysis", hosted, true);
+  analysis->Create();
+  // A child that closes another while the broadcast runs: the closed one is not reached.
+  auto* closer = new MdiChild(*app->client, "Closer");
+  auto* late = new MdiChild(*app->client, "Late");
+  int lateReceived = 0;
+  closer->OnMessage(UM_TEST, [&](WParam, LParam) -> LResult {
+    delete late;
+    return 0;
+  });
+  late->OnMessage(UM_TEST, [&](WParam, LParam) -> LResult { return ++lateReceived; });
+  closer->Create();
+  late->Create();
+  BroadcastToMdiChildren(UM_TEST, 3);
+  EXPECT_EQ(hosted->received, 3);
+  EXPECT_EQ(lateReceived, 0);
+  EXPECT_EQ(app->client->MdiChildren().size(), 2u);
 }
 
 }  // namespace

@@ -176,7 +176,11 @@ Edit::Edit(Window* parent, int id, const std::string& text, int x, int y, int wi
   EnableTransfer(true);
 }
 
-Edit::~Edit() = default;
+Edit::~Edit() {
+  // The widget outlives this object by a moment (it is hidden and deleted by the base), and a
+  // focused edit asks its validator once more as it loses the focus: let go of it first.
+  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setValidator(nullptr);
+}
 
 QWidget* Edit::MakeOwnWidget(QWidget* parentWidget) {
   if (multiLine_) return new QPlainTextEdit(parentWidget);

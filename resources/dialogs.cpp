@@ -75,6 +75,7 @@ void InstallDialogs() {
   InstallScenarioDialogs();
   InstallOptionsDialogs();
   InstallTableOptionDialogs();
+  InstallSpeciesDialogs();
 }
 
 }  // namespace resources

@@ -1,11 +1,14 @@
 // The program's pictures, drawn here: the glyphs of the OK, Cancel and Help buttons (20 by 20),
-// the icons and the start-up and product pictures (450 by 270).
+// the icons, the start-up and product pictures (450 by 270) and the species editor's index
+// pictures (126 by 126).
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/qtpainterdc.h"
 #include "platform/resourceregistry.h"
+#include "resources/indexpictures.h"
 #include "resources/resources.h"
 
 namespace resources {
@@ -112,6 +115,15 @@ QImage Banner(const char* subtitle) {
   return image;
 }
 
+// An index picture of the species editor as a bitmap of its own size.
+QImage IndexPicture(const std::string& name) {
+  QImage image(IndexPictureSize, IndexPictureSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  fw::QtPainterDC dc(image);
+  DrawIndexPicture(name, dc);
+  return image;
+}
+
 }  // namespace
 
 void InstallPictures() {
@@ -125,6 +137,8 @@ void InstallPictures() {
   registry.AddPicture("ICON_MAP", [] { return Icon(QColor(40, 110, 160), false, "M"); });
   registry.AddPicture("BMP_LEGAL", [] { return Banner("Climate suitability of species.\nStarting..."); });
   registry.AddPicture("BMP_VELDRIX", [] { return Banner("Climate suitability of species"); });
+  for (const char* name : {"BMP_TI", "BMP_MI", "BMP_LI", "BMP_CS", "BMP_HS", "BMP_DS", "BMP_WS", "BMP_SMILE"})
+    registry.AddPicture(name, [name] { return IndexPicture(name); });
 }
 
 }  // namespace resources

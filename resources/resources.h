@@ -17,5 +17,6 @@ void InstallHelpPages();
 void InstallScenarioDialogs();     // greenhouse scenario choice and editor, irrigation
 void InstallOptionsDialogs();      // global options
 void InstallTableOptionDialogs();  // result-table columns and match-index weights
+void InstallSpeciesDialogs();      // species editor, new species, soil model
 
 }  // namespace resources

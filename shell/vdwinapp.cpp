@@ -20,9 +20,14 @@
 #include "platform/services.h"
 #include "shell/aboutdialogs.h"
 #include "shell/dialogbases.h"
+#include "shell/editspecies.h"
+#include "shell/filedescriptorlist.h"
 #include "shell/globaloptionsdialog.h"
 #include "shell/progressdialogs.h"
+#include "shell/newspeciesdialog.h"
 #include "shell/scenariodialog.h"
+#include "shell/shellmessages.h"
+#include "shell/specieslist.h"
 #include "shell/tableoptions.h"
 #include "shell/vdmdiclient.h"
 #include "shell/winspeciesstore.h"
@@ -82,6 +87,10 @@ TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
     theApp = this;
     DlgGlyph::SetDefaultHelpFile(vdwin::kHelpFile);
     MDIDlgGlyph::SetDefaultHelpFile(vdwin::kHelpFile);
+    // Species.
+    OnCommand(816, [this] { CmSpeciesList(); });
+    OnCommand(811, [this] { CmEditSpecies(); });
+    OnCommand(812, [this] { CmNewSpecies(); });
     // Preferences.
     OnCommand(826, [this] { RunGreenhouseCommand(GetMainWindow()); });
     OnCommand(827, [this] { RunIrrigationCommand(GetMainWindow()); });
@@ -340,6 +349,87 @@ void TVDwinApp::LoadScenarioFile()
             delete SetScenarioSet(new VDScenarioSet(file));
             return GetScenarioSet()->Loaded();
         });
+}
+
+bool TVDwinApp::CanOpenNewWindow()
+{
+    fw::MdiChild* active = Client ? Client->GetActiveMdiChild() : nullptr;
+    return !active || active->SendMessage(UM_COMMITEDITS) == 0;
+}
+
+void TVDwinApp::EditSpecies(int speciesId)
+{
+    SpeciesStore* store = GetSpeciesStore();
+    if (!store || !Client || speciesId <= 0 || store->GetName(speciesId).empty())
+        return;
+    {
+        Cursor wait;
+        if (TMDIEditSpecies::OpenCount < 3) {
+            if (Species* species = store->BeginEdit(speciesId)) {
+                auto* editor = new TMDIEditSpecies(speciesId, species, *Client, "Edit Species");
+                editor->Create();
+                Client->Invalidate();
+                return;
+            }
+        }
+    }
+    const std::string name = store->GetName(speciesId);
+    for (fw::MdiChild* child : Client->MdiChildren()) {
+        auto* editor = dynamic_cast<TMDIEditSpecies*>(child);
+        if (child->GetClassName() == "TMDIEditSpecies" && editor && editor->GetSpeciesName() == name) {
+            child->PostMessage(WM_SYSCOMMAND, SC_RESTORE);
+            Client->PostMessage(WM_MDIACTIVATE, reinterpret_cast<WParam>(child));
+            Client->Invalidate();
+            return;
+        }
+    }
+    Box("Error:  The maximum of 3 Parameter Edit Sessions has been reached.", MB_OK | MB_ICONSTOP);
+    Client->Invalidate();
+}
+
+void TVDwinApp::CmSpeciesList()
+{
+    if (!Client || !CanOpenNewWindow())
+        return;
+    for (fw::MdiChild* child : Client->MdiChildren()) {
+        if (child->GetClassName() == "TSpeciesList") {
+            child->PostMessage(WM_SYSCOMMAND, SC_RESTORE);
+            Client->PostMessage(WM_MDIACTIVATE, reinterpret_cast<WParam>(child));
+            Client->Invalidate();
+            return;
+        }
+    }
+    auto* list = new TSpeciesList(*Client, "Species List");
+    list->Create();
+    Client->Invalidate();
+}
+
+void TVDwinApp::CmEditSpecies()
+{
+    SpeciesStore* store = GetSpeciesStore();
+    if (!store || !CanOpenNewWindow())
+        return;
+    fw::ListBoxData names;
+    FillSpeciesNames(names, false);
+    TNameSelDlg choice(GetMainWindow(), "DLG_EDSELECT", 44);
+    choice.SetTransferBuffer(&names, sizeof names);
+    if (choice.Execute() != IDOK)
+        return;
+    EditSpecies(store->GetId(names.GetSelString(50)));
+}
+
+void TVDwinApp::CmNewSpecies()
+{
+    if (!GetSpeciesStore() || !CanOpenNewWindow())
+        return;
+    NewSpecTStruct transfer;
+    FillSpeciesNames(transfer.species, false);
+    TNewSpecDlg dialog(GetMainWindow(), "DLG_NEWSPECIES");
+    dialog.SetTransferBuffer(&transfer, sizeof transfer);
+    if (dialog.Execute() != IDOK)
+        return;
+    if (const int id = MakeNewSpecies(GetMainWindow(), transfer, dialog.OverwriteId()); id > 0)
+        EditSpecies(id);
 }
 
 void TVDwinApp::CmMetDataFile()

@@ -51,7 +51,16 @@ public:
     fw::Printer* GetPrinter() const { return Printer; }
     bool IsMetDbReset() const { return MetDbReset; }
 
+    // Sends UM_COMMITEDITS to the active MDI child: true when there is none or it agreed.
+    bool CanOpenNewWindow();
+    // Opens an editor on the species, or brings its open editor to the front; at most three
+    // editors at a time. An id that names no species does nothing.
+    void EditSpecies(int speciesId);
+
     // Menu commands of this application.
+    void CmSpeciesList();
+    void CmEditSpecies();
+    void CmNewSpecies();
     void CmMetDataFile();
     void CmHelpIndex();
     void CmHelpOnHelp();

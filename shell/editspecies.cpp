@@ -1,0 +1,530 @@
+// The species editor window and its dialog: parameter entry and committing, the name, the
+// display widths, saving, the text report, the soil model and closing.
+#include "shell/editspecies.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/speciesexport.h"
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
+#include "foundation/paths.h"
+#include "foundation/textfileutilities.h"
+#include "platform/application.h"
+#include "platform/mdi.h"
+#include "platform/services.h"
+#include "shell/floatvalidator.h"
+#include "shell/newspeciesdialog.h"
+#include "shell/progressdialogs.h"
+#include "shell/shellmessages.h"
+#include "shell/soildialog.h"
+#include "shell/specbmpstatic.h"
+
+namespace {
+
+constexpr unsigned kNameLimit = 50;   // at most 49 characters
+constexpr unsigned kValueLimit = 9;   // at most 8 typed characters
+constexpr unsigned kGroupTextLimit = 108;
+constexpr double kNoChange = 1e-7;
+constexpr int kDividerNarrow = 107, kDividerMiddle = 108, kDividerFull = 109;
+
+// A static shows "\r" as a line break and a tab as blanks up to the next eighth column of its
+// line.
+std::string StaticText(const std::string& text) {
+  std::string shown;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\r', start), text.size());
+    LQRSstring line = text.substr(start, end - start);
+    line.ExpandTabs(8);
+    if (start > 0) shown += '\n';
+    shown += line;
+    start = end + 1;
+  }
+  return shown;
+}
+
+// Gives the hosted dialog a new size and lets its MDI child fit around it.
+void ResizeHostedDialog(fw::Window& dialog, int width, int height) {
+  QWidget* inner = dialog.GetWidget();
+  if (!inner) return;
+  inner->setFixedSize(std::max(0, width), std::max(0, height));
+  inner->move(0, 0);
+  auto* sub = qobject_cast<QMdiSubWindow*>(inner->parentWidget());
+  if (sub && sub->widget() == inner) {
+    const QSize frame = sub->size() - sub->contentsRect().size();
+    sub->setFixedSize(inner->size() + frame);
+  }
+}
+
+fw::MdiClient* MainClient() {
+  fw::Application* app = fw::GetApplication();
+  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
+  return frame ? frame->GetClient() : nullptr;
+}
+
+}  // namespace
+
+void TModFilterValidator::SetCharSet(const std::string& characters) {
+  const fw::FilterValidator set(characters);
+  for (int c = 0; c < 256; ++c) SetCharValid(static_cast<char>(c), set.IsCharValid(static_cast<char>(c)));
+}
+
+const char* ValueCharacters(float min, float max) {
+  if (min >= 0 || std::fabs(min) <= kNoChange) return "+.0-9";
+  if (max <= kNoChange) return "-.0-9";
+  return "-+.0-9";
+}
+
+std::string ValueText(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+  std::string shown = text;
+  shown.erase(shown.find_last_not_of('0') + 1);
+  shown.erase(shown.find_last_not_of('.') + 1);
+  return shown;
+}
+
+std::string GroupValuesText(const Species& species, int group) {
+  const int first = GetSpeciesParamGroupStart(group);
+  std::string text;
+  for (int i = 0; i < GetSpeciesParamGroupSize(group); ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%-5s\t%g", GetSpeciesParamName(first + i),
+                  static_cast<double>(species.GetParam(first + i)));
+    if (i > 0) text += '\r';
+    text += line;
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TEDDialog
+
+TEDDialog::TEDDialog(int speciesId, Species* species, fw::Window* parent, const std::string& resource)
+    : MDIDlgGlyph(parent, resource, HelpContext), speciesId(speciesId), species(species) {
+  nameEdit = new fw::Edit(this, 101, kNameLimit);
+  groupCombo = new fw::ComboBox(this, 102);
+  paramList = new fw::ListBox(this, 104);
+  valueEdit = new fw::Edit(this, 105, kValueLimit);
+  valueFilter = new TModFilterValidator("-+.0-9");
+  valueEdit->SetValidator(valueFilter);
+  for (int g = 0; g < SPECIES_PARAM_GROUP_COUNT; ++g) groupTexts[g] = new fw::Static(this, 500 + g, kGroupTextLimit);
+  modifiedText = new fw::Static(this, 888);
+  protectedText = new fw::Static(this, 889);
+  groupBitmap = new TSpecBMPStatic(this, 1000);
+  saveButton = new fw::Button(this, 106);
+  const int dividerIds[3] = {kDividerNarrow, kDividerMiddle, kDividerFull};
+  for (int i = 0; i < 3; ++i) dividers[i] = new fw::GroupBox(this, dividerIds[i]);
+  if (const TGlobalOptions* options = GetOptions()) {
+    showParamList = options->DisplayPList;
+    showInteractions = options->DisplayInterList;
+  }
+  OnCommand(fw::IDOK, [this] { MDIDlgGlyph::CmOk(); });
+  OnCommand(106, [this] { CmSaveSpecies(); });
+  OnCommand(103, [this] { CmOutputTextFile(); });
+  OnCommand(110, [this] { CmSoilModel(); });
+  OnCommand(24, [this] { CmParamList(); });
+  OnCommand(23, [this] { CmCloseParamList(); });
+  OnCommand(26, [this] { CmInteractions(); });
+  OnCommand(27, [this] { CmCloseInteractions(); });
+  OnNotify(101, fw::EN_CHANGE, [this] { EvNameChanged(); });
+  OnNotify(105, fw::EN_CHANGE, [this] { EvValueChanged(); });
+  OnNotify(102, fw::CBN_SELCHANGE, [this] { EvGroupChanged(); });
+  OnNotify(104, fw::LBN_SELCHANGE, [this] { EvParamChanged(); });
+  OnMessage(UM_COMMITEDITS, [this](fw::WParam, fw::LParam) { return EvCommitEdits(); });
+  OnMessage(UM_FLUSHSPECIES, [this](fw::WParam flag, fw::LParam) {
+    return EvFlushSpecies(reinterpret_cast<bool*>(flag));
+  });
+}
+
+void TEDDialog::SetupWindow() {
+  MDIDlgGlyph::SetupWindow();
+  nameEdit->SetText(species->GetName());
+  if (showInteractions) {
+    showInteractions = false;
+    CmInteractions();
+  } else if (!showParamList) {
+    showParamList = true;
+    CmCloseParamList();
+  } else {
+    showParamList = false;
+    CmParamList();
+  }
+  for (int g = 0; g < SPECIES_PARAM_GROUP_COUNT; ++g) groupCombo->AddString(GetSpeciesParamGroupName(g));
+  groupCombo->SetSelIndex(0);
+  currentGroup = 0;
+  groupBitmap->SetBitmap(0);
+  FillParamList();
+  valueChanged = false;
+  ShowAllGroups();
+  if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) window->SetEditorCaption(species->GetName());
+  const bool locked = species->IsProtected();
+  protectedText->SetText(locked ? "Protected" : "");
+  nameEdit->EnableWindow(!locked);
+  valueEdit->EnableWindow(!locked);
+  // The comment editor is not part of this window yet.
+  EnableControl(25, false);
+  saveButton->EnableWindow(false);
+  setupDone = true;
+}
+
+void TEDDialog::SizeToDivider(int divider) {
+  fw::Window* edge = ChildWithId(divider);
+  if (!edge || !IsWindow()) return;
+  const fw::Rect own = GetWindowRect();
+  ResizeHostedDialog(*this, edge->GetWindowRect().left - own.left, own.Height());
+}
+
+void TEDDialog::CmParamList() {
+  if (showParamList) return;
+  showParamList = true;
+  showInteractions = false;
+  SizeToDivider(kDividerMiddle);
+}
+
+void TEDDialog::CmCloseParamList() {
+  if (!showParamList) return;
+  showParamList = false;
+  showInteractions = false;
+  SizeToDivider(kDividerNarrow);
+}
+
+void TEDDialog::CmInteractions() {
+  if (showInteractions) return;
+  showParamList = true;
+  showInteractions = true;
+  SizeToDivider(kDividerFull);
+}
+
+void TEDDialog::CmCloseInteractions() {
+  if (!showInteractions) return;
+  showInteractions = false;
+  showParamList = true;
+  SizeToDivider(kDividerMiddle);
+}
+
+void TEDDialog::FillParamList() {
+  paramList->ClearList();
+  const int group = groupCombo->GetSelIndex();
+  const int first = GetSpeciesParamGroupStart(group);
+  for (int i = 0; i < GetSpeciesParamGroupSize(group); ++i) paramList->AddString(GetSpeciesParamName(first + i));
+  paramList->SetSelIndex(0);
+  currentParam = Species::FindParam(GetSpeciesParamName(first));
+  ShowValue();
+}
+
+void TEDDialog::EvGroupChanged() {
+  const LQRSstring error = CommitValue();
+  if (!error.empty()) {
+    groupCombo->SetSelIndex(currentGroup);
+    ShowError(0, error);
+    return;
+  }
+  currentGroup = groupCombo->GetSelIndex();
+  groupBitmap->SetBitmap(currentGroup);
+  FillParamList();
+  // The group's first parameter is now the one typed into: its range sets the characters.
+  SetValueCharacters();
+}
+
+void TEDDialog::EvParamChanged() {
+  const LQRSstring error = CommitValue();
+  if (!error.empty()) {
+    paramList->SetSelIndex(paramList->FindExactString(GetSpeciesParamName(currentParam)));
+    ShowError(0, error);
+    return;
+  }
+  currentParam = Species::FindParam(paramList->GetSelString(4));
+  SetValueCharacters();
+  ShowValue();
+}
+
+void TEDDialog::SetValueCharacters() {
+  float min = 0, max = 0;
+  bool zero = false;
+  if (species->GetParamRange(currentParam, min, max, zero, true)) valueFilter->SetCharSet(ValueCharacters(min, max));
+}
+
+bool TEDDialog::CommitPendingValue() {
+  if (!valueChanged) return true;
+  const LQRSstring error = CommitValue();
+  if (error.empty()) return true;
+  ShowError(0, error);
+  return false;
+}
+
+void TEDDialog::SetValueText(const std::string& text) {
+  settingValue = true;
+  valueEdit->SetText(text);
+  settingValue = false;
+}
+
+void TEDDialog::ShowValue() {
+  if (currentParam < 0 || currentParam >= SPECIES_PARAM_COUNT) return;
+  ShowGroupValues(currentParam);
+  SetValueText(ValueText(species->GetParam(currentParam)));
+}
+
+void TEDDialog::ShowGroupValues(int param) {
+  const SpeciesParamInfo* info = GetSpeciesParamInfo(param);
+  if (!info) return;
+  groupTexts[info->group]->SetText(StaticText(GroupValuesText(*species, info->group)));
+  ShowModified();
+  saveButton->EnableWindow(unsavedChanges);
+}
+
+void TEDDialog::ShowAllGroups() {
+  for (int g = 0; g < SPECIES_PARAM_GROUP_COUNT; ++g) ShowGroupValues(GetSpeciesParamGroupStart(g));
+}
+
+void TEDDialog::ShowModified() {
+  const LQRSstring& modified = species->GetModified();
+  modifiedText->SetText(modified.size() > 4 ? modified.substr(4) : std::string());
+}
+
+void TEDDialog::EvNameChanged() {
+  if (!setupDone || settingValue) return;
+  nameChanged = true;
+  unsavedChanges = true;
+  saveButton->EnableWindow(true);
+}
+
+void TEDDialog::EvValueChanged() {
+  if (!setupDone || settingValue) return;
+  valueChanged = true;
+  unsavedChanges = true;
+  saveButton->EnableWindow(true);
+}
+
+LQRSstring TEDDialog::CommitValue() {
+  if (!valueChanged || species->IsProtected()) return LQRSstring();
+  const float old = species->GetParam(currentParam);
+  const std::string text = valueEdit->GetText();
+  // The text as shown for the stored value is no edit: the stored value keeps every digit.
+  if (text == ValueText(old)) {
+    valueChanged = false;
+    return LQRSstring();
+  }
+  double number = 0;
+  if (!ParseWholeNumber(text, number)) return "Invalid charaters in number field.";
+  const auto value = static_cast<float>(number);
+  if (!species->SetParam(currentParam, value, false)) {
+    float min = 0, max = 0;
+    bool zero = false;
+    species->GetParamRange(currentParam, min, max, zero, true);
+    char message[256];
+    std::snprintf(message, sizeof message, "Value out of Range.\nValid Range is %g...%g%s", static_cast<double>(min),
+                  static_cast<double>(max), zero ? ".\nA Value of 0 is also valid to disable the parameter" : ".");
+    return message;
+  }
+  if (std::fabs(static_cast<double>(value) - static_cast<double>(old)) >= kNoChange) Broadcast(UM_SPECIESCHANGED);
+  else valueChanged = false;
+  ShowValue();
+  SetFocus();
+  return LQRSstring();
+}
+
+int TEDDialog::Box(const std::string& text, unsigned flags) {
+  return fw::MessageBox(this, text, kSpeciesEditorCaption, flags);
+}
+
+void TEDDialog::ShowError(int field, const LQRSstring& error) {
+  Box(error, fw::MB_ICONSTOP | fw::MB_TASKMODAL);
+  if (field == 0) {
+    // The stored value is back in the field: nothing is pending any more.
+    valueChanged = false;
+    ShowValue();
+    valueEdit->SetFocus();
+    valueEdit->SetSelection(0, -1);
+  } else {
+    settingValue = true;
+    nameEdit->SetText(species->GetName());
+    settingValue = false;
+    nameChanged = false;
+    nameEdit->SetFocus();
+    nameEdit->SetSelection(0, -1);
+  }
+}
+
+void TEDDialog::Broadcast(std::uint32_t message) {
+  if (fw::MdiClient* client = MainClient()) client->BroadcastMessage(message, 0, speciesId);
+}
+
+fw::LResult TEDDialog::EvCommitEdits() {
+  if (!nameChanged && !valueChanged) return 0;
+  if (valueChanged) {
+    const LQRSstring error = CommitValue();
+    if (!error.empty()) {
+      ShowError(0, error);
+      return 1;
+    }
+  }
+  if (nameChanged && !species->IsProtected()) {
+    LQRSstring message;
+    if (!CheckSpeciesName(message, nameEdit, speciesId)) {
+      ShowError(1, message);
+      return 1;
+    }
+    Cursor wait;
+    const std::string name = nameEdit->GetText().substr(0, kNameLimit - 1);
+    species->SetName(name);
+    if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) window->SetEditorCaption(name);
+  }
+  nameChanged = false;
+  valueChanged = false;
+  if (SpeciesStore* store = GetSpeciesStore()) store->NotifyEdited(speciesId);
+  return 0;
+}
+
+fw::LResult TEDDialog::EvFlushSpecies(bool* flag) {
+  if (!valueChanged) return 0;
+  const LQRSstring error = CommitValue();
+  if (!error.empty()) {
+    if (flag) *flag = false;
+    return 1;
+  }
+  if (SpeciesStore* store = GetSpeciesStore()) store->NotifyEdited(speciesId);
+  return 0;
+}
+
+void TEDDialog::CmSoilModel() {
+  if (!CommitPendingValue()) return;
+  if (!EditSoilModel(this, *species)) return;
+  Broadcast(UM_SPECIESCHANGED);
+  unsavedChanges = true;
+  saveButton->EnableWindow(true);
+}
+
+void TEDDialog::AcceptCommentEdit(const LQRSstring& name, const std::string& workFile) {
+  if (commentName.empty()) {
+    LQRSstring folder;
+    savedCommentName = SplitCommentPath(species->GetCommentFile(), folder);
+  }
+  DeleteCommentWorkFile();
+  commentName = name;
+  commentWorkFile = workFile;
+  commentChanged = true;
+  unsavedChanges = true;
+  saveButton->EnableWindow(true);
+}
+
+bool TEDDialog::StoreCommentFile() {
+  const std::string path = CommentFilePath(commentName, "cmt");
+  if (path.empty() || !CopyTextFile(commentWorkFile, path)) return false;
+  const TGlobalOptions* options = GetOptions();
+  species->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
+  if (savedCommentName != commentName) {
+    const std::string old = CommentFilePath(savedCommentName, "cmt");
+    if (!old.empty()) std::remove(ToNativePath(old).c_str());
+  }
+  return true;
+}
+
+void TEDDialog::DeleteCommentWorkFile() {
+  if (!commentWorkFile.empty()) std::remove(ToNativePath(commentWorkFile).c_str());
+}
+
+void TEDDialog::CmSaveSpecies() {
+  if (!CommitPendingValue()) return;
+  if (!unsavedChanges || EvCommitEdits() != 0) return;
+  SpeciesStore* store = GetSpeciesStore();
+  if (!store) return;
+  Cursor wait;
+  bool commentStored = true;
+  if (commentChanged) {
+    if (StoreCommentFile()) {
+      savedCommentName = commentName;
+      commentChanged = false;
+    } else {
+      Box("Unable to save any comment file changes.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+      commentStored = false;
+    }
+  }
+  if (!store->SaveEdit(speciesId)) {
+    Box("Unable to save the species file.\n" + store->LastWriteError(), fw::MB_ICONSTOP | fw::MB_OK);
+    return;
+  }
+  ShowModified();
+  // A comment that could not be stored keeps the species unsaved, so the close still asks.
+  unsavedChanges = !commentStored;
+  saveButton->EnableWindow(unsavedChanges);
+}
+
+void TEDDialog::CmOutputTextFile() {
+  if (!CommitPendingValue()) return;
+  fw::FileDialogRequest request;
+  request.filter = "Text Data (*.txt)|*.txt";
+  request.defaultExtension = "TXT";
+  std::error_code error;
+  request.initialDirectory = std::filesystem::current_path(error).string();
+  request.overwritePrompt = true;
+  request.pathMustExist = true;
+  if (!fw::GetServices().fileDialog->Save(this, request)) return;
+  if (!WriteTextReport(*species, request.fileName))
+    Box("Unable to write the text report \"" + request.fileName + "\".", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+}
+
+bool TEDDialog::CanClose() {
+  SpeciesStore* store = GetSpeciesStore();
+  {
+    Cursor wait;
+    if (EvCommitEdits() != 0) return false;
+  }
+  if (!store) return true;
+  if (!unsavedChanges) {
+    DeleteCommentWorkFile();
+    store->EndEdit(speciesId, false);
+    return true;
+  }
+  const int answer = Box("\n\nChanges have been made to the species data.  Do you want to save?",
+                         fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
+  if (answer == fw::IDCANCEL) return false;
+  if (answer == fw::IDYES) {
+    Cursor wait;
+    if (commentChanged && !StoreCommentFile() &&
+        Box("Unable to save comment file.  Close anyway?", fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+      return false;
+    // The file is written before the edit ends, so a failed write keeps the editor and its values.
+    if (!store->SaveEdit(speciesId)) {
+      Box("Unable to save the species file.\n" + store->LastWriteError(), fw::MB_ICONSTOP | fw::MB_OK);
+      return false;
+    }
+  }
+  DeleteCommentWorkFile();
+  store->EndEdit(speciesId, false);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TMDIEditSpecies
+
+int TMDIEditSpecies::OpenCount = 0;
+
+TMDIEditSpecies::TMDIEditSpecies(int speciesId, Species* species, fw::MdiClient& client, const std::string& title)
+    : TMDIChildDlg(client, title, new TEDDialog(speciesId, species, nullptr, "DLG_EDSPECIES"), true) {
+  dialog = static_cast<TEDDialog*>(GetClientWindow());
+  ++OpenCount;
+}
+
+TMDIEditSpecies::~TMDIEditSpecies() { --OpenCount; }
+
+void TMDIEditSpecies::SetEditorCaption(const std::string& name) { SetCaption(("Edit: " + name).substr(0, 30)); }
+
+void TMDIEditSpecies::EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deactivated) {
+  TMDIChildDlg::EvMDIActivate(activated, deactivated);
+  if (deactivated != this || closing) return;
+  if (SendMessage(UM_COMMITEDITS) != 0) {
+    RefuseDeactivation();
+    Client().PostMessage(fw::WM_MDIRESTORE, reinterpret_cast<fw::WParam>(static_cast<fw::MdiChild*>(this)));
+  }
+}
+
+void TMDIEditSpecies::EvClose() {
+  closing = true;
+  TMDIChildDlg::EvClose();
+}

@@ -1,0 +1,138 @@
+// The species editor: an MDI child (TMDIEditSpecies) whose client is the editor dialog
+// (TEDDialog) on one species that the store has handed out for editing. It edits the
+// parameters group by group, the name and the soil-model values, tracks what is unsaved, saves,
+// writes the text report and asks before a close loses changes.
+#pragma once
+
+#include <string>
+
+#include "engine/species.h"
+#include "foundation/lqrsstring.h"
+#include "platform/controls.h"
+#include "platform/validator.h"
+#include "shell/dialogbases.h"
+
+class TSpecBMPStatic;
+
+// A filter validator whose set of valid characters can be replaced.
+class TModFilterValidator : public fw::FilterValidator {
+ public:
+  explicit TModFilterValidator(const std::string& characters) : fw::FilterValidator(characters) {}
+  void SetCharSet(const std::string& characters);
+};
+
+// The characters a value of that dependent range may be typed with.
+const char* ValueCharacters(float min, float max);
+// A stored value as the value field shows it: "%.6f" without trailing zeros and point.
+std::string ValueText(float value);
+// The text of a group's value static: "%-5s\t%g" per parameter, lines joined by "\r".
+std::string GroupValuesText(const Species& species, int group);
+
+class TEDDialog : public MDIDlgGlyph {
+ public:
+  static constexpr int HelpContext = 41;
+  TEDDialog(int speciesId, Species* species, fw::Window* parent, const std::string& resource);
+
+  void SetupWindow() override;
+  bool CanClose() override;
+
+  // The display widths and their four buttons.
+  void CmParamList();
+  void CmCloseParamList();
+  void CmInteractions();
+  void CmCloseInteractions();
+
+  void FillParamList();
+  void EvGroupChanged();
+  void EvParamChanged();
+  void ShowValue();
+  // Stores the value field's text when it was edited; answers the error text, "" when stored
+  // (or nothing was pending).
+  LQRSstring CommitValue();
+  void EvNameChanged();
+  void EvValueChanged();
+  void CmSaveSpecies();
+  void CmOutputTextFile();
+  void CmSoilModel();
+  // Field 0 the value, 1 the name: shows the error and puts the stored text back.
+  void ShowError(int field, const LQRSstring& error);
+  fw::LResult EvCommitEdits();
+  fw::LResult EvFlushSpecies(bool* flag);
+  void ShowModified();
+
+  // An accepted comment edit: the working copy holds the new text of the comment name. It is
+  // stored with the species.
+  void AcceptCommentEdit(const LQRSstring& name, const std::string& workFile);
+  // Copies the working copy to the comment file and names it in the species.
+  bool StoreCommentFile();
+
+  std::string GetSpeciesName() const { return species->GetName(); }
+  int GetSpeciesId() const { return speciesId; }
+  bool HasUnsavedChanges() const { return unsavedChanges; }
+  int CurrentGroup() const { return currentGroup; }
+  int CurrentParam() const { return currentParam; }
+  TSpecBMPStatic* GroupBitmap() const { return groupBitmap; }
+  TModFilterValidator* ValueFilter() const { return valueFilter; }
+
+ private:
+  void ShowGroupValues(int param);
+  void ShowAllGroups();
+  void SizeToDivider(int divider);
+  void SetValueText(const std::string& text);
+  // The characters the value field takes, from the current parameter's dependent range.
+  void SetValueCharacters();
+  // Commits a typed value; false (the error shown) when it cannot be stored.
+  bool CommitPendingValue();
+  void Broadcast(std::uint32_t message);
+  int Box(const std::string& text, unsigned flags);
+  void DeleteCommentWorkFile();
+
+  bool nameChanged = false;
+  bool valueChanged = false;
+  bool commentChanged = false;
+  bool unsavedChanges = false;
+  bool showParamList = false;
+  bool showInteractions = false;
+  bool setupDone = false;
+  bool settingValue = false;
+  LQRSstring commentName;
+  LQRSstring savedCommentName;
+  std::string commentWorkFile;
+  int currentParam = 0;
+  int currentGroup = 0;
+  int speciesId;
+  Species* species;
+
+  fw::Edit* nameEdit;
+  fw::ComboBox* groupCombo;
+  fw::ListBox* paramList;
+  fw::Edit* valueEdit;
+  TModFilterValidator* valueFilter;
+  fw::Static* modifiedText;
+  fw::Static* protectedText;
+  fw::Static* groupTexts[SPECIES_PARAM_GROUP_COUNT];
+  TSpecBMPStatic* groupBitmap;
+  fw::Button* saveButton;
+  fw::Window* dividers[3];
+};
+
+class TMDIEditSpecies : public TMDIChildDlg {
+ public:
+  TMDIEditSpecies(int speciesId, Species* species, fw::MdiClient& client, const std::string& title);
+  ~TMDIEditSpecies() override;
+
+  // A deactivation commits the pending edits; a refused commit takes the activation back.
+  void EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deactivated) override;
+  void EvClose() override;
+  std::string GetClassName() const override { return "TMDIEditSpecies"; }
+  std::string GetSpeciesName() const { return dialog->GetSpeciesName(); }
+  // The caption: the first 30 characters of "Edit: " and the name.
+  void SetEditorCaption(const std::string& name);
+  TEDDialog* GetDialog() const { return dialog; }
+
+  static int OpenCount;
+
+ private:
+  TEDDialog* dialog;
+  bool closing = false;
+};

@@ -1,0 +1,121 @@
+// The species-name check, the new-species dialog and the making of the new species.
+#include "shell/newspeciesdialog.h"
+
+#include <cstring>
+
+#include "engine/speciesstore.h"
+#include "foundation/textfileutilities.h"
+#include "platform/services.h"
+
+const char* const kSpeciesEditorCaption = "VELDRIX Species Editor";
+
+namespace {
+
+constexpr std::size_t kNameChars = 49;
+constexpr std::size_t kModelChars = 50;
+
+LQRSstring Quoted(const LQRSstring& name) { return "\"" + name + "\""; }
+
+int Box(fw::Window* owner, const std::string& text, unsigned flags) {
+  return fw::MessageBox(owner, text, kSpeciesEditorCaption, flags);
+}
+
+// The id of the species of that exact name, 0 when none.
+int StoredId(const LQRSstring& name) {
+  SpeciesStore* store = GetSpeciesStore();
+  const int id = store ? store->GetId(name) : -1;
+  return id > 0 ? id : 0;
+}
+
+}  // namespace
+
+bool CheckSpeciesNameText(const LQRSstring& name, int ownId, LQRSstring& message, LQRSstring& accepted) {
+  if (name.empty() || name.IsBlank()) {
+    message = "\nA species name must be entered...";
+    return false;
+  }
+  if (!IsValidName(name)) {
+    message = "\nThe species name " + Quoted(name) + " contains illegal characters.\nPlease select another name...";
+    return false;
+  }
+  LQRSstring trimmed = name;
+  TrimBlanks(trimmed);
+  const int id = StoredId(trimmed);
+  if (id > 0 && id != ownId) {
+    message = "The species name " + Quoted(trimmed) + " is currently in use.\nPlease select another name...";
+    return false;
+  }
+  accepted = trimmed;
+  return true;
+}
+
+bool CheckSpeciesName(LQRSstring& message, fw::Edit* edit, int ownId) {
+  const LQRSstring name = edit->GetText().substr(0, kNameChars);
+  LQRSstring accepted;
+  if (!CheckSpeciesNameText(name, ownId, message, accepted)) return false;
+  if (edit->GetText() != accepted) edit->SetText(accepted);
+  return true;
+}
+
+TNewSpecDlg::TNewSpecDlg(fw::Window* parent, const std::string& resource)
+    : TNameSelDlg(parent, resource, HelpContext) {
+  nameEdit = new fw::Edit(this, 102, sizeof(NewSpecTStruct::name));
+}
+
+void TNewSpecDlg::CmOk() {
+  LQRSstring name = nameEdit->GetText().substr(0, kNameChars);
+  TrimBlanks(name);
+  overwriteId = 0;
+  int ownId = 0;
+  if (const int existing = StoredId(name); existing > 0) {
+    SpeciesStore* store = GetSpeciesStore();
+    const int model = StoredId(list->GetSelString(kModelChars));
+    if (existing == model) {
+      Box(this, "Cannot Overwrite " + name + ".  It is the species to be copied.", fw::MB_OK | fw::MB_ICONSTOP);
+      nameEdit->SetFocus();
+      return;
+    }
+    if (Box(this, name + " already exists.  Overwrite?", fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES) {
+      nameEdit->SetFocus();
+      return;
+    }
+    if (store->IsInEdit(existing) || store->GetSpecies(existing)->IsProtected())
+      Box(this, "Cannot Overwrite " + name + ".  Species is currently being editted or is Protected.",
+          fw::MB_OK | fw::MB_ICONSTOP);
+    else
+      ownId = existing;
+  }
+  LQRSstring message;
+  if (!CheckSpeciesName(message, nameEdit, ownId)) {
+    Box(this, message, fw::MB_ICONSTOP | fw::MB_TASKMODAL);
+    nameEdit->SetFocus();
+    return;
+  }
+  overwriteId = ownId;
+  TNameSelDlg::CmOk();
+}
+
+int MakeNewSpecies(fw::Window* owner, const NewSpecTStruct& transfer, int overwriteId) {
+  SpeciesStore* store = GetSpeciesStore();
+  if (!store) return 0;
+  // The model is found before anything is deleted, and never replaced by its own copy.
+  const int modelId = StoredId(transfer.species.GetSelString(kModelChars));
+  const LQRSstring name(std::string(transfer.name, strnlen(transfer.name, sizeof transfer.name)));
+  if (modelId <= 0 || modelId == overwriteId) return 0;
+  Species replaced;
+  if (overwriteId > 0) {
+    if (const Species* old = store->GetSpecies(overwriteId)) replaced = *old;
+    if (!store->DeleteSpecies(overwriteId)) {
+      Box(owner, "Cannot Overwrite " + name + ".  Species is currently being editted or is Protected.",
+          fw::MB_OK | fw::MB_ICONSTOP);
+      return 0;
+    }
+  }
+  if (!store->CopySpecies(modelId, name)) {
+    // The replaced species comes back, so a failed copy loses nothing.
+    if (overwriteId > 0) store->AddSpecies(&replaced);
+    Box(owner, "Error:  The new species could not be stored.\n" + store->LastWriteError(), fw::MB_OK | fw::MB_ICONSTOP);
+    return 0;
+  }
+  return StoredId(name);
+}

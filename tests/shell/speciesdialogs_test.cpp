@@ -1,0 +1,217 @@
+// The species-name check, the new-species dialog with its overwrite question, and the soil model
+// dialog reached from the species editor, on a running program with the default species.
+#include <fstream>
+#include <sstream>
+
+#include "platform/controls.h"
+#include "shell/editspecies.h"
+#include "shell/newspeciesdialog.h"
+#include "shell/shellmessages.h"
+#include "speciesfixture.h"
+
+namespace {
+
+using speciestest::Listener;
+using speciestest::ProgramOnDefaultData;
+
+class SpeciesDialogs : public ProgramOnDefaultData {
+ protected:
+  void SetUp() override { StartProgram(); }
+
+  // Runs the New command with a script that types the name, picks the model and presses OK,
+  // then lets `more` answer what follows (and press Cancel when the dialog stays open).
+  void RunNew(const std::string& name, const std::string& model, std::function<void(fw::Dialog&)> more = {}) {
+    services.OnModal("DLG_NEWSPECIES", [=](fw::Dialog& dialog) {
+      dialog.SetControlText(102, name);
+      auto* list = dynamic_cast<fw::ListBox*>(dialog.ChildWithId(803));
+      ASSERT_NE(list, nullptr);
+      list->SetSelIndex(list->FindExactString(model));
+      dialog.PressButton(fw::IDOK);
+      if (more) more(dialog);
+    });
+    Frame()->RouteCommand(812);
+    fw::test::ProcessEvents();
+  }
+  TMDIEditSpecies* Editor() const { return FindChild<TMDIEditSpecies>(); }
+};
+
+TEST_F(SpeciesDialogs, NameCheckCases) {
+  const int tropical = IdOf("Example tropical insect");
+  const std::string mustEnter = "\nA species name must be entered...";
+  struct Case {
+    std::string name;
+    int ownId;
+    bool accepted;
+    std::string result;  // the accepted name or the message
+  };
+  const Case cases[] = {
+      {.name = "", .ownId = 0, .accepted = false, .result = mustEnter},
+      {.name = "    ", .ownId = 0, .accepted = false, .result = mustEnter},
+      {.name = "Bad\tname",
+       .ownId = 0,
+       .accepted = false,
+       .result = "\nThe species name \"Bad\tname\" contains illegal characters.\nPlease select another name..."},
+      {.name = "Caf\xE9", .ownId = 0, .accepted = false,
+       .result = "\nThe species name \"Caf\xE9\" contains illegal characters.\nPlease select another name..."},
+      {.name = "Example tropical insect", .ownId = 0, .accepted = false,
+       .result = "The species name \"Example tropical insect\" is currently in use.\nPlease select another name..."},
+      {.name = "  Example tropical insect ", .ownId = 0, .accepted = false,
+       .result = "The species name \"Example tropical insect\" is currently in use.\nPlease select another name..."},
+      {.name = "Example tropical insect", .ownId = tropical, .accepted = true, .result = "Example tropical insect"},
+      {.name = "  Apple  ", .ownId = 0, .accepted = true, .result = "Apple"},
+      {.name = "example tropical insect", .ownId = 0, .accepted = true, .result = "example tropical insect"},
+  };
+  for (const Case& c : cases) {
+    LQRSstring message = "untouched", accepted;
+    EXPECT_EQ(CheckSpeciesNameText(c.name, c.ownId, message, accepted), c.accepted) << c.name;
+    EXPECT_EQ(c.accepted ? std::string(accepted) : std::string(message), c.result) << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(message, "untouched") << c.name;
+    }
+  }
+}
+
+TEST_F(SpeciesDialogs, NewCopiesTheModelAndOpensItsEditor) {
+  RunNew("  My weed  ", "Example Mediterranean weed");
+  const int id = IdOf("My weed");
+  ASSERT_GT(id, 0);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->GetSpeciesName(), "My weed");
+  EXPECT_EQ(Editor()->GetCaption(), "Edit: My weed");
+  const Species* copy = Store()->GetSpecies(id);
+  const Species* model = Store()->GetSpecies(IdOf("Example Mediterranean weed"));
+  for (int p = 0; p < SPECIES_PARAM_COUNT; ++p) EXPECT_EQ(copy->GetParam(p), model->GetParam(p)) << p;
+  EXPECT_TRUE(copy->GetCommentFile().empty());
+  EXPECT_NE(speciestest::FileBytes(SpeciesFile()).find("SPECIES  My weed\r\n"), std::string::npos);
+}
+
+TEST_F(SpeciesDialogs, OverwriteAnswers) {
+  const std::string before = speciestest::FileBytes(SpeciesFile());
+  // No keeps the dialog open with the name; Cancel then loses nothing.
+  services.messageBoxes->Expect(fw::IDNO, "Example tropical insect already exists.  Overwrite?");
+  RunNew("Example tropical insect", "Example temperate insect", [](fw::Dialog& dialog) {
+    EXPECT_EQ(dialog.GetControlText(102), "Example tropical insect");
+    dialog.PressButton(fw::IDCANCEL);
+  });
+  EXPECT_EQ(Store()->GetCount(), 4);
+  EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+
+  // The model itself cannot be replaced by its copy; nothing is asked or deleted.
+  services.messageBoxes->Expect(fw::IDOK, "Cannot Overwrite Example temperate insect.");
+  RunNew("Example temperate insect", "Example temperate insect",
+         [](fw::Dialog& dialog) { dialog.PressButton(fw::IDCANCEL); });
+  EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+
+  // Yes on a protected species: refused, then the name is still in use; Cancel deletes nothing.
+  Store()->GetSpecies(IdOf("Example tropical insect"))->SetProtected(true);
+  services.messageBoxes->Expect(fw::IDYES, "already exists.  Overwrite?");
+  services.messageBoxes->Expect(fw::IDOK, "Species is currently being editted or is Protected.");
+  services.messageBoxes->Expect(fw::IDOK, "is currently in use.");
+  RunNew("Example tropical insect", "Example temperate insect",
+         [](fw::Dialog& dialog) { dialog.PressButton(fw::IDCANCEL); });
+  EXPECT_GT(IdOf("Example tropical insect"), 0);
+  EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+  Store()->GetSpecies(IdOf("Example tropical insect"))->SetProtected(false);
+
+  // Yes: the old species makes way for the copy of the model under its name.
+  const int oldId = IdOf("Example tropical insect");
+  services.messageBoxes->Expect(fw::IDYES, "already exists.  Overwrite?");
+  RunNew("Example tropical insect", "Example temperate insect");
+  const int newId = IdOf("Example tropical insect");
+  EXPECT_GT(newId, oldId);
+  EXPECT_EQ(Store()->GetCount(), 4);
+  EXPECT_EQ(Store()->GetSpecies(newId)->GetParam(DV0), Store()->GetSpecies(IdOf("Example temperate insect"))->GetParam(DV0));
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->GetDialog()->GetSpeciesId(), newId);
+}
+
+class SoilModel : public SpeciesDialogs {
+ protected:
+  // Opens the editor on the species and presses its soil model button with the script.
+  void PressSoilModel(const std::string& name, std::function<void(fw::Dialog&)> script) {
+    app->EditSpecies(IdOf(name));
+    ASSERT_NE(Editor(), nullptr);
+    listener = new Listener(*Client());
+    listener->Create();
+    services.OnModal("DLG_SOILMODEL", std::move(script));
+    Editor()->GetDialog()->PressButton(110);
+  }
+  Listener* listener = nullptr;
+};
+
+TEST_F(SoilModel, ShowsTheOptionValuesForASpeciesWithoutItsOwn) {
+  PressSoilModel("Example temperate insect", [](fw::Dialog& dialog) {
+    EXPECT_FALSE(dialog.IsControlChecked(103));
+    EXPECT_EQ(dialog.GetControlText(101), "100");
+    EXPECT_EQ(dialog.GetControlText(102), "0.8");
+    EXPECT_FALSE(dialog.IsControlEnabled(101));
+    EXPECT_FALSE(dialog.IsControlEnabled(102));
+    dialog.PressButton(103);
+    EXPECT_TRUE(dialog.IsControlEnabled(101));
+    dialog.PressButton(103);
+    EXPECT_FALSE(dialog.IsControlEnabled(101));
+    dialog.PressButton(fw::IDOK);
+  });
+  EXPECT_FALSE(Editor()->GetDialog()->HasUnsavedChanges());
+  EXPECT_TRUE(listener->changed.empty());
+}
+
+TEST_F(SoilModel, UntickingGivesNotSetAndBroadcasts) {
+  Species* species = Store()->GetSpecies(IdOf("Example tropical insect"));
+  species->SetSTRMAX(150.0f);
+  species->SetPETCF(0.412345f);
+  PressSoilModel("Example tropical insect", [](fw::Dialog& dialog) {
+    EXPECT_TRUE(dialog.IsControlChecked(103));
+    dialog.PressButton(103);
+    dialog.PressButton(fw::IDOK);
+  });
+  EXPECT_EQ(species->GetSTRMAX(), -1.0f);
+  EXPECT_EQ(species->GetPETCF(), -1.0f);
+  EXPECT_EQ(listener->changed, std::vector<int>{IdOf("Example tropical insect")});
+  EXPECT_TRUE(Editor()->GetDialog()->HasUnsavedChanges());
+  EXPECT_TRUE(Editor()->GetDialog()->IsControlEnabled(106));
+}
+
+TEST_F(SoilModel, OkWithoutAnEditKeepsEveryDigit) {
+  Species* species = Store()->GetSpecies(IdOf("Example tropical insect"));
+  species->SetSTRMAX(123.4567f);
+  species->SetPETCF(0.412345f);
+  PressSoilModel("Example tropical insect", [](fw::Dialog& dialog) { dialog.PressButton(fw::IDOK); });
+  EXPECT_EQ(species->GetSTRMAX(), 123.4567f);
+  EXPECT_EQ(species->GetPETCF(), 0.412345f);
+  EXPECT_TRUE(listener->changed.empty());
+  EXPECT_FALSE(Editor()->GetDialog()->HasUnsavedChanges());
+}
+
+TEST_F(SoilModel, OutOfRangeStorageIsRefused) {
+  PressSoilModel("Example temperate insect", [this](fw::Dialog& dialog) {
+    dialog.PressButton(103);
+    dialog.SetControlText(101, "250");
+    services.messageBoxes->Expect(fw::IDOK, "The value must be between 0.0001 and 200.");
+    dialog.PressButton(fw::IDOK);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    dialog.SetControlText(101, "150");
+    dialog.PressButton(fw::IDOK);
+  });
+  const Species* species = Store()->GetSpecies(IdOf("Example temperate insect"));
+  EXPECT_EQ(species->GetSTRMAX(), 150.0f);
+  EXPECT_EQ(species->GetPETCF(), 0.8f);
+  EXPECT_EQ(listener->changed.size(), 1u);
+}
+
+TEST_F(SoilModel, ALockedSpeciesChangesNothing) {
+  Species* species = Store()->GetSpecies(IdOf("Example cold-tolerant shrub"));
+  species->SetProtected(true);
+  species->SetSTRMAX(123.4567f);
+  species->SetPETCF(0.412345f);
+  PressSoilModel("Example cold-tolerant shrub", [](fw::Dialog& dialog) {
+    EXPECT_FALSE(dialog.IsControlEnabled(103));
+    EXPECT_FALSE(dialog.IsControlEnabled(101));
+    dialog.PressButton(fw::IDOK);
+  });
+  EXPECT_EQ(species->GetSTRMAX(), 123.4567f);
+  EXPECT_EQ(species->GetPETCF(), 0.412345f);
+  EXPECT_TRUE(listener->changed.empty());
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// A running program on a copy of the default data (configuration, met-data base, species and
+// scenario files) in a folder of its own, for the tests of the species windows.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+#include <string>
+
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "metdata/metdatabase.h"
+#include "platform/dialog.h"
+#include "platform/mdi.h"
+#include "resources/resources.h"
+#include "shell/shellmessages.h"
+#include "shell/vdmdiclient.h"
+#include "shell/vdwinapp.h"
+#include "windowtest.h"
+
+namespace speciestest {
+
+namespace fs = std::filesystem;
+
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An MDI child standing in for an analysis window: it keeps the species notifications it gets.
+class Listener : public fw::MdiChild {
+ public:
+  explicit Listener(fw::MdiClient& client) : fw::MdiChild(client, "Listener") {
+    OnMessage(UM_SPECIESCHANGED, [this](fw::WParam, fw::LParam id) {
+      changed.push_back(static_cast<int>(id));
+      return 0;
+    });
+    OnMessage(UM_SETTINGSCHANGED, [this](fw::WParam, fw::LParam) {
+      ++settings;
+      return 0;
+    });
+  }
+  std::vector<int> changed;
+  int settings = 0;
+};
+
+class ProgramOnDefaultData : public fw::test::WindowTest {
+ protected:
+  // introOff: the configuration switches the introduction off (else the test answers it).
+  void StartProgram(bool introOff = true) {
+    resources::InstallResources();
+    previousFolder = fs::current_path();
+    folder = fs::temp_directory_path() /
+             (std::string("veldrix-species-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
+    fs::copy(data / "param", folder / "param", fs::copy_options::recursive);
+    fs::copy_file(data / "metdata.bmt", folder / "metdata.bmt");
+    std::ifstream ini(data / "vdwin.ini", std::ios::binary);
+    std::ofstream out(folder / "vdwin.ini", std::ios::binary);
+    if (introOff) out << "[General Options]\r\nIntroOff=1\r\n\r\n";
+    out << ini.rdbuf();
+    out.close();
+    fs::current_path(folder);
+    setMetDatabase("metdata.bmt");
+    app = std::make_unique<TVDwinApp>("VDWIN");
+    app->InitInstance();
+    app->GetMainWindow()->Show();
+  }
+  void TearDown() override {
+    app.reset();
+    delete SetSpeciesStore(nullptr);
+    delete SetScenarioSet(nullptr);
+    SetOptions(nullptr);
+    if (!previousFolder.empty()) fs::current_path(previousFolder);
+    fs::remove_all(folder);
+    fw::test::WindowTest::TearDown();
+  }
+
+  fw::MdiFrame* Frame() const { return dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()); }
+  VDMDIClient* Client() const { return app->GetClient(); }
+  SpeciesStore* Store() const { return GetSpeciesStore(); }
+  int IdOf(const std::string& name) const { return Store()->GetId(name); }
+  std::string SpeciesFile() const { return (folder / "param" / "species.par").string(); }
+  template <typename W>
+  W* FindChild() const {
+    for (fw::MdiChild* child : Client()->MdiChildren())
+      if (auto* found = dynamic_cast<W*>(child)) return found;
+    return nullptr;
+  }
+  template <typename W>
+  int CountChildren() const {
+    int count = 0;
+    for (fw::MdiChild* child : Client()->MdiChildren())
+      if (dynamic_cast<W*>(child)) ++count;
+    return count;
+  }
+
+  fs::path previousFolder;
+  fs::path folder;
+  std::unique_ptr<TVDwinApp> app;
+};
+
+}  // namespace speciestest

@@ -1,0 +1,30 @@
+// Starts the program in the working folder and opens the species list and an editor on the
+// named species (the first one by default), for looking at them on a screen. The second argument
+// says what else: "narrow" opens the editor at its narrow width, "soil" opens its soil model
+// dialog, "new" the new-species dialog; anything else shows the editor at full width.
+#include <QApplication>
+
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
+#include "platform/mdi.h"
+#include "resources/resources.h"
+#include "shell/vdwinapp.h"
+
+int main(int argc, char* argv[]) {
+  fw::Application::InitQt(argc, argv);
+  resources::InstallResources();
+  TVDwinApp app("VDWIN");
+  app.InitInstance();
+  auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow());
+  if (!frame) return 1;
+  const std::string mode = argc > 2 ? argv[2] : "";
+  GetOptions()->DisplayInterList = mode != "narrow";
+  frame->RouteCommand(816);
+  SpeciesStore* store = GetSpeciesStore();
+  app.EditSpecies(argc > 1 ? store->GetId(argv[1]) : store->Items().front().id);
+  fw::MdiChild* editor = frame->GetClient()->GetActiveMdiChild();
+  if (mode == "soil" && editor)
+    editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(110));
+  if (mode == "new") frame->RouteCommand(812);
+  return QApplication::exec();
+}

@@ -13,8 +13,8 @@
 namespace {
 
 LQRSstring OptionFolder(LQRSstring TGlobalOptions::*folder) {
-  const TGlobalOptions* options = GetOptions();
-  return options ? options->*folder : LQRSstring();
+    const TGlobalOptions* options = GetOptions();
+    return options ? options->*folder : LQRSstring();
 }
 
 bool ValidPart(const std::string& part) { return part.size() <= 3 && part.find('.') == std::string::npos; }
@@ -22,68 +22,67 @@ bool ValidPart(const std::string& part) { return part.size() <= 3 && part.find('
 }  // namespace
 
 bool IsValidName(const LQRSstring& text) {
-  for (char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code > 0x7E) return false;
-  }
-  return true;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code > 0x7E) return false;
+    }
+    return true;
 }
 
 void TrimBlanks(LQRSstring& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  text.erase(0, first);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, first);
 }
 
-std::string MakeTempFileName(const std::string& directory, const std::string& prefix,
-                             const std::string& extension) {
-  if (!ValidPart(prefix) || !ValidPart(extension)) return std::string();
-  // Names in a folder that is not there (or is a file) cannot be tested.
-  std::error_code folderError;
-  if (!std::filesystem::is_directory(directory.empty() ? std::string(".") : ToNativePath(directory), folderError))
+std::string MakeTempFileName(const std::string& directory, const std::string& prefix, const std::string& extension) {
+    if (!ValidPart(prefix) || !ValidPart(extension)) return std::string();
+    // Names in a folder that is not there (or is a file) cannot be tested.
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(directory.empty() ? std::string(".") : ToNativePath(directory), folderError))
+        return std::string();
+    std::string start = directory;
+    if (!start.empty() && !IsPathSeparator(start.back()) && start.back() != ':') start += '/';
+    start += prefix;
+    for (int n = 0; n <= 65534; ++n) {
+        const std::string candidate = start + std::to_string(n) + "." + extension;
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(ToNativePath(candidate), error);
+        if (status.type() == std::filesystem::file_type::not_found) return candidate;
+        if (error) return std::string();
+    }
     return std::string();
-  std::string start = directory;
-  if (!start.empty() && !IsPathSeparator(start.back()) && start.back() != ':') start += '/';
-  start += prefix;
-  for (int n = 0; n <= 65534; ++n) {
-    const std::string candidate = start + std::to_string(n) + "." + extension;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(ToNativePath(candidate), error);
-    if (status.type() == std::filesystem::file_type::not_found) return candidate;
-    if (error) return std::string();
-  }
-  return std::string();
 }
 
 LQRSstring SplitCommentPath(const LQRSstring& path, LQRSstring& directory) {
-  directory = OptionFolder(&TGlobalOptions::SpeciesDirectory);
-  if (path.empty()) return LQRSstring();
-  std::size_t split = path.find_last_of("/\\");
-  if (split == std::string::npos || split == 0) {
-    const std::size_t dot = path.find('.', 1);
-    return LQRSstring(path.substr(0, dot));
-  }
-  const std::string folder = path.substr(0, split);
-  if (folder.size() > 1 && folder[1] == ':') directory = folder;
-  else directory = JoinPath(OptionFolder(&TGlobalOptions::BaseDirectory), folder);
-  const std::string name = path.substr(split + 1);
-  return LQRSstring(name.substr(0, name.find('.')));
+    directory = OptionFolder(&TGlobalOptions::SpeciesDirectory);
+    if (path.empty()) return LQRSstring();
+    std::size_t split = path.find_last_of("/\\");
+    if (split == std::string::npos || split == 0) {
+        const std::size_t dot = path.find('.', 1);
+        return LQRSstring(path.substr(0, dot));
+    }
+    const std::string folder = path.substr(0, split);
+    if (folder.size() > 1 && folder[1] == ':') directory = folder;
+    else directory = JoinPath(OptionFolder(&TGlobalOptions::BaseDirectory), folder);
+    const std::string name = path.substr(split + 1);
+    return LQRSstring(name.substr(0, name.find('.')));
 }
 
 LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension) {
-  if (name.empty() || extension.empty()) return LQRSstring();
-  return JoinPath(OptionFolder(&TGlobalOptions::SpeciesDirectory), name + "." + extension);
+    if (name.empty() || extension.empty()) return LQRSstring();
+    return JoinPath(OptionFolder(&TGlobalOptions::SpeciesDirectory), name + "." + extension);
 }
 
 bool CopyTextFile(const std::string& source, const std::string& destination) {
-  std::ifstream in(ToNativePath(source), std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  in.close();
-  return WriteFileSafely(ToNativePath(destination), bytes);
+    std::ifstream in(ToNativePath(source), std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    in.close();
+    return WriteFileSafely(ToNativePath(destination), bytes);
 }

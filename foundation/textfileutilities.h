@@ -17,8 +17,7 @@ void TrimBlanks(LQRSstring& text);
 // added after a directory that is empty or ends in '/', '\' or ':'). Empty when the prefix or the
 // extension is longer than 3 characters or holds a '.', when a name cannot be tested (for
 // example the directory cannot be read), or when every number is taken. Nothing is created.
-std::string MakeTempFileName(const std::string& directory, const std::string& prefix,
-                             const std::string& extension);
+std::string MakeTempFileName(const std::string& directory, const std::string& prefix, const std::string& extension);
 
 // The file name of a stored comment path without its folder and extension ("param\tempins.cmt"
 // gives "tempins"). directory receives the folder: the options' species directory when the path

@@ -47,18 +47,12 @@ fw::DialogTemplate SpeciesEditor() {
     int sx, sy, sw, sh;
   };
   const Group groups[] = {
-      {"Temperature", 140, 4, 67, 53, 500, 143, 14, 62, 41},
-      {"Moisture", 140, 58, 67, 45, 501, 143, 68, 62, 33},
-      {"Diapause", 140, 104, 67, 53, 502, 143, 115, 62, 40},
-      {"Light", 140, 158, 67, 29, 503, 143, 169, 62, 16},
-      {"Cold Stress", 211, 4, 67, 45, 504, 214, 15, 62, 32},
-      {"Heat Stress", 211, 50, 67, 45, 505, 214, 61, 62, 32},
-      {"Dry Stress", 211, 96, 67, 29, 506, 214, 107, 62, 16},
-      {"Wet Stress", 211, 126, 67, 29, 507, 214, 137, 62, 17},
-      {"Cold/Dry St.", 286, 5, 67, 37, 508, 289, 16, 62, 24},
-      {"Cold/Wet St.", 286, 47, 67, 37, 509, 289, 58, 62, 24},
-      {"Hot/Dry St.", 286, 89, 67, 37, 510, 289, 100, 62, 24},
-      {"Hot/Wet St.", 286, 131, 67, 37, 511, 289, 142, 62, 25},
+      {"Temperature", 140, 4, 67, 53, 500, 143, 14, 62, 41},   {"Moisture", 140, 58, 67, 45, 501, 143, 68, 62, 33},
+      {"Diapause", 140, 104, 67, 53, 502, 143, 115, 62, 40},   {"Light", 140, 158, 67, 29, 503, 143, 169, 62, 16},
+      {"Cold Stress", 211, 4, 67, 45, 504, 214, 15, 62, 32},   {"Heat Stress", 211, 50, 67, 45, 505, 214, 61, 62, 32},
+      {"Dry Stress", 211, 96, 67, 29, 506, 214, 107, 62, 16},  {"Wet Stress", 211, 126, 67, 29, 507, 214, 137, 62, 17},
+      {"Cold/Dry St.", 286, 5, 67, 37, 508, 289, 16, 62, 24},  {"Cold/Wet St.", 286, 47, 67, 37, 509, 289, 58, 62, 24},
+      {"Hot/Dry St.", 286, 89, 67, 37, 510, 289, 100, 62, 24}, {"Hot/Wet St.", 286, 131, 67, 37, 511, 289, 142, 62, 25},
   };
   for (const Group& g : groups) {
     controls.push_back(C(-1, ControlKind::GroupBox, g.title, g.x, g.y, g.w, g.h));
@@ -77,26 +71,25 @@ void InstallSpeciesDialogs() {
   registry.AddDialog(SpeciesEditor());
 
   // Wide enough for the example species' names.
-  registry.AddDialog(D("DLG_NEWSPECIES", "New Species", "MS Sans Serif", 186, 115,
-                       {C(-1, ControlKind::GroupBox, "", 4, 2, 133, 108),
-                        C(-1, ControlKind::Static, "&Name", 10, 8, 33, 8),
-                        C(102, ControlKind::Edit, "", 8, 17, 125, 12),
-                        C(-1, ControlKind::Static, "Copy from &Species", 10, 32, 65, 8),
-                        C(803, ControlKind::ListBox, "", 8, 41, 125, 65, st::Notify | st::Sorted | st::VScroll),
-                        C(1, ControlKind::DefPushButton, "&OK", 142, 7, 40, 24),
-                        C(2, ControlKind::PushButton, "&Cancel", 142, 44, 40, 24),
-                        C(9, ControlKind::PushButton, "&Help", 142, 80, 39, 24)}));
+  registry.AddDialog(
+      D("DLG_NEWSPECIES", "New Species", "MS Sans Serif", 186, 115,
+        {C(-1, ControlKind::GroupBox, "", 4, 2, 133, 108), C(-1, ControlKind::Static, "&Name", 10, 8, 33, 8),
+         C(102, ControlKind::Edit, "", 8, 17, 125, 12), C(-1, ControlKind::Static, "Copy from &Species", 10, 32, 65, 8),
+         C(803, ControlKind::ListBox, "", 8, 41, 125, 65, st::Notify | st::Sorted | st::VScroll),
+         C(1, ControlKind::DefPushButton, "&OK", 142, 7, 40, 24),
+         C(2, ControlKind::PushButton, "&Cancel", 142, 44, 40, 24),
+         C(9, ControlKind::PushButton, "&Help", 142, 80, 39, 24)}));
 
-  registry.AddDialog(D("DLG_SOILMODEL", "Soil Model Parameters", "MS Sans Serif", 195, 105,
-                       {C(-1, ControlKind::GroupBox, "Soil Model Parameters", 10, 8, 122, 92),
-                        C(103, ControlKind::CheckBox, "Use specific soil parameters", 20, 24, 108, 12),
-                        C(-1, ControlKind::Static, "&Maximum Soil Moisture Storage:", 20, 42, 62, 24, st::MultiLine),
-                        C(101, ControlKind::Edit, "", 84, 48, 33, 14),
-                        C(-1, ControlKind::Static, "&Evapotranspiration Coefficient:", 20, 72, 62, 20, st::MultiLine),
-                        C(102, ControlKind::Edit, "", 84, 76, 33, 14),
-                        C(1, ControlKind::DefPushButton, "&OK", 140, 11, 43, 24),
-                        C(2, ControlKind::PushButton, "&Cancel", 140, 42, 43, 23),
-                        C(9, ControlKind::PushButton, "&Help", 140, 73, 43, 24)}));
+  registry.AddDialog(
+      D("DLG_SOILMODEL", "Soil Model Parameters", "MS Sans Serif", 195, 105,
+        {C(-1, ControlKind::GroupBox, "Soil Model Parameters", 10, 8, 122, 92),
+         C(103, ControlKind::CheckBox, "Use specific soil parameters", 20, 24, 108, 12),
+         C(-1, ControlKind::Static, "&Maximum Soil Moisture Storage:", 20, 42, 62, 24, st::MultiLine),
+         C(101, ControlKind::Edit, "", 84, 48, 33, 14),
+         C(-1, ControlKind::Static, "&Evapotranspiration Coefficient:", 20, 72, 62, 20, st::MultiLine),
+         C(102, ControlKind::Edit, "", 84, 76, 33, 14), C(1, ControlKind::DefPushButton, "&OK", 140, 11, 43, 24),
+         C(2, ControlKind::PushButton, "&Cancel", 140, 42, 43, 23),
+         C(9, ControlKind::PushButton, "&Help", 140, 73, 43, 24)}));
 }
 
 }  // namespace resources

@@ -2,9 +2,6 @@
 // display widths, saving, the text report, the soil model and closing.
 #include "shell/editspecies.h"
 
-#include <QMdiSubWindow>
-#include <QWidget>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +11,6 @@
 #include "foundation/globaloptions.h"
 #include "foundation/paths.h"
 #include "foundation/textfileutilities.h"
-#include "platform/application.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "shell/floatvalidator.h"
@@ -26,8 +22,8 @@
 
 namespace {
 
-constexpr unsigned kNameLimit = 50;   // at most 49 characters
-constexpr unsigned kValueLimit = 9;   // at most 8 typed characters
+constexpr unsigned kNameLimit = 50;  // at most 49 characters
+constexpr unsigned kValueLimit = 9;  // at most 8 typed characters
 constexpr unsigned kGroupTextLimit = 108;
 constexpr double kNoChange = 1e-7;
 constexpr int kDividerNarrow = 107, kDividerMiddle = 108, kDividerFull = 109;
@@ -46,25 +42,6 @@ std::string StaticText(const std::string& text) {
     start = end + 1;
   }
   return shown;
-}
-
-// Gives the hosted dialog a new size and lets its MDI child fit around it.
-void ResizeHostedDialog(fw::Window& dialog, int width, int height) {
-  QWidget* inner = dialog.GetWidget();
-  if (!inner) return;
-  inner->setFixedSize(std::max(0, width), std::max(0, height));
-  inner->move(0, 0);
-  auto* sub = qobject_cast<QMdiSubWindow*>(inner->parentWidget());
-  if (sub && sub->widget() == inner) {
-    const QSize frame = sub->size() - sub->contentsRect().size();
-    sub->setFixedSize(inner->size() + frame);
-  }
-}
-
-fw::MdiClient* MainClient() {
-  fw::Application* app = fw::GetApplication();
-  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-  return frame ? frame->GetClient() : nullptr;
 }
 
 }  // namespace
@@ -119,7 +96,7 @@ TEDDialog::TEDDialog(int speciesId, Species* species, fw::Window* parent, const 
   groupBitmap = new TSpecBMPStatic(this, 1000);
   saveButton = new fw::Button(this, 106);
   const int dividerIds[3] = {kDividerNarrow, kDividerMiddle, kDividerFull};
-  for (int i = 0; i < 3; ++i) dividers[i] = new fw::GroupBox(this, dividerIds[i]);
+  for (int i = 0; i < 3; ++i) dividers_[i] = new fw::GroupBox(this, dividerIds[i]);
   if (const TGlobalOptions* options = GetOptions()) {
     showParamList = options->DisplayPList;
     showInteractions = options->DisplayInterList;
@@ -137,9 +114,8 @@ TEDDialog::TEDDialog(int speciesId, Species* species, fw::Window* parent, const 
   OnNotify(102, fw::CBN_SELCHANGE, [this] { EvGroupChanged(); });
   OnNotify(104, fw::LBN_SELCHANGE, [this] { EvParamChanged(); });
   OnMessage(UM_COMMITEDITS, [this](fw::WParam, fw::LParam) { return EvCommitEdits(); });
-  OnMessage(UM_FLUSHSPECIES, [this](fw::WParam flag, fw::LParam) {
-    return EvFlushSpecies(reinterpret_cast<bool*>(flag));
-  });
+  OnMessage(UM_FLUSHSPECIES,
+            [this](fw::WParam flag, fw::LParam) { return EvFlushSpecies(reinterpret_cast<bool*>(flag)); });
 }
 
 void TEDDialog::SetupWindow() {
@@ -177,7 +153,8 @@ void TEDDialog::SizeToDivider(int divider) {
   fw::Window* edge = ChildWithId(divider);
   if (!edge || !IsWindow()) return;
   const fw::Rect own = GetWindowRect();
-  ResizeHostedDialog(*this, edge->GetWindowRect().left - own.left, own.Height());
+  // The hosting window fits itself around the dialog's new size.
+  MoveWindow(fw::Rect{0, 0, edge->GetWindowRect().left - own.left, own.Height()});
 }
 
 void TEDDialog::CmParamList() {
@@ -259,9 +236,9 @@ bool TEDDialog::CommitPendingValue() {
 }
 
 void TEDDialog::SetValueText(const std::string& text) {
-  settingValue = true;
+  settingValue_ = true;
   valueEdit->SetText(text);
-  settingValue = false;
+  settingValue_ = false;
 }
 
 void TEDDialog::ShowValue() {
@@ -288,14 +265,14 @@ void TEDDialog::ShowModified() {
 }
 
 void TEDDialog::EvNameChanged() {
-  if (!setupDone || settingValue) return;
+  if (!setupDone || settingValue_) return;
   nameChanged = true;
   unsavedChanges = true;
   saveButton->EnableWindow(true);
 }
 
 void TEDDialog::EvValueChanged() {
-  if (!setupDone || settingValue) return;
+  if (!setupDone || settingValue_) return;
   valueChanged = true;
   unsavedChanges = true;
   saveButton->EnableWindow(true);
@@ -342,18 +319,16 @@ void TEDDialog::ShowError(int field, const LQRSstring& error) {
     valueEdit->SetFocus();
     valueEdit->SetSelection(0, -1);
   } else {
-    settingValue = true;
+    settingValue_ = true;
     nameEdit->SetText(species->GetName());
-    settingValue = false;
+    settingValue_ = false;
     nameChanged = false;
     nameEdit->SetFocus();
     nameEdit->SetSelection(0, -1);
   }
 }
 
-void TEDDialog::Broadcast(std::uint32_t message) {
-  if (fw::MdiClient* client = MainClient()) client->BroadcastMessage(message, 0, speciesId);
-}
+void TEDDialog::Broadcast(std::uint32_t message) { fw::BroadcastToMdiChildren(message, 0, speciesId); }
 
 fw::LResult TEDDialog::EvCommitEdits() {
   if (!nameChanged && !valueChanged) return 0;
@@ -507,7 +482,8 @@ int TMDIEditSpecies::OpenCount = 0;
 
 TMDIEditSpecies::TMDIEditSpecies(int speciesId, Species* species, fw::MdiClient& client, const std::string& title)
     : TMDIChildDlg(client, title, new TEDDialog(speciesId, species, nullptr, "DLG_EDSPECIES"), true) {
-  dialog = static_cast<TEDDialog*>(GetClientWindow());
+  dialog_ = static_cast<TEDDialog*>(GetClientWindow());
+  SetIcon("ICON_EDSPEC");
   ++OpenCount;
 }
 

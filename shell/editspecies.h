@@ -94,7 +94,7 @@ class TEDDialog : public MDIDlgGlyph {
   bool showParamList = false;
   bool showInteractions = false;
   bool setupDone = false;
-  bool settingValue = false;
+  bool settingValue_ = false;
   LQRSstring commentName;
   LQRSstring savedCommentName;
   std::string commentWorkFile;
@@ -113,7 +113,7 @@ class TEDDialog : public MDIDlgGlyph {
   fw::Static* groupTexts[SPECIES_PARAM_GROUP_COUNT];
   TSpecBMPStatic* groupBitmap;
   fw::Button* saveButton;
-  fw::Window* dividers[3];
+  fw::Window* dividers_[3];
 };
 
 class TMDIEditSpecies : public TMDIChildDlg {
@@ -125,14 +125,14 @@ class TMDIEditSpecies : public TMDIChildDlg {
   void EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deactivated) override;
   void EvClose() override;
   std::string GetClassName() const override { return "TMDIEditSpecies"; }
-  std::string GetSpeciesName() const { return dialog->GetSpeciesName(); }
+  std::string GetSpeciesName() const { return dialog_->GetSpeciesName(); }
   // The caption: the first 30 characters of "Edit: " and the name.
   void SetEditorCaption(const std::string& name);
-  TEDDialog* GetDialog() const { return dialog; }
+  TEDDialog* GetDialog() const { return dialog_; }
 
   static int OpenCount;
 
  private:
-  TEDDialog* dialog;
+  TEDDialog* dialog_;
   bool closing = false;
 };

@@ -57,15 +57,14 @@ bool CheckSpeciesName(LQRSstring& message, fw::Edit* edit, int ownId) {
   return true;
 }
 
-TNewSpecDlg::TNewSpecDlg(fw::Window* parent, const std::string& resource)
-    : TNameSelDlg(parent, resource, HelpContext) {
+TNewSpecDlg::TNewSpecDlg(fw::Window* parent, const std::string& resource) : TNameSelDlg(parent, resource, HelpContext) {
   nameEdit = new fw::Edit(this, 102, sizeof(NewSpecTStruct::name));
 }
 
 void TNewSpecDlg::CmOk() {
   LQRSstring name = nameEdit->GetText().substr(0, kNameChars);
   TrimBlanks(name);
-  overwriteId = 0;
+  overwriteId_ = 0;
   int ownId = 0;
   if (const int existing = StoredId(name); existing > 0) {
     SpeciesStore* store = GetSpeciesStore();
@@ -82,8 +81,7 @@ void TNewSpecDlg::CmOk() {
     if (store->IsInEdit(existing) || store->GetSpecies(existing)->IsProtected())
       Box(this, "Cannot Overwrite " + name + ".  Species is currently being editted or is Protected.",
           fw::MB_OK | fw::MB_ICONSTOP);
-    else
-      ownId = existing;
+    else ownId = existing;
   }
   LQRSstring message;
   if (!CheckSpeciesName(message, nameEdit, ownId)) {
@@ -91,7 +89,7 @@ void TNewSpecDlg::CmOk() {
     nameEdit->SetFocus();
     return;
   }
-  overwriteId = ownId;
+  overwriteId_ = ownId;
   TNameSelDlg::CmOk();
 }
 

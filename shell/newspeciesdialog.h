@@ -34,11 +34,11 @@ class TNewSpecDlg : public TNameSelDlg {
   // Yes; the species is then only marked for replacement (OverwriteId), never deleted here.
   void CmOk() override;
   // The id of the existing species the user agreed to replace, 0 when none.
-  int OverwriteId() const { return overwriteId; }
+  int OverwriteId() const { return overwriteId_; }
 
  private:
   fw::Edit* nameEdit;
-  int overwriteId = 0;
+  int overwriteId_ = 0;
 };
 
 // The New command after its dialog: replaces the marked species and copies the model under

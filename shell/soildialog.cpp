@@ -45,8 +45,8 @@ void TSoilDialog::SetupWindow() {
   coefficientEdit->SetText(Shown(record.coefficient));
   // What the fields really show (a long form is cut to the field's limit) is what counts as
   // unedited.
-  shownStorage = storageEdit->GetText();
-  shownCoefficient = coefficientEdit->GetText();
+  shownStorage_ = storageEdit->GetText();
+  shownCoefficient_ = coefficientEdit->GetText();
   EvUseSpecificChanged();
   useSpecificBox->EnableWindow(!record.locked);
 }
@@ -59,11 +59,12 @@ void TSoilDialog::EvUseSpecificChanged() {
 
 void TSoilDialog::CmOk() {
   if (!record.locked) {
-    if (useSpecificBox->GetCheck() == fw::BF_CHECKED && (!storageEdit->IsValid(true) || !coefficientEdit->IsValid(true)))
+    if (useSpecificBox->GetCheck() == fw::BF_CHECKED &&
+        (!storageEdit->IsValid(true) || !coefficientEdit->IsValid(true)))
       return;
     record.useSpecific = useSpecificBox->GetCheck() == fw::BF_CHECKED;
-    record.storage = Taken(storageEdit->GetText(), shownStorage, record.storage);
-    record.coefficient = Taken(coefficientEdit->GetText(), shownCoefficient, record.coefficient);
+    record.storage = Taken(storageEdit->GetText(), shownStorage_, record.storage);
+    record.coefficient = Taken(coefficientEdit->GetText(), shownCoefficient_, record.coefficient);
   }
   DlgGlyph::CmOk();
 }

@@ -35,8 +35,8 @@ class TSoilDialog : public DlgGlyph {
   fw::Edit* storageEdit;
   fw::Edit* coefficientEdit;
   SoilModelRec& record;
-  std::string shownStorage;
-  std::string shownCoefficient;
+  std::string shownStorage_;
+  std::string shownCoefficient_;
 };
 
 // The editor's soil model command: runs the dialog on the species' values (or the options'

@@ -18,7 +18,7 @@ const char* TSpecBMPStatic::BitmapName(int index) {
 }
 
 TSpecBMPStatic::TSpecBMPStatic(fw::Dialog* parent, int resourceId)
-    : fw::Window(parent), dialog(parent), placeHolder(resourceId) {
+    : fw::Window(parent), dialog_(parent), placeHolder_(resourceId) {
   SetId(resourceId);
   SetBitmap(0);
 }
@@ -26,9 +26,9 @@ TSpecBMPStatic::TSpecBMPStatic(fw::Dialog* parent, int resourceId)
 void TSpecBMPStatic::SetupWindow() {
   fw::Window::SetupWindow();
   // The place-holder draws the one-pixel border; the picture fills what lies inside it.
-  PlaceOnControl(*dialog, *this, placeHolder);
+  PlaceOnControl(*dialog_, *this, placeHolder_);
   fw::Rect outer = GetWindowRect();
-  fw::Point topLeft = dialog->ScreenToClient(fw::Point{outer.left, outer.top});
+  fw::Point topLeft = dialog_->ScreenToClient(fw::Point{outer.left, outer.top});
   MoveWindow(fw::Rect{topLeft.x + 1, topLeft.y + 1, topLeft.x + outer.Width() - 1, topLeft.y + outer.Height() - 1});
   Show(true);
 }

@@ -23,7 +23,7 @@ class TSpecBMPStatic : public fw::Window {
   std::string GetClassName() const override { return "TSpecBMPStatic"; }
 
  private:
-  fw::Dialog* dialog;
-  int placeHolder;
+  fw::Dialog* dialog_;
+  int placeHolder_;
   int bitmapIndex = 0;
 };

@@ -36,6 +36,7 @@ void TSpeciesListBox::ClearList() {
 TSpeciesList::TSpeciesList(fw::MdiClient& client, const std::string& title)
     : fw::MdiChild(client, title, new TSpeciesListBox(nullptr, 1, 0, 0, 0, 0)) {
   List = static_cast<TSpeciesListBox*>(GetClientWindow());
+  SetInitialRect(InitialRect(client.GetClientRect()));
   OnMessage(UM_SETTINGSCHANGED, [this](fw::WParam, fw::LParam) { return EvSettingsChanged(); });
   OnNotify(1, fw::LBN_DBLCLK, [this] { CmDoubleClick(); });
 }
@@ -47,7 +48,6 @@ fw::Rect TSpeciesList::InitialRect(const fw::Rect& client) {
 
 void TSpeciesList::SetupWindow() {
   fw::MdiChild::SetupWindow();
-  MoveWindow(InitialRect(Client().GetClientRect()));
   Fill();
 }
 

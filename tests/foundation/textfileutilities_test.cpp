@@ -17,132 +17,132 @@ using testfiles::TempDir;
 using testfiles::WriteFile;
 
 TEST(TextFileUtilities, NameCharactersAndTrimming) {
-  struct Case {
-    const char* text;
-    bool valid;
-    const char* trimmed;
-  };
-  const Case cases[] = {
-      {.text = "", .valid = true, .trimmed = ""},
-      {.text = "Apple", .valid = true, .trimmed = "Apple"},
-      {.text = "  Apple  ", .valid = true, .trimmed = "Apple"},
-      {.text = "Mite (red), sp. #2 ~ok!", .valid = true, .trimmed = "Mite (red), sp. #2 ~ok!"},
-      {.text = "   ", .valid = true, .trimmed = ""},
-      {.text = "a\tb", .valid = false, .trimmed = "a\tb"},
-      {.text = "\tApple ", .valid = false, .trimmed = "\tApple"},
-      {.text = "line\nbreak", .valid = false, .trimmed = "line\nbreak"},
-      {.text = "caf\xC3\xA9", .valid = false, .trimmed = "caf\xC3\xA9"},
-      {.text = "del\x7F", .valid = false, .trimmed = "del\x7F"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsValidName(c.text), c.valid) << c.text;
-    LQRSstring text = c.text;
-    TrimBlanks(text);
-    EXPECT_EQ(text, c.trimmed) << c.text;
-  }
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* trimmed;
+    };
+    const Case cases[] = {
+        {.text = "", .valid = true, .trimmed = ""},
+        {.text = "Apple", .valid = true, .trimmed = "Apple"},
+        {.text = "  Apple  ", .valid = true, .trimmed = "Apple"},
+        {.text = "Mite (red), sp. #2 ~ok!", .valid = true, .trimmed = "Mite (red), sp. #2 ~ok!"},
+        {.text = "   ", .valid = true, .trimmed = ""},
+        {.text = "a\tb", .valid = false, .trimmed = "a\tb"},
+        {.text = "\tApple ", .valid = false, .trimmed = "\tApple"},
+        {.text = "line\nbreak", .valid = false, .trimmed = "line\nbreak"},
+        {.text = "caf\xC3\xA9", .valid = false, .trimmed = "caf\xC3\xA9"},
+        {.text = "del\x7F", .valid = false, .trimmed = "del\x7F"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidName(c.text), c.valid) << c.text;
+        LQRSstring text = c.text;
+        TrimBlanks(text);
+        EXPECT_EQ(text, c.trimmed) << c.text;
+    }
 }
 
 TEST(TextFileUtilities, TempFileNamesRefuseBadPartsAndSkipTakenNumbers) {
-  TempDir dir;
-  struct Case {
-    std::string directory;
-    const char* prefix;
-    const char* extension;
-    std::string expected;
-  };
-  const Case refusals[] = {
-      {.directory = dir.path(), .prefix = "ccc4", .extension = "ccc", .expected = ""},
-      {.directory = dir.path(), .prefix = "cc", .extension = "cccc", .expected = ""},
-      {.directory = dir.path(), .prefix = "c.", .extension = "ccc", .expected = ""},
-      {.directory = dir.path(), .prefix = "cc", .extension = ".cc", .expected = ""},
-      {.directory = dir.path(), .prefix = "cc", .extension = "ccc", .expected = dir / "cc0.ccc"},
-      {.directory = dir.path() + "/", .prefix = "cc", .extension = "ccc", .expected = dir / "cc0.ccc"},
-      {.directory = dir.path() + "\\", .prefix = "", .extension = "", .expected = dir.path() + "\\0."},
-      {.directory = "", .prefix = "zq", .extension = "t", .expected = "zq0.t"},
-  };
-  for (const Case& c : refusals)
-    EXPECT_EQ(MakeTempFileName(c.directory, c.prefix, c.extension), c.expected) << c.prefix << "." << c.extension;
+    TempDir dir;
+    struct Case {
+        std::string directory;
+        const char* prefix;
+        const char* extension;
+        std::string expected;
+    };
+    const Case refusals[] = {
+        {.directory = dir.path(), .prefix = "ccc4", .extension = "ccc", .expected = ""},
+        {.directory = dir.path(), .prefix = "cc", .extension = "cccc", .expected = ""},
+        {.directory = dir.path(), .prefix = "c.", .extension = "ccc", .expected = ""},
+        {.directory = dir.path(), .prefix = "cc", .extension = ".cc", .expected = ""},
+        {.directory = dir.path(), .prefix = "cc", .extension = "ccc", .expected = dir / "cc0.ccc"},
+        {.directory = dir.path() + "/", .prefix = "cc", .extension = "ccc", .expected = dir / "cc0.ccc"},
+        {.directory = dir.path() + "\\", .prefix = "", .extension = "", .expected = dir.path() + "\\0."},
+        {.directory = "", .prefix = "zq", .extension = "t", .expected = "zq0.t"},
+    };
+    for (const Case& c : refusals)
+        EXPECT_EQ(MakeTempFileName(c.directory, c.prefix, c.extension), c.expected) << c.prefix << "." << c.extension;
 
-  WriteFile(dir / "cc0.ccc", "");
-  WriteFile(dir / "cc1.ccc", "");
-  std::filesystem::create_directory(dir / "cc2.ccc");
-  WriteFile(dir / "cc4.ccc", "");
-  const std::string name = MakeTempFileName(dir.path(), "cc", "ccc");
-  EXPECT_EQ(name, dir / "cc3.ccc");
-  EXPECT_FALSE(std::filesystem::exists(name)) << "the name is not created";
+    WriteFile(dir / "cc0.ccc", "");
+    WriteFile(dir / "cc1.ccc", "");
+    std::filesystem::create_directory(dir / "cc2.ccc");
+    WriteFile(dir / "cc4.ccc", "");
+    const std::string name = MakeTempFileName(dir.path(), "cc", "ccc");
+    EXPECT_EQ(name, dir / "cc3.ccc");
+    EXPECT_FALSE(std::filesystem::exists(name)) << "the name is not created";
 }
 
 TEST(TextFileUtilities, TempFileNameEndsWhenTheFolderCannotBeSearched) {
-  TempDir dir;
-  WriteFile(dir / "plain", "a file, not a folder");
-  EXPECT_EQ(MakeTempFileName(dir / "plain", "cc", "ccc"), "");
+    TempDir dir;
+    WriteFile(dir / "plain", "a file, not a folder");
+    EXPECT_EQ(MakeTempFileName(dir / "plain", "cc", "ccc"), "");
 }
 
 class CommentPaths : public ::testing::Test {
- protected:
-  void SetUp() override {
-    options.BaseDirectory = "/work/base";
-    options.SpeciesDirectory = "/work/base/param";
-  }
-  TGlobalOptions options;
-  ScopedOptions scoped{&options};
+protected:
+    void SetUp() override {
+        options.BaseDirectory = "/work/base";
+        options.SpeciesDirectory = "/work/base/param";
+    }
+    TGlobalOptions options;
+    ScopedOptions scoped{&options};
 };
 
 TEST_F(CommentPaths, SplitTakesTheNameAndTheFolder) {
-  struct Case {
-    const char* path;
-    const char* name;
-    const char* directory;
-  };
-  const Case cases[] = {
-      {.path = "", .name = "", .directory = "/work/base/param"},
-      {.path = "param\\tempins.cmt", .name = "tempins", .directory = "/work/base/param"},
-      {.path = "param/tempins.cmt", .name = "tempins", .directory = "/work/base/param"},
-      {.path = "a\\b/notes.old.cmt", .name = "notes", .directory = "/work/base/a\\b"},
-      {.path = "C:\\vd\\param\\x.cmt", .name = "x", .directory = "C:\\vd\\param"},
-      {.path = "tempins.cmt", .name = "tempins", .directory = "/work/base/param"},
-      {.path = ".hidden.cmt", .name = ".hidden", .directory = "/work/base/param"},
-      {.path = "\\top.cmt", .name = "\\top", .directory = "/work/base/param"},
-      {.path = "noext", .name = "noext", .directory = "/work/base/param"},
-  };
-  for (const Case& c : cases) {
-    LQRSstring directory = "unchanged";
-    EXPECT_EQ(SplitCommentPath(c.path, directory), c.name) << c.path;
-    EXPECT_EQ(directory, c.directory) << c.path;
-  }
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* directory;
+    };
+    const Case cases[] = {
+        {.path = "", .name = "", .directory = "/work/base/param"},
+        {.path = "param\\tempins.cmt", .name = "tempins", .directory = "/work/base/param"},
+        {.path = "param/tempins.cmt", .name = "tempins", .directory = "/work/base/param"},
+        {.path = "a\\b/notes.old.cmt", .name = "notes", .directory = "/work/base/a\\b"},
+        {.path = "C:\\vd\\param\\x.cmt", .name = "x", .directory = "C:\\vd\\param"},
+        {.path = "tempins.cmt", .name = "tempins", .directory = "/work/base/param"},
+        {.path = ".hidden.cmt", .name = ".hidden", .directory = "/work/base/param"},
+        {.path = "\\top.cmt", .name = "\\top", .directory = "/work/base/param"},
+        {.path = "noext", .name = "noext", .directory = "/work/base/param"},
+    };
+    for (const Case& c : cases) {
+        LQRSstring directory = "unchanged";
+        EXPECT_EQ(SplitCommentPath(c.path, directory), c.name) << c.path;
+        EXPECT_EQ(directory, c.directory) << c.path;
+    }
 }
 
 TEST_F(CommentPaths, CommentFileLiesInTheSpeciesDirectory) {
-  struct Case {
-    const char* name;
-    const char* extension;
-    const char* path;
-  };
-  const Case cases[] = {
-      {.name = "tempins", .extension = "cmt", .path = "/work/base/param/tempins.cmt"},
-      {.name = "", .extension = "cmt", .path = ""},
-      {.name = "tempins", .extension = "", .path = ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CommentFilePath(c.name, c.extension), c.path) << c.name;
+    struct Case {
+        const char* name;
+        const char* extension;
+        const char* path;
+    };
+    const Case cases[] = {
+        {.name = "tempins", .extension = "cmt", .path = "/work/base/param/tempins.cmt"},
+        {.name = "", .extension = "cmt", .path = ""},
+        {.name = "tempins", .extension = "", .path = ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CommentFilePath(c.name, c.extension), c.path) << c.name;
 }
 
 TEST(TextFileUtilities, CopyTextFile) {
-  TempDir dir;
-  WriteFile(dir / "source.cmt", "line one\r\nline two\nno end");
-  EXPECT_TRUE(CopyTextFile(dir / "source.cmt", dir / "copy.ccc"));
-  EXPECT_EQ(ReadFile(dir / "copy.ccc"), "line one\r\nline two\nno end");
+    TempDir dir;
+    WriteFile(dir / "source.cmt", "line one\r\nline two\nno end");
+    EXPECT_TRUE(CopyTextFile(dir / "source.cmt", dir / "copy.ccc"));
+    EXPECT_EQ(ReadFile(dir / "copy.ccc"), "line one\r\nline two\nno end");
 
-  WriteFile(dir / "kept.ccc", "older and longer text");
-  EXPECT_TRUE(CopyTextFile(dir / "source.cmt", dir / "kept.ccc"));
-  EXPECT_EQ(ReadFile(dir / "kept.ccc"), "line one\r\nline two\nno end") << "the destination is emptied first";
+    WriteFile(dir / "kept.ccc", "older and longer text");
+    EXPECT_TRUE(CopyTextFile(dir / "source.cmt", dir / "kept.ccc"));
+    EXPECT_EQ(ReadFile(dir / "kept.ccc"), "line one\r\nline two\nno end") << "the destination is emptied first";
 
-  WriteFile(dir / "untouched.ccc", "stays");
-  EXPECT_FALSE(CopyTextFile(dir / "missing.cmt", dir / "untouched.ccc"));
-  EXPECT_EQ(ReadFile(dir / "untouched.ccc"), "stays");
-  EXPECT_FALSE(CopyTextFile(dir / "missing.cmt", dir / "never.ccc"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "never.ccc"));
+    WriteFile(dir / "untouched.ccc", "stays");
+    EXPECT_FALSE(CopyTextFile(dir / "missing.cmt", dir / "untouched.ccc"));
+    EXPECT_EQ(ReadFile(dir / "untouched.ccc"), "stays");
+    EXPECT_FALSE(CopyTextFile(dir / "missing.cmt", dir / "never.ccc"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.ccc"));
 
-  EXPECT_FALSE(CopyTextFile(dir / "source.cmt", dir / "no-such-folder/copy.ccc"));
+    EXPECT_FALSE(CopyTextFile(dir / "source.cmt", dir / "no-such-folder/copy.ccc"));
 }
 
 }  // namespace

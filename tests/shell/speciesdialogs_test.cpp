@@ -51,11 +51,17 @@ TEST_F(SpeciesDialogs, NameCheckCases) {
        .ownId = 0,
        .accepted = false,
        .result = "\nThe species name \"Bad\tname\" contains illegal characters.\nPlease select another name..."},
-      {.name = "Caf\xE9", .ownId = 0, .accepted = false,
+      {.name = "Caf\xE9",
+       .ownId = 0,
+       .accepted = false,
        .result = "\nThe species name \"Caf\xE9\" contains illegal characters.\nPlease select another name..."},
-      {.name = "Example tropical insect", .ownId = 0, .accepted = false,
+      {.name = "Example tropical insect",
+       .ownId = 0,
+       .accepted = false,
        .result = "The species name \"Example tropical insect\" is currently in use.\nPlease select another name..."},
-      {.name = "  Example tropical insect ", .ownId = 0, .accepted = false,
+      {.name = "  Example tropical insect ",
+       .ownId = 0,
+       .accepted = false,
        .result = "The species name \"Example tropical insect\" is currently in use.\nPlease select another name..."},
       {.name = "Example tropical insect", .ownId = tropical, .accepted = true, .result = "Example tropical insect"},
       {.name = "  Apple  ", .ownId = 0, .accepted = true, .result = "Apple"},
@@ -120,7 +126,8 @@ TEST_F(SpeciesDialogs, OverwriteAnswers) {
   const int newId = IdOf("Example tropical insect");
   EXPECT_GT(newId, oldId);
   EXPECT_EQ(Store()->GetCount(), 4);
-  EXPECT_EQ(Store()->GetSpecies(newId)->GetParam(DV0), Store()->GetSpecies(IdOf("Example temperate insect"))->GetParam(DV0));
+  EXPECT_EQ(Store()->GetSpecies(newId)->GetParam(DV0),
+            Store()->GetSpecies(IdOf("Example temperate insect"))->GetParam(DV0));
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->GetDialog()->GetSpeciesId(), newId);
 }

@@ -137,9 +137,9 @@ TEST_F(Editor, ValueTextAndTypedCharacters) {
     float value;
     const char* text;
   };
-  for (const Shown& s : {Shown{.value = 12.5f, .text = "12.5"}, Shown{.value = 10, .text = "10"},
-                         Shown{.value = 0, .text = "0"}, Shown{.value = -0.25f, .text = "-0.25"},
-                         Shown{.value = 0.1234567f, .text = "0.123457"}})
+  for (const Shown& s :
+       {Shown{.value = 12.5f, .text = "12.5"}, Shown{.value = 10, .text = "10"}, Shown{.value = 0, .text = "0"},
+        Shown{.value = -0.25f, .text = "-0.25"}, Shown{.value = 0.1234567f, .text = "0.123457"}})
     EXPECT_EQ(ValueText(s.value), s.text) << s.value;
 
   TEDDialog* dialog = Open("Example temperate insect");
@@ -150,9 +150,9 @@ TEST_F(Editor, ValueTextAndTypedCharacters) {
     bool plus;
   };
   const Typed cases[] = {
-      {.group = GROUP_TEMPERATURE, .row = 4, .minus = false, .plus = true},     // PDD 0..5000
-      {.group = GROUP_COLD_STRESS, .row = 0, .minus = true, .plus = true},      // TTCS -30..30
-      {.group = GROUP_COLD_STRESS, .row = 1, .minus = false, .plus = true},     // THCS 0..1
+      {.group = GROUP_TEMPERATURE, .row = 4, .minus = false, .plus = true},  // PDD 0..5000
+      {.group = GROUP_COLD_STRESS, .row = 0, .minus = true, .plus = true},   // TTCS -30..30
+      {.group = GROUP_COLD_STRESS, .row = 1, .minus = false, .plus = true},  // THCS 0..1
   };
   for (const Typed& c : cases) {
     ChooseGroup(dialog, c.group);
@@ -238,7 +238,8 @@ TEST_F(Editor, AChangeOfAtLeastTheSmallestStepBroadcasts) {
   Type(dialog, "8.50");
   ChooseParam(dialog, 1);
   EXPECT_EQ(listener->changed.size(), 1u);
-  EXPECT_EQ(speciestest::FileBytes(SpeciesFile()).find("DV0    8.500000"), std::string::npos) << "committing writes no file";
+  EXPECT_EQ(speciestest::FileBytes(SpeciesFile()).find("DV0    8.500000"), std::string::npos)
+      << "committing writes no file";
 }
 
 TEST_F(Editor, ARefusedCommitKeepsTheEditorActive) {
@@ -424,11 +425,17 @@ TEST_F(SpeciesList, OneSortedListAtTheRightThatFollowsTheStore) {
   std::vector<std::string> names;
   for (int i = 0; i < list->GetList()->GetCount(); ++i) names.push_back(list->GetList()->GetString(i));
   EXPECT_EQ(names, (std::vector<std::string>{"Example cold-tolerant shrub", "Example Mediterranean weed",
-                                            "Example temperate insect", "Example tropical insect"}));
+                                             "Example temperate insect", "Example tropical insect"}));
   EXPECT_EQ(list->GetList()->GetSelIndex(), 0);
   EXPECT_EQ(list->GetList()->GetMaxExtent(), list->GetList()->TextWidth("Example Mediterranean weed"));
   EXPECT_EQ(list->GetList()->GetHorizontalExtent(), list->GetList()->GetMaxExtent());
   EXPECT_EQ(TSpeciesList::InitialRect(fw::Rect{0, 0, 1003, 600}), (fw::Rect{803, 0, 1003, 600}));
+  const fw::Rect placed = list->GetWindowRect();
+  const fw::Point topLeft = Client()->ScreenToClient(fw::Point{placed.left, placed.top});
+  const fw::Rect expected = TSpeciesList::InitialRect(Client()->GetClientRect());
+  EXPECT_EQ(topLeft, (fw::Point{expected.left, expected.top}));
+  EXPECT_EQ(placed.Width(), expected.Width());
+  EXPECT_EQ(placed.Height(), expected.Height());
 
   list->GetList()->SetSelIndex(2);
   ASSERT_TRUE(Store()->CopySpecies(IdOf("Example temperate insect"), "A new one with a much longer name than before"));

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"

@@ -1,11 +1,16 @@
 // Starts the program in the working folder and opens the species list and an editor on the
 // named species (the first one by default), for looking at them on a screen. The second argument
 // says what else: "narrow" opens the editor at its narrow width, "soil" opens its soil model
-// dialog, "new" the new-species dialog; anything else shows the editor at full width.
+// dialog, "new" the new-species dialog, "group<n>" shows parameter group n; anything else shows
+// the editor at full width.
 #include <QApplication>
+
+#include <cstdlib>
+#include <string>
 
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
+#include "platform/dialog.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
 #include "shell/vdwinapp.h"
@@ -23,8 +28,9 @@ int main(int argc, char* argv[]) {
   SpeciesStore* store = GetSpeciesStore();
   app.EditSpecies(argc > 1 ? store->GetId(argv[1]) : store->Items().front().id);
   fw::MdiChild* editor = frame->GetClient()->GetActiveMdiChild();
-  if (mode == "soil" && editor)
-    editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(110));
+  if (mode == "soil" && editor) editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(110));
   if (mode == "new") frame->RouteCommand(812);
+  if (mode.rfind("group", 0) == 0 && editor)
+    static_cast<fw::Dialog*>(editor->GetClientWindow())->SelectRow(102, std::atoi(mode.c_str() + 5));
   return QApplication::exec();
 }

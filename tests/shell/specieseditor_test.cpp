@@ -261,6 +261,63 @@ TEST_F(Editor, ARefusedCommitKeepsTheEditorActive) {
   EXPECT_EQ(FindChild<TSpeciesList>(), nullptr);
 }
 
+TEST_F(Editor, FlushBeforeARunStoresOrReportsThroughTheFlag) {
+  TEDDialog* dialog = Open("Example temperate insect");
+  Listener* listener = MakeListener();
+  const int id = IdOf("Example temperate insect");
+  struct Case {
+    const char* typed;
+    bool flag;
+    float stored;
+  };
+  const Case cases[] = {
+      {.typed = "99", .flag = false, .stored = 8.0f},
+      {.typed = "9.5", .flag = true, .stored = 9.5f},
+      {.typed = nullptr, .flag = true, .stored = 9.5f},
+  };
+  for (const Case& c : cases) {
+    if (c.typed) Type(dialog, c.typed);
+    bool flag = true;
+    fw::BroadcastToMdiChildren(UM_FLUSHSPECIES, reinterpret_cast<fw::WParam>(&flag));
+    EXPECT_EQ(flag, c.flag) << (c.typed ? c.typed : "nothing typed");
+    EXPECT_EQ(Store()->GetSpecies(id)->GetParam(DV0), c.stored);
+  }
+  // The dialog whose flag was cleared asks every editor to commit: the error shows then.
+  Type(dialog, "99");
+  services.messageBoxes->Expect(fw::IDOK, "Value out of Range.");
+  fw::BroadcastToMdiChildren(UM_COMMITEDITS);
+  EXPECT_EQ(listener->changed, std::vector<int>{id});
+}
+
+TEST_F(Editor, EditParametersChoosesASpecies) {
+  services.OnModal("DLG_EDSELECT", [](fw::Dialog& choice) {
+    auto* list = dynamic_cast<fw::ListBox*>(choice.ChildWithId(803));
+    list->SetSelIndex(list->FindExactString("Example tropical insect"));
+    choice.PressButton(fw::IDOK);
+  });
+  Frame()->RouteCommand(811);
+  fw::test::ProcessEvents();
+  ASSERT_NE(FindChild<TMDIEditSpecies>(), nullptr);
+  EXPECT_EQ(FindChild<TMDIEditSpecies>()->GetSpeciesName(), "Example tropical insect");
+  services.OnModal("DLG_EDSELECT", [](fw::Dialog& choice) { choice.PressButton(fw::IDCANCEL); });
+  Frame()->RouteCommand(811);
+  EXPECT_EQ(CountChildren<TMDIEditSpecies>(), 1);
+}
+
+TEST_F(Editor, NewWithThreeEditorsOpenMakesTheCopyAndSaysSo) {
+  Open("Example temperate insect");
+  Open("Example tropical insect");
+  Open("Example Mediterranean weed");
+  services.OnModal("DLG_NEWSPECIES", [](fw::Dialog& dialog) {
+    dialog.SetControlText(102, "Fourth");
+    dialog.PressButton(fw::IDOK);
+  });
+  services.messageBoxes->Expect(fw::IDOK, "The maximum of 3 Parameter Edit Sessions has been reached.");
+  Frame()->RouteCommand(812);
+  EXPECT_GT(IdOf("Fourth"), 0);
+  EXPECT_EQ(CountChildren<TMDIEditSpecies>(), 3);
+}
+
 TEST_F(Editor, AtMostThreeEditorsAndAnOpenOneComesToTheFront) {
   Open("Example temperate insect");
   Open("Example tropical insect");

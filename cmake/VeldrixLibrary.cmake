@@ -2,6 +2,9 @@
 # One static library of every .cpp and .h file of the calling folder (less those matching EXCLUDE),
 # with the repository root on the include path. A folder without sources yet gives an interface
 # library, so the tree configures while a folder is being started.
+# Includes are taken from the repository root, also when another project (fuzz/) adds the folders.
+get_filename_component(VELDRIX_ROOT_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 function(veldrix_folder_library name)
   cmake_parse_arguments(L "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -12,7 +15,7 @@ function(veldrix_folder_library name)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${name} PUBLIC "${VELDRIX_ROOT_DIR}")
     target_link_libraries(${name} PUBLIC ${L_DEPS})
     # Only libraries that use Qt need the meta-object compiler.
     if(NOT L_DEPS MATCHES "Qt6::|platform;|platform$|shell|results|analyses|resources|map_window")
@@ -20,7 +23,7 @@ function(veldrix_folder_library name)
     endif()
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_include_directories(${name} INTERFACE "${VELDRIX_ROOT_DIR}")
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
 endfunction()

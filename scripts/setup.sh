@@ -22,6 +22,9 @@ packages=(
   locales
   # screenshots (scripts/screenshot.sh): a virtual X display and ImageMagick's screen grabber
   xvfb imagemagick
+  # the fuzzers (fuzz/, scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, and
+  # llvm-symbolizer for readable stack traces in their reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

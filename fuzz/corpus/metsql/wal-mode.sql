@@ -1,0 +1,15 @@
+PRAGMA journal_mode=WAL;
+INSERT INTO info VALUES ('title','Two stations');
+INSERT INTO locations (key,name,state,country,continent,code,latitude,longitude,elevation,humidity_origin) VALUES (94866,'Melbourne Airport','Victoria','Australia','South-west Pacific',1,-37.67,144.83,119,'measured');
+INSERT INTO monthly VALUES (94866,1,5.5,16,43,69,41);
+INSERT INTO monthly VALUES (94866,2,6.0,17,46,68,42);
+INSERT INTO monthly VALUES (94866,3,6.5,18,49,67,43);
+INSERT INTO monthly VALUES (94866,4,7.0,19,52,66,44);
+INSERT INTO monthly VALUES (94866,5,7.5,20,55,65,45);
+INSERT INTO monthly VALUES (94866,6,8.0,21,58,64,46);
+INSERT INTO monthly VALUES (94866,7,8.5,22,61,63,47);
+INSERT INTO monthly VALUES (94866,8,9.0,23,64,62,48);
+INSERT INTO monthly VALUES (94866,9,9.5,24,67,61,49);
+INSERT INTO monthly VALUES (94866,10,10.0,25,70,60,50);
+INSERT INTO monthly VALUES (94866,11,10.5,26,73,59,51);
+INSERT INTO monthly VALUES (94866,12,11.0,27,76,58,52);

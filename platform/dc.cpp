@@ -475,4 +475,6 @@ TextMetrics FaceTextMetrics(const Font& font) {
   return m;
 }
 
+void DC::DrawPicture(const std::string&, const Rect&) {}
+
 } // namespace fw

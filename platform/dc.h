@@ -396,6 +396,9 @@ class DC {
   virtual void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) = 0;
   // Fills the rectangle with the brush, without outline and without selecting the brush.
   virtual void FillRect(const Rect& rect, const Brush& brush) = 0;
+  // Draws the picture of the resources of that name stretched into the rectangle (logical
+  // units). A context that cannot hold pictures (a metafile) leaves it out.
+  virtual void DrawPicture(const std::string& pictureName, const Rect& destination);
 
   // Text.
   virtual void TextOut(int x, int y, std::string_view text) = 0;

@@ -82,6 +82,7 @@ const char* KindName(DrawRecord::Kind kind) {
     case K::Ellipse: return "Ellipse";
     case K::Pie: return "Pie";
     case K::FillRect: return "FillRect";
+    case K::Picture: return "Picture";
     case K::TextOut: return "TextOut";
     case K::ExtTextOut: return "ExtTextOut";
     case K::SelectPen: return "SelectPen";
@@ -122,6 +123,7 @@ std::string DrawRecord::ToString() const {
     case K::ExtTextOut:
       return s + PointsText(points) + " opt" + std::to_string(flags) + " \"" + text + "\"";
     case K::FillRect: return s + PointsText(points) + " " + fw::ToString(fillBrush);
+    case K::Picture: return s + PointsText(points) + " " + text;
     default: return s + PointsText(points);
   }
 }
@@ -294,6 +296,11 @@ void RecorderDC::Pie(int left, int top, int right, int bottom, int x1, int y1, i
 void RecorderDC::FillRect(const Rect& rect, const Brush& brush) {
   Add(DrawRecord::Kind::FillRect, {Point{rect.left, rect.top}, Point{rect.right, rect.bottom}})
       .fillBrush = brush;
+}
+
+void RecorderDC::DrawPicture(const std::string& pictureName, const Rect& destination) {
+  Add(DrawRecord::Kind::Picture, {Point{destination.left, destination.top}, Point{destination.right, destination.bottom}})
+      .text = pictureName;
 }
 
 void RecorderDC::TextOut(int x, int y, std::string_view text) {

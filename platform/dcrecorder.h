@@ -20,6 +20,7 @@ struct DrawRecord {
     Ellipse,
     Pie, // points: box corners, then the two radial points
     FillRect,
+    Picture, // points: (left, top), (right, bottom); text: the picture's name
     TextOut,    // points: the position (the current position with UpdateCP)
     ExtTextOut, // points: the position, then the rectangle's corners when one was given
     // State changes.
@@ -44,7 +45,7 @@ struct DrawRecord {
   Kind kind = Kind::MoveTo;
   std::vector<Point> points;       // logical, as given
   std::vector<Point> devicePoints; // the same through the mapping at the time of the call
-  std::string text;                // TextOut, ExtTextOut
+  std::string text;                // TextOut, ExtTextOut; Picture's name
   unsigned flags = 0;              // ExtTextOut options; SetTextAlign flags; RestoreDC depth
   Brush fillBrush;                 // FillRect's brush
   DCState state;                   // the context's state after the call
@@ -106,6 +107,7 @@ class RecorderDC : public DC {
   void Ellipse(int left, int top, int right, int bottom) override;
   void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
   void FillRect(const Rect& rect, const Brush& brush) override;
+  void DrawPicture(const std::string& pictureName, const Rect& destination) override;
   void TextOut(int x, int y, std::string_view text) override;
   void ExtTextOut(int x, int y, unsigned options, const Rect* rect,
                   std::string_view text) override;

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/resourceregistry.h"
+
 namespace fw {
 
 namespace {
@@ -337,6 +339,16 @@ void QtPainterDC::FillRect(const Rect& rect, const Brush& brush) {
   ApplyClip();
   ApplyBackground();
   painter_->fillRect(box, ToQBrush(brush));
+}
+
+void QtPainterDC::DrawPicture(const std::string& pictureName, const Rect& destination) {
+  Flush();
+  if (!IsValid()) return;
+  QRect box = DeviceBox(destination.left, destination.top, destination.right, destination.bottom);
+  QImage picture = ResourceRegistry::Instance().LoadPicture(pictureName);
+  if (box.isEmpty() || picture.isNull()) return;
+  ApplyClip();
+  painter_->drawImage(box, picture);
 }
 
 // ----- fonts and text -----

@@ -58,6 +58,7 @@ class QtPainterDC : public DC {
   void Ellipse(int left, int top, int right, int bottom) override;
   void Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) override;
   void FillRect(const Rect& rect, const Brush& brush) override;
+  void DrawPicture(const std::string& pictureName, const Rect& destination) override;
   void TextOut(int x, int y, std::string_view text) override;
   void ExtTextOut(int x, int y, unsigned options, const Rect* rect,
                   std::string_view text) override;

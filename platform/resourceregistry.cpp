@@ -45,11 +45,22 @@ std::string ResourceRegistry::LoadString(int id) const {
 
 void ResourceRegistry::AddPicture(const std::string& name, PictureMaker maker) {
   pictures_[name] = std::move(maker);
+  madePictures_.erase(name);
 }
 
 QImage ResourceRegistry::LoadPicture(const std::string& name) const {
+  auto made = madePictures_.find(name);
+  if (made != madePictures_.end()) return *made->second;
   auto it = pictures_.find(name);
-  return it == pictures_.end() ? QImage() : it->second();
+  if (it == pictures_.end()) return QImage();
+  auto picture = std::make_shared<const QImage>(it->second());
+  madePictures_[name] = picture;
+  return *picture;
+}
+
+Size ResourceRegistry::PictureSize(const std::string& name) const {
+  QImage picture = LoadPicture(name);
+  return Size{picture.width(), picture.height()};
 }
 
 bool ResourceRegistry::HasPicture(const std::string& name) const {

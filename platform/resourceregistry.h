@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ class ResourceRegistry {
   // The picture, or a null image when no picture has that name.
   QImage LoadPicture(const std::string& name) const;
   bool HasPicture(const std::string& name) const;
+  // The picture's width and height in pixels (0 by 0 when there is none).
+  Size PictureSize(const std::string& name) const;
 
   // Help pages by name ("index.html", "usinghelp.html"); anchors "context<n>" are contexts.
   void AddHelpPage(const std::string& name, std::string html) { helpPages_[name] = std::move(html); }
@@ -123,6 +126,7 @@ class ResourceRegistry {
   std::map<std::string, MenuTemplate> menus_;
   std::map<int, std::string> strings_;
   std::map<std::string, PictureMaker> pictures_;
+  mutable std::map<std::string, std::shared_ptr<const QImage>> madePictures_;  // each made once
   std::map<std::string, std::string> helpPages_;
 };
 

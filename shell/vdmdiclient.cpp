@@ -1,50 +1,12 @@
 // The MDI client of the main frame and its product picture.
 #include "shell/vdmdiclient.h"
 
-#include <QMdiArea>
-#include <QPaintEvent>
-#include <QPainter>
-
 #include "platform/resourceregistry.h"
 
-namespace {
-
-// The client's widget: the MDI area, drawing the picture over its background while empty.
-// Every paint of the whole area draws the whole picture, so it appears in one piece and
-// re-centred; a partial paint asks for a paint of the whole area.
-class PictureArea : public QMdiArea {
-public:
-    PictureArea(const VDMDIClient* owner, QWidget* parent) : QMdiArea(parent), owner_(owner) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QMdiArea::paintEvent(event);
-        if (!owner_->ShowsPicture() || owner_->Picture().isNull())
-            return;
-        // A partial repaint (the last child closed, a corner uncovered) would show only that
-        // piece of the picture: widen it to the whole client.
-        if (!(QRegion(viewport()->rect()) - event->region()).isEmpty())
-            viewport()->update();
-        const QImage& picture = owner_->Picture();
-        const fw::Point origin =
-            VDMDIClient::PictureOrigin(width(), height(), picture.width(), picture.height());
-        QPainter painter(viewport());
-        painter.drawImage(origin.x, origin.y, picture);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QMdiArea::resizeEvent(event);
-        viewport()->update();
-    }
-
-private:
-    const VDMDIClient* owner_;
-};
-
-}  // namespace
-
-VDMDIClient::VDMDIClient() : Bitmap(fw::ResourceRegistry::Instance().LoadPicture("BMP_VELDRIX")) {}
+VDMDIClient::VDMDIClient()
+    : Bitmap("BMP_VELDRIX"), bitmapSize_(fw::ResourceRegistry::Instance().PictureSize(Bitmap))
+{
+}
 
 fw::Point VDMDIClient::PictureOrigin(int clientWidth, int clientHeight, int pictureWidth,
                                      int pictureHeight)
@@ -57,9 +19,25 @@ bool VDMDIClient::ShowsPicture() const
     return MdiChildren().empty();
 }
 
-QWidget* VDMDIClient::MakeWidget(QWidget* parentWidget)
+// Every paint of the whole client draws the whole picture, so it appears in one piece and
+// re-centred; a partial paint (the last child closed, a corner uncovered) would show only that
+// piece of it, so it asks for a paint of the whole client as well.
+void VDMDIClient::Paint(fw::DC& dc, bool, const fw::Rect& rect)
 {
-    auto* area = new PictureArea(this, parentWidget);
-    area->setActivationOrder(QMdiArea::CreationOrder);
-    return area;
+    if (!ShowsPicture() || bitmapSize_.cx <= 0 || bitmapSize_.cy <= 0)
+        return;
+    const fw::Rect client = GetClientRect();
+    if (rect != client)
+        Invalidate();
+    const fw::Rect outer = GetWindowRect();
+    const fw::Point origin =
+        PictureOrigin(outer.Width(), outer.Height(), bitmapSize_.cx, bitmapSize_.cy);
+    dc.DrawPicture(Bitmap, fw::Rect{origin.x, origin.y, origin.x + bitmapSize_.cx,
+                                    origin.y + bitmapSize_.cy});
+}
+
+void VDMDIClient::EvSize(int sizeType, const fw::Size& size)
+{
+    fw::MdiClient::EvSize(sizeType, size);
+    Invalidate();
 }

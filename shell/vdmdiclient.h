@@ -2,7 +2,7 @@
 // empty client area while no MDI child is open.
 #pragma once
 
-#include <QImage>
+#include <string>
 
 #include "platform/mdi.h"
 
@@ -14,13 +14,17 @@ public:
     // toward zero (negative when the client is smaller, so the picture is clipped evenly).
     static fw::Point PictureOrigin(int clientWidth, int clientHeight, int pictureWidth,
                                    int pictureHeight);
-    const QImage& Picture() const { return Bitmap; }
+    // The picture of the resources it shows, and its size.
+    const std::string& PictureName() const { return Bitmap; }
+    fw::Size PictureSize() const { return bitmapSize_; }
     // Whether the picture is drawn now: only while no MDI child is open (a minimised one counts).
     bool ShowsPicture() const;
 
-protected:
-    QWidget* MakeWidget(QWidget* parentWidget) override;
+    void Paint(fw::DC& dc, bool erase, const fw::Rect& rect) override;
+    // A size change invalidates the whole client, so the picture is drawn again re-centred.
+    void EvSize(int sizeType, const fw::Size& size) override;
 
 private:
-    QImage Bitmap;  // BMP_VELDRIX
+    std::string Bitmap;  // BMP_VELDRIX
+    fw::Size bitmapSize_;
 };

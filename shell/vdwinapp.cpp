@@ -3,7 +3,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -217,8 +216,8 @@ void TVDwinApp::InitMainWindow()
 bool TVDwinApp::CanClose()
 {
     Window* main = GetMainWindow();
-    if (main && main->GetWidget() && GetOptions() && !main->GetWidget()->isMinimized())
-        GetOptions()->StartZoomed = main->GetWidget()->isMaximized();
+    if (main && main->IsWindow() && GetOptions() && !main->IsIconic())
+        GetOptions()->StartZoomed = main->IsZoomed();
     return fw::Application::CanClose();
 }
 

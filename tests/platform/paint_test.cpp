@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include "platform/dc.h"
+#include "platform/dcrecorder.h"
 #include "platform/printing.h"
+#include "platform/resourceregistry.h"
 #include "platform/services.h"
 #include "platform/window.h"
 #include "windowtest.h"
@@ -38,6 +40,47 @@ TEST_F(PaintTest, WindowPaintsThroughTheDeviceContext) {
   EXPECT_GE(window.paints, 1);
   EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
   EXPECT_NE(image.pixelColor(30, 30), QColor(255, 0, 0));
+}
+
+// A picture of two halves, red and blue, drawn stretched into a rectangle of a moved origin.
+class PictureWindow : public Window {
+ public:
+  void Paint(DC& dc, bool, const Rect&) override {
+    dc.SetViewportOrg(10, 10);
+    dc.DrawPicture("TWO_HALVES", Rect{0, 0, 40, 20});
+  }
+};
+
+TEST_F(PaintTest, PictureIsStretchedIntoItsLogicalRectangle) {
+  ResourceRegistry::Instance().AddPicture("TWO_HALVES", [] {
+    QImage picture(4, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 2; ++y) picture.setPixelColor(x, y, x < 2 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    return picture;
+  });
+  EXPECT_EQ(ResourceRegistry::Instance().PictureSize("TWO_HALVES"), (Size{4, 2}));
+  EXPECT_EQ(ResourceRegistry::Instance().PictureSize("NO_SUCH_PICTURE"), (Size{0, 0}));
+  PictureWindow window;
+  ASSERT_TRUE(window.Create());
+  window.GetWidget()->resize(60, 40);
+  window.Show();
+  QImage image = window.GetWidget()->grab().toImage();
+  struct Case {
+    int x, y;
+    QColor colour;
+  };
+  const Case cases[] = {{.x = 12, .y = 12, .colour = QColor(255, 0, 0)}, {.x = 29, .y = 29, .colour = QColor(255, 0, 0)},
+                        {.x = 31, .y = 12, .colour = QColor(0, 0, 255)}, {.x = 49, .y = 29, .colour = QColor(0, 0, 255)}};
+  for (const Case& c : cases) EXPECT_EQ(image.pixelColor(c.x, c.y), c.colour) << c.x << "," << c.y;
+  for (QPoint outside : {QPoint(5, 5), QPoint(55, 20), QPoint(20, 35)}) {
+    EXPECT_NE(image.pixelColor(outside), QColor(255, 0, 0));
+    EXPECT_NE(image.pixelColor(outside), QColor(0, 0, 255));
+  }
+  RecorderDC recorder;
+  window.Paint(recorder, true, Rect{});
+  ASSERT_FALSE(recorder.Records().empty());
+  EXPECT_EQ(recorder.Records().back().ToString(), "Picture 0,0 40,20 TWO_HALVES");
+  EXPECT_EQ(recorder.Records().back().devicePoints, (std::vector<Point>{{10, 10}, {50, 30}}));
 }
 
 class TwoPages : public Printout {

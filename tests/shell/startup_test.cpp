@@ -10,6 +10,7 @@
 #include <string>
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QScreen>
 
 #include "engine/species.h"
@@ -20,6 +21,7 @@
 #include "metdata/metdatawriter.h"
 #include "platform/dialog.h"
 #include "platform/mdi.h"
+#include "platform/resourceregistry.h"
 #include "platform/scriptedservices.h"
 #include "resources/resources.h"
 #include "shell/owlmain.h"
@@ -449,10 +451,11 @@ TEST_F(StartUp, TheEmptyClientShowsThePicture)
     VDMDIClient* client = app->GetClient();
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(client->ShowsPicture());
-    EXPECT_FALSE(client->Picture().isNull());
+    const QImage picture = fw::ResourceRegistry::Instance().LoadPicture(client->PictureName());
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(client->PictureSize(), (fw::Size{picture.width(), picture.height()}));
     QImage shot(client->GetWidget()->size(), QImage::Format_RGB32);
     client->GetWidget()->render(&shot);
-    const QImage& picture = client->Picture();
     const fw::Point origin = VDMDIClient::PictureOrigin(shot.width(), shot.height(),
                                                         picture.width(), picture.height());
     const int cx = origin.x + picture.width() / 2;
@@ -476,7 +479,7 @@ TEST_F(StartUp, ClosingTheLastChildBringsTheWholePictureBack)
     VDMDIClient* client = app->GetClient();
     auto* area = qobject_cast<QAbstractScrollArea*>(client->GetWidget());
     ASSERT_NE(area, nullptr);
-    const QImage& picture = client->Picture();
+    const QImage picture = fw::ResourceRegistry::Instance().LoadPicture(client->PictureName());
     const fw::Point origin =
         VDMDIClient::PictureOrigin(area->width(), area->height(), picture.width(), picture.height());
     const QPoint centre(origin.x + picture.width() / 2, origin.y + picture.height() / 2);

@@ -299,7 +299,8 @@ void RecorderDC::FillRect(const Rect& rect, const Brush& brush) {
 }
 
 void RecorderDC::DrawPicture(const std::string& pictureName, const Rect& destination) {
-  Add(DrawRecord::Kind::Picture, {Point{destination.left, destination.top}, Point{destination.right, destination.bottom}})
+  Add(DrawRecord::Kind::Picture,
+      {Point{destination.left, destination.top}, Point{destination.right, destination.bottom}})
       .text = pictureName;
 }
 

@@ -13,16 +13,16 @@ struct DrawRecord {
   enum class Kind {
     // Drawing operations.
     MoveTo,
-    LineTo, // points: from (the current position), to
+    LineTo,  // points: from (the current position), to
     Polyline,
     Polygon,
-    Rectangle, // points: (left, top), (right, bottom)
+    Rectangle,  // points: (left, top), (right, bottom)
     Ellipse,
-    Pie, // points: box corners, then the two radial points
+    Pie,  // points: box corners, then the two radial points
     FillRect,
-    Picture, // points: (left, top), (right, bottom); text: the picture's name
-    TextOut,    // points: the position (the current position with UpdateCP)
-    ExtTextOut, // points: the position, then the rectangle's corners when one was given
+    Picture,     // points: (left, top), (right, bottom); text: the picture's name
+    TextOut,     // points: the position (the current position with UpdateCP)
+    ExtTextOut,  // points: the position, then the rectangle's corners when one was given
     // State changes.
     SelectPen,
     SelectBrush,

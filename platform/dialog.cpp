@@ -2,10 +2,10 @@
 #include "platform/dialog.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QAction>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTimer>
@@ -67,7 +67,8 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
   QWidget* controls = widget;
   controlsWidget_.clear();
   menuBar_.clear();
-  if (const MenuTemplate* menu = dialog->menuName.empty() ? nullptr : ResourceRegistry::Instance().FindMenu(dialog->menuName)) {
+  if (const MenuTemplate* menu =
+          dialog->menuName.empty() ? nullptr : ResourceRegistry::Instance().FindMenu(dialog->menuName)) {
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -228,7 +229,8 @@ std::string Dialog::GetMenuItemText(int id) {
 void Dialog::ChooseMenuItem(int id) {
   QAction* action = UpdatedMenuAction(id);
   if (!action) ReportFailure("no menu item " + std::to_string(id) + " in " + resourceName_);
-  else if (!action->isEnabled()) ReportFailure("menu item " + std::to_string(id) + " of " + resourceName_ + " is disabled");
+  else if (!action->isEnabled())
+    ReportFailure("menu item " + std::to_string(id) + " of " + resourceName_ + " is disabled");
   else action->trigger();
 }
 

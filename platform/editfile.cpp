@@ -58,7 +58,10 @@ class SearchDialog : public Dialog {
  public:
   SearchDialog(Window* parent, bool replace, std::string& text, std::string& replacement, bool& matchCase)
       : Dialog(parent, replace ? "FW_REPLACEDIALOG" : "FW_FINDDIALOG"),
-        replace_(replace), text_(text), replacement_(replacement), matchCase_(matchCase) {
+        replace_(replace),
+        text_(text),
+        replacement_(replacement),
+        matchCase_(matchCase) {
     OnCommand(ID_REPLACEALL, [this] {
       Take();
       Destroy(ID_REPLACEALL);
@@ -180,7 +183,8 @@ int EditFile::ReplaceAll(const std::string& text, const std::string& replacement
 }
 
 void EditFile::SearchAgain() {
-  if (!FindNext(searchText_, matchCase_)) MessageBox(this, "Cannot find \"" + searchText_ + "\".", "Find", MB_ICONINFORMATION);
+  if (!FindNext(searchText_, matchCase_))
+    MessageBox(this, "Cannot find \"" + searchText_ + "\".", "Find", MB_ICONINFORMATION);
 }
 
 void EditFile::CmFind() {

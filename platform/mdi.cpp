@@ -134,7 +134,8 @@ void MdiClient::ChildGone(MdiChild* child) {
     QMdiArea* area = Area(this);
     QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
     MdiChild* next = nullptr;
-    if (sub && sub != child->GetWidget() && (sub->isVisible() || sub->isMinimized())) next = reinterpret_cast<MdiChild*>(sub->property("fwChild").value<quintptr>());
+    if (sub && sub != child->GetWidget() && (sub->isVisible() || sub->isMinimized()))
+      next = reinterpret_cast<MdiChild*>(sub->property("fwChild").value<quintptr>());
     if (next) ChildActivated(next);
     else if (MdiFrame* frame = Frame()) frame->MergeMenu(nullptr);
   }
@@ -258,7 +259,8 @@ void MdiChild::SetupWindow() {
     frameExtra_ = Size{frame.left() + frame.right(), frame.top() + frame.bottom()};
     if (fitsClient) sub->setFixedSize(inner->size() + QSize(frameExtra_.cx, frameExtra_.cy));
     // Sizes are reported from the client area, which the sub-window's frame surrounds.
-    if (auto* events = sub->findChild<WindowEvents*>(QString(), Qt::FindDirectChildrenOnly)) events->ReportResize(false);
+    if (auto* events = sub->findChild<WindowEvents*>(QString(), Qt::FindDirectChildrenOnly))
+      events->ReportResize(false);
     auto* areaEvents = new ChildAreaEvents(this);
     areaEvents->setParent(sub);
     inner->installEventFilter(areaEvents);

@@ -8,7 +8,6 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPrinter>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>

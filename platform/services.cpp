@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>

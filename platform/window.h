@@ -39,7 +39,10 @@ class CommandEnabler {
   bool WasHandled() const { return handled_; }
   void MarkHandled() { handled_ = true; }
   // A new text for the item (its label changes with the state it toggles).
-  void SetText(const std::string& text) { text_ = text; hasText_ = true; }
+  void SetText(const std::string& text) {
+    text_ = text;
+    hasText_ = true;
+  }
   bool HasText() const { return hasText_; }
   const std::string& GetText() const { return text_; }
 

@@ -251,9 +251,7 @@ int EditIrrigation(fw::Window* parent) {
   return result;
 }
 
-void BroadcastScenarioChanged() {
-  fw::BroadcastToMdiChildren(UM_SCENARIOCHANGED);
-}
+void BroadcastScenarioChanged() { fw::BroadcastToMdiChildren(UM_SCENARIOCHANGED); }
 
 void RunGreenhouseCommand(fw::Window* mainWindow) {
   TGlobalOptions* options = GetOptions();

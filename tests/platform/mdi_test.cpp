@@ -1,6 +1,8 @@
 // MDI frame, client and children: command routing and disabled items, broadcasts to MDI
 // children passed on to hosted dialogs, a vetoed deactivation, and the kinds of children:
 // hidden until shown, self-painting, with icon and initial rectangle, fitted to a hosted dialog.
+#include "platform/mdi.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,7 +14,6 @@
 
 #include "platform/application.h"
 #include "platform/dialog.h"
-#include "platform/mdi.h"
 #include "platform/resourceregistry.h"
 #include "windowtest.h"
 
@@ -351,8 +352,8 @@ TEST_F(MdiTest, SelfPaintingChildGetsMouseAndKeysInClientCoordinates) {
   mouse(QEvent::MouseButtonPress, Qt::RightButton, QPoint(40, 50), Qt::ShiftModifier);
   QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QCoreApplication::sendEvent(area, &key);
-  EXPECT_EQ(chart->events,
-            (std::vector<std::string>{"down 12,34", "up 13,35", "right 40,50 shift", "key " + std::to_string(VK_LEFT)}));
+  EXPECT_EQ(chart->events, (std::vector<std::string>{"down 12,34", "up 13,35", "right 40,50 shift",
+                                                     "key " + std::to_string(VK_LEFT)}));
 }
 
 TEST_F(MdiTest, ChildIconAndInitialRectangle) {

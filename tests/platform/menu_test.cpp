@@ -1,6 +1,8 @@
 // Menus: pop-up menus at the cursor whose choice reaches the window's command handlers (and
 // the scripted double that answers them), enablers that rename items, items with shortcuts,
 // and a menu bar in a dialog whose commands reach the dialog and the edit inside it.
+#include "platform/menu.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -8,15 +10,14 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/editfile.h"
 #include "platform/mdi.h"
-#include "platform/menu.h"
 #include "platform/resourceregistry.h"
 #include "windowtest.h"
 
@@ -138,7 +139,10 @@ TEST_F(MenuTest, PopupChoiceArrivesAfterTheMenuClosesAtTheHandler) {
     std::vector<int> chosen;
   };
   const Case cases[] = {
-      {.weekly = true, .answer = CM_WEEKLY, .texts = {"Location &Met Data", "&Graph", "&Weekly Table"}, .chosen = {CM_WEEKLY}},
+      {.weekly = true,
+       .answer = CM_WEEKLY,
+       .texts = {"Location &Met Data", "&Graph", "&Weekly Table"},
+       .chosen = {CM_WEEKLY}},
       {.weekly = false, .answer = CM_GRAPH, .texts = {"Location &Met Data", "&Graph"}, .chosen = {CM_GRAPH}},
       {.weekly = true, .answer = 0, .texts = {"Location &Met Data", "&Graph", "&Weekly Table"}, .chosen = {}},
   };
@@ -369,8 +373,8 @@ TEST_F(MenuTest, EditFileFindsAndReplacesThroughItsSearchDialogs) {
 TEST_F(MenuTest, ReadOnlyEditFileOffersNoChangingCommand) {
   CommentDialog dialog(true);
   ASSERT_TRUE(dialog.Create());
-  const std::pair<int, bool> items[] = {{CM_EDITUNDO, false},    {CM_EDITCOPY, true},   {CM_EDITPASTE, false},
-                                        {CM_EDITDELETE, false},  {CM_EDITREPLACE, false}, {CM_FINDNEXT, true},
+  const std::pair<int, bool> items[] = {{CM_EDITUNDO, false},   {CM_EDITCOPY, true},     {CM_EDITPASTE, false},
+                                        {CM_EDITDELETE, false}, {CM_EDITREPLACE, false}, {CM_FINDNEXT, true},
                                         {CM_EDITFIND, true}};
   for (const auto& [id, enabled] : items) EXPECT_EQ(dialog.IsMenuItemEnabled(id), enabled) << id;
   dialog.Destroy();

@@ -69,8 +69,10 @@ TEST_F(PaintTest, PictureIsStretchedIntoItsLogicalRectangle) {
     int x, y;
     QColor colour;
   };
-  const Case cases[] = {{.x = 12, .y = 12, .colour = QColor(255, 0, 0)}, {.x = 29, .y = 29, .colour = QColor(255, 0, 0)},
-                        {.x = 31, .y = 12, .colour = QColor(0, 0, 255)}, {.x = 49, .y = 29, .colour = QColor(0, 0, 255)}};
+  const Case cases[] = {{.x = 12, .y = 12, .colour = QColor(255, 0, 0)},
+                        {.x = 29, .y = 29, .colour = QColor(255, 0, 0)},
+                        {.x = 31, .y = 12, .colour = QColor(0, 0, 255)},
+                        {.x = 49, .y = 29, .colour = QColor(0, 0, 255)}};
   for (const Case& c : cases) EXPECT_EQ(image.pixelColor(c.x, c.y), c.colour) << c.x << "," << c.y;
   for (QPoint outside : {QPoint(5, 5), QPoint(55, 20), QPoint(20, 35)}) {
     EXPECT_NE(image.pixelColor(outside), QColor(255, 0, 0));

@@ -3,12 +3,15 @@
 #include "foundation/globaloptions.h"
 
 #include "foundation/lqrsini.h"
+#include "foundation/numbertext.h"
 #include "foundation/paths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -27,18 +30,38 @@ std::string WorkingDirectory() {
     return here.string();
 }
 
-// A model constant that is not a positive finite number would make every result NaN.
-float PositiveOr(double value, float fallback) {
-    float narrowed = static_cast<float>(value);
-    return (std::isfinite(narrowed) && narrowed > 0.0f) ? narrowed : fallback;
-}
+// The range a value's dialog accepts; a value read outside it (or not finite) is replaced by
+// its default and noted for the user.
+struct Range {
+    double low;
+    double high;
+};
+constexpr Range moistureStorageRange{0.0001, 200.0};
+constexpr Range evapotranspirationRange{0.4, 1.5};
+constexpr Range humidityRatioRange{0.5, 1.2};
+constexpr Range matchLevelRange{0.0, 1.0};
+constexpr Range irrigationRange{0.0, 200.0};
+constexpr Range weightRange{0.0, 1.0};
+constexpr Range anyFiniteValue{-3.4e38, 3.4e38};
 
-int TruncatedToInt(float value) {
-    if (!std::isfinite(value)) return 0;
-    double truncated = std::trunc(static_cast<double>(value));
-    if (truncated > 2147483647.0) return 2147483647;
-    if (truncated < -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(truncated);
+// Narrows a value read for key (item index) to float when it is finite and inside range;
+// otherwise keeps fallback and adds a note.
+float Checked(double value, const Range& range, float fallback, const char* key, int index,
+              std::vector<std::string>& notes) {
+    const float narrowed = static_cast<float>(value);
+    // Compared in single precision, as the dialogs' validators compare: 1.2 stored as
+    // 1.2000000477 is inside 0.5 to 1.2.
+    if (std::isfinite(narrowed) && narrowed >= static_cast<float>(range.low) &&
+        narrowed <= static_cast<float>(range.high)) {
+        return narrowed;
+    }
+    std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
+    const std::string problem = std::isfinite(narrowed) ? "lies outside " + FormatGeneral(range.low) + " to " +
+                                                              FormatGeneral(range.high)
+                                                        : std::string("is not a finite number");
+    notes.push_back("The value " + FormatGeneral(value) + " of " + where + " " + problem + "; " +
+                    FormatGeneral(fallback) + " is used instead.");
+    return fallback;
 }
 
 TColumnStates* ColumnStatesOf(TGlobalOptions& options, int which) {
@@ -59,7 +82,9 @@ void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const c
             LQRSstring value = ini.GetString(valuesKey, i);
             if (value.empty()) break;
             LQRSstring label = ini.GetString(labelsKey, i);
-            list.Add(valuelabelStruct(static_cast<float>(value.AsDouble()), label));  // fails once full
+            const float classValue = static_cast<float>(value.AsDouble());
+            if (!std::isfinite(classValue)) continue;  // a class without a place in the order
+            list.Add(valuelabelStruct(classValue, label));  // fails once full
         }
     }
     if (list.IsEmpty()) list.SetDefaults();
@@ -166,16 +191,18 @@ void TGlobalOptions::Read() {
     DisplayPList = ini.GetInt("DisplayPList", 0) != 0;
     DisplayInterList = ini.GetInt("DisplayInterList", 0) != 0;
 
+    readNotes.clear();
+    // Read a decimal of key (item index) when its first item is given; keep the default else.
+    auto readChecked = [&](const char* key, int index, const Range& range, float& field) {
+        if (IsEmptyItem(ini, key)) return;
+        field = Checked(ini.GetDouble(key, index), range, field, key, index, readNotes);
+    };
     if (!IsEmptyItem(ini, "MaxSoilMoistureStorage")) {
-        MaxSoilMoistureStorage = PositiveOr(ini.GetInt("MaxSoilMoistureStorage", 0), DefaultMaxSoilMoistureStorage);
+        MaxSoilMoistureStorage = Checked(ini.GetInt("MaxSoilMoistureStorage", 0), moistureStorageRange,
+                                         DefaultMaxSoilMoistureStorage, "MaxSoilMoistureStorage", 0, readNotes);
     }
-    if (!IsEmptyItem(ini, "EvapotransporationCoefficient")) {
-        EvapotransporationCoefficient =
-            PositiveOr(ini.GetDouble("EvapotransporationCoefficient", 0), DefaultEvapotransporationCoefficient);
-    }
-    if (!IsEmptyItem(ini, "RH3to9Ratio")) {
-        RH3to9Ratio = PositiveOr(ini.GetDouble("RH3to9Ratio", 0), DefaultRH3to9Ratio);
-    }
+    readChecked("EvapotransporationCoefficient", 0, evapotranspirationRange, EvapotransporationCoefficient);
+    readChecked("RH3to9Ratio", 0, humidityRatioRange, RH3to9Ratio);
 
     auto itemOr = [&](const char* key, const std::string& fallback) {
         LQRSstring item = ini.GetString(key, 0);
@@ -199,16 +226,25 @@ void TGlobalOptions::Read() {
 
     CurrentGreenhouse = ini.GetString("CurrentGreenhouse", 0);
 
-    if (!IsEmptyItem(ini, "MCMinIndexToMap")) MCMinIndexToMap = static_cast<float>(ini.GetDouble("MCMinIndexToMap", 0));
-    CLMinIndexToMap = static_cast<float>(ini.GetDouble("CLMinIndexToMap", 0));
-    if (!IsEmptyItem(ini, "MCMatchNumber")) MCMatchNumber = ini.GetInt("MCMatchNumber", 0);
-    if (!IsEmptyItem(ini, "MC_EquLat")) MC_EquLat = static_cast<float>(ini.GetDouble("MC_EquLat", 0));
-
-    if (!IsEmptyItem(ini, "MC_Params")) {
-        for (int i = 0; i < 5; ++i) MC_Params[i] = static_cast<float>(ini.GetDouble("MC_Params", i));
+    readChecked("MCMinIndexToMap", 0, matchLevelRange, MCMinIndexToMap);
+    CLMinIndexToMap = Checked(ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue, 0.0f, "CLMinIndexToMap", 0, readNotes);
+    if (!IsEmptyItem(ini, "MCMatchNumber")) {
+        const int number = ini.GetInt("MCMatchNumber", 0);
+        if (number >= 0) {
+            MCMatchNumber = number;
+        } else {
+            readNotes.push_back("The value " + FormatInt(number) + " of MCMatchNumber lies outside 0 to 2147483647; " +
+                                FormatInt(MCMatchNumber) + " is used instead.");
+        }
     }
-    if (!IsEmptyItem(ini, "MC_Weights")) {
-        for (int i = 0; i < 5; ++i) MC_Weights[i] = static_cast<float>(ini.GetDouble("MC_Weights", i));
+    readChecked("MC_EquLat", 0, anyFiniteValue, MC_EquLat);
+
+    for (int i = 0; i < 5; ++i) {
+        // A missing item reads 0; one that is not finite keeps its default.
+        readChecked("MC_Params", i, anyFiniteValue, MC_Params[i]);
+    }
+    for (int i = 0; i < 5; ++i) {
+        readChecked("MC_Weights", i, weightRange, MC_Weights[i]);
     }
 
     for (int k = 0; k < 8; ++k) {
@@ -217,10 +253,8 @@ void TGlobalOptions::Read() {
         for (int i = 0; i < TColumnStates::Count; ++i) states[i] = ini.GetInt(columnKeys[k], i);
     }
 
-    if (!IsEmptyItem(ini, "CurrentIrrigation")) {
-        CurrentIrrigation[0] = static_cast<float>(ini.GetDouble("CurrentIrrigation", 0));
-        CurrentIrrigation[1] = static_cast<float>(ini.GetDouble("CurrentIrrigation", 1));
-    }
+    readChecked("CurrentIrrigation", 0, irrigationRange, CurrentIrrigation[0]);
+    readChecked("CurrentIrrigation", 1, irrigationRange, CurrentIrrigation[1]);
 
     std::fill(std::begin(CLWeekFlags), std::end(CLWeekFlags), false);
     CLWeeklyFile = ini.GetString("CLWeeklyFile", 0) == "weekly";
@@ -257,7 +291,7 @@ bool TGlobalOptions::Write(std::string* error) {
     ini.SetInt("CLSymbolLegend", 0, CLSymbolLegend ? 1 : 0);
     ini.SetInt("MCSymbolLegend", 0, MCSymbolLegend ? 1 : 0);
 
-    ini.SetInt("MaxSoilMoistureStorage", 0, TruncatedToInt(MaxSoilMoistureStorage));
+    ini.SetInt("MaxSoilMoistureStorage", 0, TruncateToInt(MaxSoilMoistureStorage));
     ini.SetDouble("EvapotransporationCoefficient", 0, EvapotransporationCoefficient);
     ini.SetDouble("RH3to9Ratio", 0, RH3to9Ratio);
 
@@ -294,6 +328,12 @@ bool TGlobalOptions::Write(std::string* error) {
     if (!ini.Write()) {
         if (error) *error = ini.LastError();
         ini.DiscardChanges();
+        return false;
+    }
+    // The file was written with every setting that could be stored; one that could not is
+    // told to the caller.
+    if (!ini.RefusedChange().empty()) {
+        if (error) *error = ini.RefusedChange();
         return false;
     }
     if (error) error->clear();

@@ -82,10 +82,14 @@ public:
     TGlobalOptions& operator=(const TGlobalOptions&) = delete;
 
     // Reads section "General Options" of IniFile; a missing or unreadable file gives every
-    // default. Never changes the file.
+    // default. Never changes the file. A value outside the range its dialog accepts, or not
+    // finite, keeps its default; ReadNotes() then holds one sentence per such value.
     void Read();
+    const std::vector<std::string>& ReadNotes() const { return readNotes; }
     // Writes section "General Options" of IniFile, keeping every other section. Returns false
     // (with a reason in *error) when the file could not be written; the old file is then intact.
+    // Also false when a setting could not be stored without changing the file's structure (a
+    // directory name holding a line end): the other settings are written then.
     bool Write(std::string* error = nullptr);
     // Off: the destructor does not write (the caller wrote already and reported the result).
     void SetWriteOnDestroy(bool on) { writeOnDestroy = on; }
@@ -149,6 +153,7 @@ public:
 
 private:
     bool writeOnDestroy = false;
+    std::vector<std::string> readNotes;
 };
 
 // The program-wide record. Never null: when none is installed, a record with every default

@@ -3,6 +3,7 @@
 
 #include "foundation/numbertext.h"
 #include "foundation/safefile.h"
+#include "foundation/textencoding.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,12 +20,38 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-// A line end inside a stored text would split its line when the file is read back.
-std::string OneLine(const std::string& text) {
-    std::string out = text;
-    std::replace(out.begin(), out.end(), '\r', ' ');
-    std::replace(out.begin(), out.end(), '\n', ' ');
-    return out;
+bool HoldsLineBreakOrNul(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+// Line starts that the reader takes for something other than an entry.
+bool StartsLikeStructure(const std::string& text) {
+    return StartsWith(text, "[") || StartsWith(text, "PARSECNAME") || StartsWith(text, "PARENTNAME");
+}
+
+// Why text cannot be stored as a key so that the file reads back the same; empty when it can.
+std::string KeyProblem(const std::string& key) {
+    if (HoldsLineBreakOrNul(key)) return "it holds a line end or a NUL";
+    if (key.find('=') != std::string::npos) return "it holds \"=\"";
+    LQRSstring stripped(key);
+    stripped.Strip();
+    if (stripped != key) return "it begins or ends with characters the reader removes";
+    if (StartsLikeStructure(key)) return "it would read back as a section header or a section link";
+    return std::string();
+}
+
+// Why text cannot be stored as a value, a section name or a link name; empty when it can.
+std::string TextProblem(const std::string& text) {
+    return HoldsLineBreakOrNul(text) ? "it holds a line end or a NUL" : std::string();
+}
+
+// Why text cannot be the first-line comment; empty when it can.
+std::string CommentProblem(const std::string& text) {
+    if (text.empty()) return std::string();
+    if (HoldsLineBreakOrNul(text)) return "it holds a line end or a NUL";
+    if (StartsLikeStructure(text) || text.find('=') != std::string::npos ||
+        WithoutByteOrderMark(text).size() != text.size()) {
+        return "it would read back as something other than a comment";
+    }
+    return std::string();
 }
 
 int ClampToInt(long value) {
@@ -67,7 +94,8 @@ bool LQRSini::Read() {
     }
     if (in.bad()) return false;
     unreadable = false;
-    Parse(text);
+    // An editor may have put a byte-order mark before the first line.
+    Parse(std::string(WithoutByteOrderMark(text)));
     return true;
 }
 
@@ -116,24 +144,37 @@ void LQRSini::Parse(const std::string& text) {
 }
 
 std::string LQRSini::Serialise() const {
+    // Every text here passed the checks of the changes that stored it, or was read from a file
+    // line, so each line reads back as what it was.
     std::string out;
     if (!comment.empty()) {
-        out += OneLine(comment);
+        out += comment;
         out += lineEnd;
         out += lineEnd;
     }
     for (const auto& section : sections) {
-        out += "[" + OneLine(section->name) + "]" + lineEnd;
+        out += "[" + section->name + "]" + lineEnd;
         if (section->hasParent) {
-            out += "PARSECNAME=" + OneLine(section->parentSection) + lineEnd;
-            out += "PARENTNAME=" + OneLine(section->parentKey) + lineEnd;
+            out += "PARSECNAME=" + section->parentSection + lineEnd;
+            out += "PARENTNAME=" + section->parentKey + lineEnd;
         }
         for (const auto& entry : section->entries) {
-            out += OneLine(entry->key) + "=" + OneLine(entry->value) + lineEnd;
+            // A key read from a line that began with blanks may start like a header or a link;
+            // the reader strips a leading blank from keys, so one keeps the line an entry.
+            if (StartsLikeStructure(entry->key)) out += " ";
+            out += entry->key + "=" + entry->value + lineEnd;
         }
         out += lineEnd;
     }
     return out;
+}
+
+bool LQRSini::Refuse(const std::string& what, const std::string& text, const std::string& problem,
+                     const std::string& key) {
+    if (problem.empty()) return false;
+    refusedChange = "Cannot store the " + what + " \"" + text + "\"" + (key.empty() ? "" : " of \"" + key + "\"") +
+                    " in \"" + fileName + "\": " + problem + ".";
+    return true;
 }
 
 bool LQRSini::Write() {
@@ -177,7 +218,7 @@ int LQRSini::EntryCount(const std::string& sectionName) const {
 }
 
 void LQRSini::SetComment(const std::string& text) {
-    if (comment == text) return;
+    if (comment == text || Refuse("comment", text, CommentProblem(text))) return;
     comment = text;
     modified = true;
 }
@@ -231,7 +272,7 @@ void LQRSini::JoinFieldsInto(Entry& entry) {
 void LQRSini::SetField(const std::string& sectionName, const std::string& key, const std::string& value, int index) {
     Split(sectionName, key);
     Entry* entry = FindEntry(sectionName, key);
-    if (!entry) return;
+    if (!entry || Refuse("value", value, TextProblem(value), key)) return;
     if (index >= MaxFields) {
         modified = true;
         return;
@@ -245,7 +286,7 @@ void LQRSini::SetField(const std::string& sectionName, const std::string& key, c
 
 void LQRSini::AppendValue(const std::string& sectionName, const std::string& key, const std::string& text) {
     Entry* entry = FindEntry(sectionName, key);
-    if (!entry) return;
+    if (!entry || Refuse("value", text, TextProblem(text), key)) return;
     entry->value = entry->value + separator + text;
     modified = true;
 }
@@ -270,6 +311,7 @@ void LQRSini::DeleteField(const std::string& sectionName, const std::string& key
 }
 
 void LQRSini::AddSection(const std::string& name) {
+    if (Refuse("section name", name, TextProblem(name))) return;
     auto section = std::make_unique<Section>();
     section->name = name;
     sections.push_back(std::move(section));
@@ -278,7 +320,7 @@ void LQRSini::AddSection(const std::string& name) {
 
 void LQRSini::AddEntry(const std::string& sectionName, const std::string& key, const std::string& value) {
     Section* section = FindSection(sectionName);
-    if (!section) return;
+    if (!section || Refuse("key", key, KeyProblem(key)) || Refuse("value", value, TextProblem(value), key)) return;
     auto entry = std::make_unique<Entry>();
     entry->key = key;
     entry->value = value;
@@ -288,7 +330,7 @@ void LQRSini::AddEntry(const std::string& sectionName, const std::string& key, c
 
 void LQRSini::SetValue(const std::string& sectionName, const std::string& key, const std::string& value) {
     Entry* entry = FindEntry(sectionName, key);
-    if (!entry) return;
+    if (!entry || Refuse("value", value, TextProblem(value), key)) return;
     entry->value = value;
     modified = true;
 }
@@ -321,7 +363,7 @@ void LQRSini::DeleteSection(const std::string& name) {
 
 void LQRSini::RenameSection(const std::string& name, const std::string& newName) {
     Section* section = FindSection(name);
-    if (!section) return;
+    if (!section || Refuse("section name", newName, TextProblem(newName))) return;
     section->name = newName;
     modified = true;
     if (section->hasParent) {
@@ -331,7 +373,7 @@ void LQRSini::RenameSection(const std::string& name, const std::string& newName)
 
 void LQRSini::RenameKey(const std::string& sectionName, const std::string& key, const std::string& newKey) {
     Entry* entry = FindEntry(sectionName, key);
-    if (!entry) return;
+    if (!entry || Refuse("key", newKey, KeyProblem(newKey))) return;
     entry->key = newKey;
     modified = true;
     if (entry->isChildLink) {
@@ -341,7 +383,10 @@ void LQRSini::RenameKey(const std::string& sectionName, const std::string& key, 
 
 void LQRSini::SetParent(const std::string& sectionName, const std::string& parentSection, const std::string& parentKey) {
     Section* section = FindSection(sectionName);
-    if (!section) return;
+    if (!section || Refuse("section name", parentSection, TextProblem(parentSection)) ||
+        Refuse("key", parentKey, KeyProblem(parentKey))) {
+        return;
+    }
     section->parentSection = parentSection;
     section->parentKey = parentKey;
     section->hasParent = true;
@@ -395,6 +440,8 @@ void LQRSini::SetString(const std::string& key, int index, const std::string& va
     // Copies: the arguments may refer to this object's own texts.
     std::string section = currentSection;
     std::string text = value;
+    // Nothing is added for a change that cannot be stored.
+    if (Refuse("key", key, KeyProblem(key)) || Refuse("value", text, TextProblem(text), key)) return;
     if (!FindSection(section)) AddSection(section);
     if (!FindEntry(section, key)) AddEntry(section, key, std::string());
     SetField(section, key, text, index);

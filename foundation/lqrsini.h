@@ -47,6 +47,11 @@ public:
     // LastError() says why. A file that existed but could not be read is never replaced.
     bool Write();
     const std::string& LastError() const { return lastError; }
+    // A change whose key, value, name or comment would read back as something else (a key that
+    // starts with "[" or holds "=", a line end, a NUL ...) is refused and not made, so that a
+    // written file keeps its structure. Empty when no change was refused; otherwise the reason
+    // for the last refusal, for the user.
+    const std::string& RefusedChange() const { return refusedChange; }
     bool IsModified() const { return modified; }
     // Forgets the change mark, so that the destructor does not write.
     void DiscardChanges() { modified = false; }
@@ -142,7 +147,12 @@ private:
     bool unreadable = false;
     LQRSstring numberText;
     std::string lastError;
+    std::string refusedChange;
 
+    // Records the refusal and returns true when problem is not empty; key names the entry a
+    // refused value was meant for.
+    bool Refuse(const std::string& what, const std::string& text, const std::string& problem,
+                const std::string& key = std::string());
     void Parse(const std::string& text);
     void JoinFieldsInto(Entry& entry);
 };

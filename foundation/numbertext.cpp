@@ -34,16 +34,6 @@ std::string FloatText(double value, std::chars_format format, int precision) {
 
 // printf prints infinity and NaN as "inf" and "nan" (with '-' when negative); to_chars agrees.
 
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-    if (text.size() < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i]) return false;
-    }
-    return true;
-}
-
 // Parses the longest leading number of text (no leading space, sign allowed) and returns the
 // count of characters used, 0 when there is no number.
 std::size_t ParseNumberPrefix(std::string_view text, double& value) {
@@ -58,34 +48,20 @@ std::size_t ParseNumberPrefix(std::string_view text, double& value) {
     const char* first = rest.data();
     const char* last = rest.data() + rest.size();
     double magnitude = 0.0;
-    std::size_t used = 0;
-    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        auto r = std::from_chars(first + 2, last, magnitude, std::chars_format::hex);
-        if (r.ec == std::errc() || r.ec == std::errc::result_out_of_range) {
-            used = static_cast<std::size_t>(r.ptr - first);
-        } else {
-            // "0x" without hexadecimal digits: the number is the leading 0.
-            magnitude = 0.0;
-            used = 1;
-        }
-    } else if (StartsWithNoCase(rest, "inf") || StartsWithNoCase(rest, "nan")) {
-        auto r = std::from_chars(first, last, magnitude, std::chars_format::general);
-        if (r.ec != std::errc()) return 0;
-        used = static_cast<std::size_t>(r.ptr - first);
-    } else {
-        // Only digits, one point and an exponent: from_chars must not see a second sign.
-        if (rest.empty() || !(IsDecimalDigit(rest[0]) || rest[0] == '.')) return 0;
-        auto r = std::from_chars(first, last, magnitude, std::chars_format::general);
-        if (r.ec == std::errc::invalid_argument) return 0;
-        used = static_cast<std::size_t>(r.ptr - first);
-        if (r.ec == std::errc::result_out_of_range) {
-            // strtod gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell
-            // them apart by the exponent's sign.
-            std::string_view number = rest.substr(0, used);
-            std::size_t e = number.find_first_of("eE");
-            bool tinyExponent = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-            magnitude = tinyExponent ? 0.0 : HUGE_VAL;
-        }
+    // Decimal text only: digits, one point and an exponent. No hexadecimal, "inf" or "nan"
+    // (from_chars would take the last two), and no second sign; "0x1A" is the number 0
+    // followed by other text.
+    if (rest.empty() || !(IsDecimalDigit(rest[0]) || rest[0] == '.')) return 0;
+    auto r = std::from_chars(first, last, magnitude, std::chars_format::general);
+    if (r.ec == std::errc::invalid_argument) return 0;
+    std::size_t used = static_cast<std::size_t>(r.ptr - first);
+    if (r.ec == std::errc::result_out_of_range) {
+        // strtod gives HUGE_VAL for overflow and 0 (or a denormal) for underflow; tell them
+        // apart by the exponent's sign.
+        std::string_view number = rest.substr(0, used);
+        std::size_t e = number.find_first_of("eE");
+        bool tinyExponent = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        magnitude = tinyExponent ? 0.0 : HUGE_VAL;
     }
     if (used == 0) return 0;
     value = negative ? -magnitude : magnitude;
@@ -227,4 +203,11 @@ bool ParseLong(std::string_view text, long& value) {
     value = ParseLeadingLong(text.substr(start, i - start));
     i += SkipSpace(text.substr(i));
     return i == text.size();
+}
+
+int TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
 }

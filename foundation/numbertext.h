@@ -28,9 +28,14 @@ std::string PadLeft(std::string text, int width);
 // atol rule: leading white space skipped, optional sign, digits up to the first other
 // character; 0 when there are none; saturates at the limits of long.
 long ParseLeadingLong(std::string_view text);
-// atof rule: leading white space skipped, then the longest leading decimal (or hexadecimal,
-// infinity, nan) number; 0.0 when there is none.
+// atof rule for decimal text: leading white space skipped, then the longest leading decimal
+// number; 0.0 when there is none. Hexadecimal, "inf" and "nan" are not numbers here ("0x10" is
+// 0); only an exponent beyond the range of double gives an infinity, as atof does.
 double ParseLeadingDouble(std::string_view text);
 // Strict form: true when the whole text (white space around it allowed) is one number.
 bool ParseDouble(std::string_view text, double& value);
 bool ParseLong(std::string_view text, long& value);
+
+// The integer part of value (truncated toward zero) as an int: 0 for NaN, the nearest limit for
+// values beyond the range of int. No float reaches an int conversion outside its range.
+int TruncateToInt(double value);

@@ -144,6 +144,10 @@ std::string FindStoredFile(const std::string& storedName) {
     return Exists(current) ? current : std::string();
 }
 
+bool IsStrictlyInsideFolder(const std::string& folder, const std::string& path) {
+    return IsStrictlyInside(fs::path(folder), fs::path(path));
+}
+
 bool StoredFileExists(const std::string& storedName) { return !FindStoredFile(storedName).empty(); }
 
 std::string ResolveInsideFolder(const std::string& baseFolder, const std::string& nameFromFile) {

@@ -39,6 +39,10 @@ std::string FileNameOf(const std::string& name);
 std::string FindStoredFile(const std::string& storedName);
 bool StoredFileExists(const std::string& storedName);
 
+// True when path names something strictly inside folder, comparing their parts as written (the
+// caller resolves links first when they matter); the folder itself is not inside.
+bool IsStrictlyInsideFolder(const std::string& folder, const std::string& path);
+
 // Resolves a name read from a file (comment files, map files) inside baseFolder: a relative name
 // is taken relative to baseFolder, an absolute one as it is; the result is returned only when it
 // stays inside baseFolder (no ".." escape, no absolute name elsewhere, no symbolic link leading

@@ -1,6 +1,8 @@
 // Safe file writing: temporary file beside the target, write, flush to disk, check, rename.
 #include "foundation/safefile.h"
 
+#include "foundation/paths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -50,17 +52,35 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::atomic<unsigned> temporaryCounter{0};
 
+// Why a write through the link at path is refused; empty when its target is a regular file
+// inside the working folder (the current directory).
+std::string LinkRefusal(const std::string& path) {
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) return "it is a symbolic link that leads nowhere";
+    if (!fs::is_regular_file(target, ec)) return "it is a symbolic link to something other than a file";
+    const fs::path working = fs::canonical(fs::current_path(ec), ec);
+    if (ec) return "the working folder cannot be found";
+    if (!IsStrictlyInsideFolder(working.string(), target.string())) {
+        return "it is a symbolic link to a file outside the working folder";
+    }
+    return std::string();
+}
+
 }  // namespace
 
 bool WriteFileSafely(const std::string& requestedPath, std::string_view contents, std::string* error) {
     if (requestedPath.empty()) return Fail(error, "Cannot write a file without a name.");
 
-    // A symbolic link stays a link: the file it points to is the one replaced.
+    // A symbolic link stays a link and the file it points to is replaced, but only a regular
+    // file inside the working folder: a link must not carry a write anywhere else.
     std::string path = requestedPath;
     std::error_code ec;
     if (fs::is_symlink(path, ec)) {
-        fs::path resolved = fs::weakly_canonical(path, ec);
-        if (!ec) path = resolved.string();
+        std::string refusal = LinkRefusal(path);
+        if (!refusal.empty()) return Fail(error, Reason(requestedPath, refusal, 0));
+        path = fs::canonical(path, ec).string();
+        if (ec) return Fail(error, Reason(requestedPath, "the link cannot be followed", ec.value()));
     }
 
     struct stat old {};

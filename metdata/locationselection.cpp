@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "foundation/paths.h"
+#include "foundation/textencoding.h"
 #include "metdata/metdatabase.h"
 #include "metdata/textfield.h"
 
@@ -66,10 +67,10 @@ int TLocationSelection::read(const char* file) {
     if (found.empty() || !std::filesystem::is_regular_file(found, error)) return 0;
     std::ifstream in(found, std::ios::binary);
     if (!in) return 0;
+    SkipByteOrderMark(in);
     std::string line;
     if (std::getline(in, line)) {
         dropLineEnd(line);
-        if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);  // a UTF-8 byte-order mark
         title_ = line;
     }
     std::unordered_set<std::int32_t> seen;

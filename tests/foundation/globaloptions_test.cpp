@@ -254,7 +254,8 @@ TEST_F(GlobalOptionsTest, BadModelConstantsFallBackToDefaults) {
         {"MaxSoilMoistureStorage=-5", 100.0f, 0.8f, 0.85f},
         {"MaxSoilMoistureStorage=0.9", 100.0f, 0.8f, 0.85f},
         {"MaxSoilMoistureStorage=abc", 100.0f, 0.8f, 0.85f},
-        {"MaxSoilMoistureStorage=250", 250.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=250", 100.0f, 0.8f, 0.85f},  // above the dialog's 200
+        {"MaxSoilMoistureStorage=200", 200.0f, 0.8f, 0.85f},
         {"EvapotransporationCoefficient=0", 100.0f, 0.8f, 0.85f},
         {"EvapotransporationCoefficient=-0.2", 100.0f, 0.8f, 0.85f},
         {"EvapotransporationCoefficient=nan", 100.0f, 0.8f, 0.85f},
@@ -273,6 +274,86 @@ TEST_F(GlobalOptionsTest, BadModelConstantsFallBackToDefaults) {
         EXPECT_EQ(o->EvapotransporationCoefficient, c.coefficient) << c.line;
         EXPECT_EQ(o->RH3to9Ratio, c.ratio) << c.line;
     }
+}
+
+TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndFallBack) {
+    struct Case {
+        const char* line;
+        float (*field)(const TGlobalOptions&);
+        float expected;
+        bool noted;
+    };
+    auto irrigationWinter = [](const TGlobalOptions& o) { return o.CurrentIrrigation[0]; };
+    auto irrigationSummer = [](const TGlobalOptions& o) { return o.CurrentIrrigation[1]; };
+    auto matchLevel = [](const TGlobalOptions& o) { return o.MCMinIndexToMap; };
+    auto weight2 = [](const TGlobalOptions& o) { return o.MC_Weights[1]; };
+    auto param0 = [](const TGlobalOptions& o) { return o.MC_Params[0]; };
+    auto ratio = [](const TGlobalOptions& o) { return o.RH3to9Ratio; };
+    auto coefficient = [](const TGlobalOptions& o) { return o.EvapotransporationCoefficient; };
+    auto matchNumber = [](const TGlobalOptions& o) { return static_cast<float>(o.MCMatchNumber); };
+    auto latitude = [](const TGlobalOptions& o) { return o.MC_EquLat; };
+    auto clLevel = [](const TGlobalOptions& o) { return o.CLMinIndexToMap; };
+    const Case cases[] = {
+        {.line = "CurrentIrrigation=200,0", .field = irrigationWinter, .expected = 200.0f, .noted = false},
+        {.line = "CurrentIrrigation=200.5,3", .field = irrigationWinter, .expected = 0.0f, .noted = true},
+        {.line = "CurrentIrrigation=3,-1", .field = irrigationSummer, .expected = 0.0f, .noted = true},
+        {.line = "CurrentIrrigation=3,1e999", .field = irrigationSummer, .expected = 0.0f, .noted = true},
+        {.line = "MCMinIndexToMap=1", .field = matchLevel, .expected = 1.0f, .noted = false},
+        {.line = "MCMinIndexToMap=1.5", .field = matchLevel, .expected = 0.5f, .noted = true},
+        {.line = "MC_Weights=1,2,1,0,1", .field = weight2, .expected = 1.0f, .noted = true},
+        {.line = "MC_Weights=1,0.25", .field = weight2, .expected = 0.25f, .noted = false},
+        {.line = "MC_Params=1e40,1", .field = param0, .expected = 0.15f, .noted = true},
+        {.line = "RH3to9Ratio=1.2000000477", .field = ratio, .expected = 1.2f, .noted = false},
+        {.line = "RH3to9Ratio=1.25", .field = ratio, .expected = 0.85f, .noted = true},
+        {.line = "EvapotransporationCoefficient=0.3", .field = coefficient, .expected = 0.8f, .noted = true},
+        {.line = "EvapotransporationCoefficient=0x1", .field = coefficient, .expected = 0.8f, .noted = true},
+        {.line = "MCMatchNumber=-3", .field = matchNumber, .expected = 100.0f, .noted = true},
+        {.line = "MC_EquLat=-1e39", .field = latitude, .expected = 10.0f, .noted = true},
+        {.line = "CLMinIndexToMap=inf", .field = clLevel, .expected = 0.0f, .noted = false},  // no number: 0
+        {.line = "CLMinIndexToMap=9e99", .field = clLevel, .expected = 0.0f, .noted = true},
+    };
+    for (const Case& c : cases) {
+        TGlobalOptions* o = nullptr;
+        Load(o, std::string(c.line) + "\r\n");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        EXPECT_EQ(c.field(*o), c.expected) << c.line;
+        EXPECT_EQ(o->ReadNotes().size(), c.noted ? 1u : 0u) << c.line;
+    }
+    TGlobalOptions* o = nullptr;
+    Load(o, "CurrentIrrigation=250,7\r\n");
+    std::unique_ptr<TGlobalOptions> owner(o);
+    ASSERT_EQ(o->ReadNotes().size(), 1u);
+    EXPECT_EQ(o->ReadNotes()[0], "The value 250 of CurrentIrrigation lies outside 0 to 200; 0 is used instead.");
+}
+
+TEST_F(GlobalOptionsTest, AByteOrderMarkKeepsEverySettingAndSection) {
+    // Saved by an editor that puts a byte-order mark first.
+    WriteFile(ini, "\xEF\xBB\xBF[General Options]\r\nIntroOff=1\r\nCurrentGreenhouse=Warm\r\n\r\n"
+                   "[Map Associations]\r\nworld=world.map\r\n");
+    {
+        TGlobalOptions options(ini);
+        EXPECT_TRUE(options.IntroOff);
+        EXPECT_EQ(options.CurrentGreenhouse, "Warm");
+        options.SetWriteOnDestroy(false);
+        ASSERT_TRUE(options.Write());
+    }
+    LQRSini file(ini, ",");
+    ASSERT_EQ(file.SectionCount(), 2);
+    EXPECT_EQ(file.GetValue("General Options", "IntroOff"), "1");
+    EXPECT_EQ(file.GetValue("Map Associations", "world"), "world.map");
+}
+
+TEST_F(GlobalOptionsTest, ASettingThatCannotBeStoredIsReported) {
+    TGlobalOptions options(ini);
+    options.SetWriteOnDestroy(false);
+    options.CurrentGreenhouse = "Warm\r\n[Injected]";
+    options.IntroOff = true;
+    std::string error;
+    EXPECT_FALSE(options.Write(&error));
+    EXPECT_NE(error.find("Warm"), std::string::npos) << error;
+    LQRSini file(ini, ",");
+    EXPECT_EQ(file.FindSection("Injected"), nullptr);
+    EXPECT_EQ(file.GetValue("General Options", "IntroOff"), "1");  // the other settings are stored
 }
 
 TEST_F(GlobalOptionsTest, DirectoriesAreResolvedAndWrittenRelative) {

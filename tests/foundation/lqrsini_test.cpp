@@ -7,6 +7,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -291,15 +293,113 @@ TEST_F(LQRSiniTest, DuplicatesAreKeptAndFirstMatchWins) {
     EXPECT_EQ(ReadFile(file), text);
 }
 
-TEST_F(LQRSiniTest, LineEndsInsideValuesCannotAddLines) {
+TEST_F(LQRSiniTest, ChangesThatWouldReadBackAsSomethingElseAreRefused) {
+    const std::string before = "[S]\r\nold=1\r\n\r\n";
+    struct Case {
+        const char* why;
+        void (*change)(LQRSini&);
+    };
+    const Case cases[] = {
+        {.why = "line end in a value", .change = [](LQRSini& ini) { ini.SetString("name", 0, "evil\r\n[Other]\r\ninjected=1"); }},
+        {.why = "lone LF in a value", .change = [](LQRSini& ini) { ini.SetValue("old", "a\nb=c"); }},
+        {.why = "NUL in a value", .change = [](LQRSini& ini) { ini.SetString("old", 0, std::string("a\0b", 3)); }},
+        {.why = "key starting with [", .change = [](LQRSini& ini) { ini.SetString("[Other]", 0, "1"); }},
+        {.why = "= in a key", .change = [](LQRSini& ini) { ini.AddEntry("k=x", "1"); }},
+        {.why = "key that reads as a link", .change = [](LQRSini& ini) { ini.SetInt("PARSECNAME", 0, 1); }},
+        {.why = "key with blanks round it", .change = [](LQRSini& ini) { ini.SetDouble(" pad ", 0, 1.5); }},
+        {.why = "key renamed to a header", .change = [](LQRSini& ini) { ini.RenameKey("old", "[x]"); }},
+        {.why = "line end in a section name", .change = [](LQRSini& ini) { ini.RenameSection("S\r\nk=v"); }},
+        {.why = "new section with a line end", .change = [](LQRSini& ini) { ini.AddSection("T\nx=1"); }},
+        {.why = "appended line end", .change = [](LQRSini& ini) { ini.AppendValue("old", "2\r\n[X]"); }},
+        {.why = "comment that reads as a key", .change = [](LQRSini& ini) { ini.SetComment("a=b"); }},
+        {.why = "comment that reads as a header", .change = [](LQRSini& ini) { ini.SetComment("[Z]"); }},
+        {.why = "parent key with a line end", .change = [](LQRSini& ini) { ini.SetParent("S", "S", "k\nx"); }},
+    };
+    for (const Case& c : cases) {
+        WriteFile(file, before);
+        {
+            LQRSini ini(file, ",");
+            ini.SetSection("S");
+            c.change(ini);
+            EXPECT_FALSE(ini.RefusedChange().empty()) << c.why;
+            EXPECT_FALSE(ini.IsModified()) << c.why;
+        }
+        EXPECT_EQ(ReadFile(file), before) << c.why;
+    }
+    // Beside a refused change the others are made and written.
     {
         LQRSini ini(file, ",");
         ini.SetSection("S");
-        ini.SetString("name", 0, "evil\r\n[Other]\r\ninjected=1");
+        ini.SetString("bad", 0, "x\ny");
+        ini.SetString("good", 0, "fine = with \"quotes\" and [brackets]");
+        ini.SetComment("Configuration");
+        EXPECT_NE(ini.RefusedChange().find("bad"), std::string::npos) << ini.RefusedChange();
+        EXPECT_TRUE(ini.Write());
     }
+    EXPECT_EQ(ReadFile(file),
+              "Configuration\r\n\r\n[S]\r\nold=1\r\ngood=fine = with \"quotes\" and [brackets]\r\n\r\n");
+}
+
+TEST_F(LQRSiniTest, RewritingAnUnchangedFileKeepsEverySectionAndKey) {
+    // Lines whose key the reader strips to something that starts like a header or a link, an
+    // empty key, a carriage return inside a value, duplicates and a byte-order mark.
+    const std::string text = "\xEF\xBB\xBF[General Options]\r\n"
+                             "  [NotASection=1\r\n"
+                             "\tPARSECNAME=2\r\n"
+                             " PARENTNAMEx=3\r\n"
+                             "=empty key\r\n"
+                             "cr=a\rb\r\n"
+                             "dup=1\r\n"
+                             "dup=2\r\n"
+                             "[Map Associations]\r\n"
+                             "file=world.map\r\n"
+                             "[General Options]\r\n"
+                             "second=copy\r\n";
+    WriteFile(file, text);
+    std::string first;
+    {
+        LQRSini ini(file, ",");
+        ASSERT_EQ(ini.SectionCount(), 3);
+        first = ini.Serialise();
+        ini.SetSection("Map Associations");
+        ini.SetString("file", 0, "world.map");  // the same value: a change that changes nothing
+        ASSERT_TRUE(ini.Write());
+    }
+    LQRSini again(file, ",");
+    EXPECT_EQ(again.Serialise(), first);
+    ASSERT_EQ(again.SectionCount(), 3);
+    const LQRSini::Section* general = again.FindSection("General Options");
+    ASSERT_NE(general, nullptr);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& entry : general->entries) entries.emplace_back(entry->key, entry->value);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"[NotASection", "1"}, {"PARSECNAME", "2"}, {"PARENTNAMEx", "3"}, {"", "empty key"},
+        {"cr", "a\rb"},       {"dup", "1"},        {"dup", "2"}};
+    EXPECT_EQ(entries, expected);
+    EXPECT_FALSE(general->hasParent);
+    EXPECT_EQ(again.GetValue("Map Associations", "file"), "world.map");
+    EXPECT_EQ(again.Sections()[2]->name, "General Options");
+}
+
+TEST_F(LQRSiniTest, AByteOrderMarkIsNotPartOfTheFirstLine) {
+    struct Case { const char* why; std::string text; const char* comment; int sections; };
+    const Case cases[] = {
+        {.why = "header first", .text = "\xEF\xBB\xBF[General Options]\r\nIntroOff=1\r\n", .comment = "", .sections = 1},
+        {.why = "comment first", .text = "\xEF\xBB\xBFMy maps\n\n[Files]\nFile1=a.rdf\n", .comment = "My maps", .sections = 1},
+        {.why = "only the mark", .text = "\xEF\xBB\xBF", .comment = "", .sections = 0},
+        {.why = "a mark later is text", .text = "[S]\n\xEF\xBB\xBFk=1\n", .comment = "", .sections = 1},
+    };
+    for (const Case& c : cases) {
+        WriteFile(file, c.text);
+        LQRSini ini(file, ",");
+        EXPECT_EQ(ini.GetComment(), c.comment) << c.why;
+        EXPECT_EQ(ini.SectionCount(), c.sections) << c.why;
+    }
+    WriteFile(file, cases[0].text);
     LQRSini ini(file, ",");
-    EXPECT_EQ(ini.SectionCount(), 1);
-    EXPECT_EQ(ini.FindSection("Other"), nullptr);
+    ini.SetSection("General Options");
+    EXPECT_EQ(ini.GetInt("IntroOff", 0), 1);
+    EXPECT_EQ(ini.Serialise(), "[General Options]\r\nIntroOff=1\r\n\r\n");
 }
 
 TEST_F(LQRSiniTest, NumbersUnderCommaLocale) {

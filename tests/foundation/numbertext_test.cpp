@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -70,14 +71,15 @@ TEST(NumberTextTest, ParsesLeadingNumbers) {
         {"1.5", 1.5, true}, {" 1.5 ", 1.5, true}, {"1.5x", 1.5, false}, {"", 0.0, false},
         {"x", 0.0, false}, {"-0.25", -0.25, true}, {"+3", 3.0, true}, {"1e3", 1000.0, true},
         {"++3", 0.0, false}, {"+-3", 0.0, false}, {".", 0.0, false}, {"1e999", HUGE_VAL, true},
+        // Decimal text only: hexadecimal is the leading 0, infinity and NaN are no numbers.
+        {"0x10", 0.0, false}, {"-0x1p3", -0.0, false}, {"0x", 0.0, false}, {"nan", 0.0, false},
+        {"-inf", 0.0, false}, {"INFINITY", 0.0, false}, {" NaN(1)", 0.0, false}, {"1e5nan", 1e5, false},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ParseLeadingDouble(c.text), c.value) << '"' << c.text << '"';
         double strict = 0.0;
         EXPECT_EQ(ParseDouble(c.text, strict), c.strict) << '"' << c.text << '"';
     }
-    EXPECT_TRUE(std::isnan(ParseLeadingDouble("nan")));
-    EXPECT_TRUE(std::isinf(ParseLeadingDouble("-inf")));
     long n = 0;
     EXPECT_TRUE(ParseLong(" 12 ", n));
     EXPECT_EQ(n, 12);
@@ -126,6 +128,18 @@ TEST(NumberTextTest, RoundsHalfAwayFromZero) {
     EXPECT_EQ(FormatRounded(std::numeric_limits<double>::infinity(), 1, 1), "inf");
     testfiles::CommaLocale comma;
     EXPECT_EQ(FormatRounded(3.25, 1, 2), "3.25");
+}
+
+TEST(NumberTextTest, TruncatesToIntWithinItsRange) {
+    struct Case { double value; int expected; };
+    const Case cases[] = {
+        {.value = 1.9, .expected = 1},          {.value = -1.9, .expected = -1},
+        {.value = 2147483647.5, .expected = INT_MAX}, {.value = -2147483648.0, .expected = INT_MIN},
+        {.value = 1e30, .expected = INT_MAX},   {.value = -1e30, .expected = INT_MIN},
+        {.value = HUGE_VAL, .expected = INT_MAX}, {.value = -HUGE_VAL, .expected = INT_MIN},
+        {.value = std::nan(""), .expected = 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TruncateToInt(c.value), c.expected) << c.value;
 }
 
 }  // namespace

@@ -47,13 +47,49 @@ TEST_F(SafeFileTest, CreatesAndReplacesFiles) {
 }
 
 TEST_F(SafeFileTest, ALinkStaysALink) {
-    std::string target = dir / "real.ini";
+    testfiles::InFolder working(dir.path());
+    fs::create_directory(dir / "param");
+    std::string target = dir / "param/real.ini";
     WriteFile(target, "old");
     std::string link = dir / "vdwin.ini";
-    fs::create_symlink(target, link);
+    fs::create_symlink("param/real.ini", link);
     ASSERT_TRUE(WriteFileSafely(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFile(target), "new");
+    // A relative name of the link is followed the same way.
+    ASSERT_TRUE(WriteFileSafely("vdwin.ini", "newer"));
+    EXPECT_EQ(ReadFile(target), "newer");
+}
+
+TEST_F(SafeFileTest, ALinkLeadingOutOfTheWorkingFolderOrToNoFileIsRefused) {
+    TempDir elsewhere;
+    WriteFile(elsewhere / "kept.par", "kept");
+    fs::create_directory(dir / "data");
+    fs::create_directory(dir / "data/param");
+    WriteFile(dir / "outside.par", "outside");
+    testfiles::InFolder working(dir / "data");
+    struct Case { const char* why; std::string target; };
+    const Case cases[] = {
+        {.why = "a file in another folder", .target = elsewhere / "kept.par"},
+        {.why = "a file beside the working folder", .target = dir / "outside.par"},
+        {.why = "the same file by a relative name", .target = "../../outside.par"},
+        {.why = "a link that leads nowhere", .target = dir / "data/param/missing.par"},
+        {.why = "a folder", .target = dir / "data/param"},
+        {.why = "a device", .target = "/dev/null"},
+    };
+    for (const Case& c : cases) {
+        const std::string link = dir / "data/param/species.par";
+        fs::remove(link);
+        fs::create_symlink(c.target, link);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(link, "new", &error)) << c.why;
+        EXPECT_NE(error.find("symbolic link"), std::string::npos) << c.why << ": " << error;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.why;
+        EXPECT_EQ(FileCount(dir / "data/param"), 1) << c.why;
+    }
+    EXPECT_EQ(ReadFile(elsewhere / "kept.par"), "kept");
+    EXPECT_EQ(ReadFile(dir / "outside.par"), "outside");
+    EXPECT_FALSE(fs::exists(dir / "data/param/missing.par"));
 }
 
 TEST_F(SafeFileTest, FailuresKeepTheOldFileAndLeaveNoTemporaryFile) {

@@ -1,5 +1,6 @@
-// Helpers shared by the tests: a private temporary folder, whole-file reads and writes, a guard
-// that switches the process to a comma-decimal locale, and guards that make writes fail.
+// Helpers shared by the tests: a private temporary folder, a guard that makes a folder the working
+// folder, whole-file reads and writes, a guard that switches the process to a comma-decimal
+// locale, and guards that make writes fail.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +42,23 @@ public:
 
 private:
     std::string path_;
+};
+
+// Makes folder the current directory (the program's working folder) for the guard's lifetime.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(previous_, ec);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
 };
 
 inline std::string ReadFile(const std::string& path) {

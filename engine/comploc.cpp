@@ -9,6 +9,7 @@
 #include "engine/species.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
+#include "foundation/numbertext.h"
 
 CompLoc::CompLoc(VDScenarioSet* scenarios, SpeciesStore* store) : MultiLoc(scenarios), store(store)
 {
@@ -165,9 +166,11 @@ int CompLoc::Init(std::string& speciesName, std::string& scenarioName)
 
 namespace {
 
+// One half added, then truncated toward zero. A result that is not finite or lies beyond int
+// (an extreme scenario) saturates instead of reaching an undefined conversion.
 int RoundHalfUp(float value)
 {
-    return static_cast<int>(value + 0.5f);
+    return TruncateToInt(static_cast<double>(value + 0.5f));
 }
 
 float OneDecimal(float value)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/numbertext.h"
+#include "foundation/textencoding.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ void DatFileReader::Start(const int start[DATCOL_COUNT], const int widths[DATCOL
         startCol[i] = start[i] - 1;
         width[i] = widths[i];
     }
+    // An editor may have put a byte-order mark before the first line.
+    SkipByteOrderMark(*in);
     // Header lines are free text: skipped whole, whatever their length.
     std::string line;
     for (int i = 0; i < headerLines; ++i) {

@@ -11,6 +11,7 @@
 #include "engine/speciesfile.h"
 #include "foundation/numbertext.h"
 #include "foundation/safefile.h"
+#include "foundation/textencoding.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,7 @@ int TestFree(const std::string& fileName) {
 bool ReadComment(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
+    SkipByteOrderMark(in);
     const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     text.clear();
     text.reserve(raw.size());
@@ -61,7 +63,7 @@ int ExportSpecies(const Species& species, const std::string& fileName) {
     if (test != EXPORT_OK) return test;
 
     std::ostringstream out;
-    out << "SPECIES  " << species.GetName().substr(0, 50) << "\n";
+    out << "SPECIES  " << CutToBytes(species.GetName(), SPECIES_NAME_MAX_STORED) << "\n";
     if (!species.GetModified().empty()) out << "MODIFIED  " << species.GetModified() << "\n";
     if (!species.GetCommentFile().empty()) out << "COMMENTFILE  " << species.GetCommentFile() << "\n";
     for (int i = 0; i < SPECIES_PARAM_COUNT; ++i)

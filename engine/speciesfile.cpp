@@ -2,6 +2,7 @@
 // lookup of comment files named by a record.
 #include "engine/speciesfile.h"
 
+#include <climits>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/textencoding.h"
 
 namespace {
 
@@ -49,6 +51,22 @@ void WriteParamLine(std::ostream& out, const char* name, float value) {
 
 }  // namespace
 
+bool IsSpeciesIdLine(std::string_view line, int& id) {
+    std::size_t pos = 0;
+    if (!SameNoCase(NextWord(line, pos), "ID")) return false;
+    // The number after the word, white space before it skipped; a missing, non-positive or
+    // oversized number gives 0.
+    id = 0;
+    std::size_t at = pos;
+    while (at < line.size() && (IsWhite(line[at]) || line[at] == '\r')) ++at;
+    std::size_t digits = at;
+    if (digits < line.size() && (line[digits] == '+' || line[digits] == '-')) ++digits;
+    if (digits >= line.size() || !LQRSstring::IsDigit(line[digits])) return true;
+    const long value = ParseLeadingLong(line.substr(at));
+    if (value > 0 && value <= INT_MAX) id = static_cast<int>(value);
+    return true;
+}
+
 bool ReadSpecies(std::istream& in, Species& species) {
     species.SetProtected(false);
     std::string line;
@@ -62,7 +80,7 @@ bool ReadSpecies(std::istream& in, Species& species) {
         const std::string_view keyword = NextWord(text, pos);
         const std::string_view rest = text.substr(pos);
         if (SameNoCase(keyword, "LABEL") || SameNoCase(keyword, "SPECIES")) {
-            species.SetName(LQRSstring(rest.substr(0, 79)));
+            species.SetName(LQRSstring(CutToBytes(rest, 79)));
         } else if (SameNoCase(keyword, "PROTECTED")) {
             species.SetProtected(true);
         } else if (SameNoCase(keyword, "COMMENTFILE")) {
@@ -89,7 +107,7 @@ bool ReadSpecies(std::istream& in, Species& species) {
 
 void WriteSpecies(std::ostream& out, const Species& species, int id) {
     out << "ID  " << FormatInt(id) << "\r\n";
-    out << "SPECIES  " << species.GetName().substr(0, 50) << "\r\n";
+    out << "SPECIES  " << CutToBytes(species.GetName(), SPECIES_NAME_MAX_STORED) << "\r\n";
     if (species.IsProtected()) out << "PROTECTED\r\n";
     if (!species.GetModified().empty()) out << "MODIFIED  " << species.GetModified() << "\r\n";
     out << "COMMENTFILE  " << species.GetCommentFile() << "\r\n";

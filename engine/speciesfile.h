@@ -2,13 +2,23 @@
 // it back, and finding a species' comment file inside the program's own folders.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class Species;
 
 // Most lines a record may hold before its "*" line; a longer record is refused.
 constexpr int SPECIES_RECORD_MAX_LINES = 60;
+
+// Most bytes of a species name that a record or an exchange file stores; a longer name is cut
+// before the last whole character that fits.
+constexpr std::size_t SPECIES_NAME_MAX_STORED = 50;
+
+// True for a line whose first word is "ID" (letter case ignored), the start of a record; id is
+// then the number that follows when it is above 0, else 0.
+bool IsSpeciesIdLine(std::string_view line, int& id);
 
 // Reads one record from after its "ID" line up to and including the line that starts with '*'.
 // Keywords (letter case ignored): LABEL or SPECIES (name), PROTECTED, COMMENTFILE, MODIFIED;

@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "engine/speciesfile.h"
+#include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/safefile.h"
+#include "foundation/textencoding.h"
+#include "metdata/metdatabase.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,20 +29,6 @@ bool ReadLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
-}
-
-bool IsWhite(char c) { return c == ' ' || c == '\t'; }
-
-// The integer at the start of text (white space before it skipped, digits up to the first
-// other character); false when there is none or it does not fit a 32-bit id.
-bool LeadingInteger(std::string_view text, long& value) {
-    std::size_t i = 0;
-    while (i < text.size() && (IsWhite(text[i]) || text[i] == '\r')) ++i;
-    std::size_t digits = i;
-    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
-    if (digits >= text.size() || !LQRSstring::IsDigit(text[digits])) return false;
-    value = ParseLeadingLong(text.substr(i));
-    return value <= INT_MAX && value >= INT_MIN;
 }
 
 // The file on disk a configured name stands for: found exactly or case-insensitively, else the
@@ -52,6 +44,21 @@ bool HasReadWriteAccess(const std::string& path) {
     return probe.is_open();
 }
 
+// The real location of a file: links followed, "." and ".." parts gone; empty when it has none.
+fs::path RealPath(const std::string& path) {
+    if (path.empty()) return fs::path();
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? fs::path() : real;
+}
+
+// Two real paths that differ only in letter case are taken for one file, as they are where
+// stored names come from.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    return !a.empty() && !b.empty() && LQRSstring(a.string()).EqualsNoCase(LQRSstring(b.string()));
+}
+
+
 }  // namespace
 
 SpeciesItem::SpeciesItem(int itemId, std::unique_ptr<Species> itemSpecies)
@@ -59,8 +66,42 @@ SpeciesItem::SpeciesItem(int itemId, std::unique_ptr<Species> itemSpecies)
 
 SpeciesStore::SpeciesStore(const std::string& file) : fileName(file) {
     items.reserve(30);
-    if (HasReadWriteAccess(DiskPath(fileName))) ReadAll();
+    const std::string path = DiskPath(fileName);
+    std::error_code ec;
+    const bool exists = !path.empty() && fs::exists(fs::symlink_status(path, ec));
+    if (HasReadWriteAccess(path)) ReadAll();
     loaded = !items.empty();
+    // A file that is there but gave no species (another kind of file, one that cannot be read)
+    // is never replaced by this store. An empty file has nothing to lose.
+    if (exists && !loaded && !IsEmptyTextFile(path)) {
+        keepFile = true;
+        items.clear();
+        std::ifstream in(path, std::ios::binary);
+        notSpeciesFile = in.is_open() && !HoldsSpeciesRecords(in);
+    }
+}
+
+bool SpeciesStore::HoldsSpeciesRecords(std::istream& in) {
+    SkipByteOrderMark(in);
+    bool any = false;
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (IsScenarioHeader(line)) return false;
+        int id = 0;
+        any = any || (IsSpeciesIdLine(line, id) && id > 0);
+    }
+    return any;
+}
+
+bool SpeciesStore::IsEmptyTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    SkipByteOrderMark(in);
+    std::string line;
+    while (ReadLine(in, line)) {
+        if (line.find_first_not_of(" \t") != std::string::npos) return false;
+    }
+    return !in.bad();
 }
 
 SpeciesStore::~SpeciesStore() = default;
@@ -229,19 +270,40 @@ bool SpeciesStore::RemoveSpecies(int id, bool deleteCommentFile) {
         items.insert(items.begin() + position, std::move(removed));
         return false;
     }
-    const LQRSstring& comment = removed.species->GetCommentFile();
-    if (deleteCommentFile && !comment.empty()) {
-        // A comment file that another species still names is kept.
-        const bool shared = std::any_of(items.begin(), items.end(), [&](const SpeciesItem& item) {
-            return item.species->GetCommentFile() == comment ||
-                   (item.backup && item.backup->GetCommentFile() == comment);
-        });
-        if (!shared) {
-            const std::string path = FindCommentFile(comment);
-            if (!path.empty()) std::remove(path.c_str());
-        }
+    if (deleteCommentFile) {
+        const std::string path = DeletableCommentFile(removed.species->GetCommentFile());
+        if (!path.empty()) std::remove(path.c_str());
     }
     return true;
+}
+
+std::string SpeciesStore::DeletableCommentFile(const std::string& commentName) const {
+    const std::string found = FindCommentFile(commentName);
+    if (found.empty()) return std::string();
+    const fs::path real = RealPath(found);
+    const TGlobalOptions* options = GetOptions();
+    // Only a comment file inside the species directory, named as one.
+    const fs::path speciesFolder = RealPath(options->SpeciesDirectory);
+    if (real.empty() || speciesFolder.empty() || !IsStrictlyInsideFolder(speciesFolder.string(), real.string())) {
+        return std::string();
+    }
+    if (!LQRSstring(real.extension().string()).EqualsNoCase(LQRSstring(".cmt"))) return std::string();
+    // Never one of the program's own files, whatever its name.
+    const std::string ownFiles[] = {DiskPath(fileName), DiskPath(options->ScenFile), DiskPath(options->IniFile),
+                                    getMetDataFileName()};
+    for (const std::string& own : ownFiles) {
+        if (SameFile(real, RealPath(own))) return std::string();
+    }
+    // Kept while another species (or a backup of one in edit) names it under any spelling.
+    for (const SpeciesItem& item : items) {
+        for (const Species* other : {item.species.get(), item.backup.get()}) {
+            if (other && !other->GetCommentFile().empty() &&
+                SameFile(real, RealPath(FindCommentFile(other->GetCommentFile())))) {
+                return std::string();
+            }
+        }
+    }
+    return found;
 }
 
 LQRSstring SpeciesStore::HeatStressWarning(int id1, int id2) const {
@@ -276,19 +338,12 @@ void SpeciesStore::InsertItem(int id, std::unique_ptr<Species> species) {
 }
 
 int SpeciesStore::FindRecordStart(std::istream& in) {
-    long result = 0;
     std::string line;
     while (ReadLine(in, line)) {
-        std::size_t pos = 0;
-        while (pos < line.size() && IsWhite(line[pos])) ++pos;
-        std::size_t end = pos;
-        while (end < line.size() && !IsWhite(line[end])) ++end;
-        if (end - pos != 2 || !LQRSstring(line.substr(pos, 2)).EqualsNoCase("ID")) continue;
+        int id = 0;
+        if (!IsSpeciesIdLine(line, id)) continue;
         if (nextId < INT_MAX) ++nextId;
-        // A missing or unreadable number leaves the previous result.
-        long number = 0;
-        if (LeadingInteger(std::string_view(line).substr(end), number)) result = number;
-        if (result > 0) return static_cast<int>(result);
+        if (id > 0) return id;
     }
     return 0;
 }
@@ -298,6 +353,8 @@ bool SpeciesStore::ReadAll() {
     nextId = 1;
     std::ifstream in(DiskPath(fileName), std::ios::binary);
     if (!in) return false;
+    SkipByteOrderMark(in);
+    if (HoldsScenarioBlock(in)) return true;  // a scenario file: no species in it
     for (;;) {
         const int id = FindRecordStart(in);
         if (id == 0) break;
@@ -308,7 +365,22 @@ bool SpeciesStore::ReadAll() {
     return true;
 }
 
+bool SpeciesStore::HoldsScenarioBlock(std::istream& in) {
+    std::string line;
+    bool found = false;
+    while (!found && ReadLine(in, line)) found = IsScenarioHeader(line);
+    in.clear();
+    in.seekg(0);
+    SkipByteOrderMark(in);
+    return found;
+}
+
 bool SpeciesStore::WriteAll() {
+    if (keepFile) {
+        writeError = "\"" + fileName + (notSpeciesFile ? "\" is not a species file" : "\" could not be read") +
+                     "; it is not written.";
+        return false;
+    }
     SafeFileWriter writer(DiskPath(fileName));
     for (const SpeciesItem& item : items) {
         if (item.id <= 0) continue;

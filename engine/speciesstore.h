@@ -25,7 +25,9 @@ public:
 class SpeciesStore {
 public:
     // Reads the file when it exists with read and write access. Loaded() tells whether that
-    // gave at least one species.
+    // gave at least one species. A file that exists and is not empty but gave no species (a
+    // scenario file or another kind of file, or one that cannot be read) is never written by
+    // the store; NotSpeciesFile() tells a readable file of another kind.
     explicit SpeciesStore(const std::string& fileName);
     virtual ~SpeciesStore();
 
@@ -37,6 +39,7 @@ public:
     virtual void NotifyChanged() {}
 
     bool Loaded() const { return loaded; }
+    bool NotSpeciesFile() const { return notSpeciesFile; }
     const std::string& GetFileName() const { return fileName; }
     int GetNextId() const { return nextId; }
 
@@ -79,10 +82,16 @@ public:
     // Stores a full copy under a new id; the caller keeps its species and checks the name.
     bool AddSpecies(const Species* species);
     // Refused when the id is absent, in edit or protected. Deletes the species' comment file
-    // too, once the species file no longer holds the species.
+    // too, once the species file no longer holds the species: only a .cmt file inside the
+    // species directory that no other species names (see DeletableCommentFile).
     bool DeleteSpecies(int id);
     // Removes without the checks of DeleteSpecies; no notification.
     bool RemoveSpecies(int id, bool deleteCommentFile);
+    // The file a comment-file name stands for when the store may delete it: it lies (links
+    // followed) inside the species directory, has the extension .cmt, is none of the program's
+    // own files (species, scenario, configuration, met-data base) and no species of the store
+    // names the same file under any spelling. Empty otherwise.
+    std::string DeletableCommentFile(const std::string& commentName) const;
 
     // The question shown before a run when a chosen species has a degree-day heat stress
     // (DHHS above 0) and was never saved by this version; "" when neither has. An id of 0 or
@@ -99,6 +108,12 @@ public:
 private:
     // Id of the next record ("ID" line with a number above 0), 0 at the end of the input.
     int FindRecordStart(std::istream& in);
+    // True when the text holds a scenario header; the stream is put back to its start.
+    static bool HoldsScenarioBlock(std::istream& in);
+    // True when the text holds a record start and no scenario header.
+    static bool HoldsSpeciesRecords(std::istream& in);
+    // True for a file of blank lines only (or none).
+    static bool IsEmptyTextFile(const std::string& path);
     void InsertItem(int id, std::unique_ptr<Species> species);
     SpeciesItem* Item(int id);
     const SpeciesItem* Item(int id) const;
@@ -108,6 +123,8 @@ private:
     int nextId = 1;
     std::string fileName;
     bool loaded = false;
+    bool notSpeciesFile = false;  // readable, but a file of another kind
+    bool keepFile = false;        // there, but gave no species: never replaced
     std::vector<SpeciesItem> items;
     std::string writeError;
 };

@@ -2,6 +2,7 @@
 // change, and the program-wide set.
 #include "engine/vdscenarioset.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -10,6 +11,8 @@
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/safefile.h"
+#include "foundation/textencoding.h"
+#include "engine/speciesfile.h"
 
 namespace {
 
@@ -44,7 +47,26 @@ bool ParseKeyLine(std::istream& in, int& key, float& value) {
     return false;
 }
 
+// The range the scenario dialog accepts for each value; the irrigation amounts and the
+// protection flag are not edited there and need only be finite.
+struct ValueRange {
+    float low;
+    float high;
+};
+constexpr float kAny = 3.4e38f;
+constexpr ValueRange kValueRanges[SCENARIO_KEY_COUNT] = {
+    {0.0f, 90.0f},                                                     // EQULAT
+    {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f},      // minimum
+    {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f},      // maximum
+    {-200.0f, 200.0f}, {-4.0f, 4.0f}, {-200.0f, 200.0f}, {-4.0f, 4.0f}, {-200.0f, 200.0f},  // rainfall
+    {-kAny, kAny}, {-kAny, kAny}, {-kAny, kAny},                        // WINIRRI, SUMIRRI, PROTECTED
+};
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
 }  // namespace
+
+bool IsScenarioHeader(const std::string& line) { return line.compare(0, 8, "SCENARIO") == 0; }
 
 ScenarioParams::ScenarioParams() {
     for (float& v : value) v = 0.0f;
@@ -55,8 +77,28 @@ VDScenarioSet::VDScenarioSet(const std::string& file) : fileName(file) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
     if (!std::ifstream(path, std::ios::binary).is_open()) return;
+    if (!HoldsScenarios(path)) {
+        // Another kind of file (a species file chosen by mistake) is neither used nor written.
+        notScenarioFile = true;
+        return;
+    }
     writable = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
     loaded = ReadAll();
+}
+
+bool VDScenarioSet::HoldsScenarios(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    SkipByteOrderMark(in);
+    bool anyText = false;
+    bool anyHeader = false;
+    std::string line;
+    while (ReadLine(in, line)) {
+        int id = 0;
+        if (IsSpeciesIdLine(line, id) && id > 0) return false;
+        anyHeader = anyHeader || IsScenarioHeader(line);
+        anyText = anyText || !IsBlank(line);
+    }
+    return anyHeader || !anyText;
 }
 
 VDScenarioSet::~VDScenarioSet() = default;
@@ -64,10 +106,12 @@ VDScenarioSet::~VDScenarioSet() = default;
 bool VDScenarioSet::ReadAll() {
     std::ifstream in(DiskPath(fileName), std::ios::binary);
     if (!in) return true;
+    SkipByteOrderMark(in);
+    valueNotes.clear();
     bool faulty = false;
     std::string line;
     while (count < MaxScenarios && !faulty && ReadLine(in, line)) {
-        if (line.compare(0, 8, "SCENARIO") != 0) continue;
+        if (!IsScenarioHeader(line)) continue;
         auto block = std::make_unique<ScenarioParams>();
         // "SCENARIO", one separator character of any kind, then the name.
         block->name = line.size() > 9 ? line.substr(9) : std::string();
@@ -81,7 +125,16 @@ bool VDScenarioSet::ReadAll() {
             }
             if (seen[key]) faulty = true;
             seen[key] = true;
-            block->value[key] = value;
+            const ValueRange& range = kValueRanges[key];
+            if (std::isfinite(value) && value >= range.low && value <= range.high) {
+                block->value[key] = value;
+            } else {
+                // Kept at 0, the value that changes nothing, and told to the user.
+                block->value[key] = 0.0f;
+                valueNotes.push_back("Scenario \"" + block->name + "\": the value " + FormatGeneral(value) + " of " +
+                                     GetScenarioKeyName(key) + " lies outside " + FormatGeneral(range.low) + " to " +
+                                     FormatGeneral(range.high) + "; 0 is used instead.");
+            }
         }
         for (bool keySeen : seen)
             if (!keySeen) faulty = true;
@@ -92,6 +145,10 @@ bool VDScenarioSet::ReadAll() {
 }
 
 bool VDScenarioSet::WriteAll() {
+    if (notScenarioFile) {
+        writeError = "\"" + fileName + "\" is not a scenario file; it is not written.";
+        return false;
+    }
     if (!writable) {
         writeError = "The scenario file is write protected.";
         return false;

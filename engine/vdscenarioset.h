@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/climate.h"
 #include "foundation/lqrsstring.h"
@@ -17,12 +18,17 @@ public:
     float value[SCENARIO_KEY_COUNT];
 };
 
+// A header line of a scenario block: it begins with "SCENARIO".
+bool IsScenarioHeader(const std::string& line);
+
 class VDScenarioSet {
 public:
     static constexpr int MaxScenarios = 20;
 
     // Reads the file when it exists and can be read; Writable() tells whether it could be
-    // opened for reading and writing then.
+    // opened for reading and writing then. A file of another kind (one that holds species
+    // records, or text without any scenario block) is not a scenario file: the set is then
+    // empty, not loaded and never writes the file.
     explicit VDScenarioSet(const std::string& file);
     ~VDScenarioSet();
 
@@ -31,6 +37,10 @@ public:
 
     bool Loaded() const { return loaded; }
     bool Writable() const { return writable; }
+    bool NotScenarioFile() const { return notScenarioFile; }
+    // One sentence for each value read that was not finite or lay outside the range the
+    // scenario dialog accepts; such a value reads as 0.
+    const std::vector<std::string>& ValueNotes() const { return valueNotes; }
     const std::string& GetFileName() const { return fileName; }
     int GetCount() const { return count; }
 
@@ -62,6 +72,8 @@ public:
     const ScenarioParams* At(int position) const;
 
 private:
+    // False when the file holds species records, or text but no scenario header.
+    static bool HoldsScenarios(const std::string& path);
     void CopyOut(int position, ClimVar* out) const;
     int IndexOf(const LQRSstring& name) const;
 
@@ -72,6 +84,8 @@ private:
     int cursor = -1;
     std::unique_ptr<ScenarioParams> item[MaxScenarios];
     std::string writeError;
+    bool notScenarioFile = false;
+    std::vector<std::string> valueNotes;
 };
 
 // The program-wide set; null until start-up has installed one.

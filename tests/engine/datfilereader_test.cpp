@@ -311,6 +311,8 @@ TEST(DatFileReader, FilesAsATable) {
         {"two monthly years with CR LF", Join(months, "\r\n"), 0, 0, 2, true, 0, 0, 1986},
         {"CR LF and no last line end", Join(months, "\r\n", false), 0, 0, 2, true, 0, 0, 1986},
         {"header lines are skipped", Join(withHeader), 0, 2, 2, true, 0, 0, 1986},
+        {"a byte-order mark before the first record", "\xEF\xBB\xBF" + Join(months), 0, 0, 2, true, 0, 0, 1986},
+        {"a byte-order mark before the header", "\xEF\xBB\xBF" + Join(withHeader), 0, 2, 2, true, 0, 0, 1986},
         {"first out-of-range line counts the header", Join(outOfRangeThird), 0, 2, 2, true, 0, 5, 1986},
         {"one year and seven months", Join(MonthlyLines(1985, 19)), 0, 0, 1, true, 0, 0, 1985},
         {"three years and seven months", Join(MonthlyLines(1985, 43)), 0, 0, 3, true, 0, 0, 1987},

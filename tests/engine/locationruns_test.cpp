@@ -387,6 +387,30 @@ TEST_F(LocationRuns, BatchResultsWriteOneLineALocation)
     EXPECT_EQ(progress.str().back(), '|');
 }
 
+TEST_F(LocationRuns, BatchResultsOfAnExtremeScenarioStayInsideTheIntegerRange)
+{
+    // Increments no dialog accepts make the degree-days overflow; the rounded columns saturate
+    // instead of converting an infinite float to an integer.
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    for (int key : {WINMININC, SUMMININC, EQUMININC, WINMAXINC, SUMMAXINC, EQUMAXINC})
+        run.SetScenarioValue(key, 3.0e38f);
+    std::ostringstream out;
+    std::ostringstream progress;
+    EXPECT_EQ(run.WriteBatchResults(out, progress, true, true, false, false), RUN_DONE);
+    std::istringstream lines(out.str());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.rfind(std::to_string(count) + " ", 0), 0u) << line;
+        // The saturated degree-days, never a wrapped-around negative number.
+        EXPECT_EQ(line.find('-'), std::string::npos) << line;
+    }
+    EXPECT_EQ(count, kLocations);
+}
+
 TEST_F(LocationRuns, MatchClimatesWithOneTargetOrdersByComposite)
 {
     MatchClim run(nullptr);

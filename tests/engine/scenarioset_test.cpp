@@ -18,8 +18,9 @@ const char* const kKeys[SCENARIO_KEY_COUNT] = {
     "WINMAXLAT", "SUMMAXINC", "SUMMAXLAT", "EQUMAXINC", "WINRAININC", "WINRAINLAT", "SUMRAININC",
     "SUMRAINLAT", "EQURAININC", "WINIRRI", "SUMIRRI", "PROTECTED"};
 
-// One block with every key set to value, optionally leaving out or repeating keys.
-std::string Block(const std::string& name, float value = 1.0f, const std::string& skip = "",
+// One block with every key set to value (inside every value's range), optionally leaving out
+// or repeating keys.
+std::string Block(const std::string& name, float value = 0.125f, const std::string& skip = "",
                   const std::string& twice = "") {
     std::string text = "SCENARIO " + name + "\n";
     for (const char* key : kKeys) {
@@ -32,15 +33,18 @@ std::string Block(const std::string& name, float value = 1.0f, const std::string
 }
 
 // The key lines of the keys from..18, each set to value.
-std::string KeyLines(int from, float value = 1.0f) {
+std::string KeyLines(int from, float value = 0.125f) {
     std::string text;
     for (int k = from; k < SCENARIO_KEY_COUNT; ++k) text += std::string(kKeys[k]) + " " + std::to_string(value) + "\n";
     return text;
 }
 
+// Value k is base + k / 100, inside every value's range for a base up to 0.01.
+float ScenarioValue(float base, int k) { return base + static_cast<float>(k) * 0.01f; }
+
 ClimVar Scenario(const std::string& name, float base) {
     ClimVar scenario{LQRSstring(name)};
-    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) scenario.Set(k, base + static_cast<float>(k));
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) scenario.Set(k, ScenarioValue(base, k));
     return scenario;
 }
 
@@ -81,7 +85,7 @@ TEST_F(ScenarioSetTest, GoldenFileRoundTripsByteForByteUnderCommaLocale) {
     ClimVar shuffled;
     ASSERT_TRUE(set.Find("Shuffled keys", &shuffled));
     EXPECT_FLOAT_EQ(shuffled.Get(EQULAT), 12.5f);
-    EXPECT_FLOAT_EQ(shuffled.Get(WINMINLAT), 1.23457f);  // six significant digits in the file
+    EXPECT_FLOAT_EQ(shuffled.Get(WINMINLAT), 0.123457f);  // six significant digits in the file
     ASSERT_TRUE(set.WriteAll());
     EXPECT_EQ(ReadFile(file()), golden);
 }
@@ -140,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioReadTest,
     ::testing::Values(
         ScenarioReadCase{"empty file", "", true, {}},
-        ScenarioReadCase{"no blocks", "just text\nscenario lower\n", true, {}},
+        ScenarioReadCase{"blank lines only", "\n \t\r\n\n", true, {}},
+        ScenarioReadCase{"text without blocks is no scenario file", "just text\nscenario lower\n", false, {}},
+        ScenarioReadCase{"a byte-order mark before the first block", "\xEF\xBB\xBF" + Block("A") + Block("B"), true, {"A", "B"}},
         ScenarioReadCase{"twenty five blocks load twenty", ManyBlocks(25), true, ManyNames(20)},
         ScenarioReadCase{"missing key drops block and rest", Block("A") + Block("B", 1, "EQULAT") + Block("C"), false, {"A"}},
         ScenarioReadCase{"repeated key drops block and rest", Block("A") + Block("B", 1, "", "WINIRRI") + Block("C"), false, {"A"}},
@@ -163,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ScenarioSetTest, ValueRules) {
-    Write("SCENARIO V\nEQULAT 10.5abc\nWINMININC\nWINMINLAT x\nSUMMININC 1,5\nSUMMINLAT -2e1\n" +
+    Write("SCENARIO V\nEQULAT 10.5abc\nWINMININC\nWINMINLAT x\nSUMMININC 1,5\nSUMMINLAT -2e-1\n" +
           KeyLines(SUMMINLAT + 1));
     VDScenarioSet set(file());
     ASSERT_TRUE(set.Loaded());
@@ -173,7 +179,68 @@ TEST_F(ScenarioSetTest, ValueRules) {
     EXPECT_FLOAT_EQ(v.Get(WINMININC), 0.0f); // no value
     EXPECT_FLOAT_EQ(v.Get(WINMINLAT), 0.0f); // no number
     EXPECT_FLOAT_EQ(v.Get(SUMMININC), 1.0f); // a comma ends the number
-    EXPECT_FLOAT_EQ(v.Get(SUMMINLAT), -20.0f);
+    EXPECT_FLOAT_EQ(v.Get(SUMMINLAT), -0.2f);
+    EXPECT_TRUE(set.ValueNotes().empty());
+}
+
+TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
+    struct Case { const char* line; int key; float expected; bool noted; };
+    const Case cases[] = {
+        {.line = "EQULAT 90", .key = EQULAT, .expected = 90.0f, .noted = false},
+        {.line = "EQULAT 91", .key = EQULAT, .expected = 0.0f, .noted = true},
+        {.line = "EQULAT -1", .key = EQULAT, .expected = 0.0f, .noted = true},
+        {.line = "WINMININC -20", .key = WINMININC, .expected = -20.0f, .noted = false},
+        {.line = "WINMININC 1e30", .key = WINMININC, .expected = 0.0f, .noted = true},
+        {.line = "SUMMAXLAT 0.25", .key = SUMMAXLAT, .expected = 0.0f, .noted = true},
+        {.line = "WINRAININC 200", .key = WINRAININC, .expected = 200.0f, .noted = false},
+        {.line = "EQURAININC -201", .key = EQURAININC, .expected = 0.0f, .noted = true},
+        {.line = "SUMRAINLAT 4.5", .key = SUMRAINLAT, .expected = 0.0f, .noted = true},
+        {.line = "WINIRRI 1e999", .key = WINIRRI, .expected = 0.0f, .noted = true},
+        {.line = "SUMIRRI 500", .key = SUMIRRI, .expected = 500.0f, .noted = false},  // not edited in a dialog
+        {.line = "WINMAXINC nan", .key = WINMAXINC, .expected = 0.0f, .noted = false},   // no number: 0
+        {.line = "WINMAXINC 0x10", .key = WINMAXINC, .expected = 0.0f, .noted = false},  // decimal only: 0
+    };
+    for (const Case& c : cases) {
+        // The line replaces the block's own line of that key.
+        std::string block = "SCENARIO X\n" + std::string(c.line) + "\n";
+        for (int k = 0; k < SCENARIO_KEY_COUNT; ++k)
+            if (k != c.key) block += std::string(kKeys[k]) + " 0\n";
+        Write(block);
+        VDScenarioSet set(file());
+        ASSERT_TRUE(set.Loaded()) << c.line;
+        ClimVar v;
+        ASSERT_TRUE(set.Find("X", &v)) << c.line;
+        EXPECT_EQ(v.Get(c.key), c.expected) << c.line;
+        EXPECT_EQ(set.ValueNotes().size(), c.noted ? 1u : 0u) << c.line;
+    }
+    Write("SCENARIO Hot\nEQULAT 95\n" + KeyLines(WINMININC, 0.0f));
+    VDScenarioSet set(file());
+    ASSERT_EQ(set.ValueNotes().size(), 1u);
+    EXPECT_EQ(set.ValueNotes()[0], "Scenario \"Hot\": the value 95 of EQULAT lies outside 0 to 90; 0 is used instead.");
+}
+
+TEST_F(ScenarioSetTest, AFileOfAnotherKindIsRefusedAndNeverWritten) {
+    const std::string species = "ID  1\r\nSPECIES  Example aphid\r\nCOMMENTFILE  \r\nPARAM  DV0    10.000000\r\n*END\r\n";
+    struct Case { const char* why; std::string bytes; };
+    const Case cases[] = {
+        {.why = "a species file", .bytes = species},
+        {.why = "a species file with a byte-order mark", .bytes = "\xEF\xBB\xBF" + species},
+        {.why = "scenario blocks and a species record", .bytes = Block("A") + species},
+        {.why = "text without any block", .bytes = "Notes on my scenarios\n"},
+        {.why = "a met-data base", .bytes = std::string("SQLite format 3\0\x10\0\x01\x01", 21)},
+    };
+    for (const Case& c : cases) {
+        Write(c.bytes);
+        VDScenarioSet set(file());
+        EXPECT_TRUE(set.NotScenarioFile()) << c.why;
+        EXPECT_FALSE(set.Loaded()) << c.why;
+        EXPECT_TRUE(set.IsEmpty()) << c.why;
+        const ClimVar added = Scenario("New", 0.0f);
+        set.Add(&added);
+        EXPECT_FALSE(set.WriteAll()) << c.why;
+        EXPECT_NE(set.LastWriteError().find("not a scenario file"), std::string::npos) << c.why;
+        EXPECT_EQ(ReadFile(file()), c.bytes) << c.why;
+    }
 }
 
 TEST_F(ScenarioSetTest, MissingFileIsNotLoaded) {
@@ -188,7 +255,7 @@ TEST_F(ScenarioSetTest, MissingFileIsNotLoaded) {
 // ---- lookup and iteration -----------------------------------------------------------------
 
 TEST_F(ScenarioSetTest, FindCopiesNameAndValues) {
-    Write(Block("A", 2.0f) + Block("B", 3.0f));
+    Write(Block("A", 0.0625f) + Block("B", 0.1875f));
     VDScenarioSet set(file());
     EXPECT_TRUE(set.Exists("B"));
     EXPECT_FALSE(set.Exists("b"));
@@ -196,7 +263,7 @@ TEST_F(ScenarioSetTest, FindCopiesNameAndValues) {
     ClimVar out;
     ASSERT_TRUE(set.Find("B", &out));
     EXPECT_EQ(out.GetName(), "B");
-    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(out.Get(k), 3.0f) << k;
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(out.Get(k), 0.1875f) << k;
     EXPECT_FALSE(set.Find("C", &out));
     EXPECT_EQ(out.GetName(), "B");
 }
@@ -229,27 +296,27 @@ TEST_F(ScenarioSetTest, NextAfterFirstOnSetOfOne) {
 TEST_F(ScenarioSetTest, AddAppendsAndRewrites) {
     Write(Block("A"));
     VDScenarioSet set(file());
-    const ClimVar added = Scenario("New one", 0.5f);
+    const ClimVar added = Scenario("New one", 0.005f);
     ASSERT_TRUE(set.Add(&added));
     EXPECT_EQ(Names(set), (std::vector<std::string>{"A", "New one"}));
     VDScenarioSet again(file());
     ClimVar back;
     ASSERT_TRUE(again.Find("New one", &back));
-    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(back.Get(k), 0.5f + k) << k;
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(back.Get(k), ScenarioValue(0.005f, k)) << k;
 }
 
 TEST_F(ScenarioSetTest, AddRefusalsLeaveFileUntouched) {
     Write(ManyBlocks(19));
     VDScenarioSet set(file());
-    const ClimVar twentieth = Scenario("Twentieth", 1.0f);
+    const ClimVar twentieth = Scenario("Twentieth", 0.01f);
     ASSERT_TRUE(set.Add(&twentieth));
     const std::string before = ReadFile(file());
-    const ClimVar more = Scenario("More", 1.0f);
+    const ClimVar more = Scenario("More", 0.01f);
     EXPECT_FALSE(set.Add(&more));  // 20 stored
     ASSERT_TRUE(set.Remove("S3"));
     const std::string afterRemove = ReadFile(file());
     EXPECT_NE(afterRemove, before);
-    const ClimVar same = Scenario("S4", 1.0f);
+    const ClimVar same = Scenario("S4", 0.01f);
     EXPECT_FALSE(set.Add(&same));  // name present
     EXPECT_FALSE(set.Add(nullptr));
     EXPECT_EQ(ReadFile(file()), afterRemove);

@@ -61,6 +61,10 @@ TEST_F(SpeciesExportTest, LongNameIsCutToFifty) {
     const std::string path = ws / "long.vdp";
     ASSERT_EQ(ExportSpecies(Species{LQRSstring(std::string(60, 'x'))}, path), EXPORT_OK);
     EXPECT_EQ(ReadFile(path).substr(0, 60), "SPECIES  " + std::string(50, 'x') + "\n");
+    // A three-byte character across the 50th byte is left out whole.
+    const std::string utf8 = ws / "utf8.vdp";
+    ASSERT_EQ(ExportSpecies(Species{LQRSstring(std::string(48, 'x') + "\xE2\x82\xAC tail")}, utf8), EXPORT_OK);
+    EXPECT_EQ(ReadFile(utf8).substr(0, 58), "SPECIES  " + std::string(48, 'x') + "\n");
 }
 
 TEST_F(SpeciesExportTest, ExportedFileReadsBack) {
@@ -109,6 +113,13 @@ TEST_F(SpeciesExportTest, TextReportEqualsGoldenFile) {
     WriteFile(ws.species() + "/moth.cmt", "An example moth made for this program.\r\nNot fitted to a real organism.");
     const std::string path = ws / "moth.txt";
     WriteFile(path, "an older report that is replaced");
+    ASSERT_TRUE(WriteTextReport(FullSpecies(), path));
+    EXPECT_EQ(ReadFile(path), ReadFile(Fixture("report_full.txt")));
+}
+
+TEST_F(SpeciesExportTest, TextReportLeavesOutTheCommentsByteOrderMark) {
+    WriteFile(ws.species() + "/moth.cmt", "\xEF\xBB\xBF" "An example moth made for this program.\r\nNot fitted to a real organism.");
+    const std::string path = ws / "moth.txt";
     ASSERT_TRUE(WriteTextReport(FullSpecies(), path));
     EXPECT_EQ(ReadFile(path), ReadFile(Fixture("report_full.txt")));
 }

@@ -157,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"truncated after ID", Record(1, "A") + "ID 2", 1, 3, {"A"}},
         ReadCase{"end without line end", "ID 1\r\nSPECIES  A\r\n*END", 1, 2, {"A"}},
         ReadCase{"binary garbage", std::string("\0\xff\r\r\n\x01ID\x02 3\n*\n", 14) + Record(1, "A"), 1, 2, {"A"}},
-        ReadCase{"lone CR line ends are one line", "ID 1\rSPECIES A\r*END\r", 0, 2, {}}),
+        ReadCase{"lone CR line ends are one line", "ID 1\rSPECIES A\r*END\r", 0, 2, {}},
+        ReadCase{"byte-order mark before the first record", "\xEF\xBB\xBF" + Record(1, "A") + Record(2, "B"), 2, 3, {"A", "B"}},
+        ReadCase{"a scenario file", "SCENARIO Warm\nEQULAT 10\nID 3\n", 0, 1, {}},
+        ReadCase{"species records and a scenario block", Record(1, "A") + "SCENARIO Warm\r\n", 0, 1, {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {
         std::string name;
         for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -246,6 +249,19 @@ TEST(SpeciesRecordTest, WrittenRecordLayout) {
     EXPECT_EQ(text.find("STRMAX"), std::string::npos);
     EXPECT_EQ(text.find("PROTECTED"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 6), "*END\r\n");
+}
+
+TEST(SpeciesRecordTest, TheFiftyByteNameCutKeepsWholeCharacters) {
+    // 49 ASCII letters and then a two-byte letter: the cut ends before it.
+    const std::string name = std::string(49, 'a') + "\xC3\xA9tude";
+    Species species{LQRSstring(name)};
+    std::ostringstream out;
+    WriteSpecies(out, species, 1);
+    EXPECT_NE(out.str().find("SPECIES  " + std::string(49, 'a') + "\r\n"), std::string::npos);
+    std::istringstream in(out.str().substr(out.str().find('\n') + 1));
+    Species back{LQRSstring()};
+    ASSERT_TRUE(ReadSpecies(in, back));
+    EXPECT_EQ(back.GetName(), std::string(49, 'a'));
 }
 
 TEST(SpeciesRecordTest, SoilModelValuesSurviveOnlyWhenSet) {
@@ -557,8 +573,13 @@ TEST_P(CommentFileDeleteTest, DeletesOnlyInsideProgramFolders) {
     WriteFile(outside + "/victim.cmt", "keep me");
     WriteFile(ws.species() + "/ok.cmt", "comment");
     WriteFile(ws.species() + "/sub/deep.cmt", "comment");
+    WriteFile(ws.species() + "/scenario.par", "SCENARIO A\n");
+    WriteFile(ws.species() + "/notes.txt", "notes");
+    WriteFile(ws / "vdwin.ini", "[General Options]\r\n");
+    WriteFile(ws / "base.cmt", "comment beside the species folder");
     std::error_code ec;
     std::filesystem::create_symlink(outside + "/victim.cmt", ws.species() + "/link.cmt", ec);
+    std::filesystem::create_symlink("scenario.par", ws.species() + "/alias.cmt", ec);
     const std::string leaf = std::filesystem::path(ws.base()).filename().string();
     auto expand = [&](std::string text) {
         for (std::size_t at; (at = text.find("<base>")) != std::string::npos;) text.replace(at, 6, ws.base());
@@ -590,7 +611,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommentCase{"link leading out", "param/link.cmt", "<base>-outside/victim.cmt", false},
         CommentCase{"drive letter", "C:\\victim.cmt", "<base>-outside/victim.cmt", false},
         CommentCase{"a folder", "param/sub", "<base>/param/sub", false},
-        CommentCase{"the base itself", ".", "<base>/param/ok.cmt", false}),
+        CommentCase{"the base itself", ".", "<base>/param/ok.cmt", false},
+        CommentCase{"the species file", "param\\species.par", "<base>/param/species.par", false},
+        CommentCase{"the scenario file", "PARAM/Scenario.par", "<base>/param/scenario.par", false},
+        CommentCase{"the configuration file", "vdwin.ini", "<base>/vdwin.ini", false},
+        CommentCase{"a comment outside the species folder", "base.cmt", "<base>/base.cmt", false},
+        CommentCase{"another extension", "param/notes.txt", "<base>/param/notes.txt", false},
+        CommentCase{"a .cmt link to the scenario file", "param/alias.cmt", "<base>/param/scenario.par", false}),
     [](const ::testing::TestParamInfo<CommentCase>& info) {
         std::string name;
         for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -605,6 +632,51 @@ TEST_F(StoreOperationsTest, SharedCommentFileIsKept) {
     EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
     ASSERT_TRUE(store.DeleteSpecies(2));
     EXPECT_FALSE(Exists(ws.species() + "/gamma.cmt"));
+}
+
+TEST_F(StoreOperationsTest, ACommentFileNamedByAnotherSpeciesUnderAnySpellingIsKept) {
+    std::error_code ec;
+    std::filesystem::create_symlink("gamma.cmt", ws.species() + "/g2.cmt", ec);
+    const std::string spellings[] = {"PARAM\\GAMMA.CMT", "param/./gamma.cmt", "param/sub/../gamma.cmt",
+                                     ws.species() + "/gamma.cmt", "param//gamma.cmt", "param/g2.cmt"};
+    std::filesystem::create_directory(ws.species() + "/sub");
+    for (const std::string& other : spellings) {
+        WriteFile(ws.species() + "/gamma.cmt", "gamma comment");
+        Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") + Record(2, "Two", "COMMENTFILE  " + other + "\r\n"));
+        SpeciesStore store(file());
+        ASSERT_EQ(store.GetCount(), 2) << other;
+        ASSERT_TRUE(store.DeleteSpecies(1)) << other;
+        EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt")) << other;
+    }
+}
+
+TEST_F(StoreOperationsTest, AFileOfAnotherKindIsNeverWritten) {
+    struct Case { const char* why; std::string bytes; bool notSpecies; };
+    const Case cases[] = {
+        {.why = "a scenario file", .bytes = "SCENARIO Warm\r\nEQULAT 10\r\n", .notSpecies = true},
+        {.why = "species and a scenario block", .bytes = Record(1, "A") + "SCENARIO B\r\n", .notSpecies = true},
+        {.why = "notes", .bytes = "My species\r\n", .notSpecies = true},
+        {.why = "only broken records", .bytes = "ID 1\r\nPARAM DV0 1\r\n*END\r\n", .notSpecies = false},
+    };
+    for (const Case& c : cases) {
+        Write(c.bytes);
+        CountingStore store(file());
+        EXPECT_FALSE(store.Loaded()) << c.why;
+        EXPECT_EQ(store.NotSpeciesFile(), c.notSpecies) << c.why;
+        Species added{LQRSstring("Added")};
+        EXPECT_FALSE(store.AddSpecies(&added)) << c.why;
+        EXPECT_FALSE(store.WriteAll()) << c.why;
+        EXPECT_FALSE(store.LastWriteError().empty()) << c.why;
+        EXPECT_EQ(ReadFile(file()), c.bytes) << c.why;
+    }
+    // An empty file or a new one has nothing to lose.
+    Write("\r\n");
+    SpeciesStore empty(file());
+    Species added{LQRSstring("Added")};
+    EXPECT_TRUE(empty.AddSpecies(&added));
+    SpeciesStore fresh(ws.species() + "/new.par");
+    EXPECT_TRUE(fresh.AddSpecies(&added));
+    EXPECT_EQ(SpeciesStore(ws.species() + "/new.par").GetCount(), 1);
 }
 
 TEST_F(StoreOperationsTest, RemoveWithoutCommentFile) {

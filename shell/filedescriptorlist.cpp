@@ -1,5 +1,6 @@
 // FileDescriptorList, its folder listing and TNameSelDlg.
 #include "shell/filedescriptorlist.h"
+#include "foundation/textencoding.h"
 
 #include <QString>
 #include <algorithm>
@@ -71,6 +72,7 @@ void FileDescriptorList::Fill() {
   for (const std::string& name : ListMatchingFiles(directory, pattern)) {
     std::ifstream file(std::filesystem::path(directory) / name, std::ios::binary);
     if (!file) continue;  // an unreadable file is not listed
+    SkipByteOrderMark(file);
     std::string line;
     std::getline(file, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();

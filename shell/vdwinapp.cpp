@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
@@ -196,6 +198,7 @@ void TVDwinApp::InitInstance()
     // 9. Species store and scenario set.
     LoadSpeciesFile();
     LoadScenarioFile();
+    ShowReadNotes();
     // 10. The introduction.
     if (!GetOptions()->IntroOff) {
         TIntroDlg intro(vdwin::kIntroText, GetMainWindow());
@@ -299,17 +302,29 @@ bool TVDwinApp::AskForFile(const char* title, const char* filter, const char* ex
 std::string TVDwinApp::SearchUntilLoaded(const std::string& firstQuestion,
                                          const std::string& againQuestion, const char* title,
                                          const char* filter, const std::string& initialDirectory,
-                                         const std::function<bool(const std::string&)>& load)
+                                         const std::function<bool(const std::string&, std::string&)>& load)
 {
     std::string question = firstQuestion;
     std::string chosen;
-    do {
+    for (;;) {
         if (!AskYesNo(question) || !AskForFile(title, filter, "par", initialDirectory, &chosen))
             EndProcess(1);
-        question = againQuestion;
-    } while (!load(chosen));
-    return chosen;
+        std::string note;
+        if (load(chosen, note))
+            return chosen;
+        question = note + againQuestion;
+    }
 }
+
+namespace {
+
+// The line put before a finder's question when the file is of another kind.
+std::string OtherKindNote(const std::string& file, const char* kind)
+{
+    return "\"" + file + "\" is not a " + kind + " file.\n";
+}
+
+}  // namespace
 
 void TVDwinApp::LoadSpeciesFile()
 {
@@ -317,13 +332,19 @@ void TVDwinApp::LoadSpeciesFile()
     delete SetSpeciesStore(new WinSpeciesStore(options->Specfile));
     if (GetSpeciesStore()->Loaded())
         return;
+    std::string firstQuestion = "Species file not found at location specified in configuration file.\n"
+                                "Do you want to try and find the file yourself?";
+    if (GetSpeciesStore()->NotSpeciesFile())
+        firstQuestion = OtherKindNote(options->Specfile, "species") +
+                        "Do you want to try and find the file yourself?";
     delete SetSpeciesStore(nullptr);
     options->Specfile = SearchUntilLoaded(
-        "Species file not found at location specified in configuration file.\n"
-        "Do you want to try and find the file yourself?",
-        "Invalid Species file.  Do you want to try again?", "Open Species File",
-        "Species Parameter File (*.par)|*.par|", options->Specfile, [](const std::string& file) {
+        firstQuestion, "Invalid Species file.  Do you want to try again?", "Open Species File",
+        "Species Parameter File (*.par)|*.par|", options->Specfile,
+        [](const std::string& file, std::string& note) {
             delete SetSpeciesStore(new WinSpeciesStore(file));
+            if (GetSpeciesStore()->NotSpeciesFile())
+                note = OtherKindNote(file, "species");
             return GetSpeciesStore()->Loaded();
         });
 }
@@ -339,13 +360,20 @@ void TVDwinApp::LoadScenarioFile()
                 MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }
+    std::string firstQuestion =
+        "Greenhouse Scenario file not found at location specified in configuration file.\n"
+        "Do you want to try and find the file yourself?";
+    if (GetScenarioSet()->NotScenarioFile())
+        firstQuestion = OtherKindNote(options->ScenFile, "scenario") +
+                        "Do you want to try and find the file yourself?";
     delete SetScenarioSet(nullptr);
     options->ScenFile = SearchUntilLoaded(
-        "Greenhouse Scenario file not found at location specified in configuration file.\n"
-        "Do you want to try and find the file yourself?",
-        "Invalid Scenario file.  Do you want to try again?", "Open Scenario File",
-        "Scenario File (*.par)|*.par|", options->ScenFile, [](const std::string& file) {
+        firstQuestion, "Invalid Scenario file.  Do you want to try again?", "Open Scenario File",
+        "Scenario File (*.par)|*.par|", options->ScenFile,
+        [](const std::string& file, std::string& note) {
             delete SetScenarioSet(new VDScenarioSet(file));
+            if (GetScenarioSet()->NotScenarioFile())
+                note = OtherKindNote(file, "scenario");
             return GetScenarioSet()->Loaded();
         });
 }
@@ -429,6 +457,22 @@ void TVDwinApp::CmNewSpecies()
         return;
     if (const int id = MakeNewSpecies(GetMainWindow(), transfer, dialog.OverwriteId()); id > 0)
         EditSpecies(id);
+}
+
+void TVDwinApp::ShowReadNotes()
+{
+    std::vector<std::string> notes = GetOptions()->ReadNotes();
+    if (GetScenarioSet())
+        notes.insert(notes.end(), GetScenarioSet()->ValueNotes().begin(), GetScenarioSet()->ValueNotes().end());
+    if (notes.empty())
+        return;
+    constexpr std::size_t kShown = 10;
+    std::string text = "Some values of the configuration or scenario file cannot be used:\n";
+    for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
+        text += "\n" + notes[i];
+    if (notes.size() > kShown)
+        text += "\n... and " + std::to_string(notes.size() - kShown) + " more.";
+    Box(text, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 void TVDwinApp::CmMetDataFile()

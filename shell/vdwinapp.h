@@ -78,12 +78,16 @@ private:
     bool AskForFile(const char* title, const char* filter, const char* extension,
                     const std::string& initialDirectory, std::string* chosen);
     // The species and scenario finders' loop: question, file dialog, load, until load succeeds;
-    // No or Cancel ends the process. Answers the chosen file.
+    // No or Cancel ends the process. Answers the chosen file. load may set a note (the file is
+    // of another kind) that is put before the next question.
     std::string SearchUntilLoaded(const std::string& firstQuestion,
                                   const std::string& againQuestion, const char* title,
                                   const char* filter, const std::string& initialDirectory,
-                                  const std::function<bool(const std::string&)>& load);
+                                  const std::function<bool(const std::string&, std::string&)>& load);
     void OpenMetDataBase();
+    // One box with the values of vdwin.ini and the scenario file that were read but replaced
+    // (not finite, or outside the range their dialogs accept); none when there are none.
+    void ShowReadNotes();
     void ShowSplash();
     void CloseSplash();
 

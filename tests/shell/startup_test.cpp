@@ -324,6 +324,60 @@ TEST_F(StartUp, FileSearchesAskAgainAfterAnUnusableFile)
     }
 }
 
+// The species file chosen where the scenario file is asked for (and the other way round) is
+// refused as a file of another kind and stays as it was.
+TEST_F(StartUp, AFileOfTheOtherKindIsRefusedAndLeftUntouched)
+{
+    struct Case {
+        const char* missing;  // the file the finder looks for
+        const char* chosen;   // the file of the other kind the user picks first
+        const char* note;
+    };
+    const Case cases[] = {
+        {.missing = "scenario.par", .chosen = "species.par", .note = "species.par\" is not a scenario file.\n"},
+        {.missing = "species.par", .chosen = "scenario.par", .note = "scenario.par\" is not a species file.\n"},
+    };
+    for (const Case& c : cases) {
+        fs::rename(folder / "param" / c.missing, folder / "found.par");
+        const std::string other = (folder / "param" / c.chosen).string();
+        const std::string before = ReadAll(other);
+        services.messageBoxes->Expect(fw::IDYES, "not found at location specified");
+        services.fileDialogs->Expect(other);
+        services.messageBoxes->Expect(fw::IDYES, std::string(c.note) + "Invalid ");
+        services.fileDialogs->Expect((folder / "found.par").string());
+        ASSERT_EQ(Start(), -1) << c.missing;
+        EXPECT_EQ(ReadAll(other), before) << c.missing;
+        if (std::string(c.missing) == "scenario.par") {
+            // Adding a scenario now writes the scenario file, not the species file.
+            ClimVar added{LQRSstring("Added")};
+            EXPECT_TRUE(GetScenarioSet()->Add(&added));
+            EXPECT_EQ(ReadAll(other), before);
+        }
+        app.reset();
+        fs::rename(folder / "found.par", folder / "param" / c.missing);
+        WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
+        services.Reset();
+        setMetDatabase("metdata.bmt");
+    }
+}
+
+TEST_F(StartUp, ValuesThatCannotBeUsedAreToldOnce)
+{
+    WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\nRH3to9Ratio=5\r\n\r\n");
+    std::string scenarios = ReadAll(folder / "param" / "scenario.par");
+    const std::size_t at = scenarios.find("EQULAT ");
+    ASSERT_NE(at, std::string::npos);
+    scenarios.replace(at, scenarios.find('\n', at) - at, "EQULAT 95");
+    WriteText(folder / "param" / "scenario.par", scenarios);
+    services.messageBoxes->Expect(fw::IDOK, "RH3to9Ratio lies outside 0.5 to 1.2; 0.85 is used instead.");
+    ASSERT_EQ(Start(), -1);
+    const auto& shown = services.messageBoxes->Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("the value 95 of EQULAT"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(shown[0].flags & fw::MB_ICONMASK, fw::MB_ICONINFORMATION);
+    EXPECT_FLOAT_EQ(GetOptions()->RH3to9Ratio, 0.85f);
+}
+
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)
 {
     struct Case {

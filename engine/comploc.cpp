@@ -168,10 +168,7 @@ namespace {
 
 // One half added, then truncated toward zero. A result that is not finite or lies beyond int
 // (an extreme scenario) saturates instead of reaching an undefined conversion.
-int RoundHalfUp(float value)
-{
-    return TruncateToInt(static_cast<double>(value + 0.5f));
-}
+int RoundHalfUp(float value) { return TruncateToInt(static_cast<double>(value + 0.5f)); }
 
 float OneDecimal(float value)
 {

@@ -58,7 +58,6 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return !a.empty() && !b.empty() && LQRSstring(a.string()).EqualsNoCase(LQRSstring(b.string()));
 }
 
-
 }  // namespace
 
 SpeciesItem::SpeciesItem(int itemId, std::unique_ptr<Species> itemSpecies)

@@ -8,11 +8,11 @@
 #include <istream>
 #include <system_error>
 
+#include "engine/speciesfile.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
-#include "engine/speciesfile.h"
 
 namespace {
 
@@ -55,11 +55,11 @@ struct ValueRange {
 };
 constexpr float kAny = 3.4e38f;
 constexpr ValueRange kValueRanges[SCENARIO_KEY_COUNT] = {
-    {0.0f, 90.0f},                                                     // EQULAT
-    {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f},      // minimum
-    {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f}, {-0.2f, 0.2f}, {-20.0f, 20.0f},      // maximum
+    {0.0f, 90.0f},                                                                          // EQULAT
+    {-20.0f, 20.0f},   {-0.2f, 0.2f}, {-20.0f, 20.0f},   {-0.2f, 0.2f}, {-20.0f, 20.0f},    // minimum
+    {-20.0f, 20.0f},   {-0.2f, 0.2f}, {-20.0f, 20.0f},   {-0.2f, 0.2f}, {-20.0f, 20.0f},    // maximum
     {-200.0f, 200.0f}, {-4.0f, 4.0f}, {-200.0f, 200.0f}, {-4.0f, 4.0f}, {-200.0f, 200.0f},  // rainfall
-    {-kAny, kAny}, {-kAny, kAny}, {-kAny, kAny},                        // WINIRRI, SUMIRRI, PROTECTED
+    {-kAny, kAny},     {-kAny, kAny}, {-kAny, kAny},  // WINIRRI, SUMIRRI, PROTECTED
 };
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }

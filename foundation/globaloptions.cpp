@@ -2,16 +2,16 @@
 // list and the program-wide accessor.
 #include "foundation/globaloptions.h"
 
-#include "foundation/lqrsini.h"
-#include "foundation/numbertext.h"
-#include "foundation/paths.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "foundation/lqrsini.h"
+#include "foundation/numbertext.h"
+#include "foundation/paths.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ float Checked(double value, const Range& range, float fallback, const char* key,
         return narrowed;
     }
     std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
-    const std::string problem = std::isfinite(narrowed) ? "lies outside " + FormatGeneral(range.low) + " to " +
-                                                              FormatGeneral(range.high)
-                                                        : std::string("is not a finite number");
+    const std::string problem = std::isfinite(narrowed)
+                                    ? "lies outside " + FormatGeneral(range.low) + " to " + FormatGeneral(range.high)
+                                    : std::string("is not a finite number");
     notes.push_back("The value " + FormatGeneral(value) + " of " + where + " " + problem + "; " +
                     FormatGeneral(fallback) + " is used instead.");
     return fallback;
@@ -83,7 +83,7 @@ void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const c
             if (value.empty()) break;
             LQRSstring label = ini.GetString(labelsKey, i);
             const float classValue = static_cast<float>(value.AsDouble());
-            if (!std::isfinite(classValue)) continue;  // a class without a place in the order
+            if (!std::isfinite(classValue)) continue;       // a class without a place in the order
             list.Add(valuelabelStruct(classValue, label));  // fails once full
         }
     }
@@ -227,7 +227,8 @@ void TGlobalOptions::Read() {
     CurrentGreenhouse = ini.GetString("CurrentGreenhouse", 0);
 
     readChecked("MCMinIndexToMap", 0, matchLevelRange, MCMinIndexToMap);
-    CLMinIndexToMap = Checked(ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue, 0.0f, "CLMinIndexToMap", 0, readNotes);
+    CLMinIndexToMap =
+        Checked(ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue, 0.0f, "CLMinIndexToMap", 0, readNotes);
     if (!IsEmptyItem(ini, "MCMatchNumber")) {
         const int number = ini.GetInt("MCMatchNumber", 0);
         if (number >= 0) {

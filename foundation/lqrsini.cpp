@@ -1,16 +1,16 @@
 // LQRSini: reading, list values, section links and writing of INI-syntax files.
 #include "foundation/lqrsini.h"
 
-#include "foundation/numbertext.h"
-#include "foundation/safefile.h"
-#include "foundation/textencoding.h"
-
 #include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "foundation/numbertext.h"
+#include "foundation/safefile.h"
+#include "foundation/textencoding.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-bool HoldsLineBreakOrNul(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+bool HoldsLineBreakOrNul(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
 
 // Line starts that the reader takes for something other than an entry.
 bool StartsLikeStructure(const std::string& text) {

@@ -1,7 +1,9 @@
 // Safe file writing: temporary file beside the target, write, flush to disk, check, rename.
 #include "foundation/safefile.h"
 
-#include "foundation/paths.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -9,9 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "foundation/paths.h"
 
 namespace fs = std::filesystem;
 

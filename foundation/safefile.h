@@ -9,8 +9,8 @@
 
 // Writes the bytes as the whole new content of path. A file that may not be written (read-only)
 // is not replaced. A symbolic link is written through (it stays a link) only when it leads to
-// a regular file inside the working folder; any other link is refused and nothing is written. False on failure, with a reason for the
-// user in *error; the old file (if any) is then unchanged and no temporary file is left.
+// a regular file inside the working folder; any other link is refused and nothing is written. False on failure, with a
+// reason for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr);
 
 // Streaming form: write into Stream() (C locale, binary: no line-end translation), or with

@@ -1,12 +1,13 @@
 // FileDescriptorList, its folder listing and TNameSelDlg.
 #include "shell/filedescriptorlist.h"
-#include "foundation/textencoding.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "foundation/textencoding.h"
 
 namespace {
 

@@ -330,8 +330,7 @@ TEST(DatFileReader, FilesAsATable) {
         {"a day skipped", Join(Without(days, 40)), 1, 0, 0, false, 41, 0, 0},
         {"a day repeated", Join(With(days, 400, days[399])), 1, 0, 1, false, 401, 0, 1999},
         {"29 February in a year that is not a leap year",
-         Join(With(days, 59, DayRecord(LQRSdate(28, 2, 1999), 1, 1).replace(0, 3, " 29"))), 1, 0, 0, false, 60, 0,
-         0},
+         Join(With(days, 59, DayRecord(LQRSdate(28, 2, 1999), 1, 1).replace(0, 3, " 29"))), 1, 0, 0, false, 60, 0, 0},
         {"daily rain of 300 mm is out of range",
          Join(Replaced(days, 100, DayRecord(LQRSdate(11, 4, 1999), 5.0f, 300.0f))), 1, 0, 2, true, 0, 101, 2000},
     };

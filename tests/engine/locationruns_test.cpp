@@ -387,8 +387,7 @@ TEST_F(LocationRuns, BatchResultsWriteOneLineALocation)
     EXPECT_EQ(progress.str().back(), '|');
 }
 
-TEST_F(LocationRuns, BatchResultsOfAnExtremeScenarioStayInsideTheIntegerRange)
-{
+TEST_F(LocationRuns, BatchResultsOfAnExtremeScenarioStayInsideTheIntegerRange) {
     // Increments no dialog accepts make the degree-days overflow; the rounded columns saturate
     // instead of converting an infinite float to an integer.
     CompLoc run(nullptr, store.get());

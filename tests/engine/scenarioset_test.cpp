@@ -143,14 +143,17 @@ std::string Truncated(const std::string& text, std::size_t bytes) { return text.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScenarioReadTest,
     ::testing::Values(
-        ScenarioReadCase{"empty file", "", true, {}},
-        ScenarioReadCase{"blank lines only", "\n \t\r\n\n", true, {}},
+        ScenarioReadCase{"empty file", "", true, {}}, ScenarioReadCase{"blank lines only", "\n \t\r\n\n", true, {}},
         ScenarioReadCase{"text without blocks is no scenario file", "just text\nscenario lower\n", false, {}},
-        ScenarioReadCase{"a byte-order mark before the first block", "\xEF\xBB\xBF" + Block("A") + Block("B"), true, {"A", "B"}},
+        ScenarioReadCase{
+            "a byte-order mark before the first block", "\xEF\xBB\xBF" + Block("A") + Block("B"), true, {"A", "B"}},
         ScenarioReadCase{"twenty five blocks load twenty", ManyBlocks(25), true, ManyNames(20)},
-        ScenarioReadCase{"missing key drops block and rest", Block("A") + Block("B", 1, "EQULAT") + Block("C"), false, {"A"}},
-        ScenarioReadCase{"repeated key drops block and rest", Block("A") + Block("B", 1, "", "WINIRRI") + Block("C"), false, {"A"}},
-        ScenarioReadCase{"extra line after complete block", Block("A", 1, "", "PROTECTED") + Block("B"), true, {"A", "B"}},
+        ScenarioReadCase{
+            "missing key drops block and rest", Block("A") + Block("B", 1, "EQULAT") + Block("C"), false, {"A"}},
+        ScenarioReadCase{
+            "repeated key drops block and rest", Block("A") + Block("B", 1, "", "WINIRRI") + Block("C"), false, {"A"}},
+        ScenarioReadCase{
+            "extra line after complete block", Block("A", 1, "", "PROTECTED") + Block("B"), true, {"A", "B"}},
         ScenarioReadCase{"unknown key", "SCENARIO A\nFOO 1\n" + Block("B").substr(11), false, {}},
         ScenarioReadCase{"keys are upper case", Block("A") + "SCENARIO B\nequlat 1\n", false, {"A"}},
         ScenarioReadCase{"faulty first block", Block("A", 1, "SUMIRRI"), false, {}},
@@ -161,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioReadCase{"second separator joins name", "SCENARIO  Name\n" + Block("").substr(10), true, {" Name"}},
         ScenarioReadCase{"header without name", "SCENARIO\n" + Block("").substr(10), true, {""}},
         ScenarioReadCase{"blank lines between keys", "SCENARIO A\n\n\n \t \n" + Block("").substr(10), true, {"A"}},
-        ScenarioReadCase{"binary garbage", std::string("\0\xff\x01\n", 4) + Block("A") + std::string("\x7f\0", 2), true, {"A"}}),
+        ScenarioReadCase{
+            "binary garbage", std::string("\0\xff\x01\n", 4) + Block("A") + std::string("\x7f\0", 2), true, {"A"}}),
     [](const ::testing::TestParamInfo<ScenarioReadCase>& info) {
         std::string name;
         for (const char* p = info.param.title; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -184,7 +188,12 @@ TEST_F(ScenarioSetTest, ValueRules) {
 }
 
 TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
-    struct Case { const char* line; int key; float expected; bool noted; };
+    struct Case {
+        const char* line;
+        int key;
+        float expected;
+        bool noted;
+    };
     const Case cases[] = {
         {.line = "EQULAT 90", .key = EQULAT, .expected = 90.0f, .noted = false},
         {.line = "EQULAT 91", .key = EQULAT, .expected = 0.0f, .noted = true},
@@ -196,7 +205,7 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
         {.line = "EQURAININC -201", .key = EQURAININC, .expected = 0.0f, .noted = true},
         {.line = "SUMRAINLAT 4.5", .key = SUMRAINLAT, .expected = 0.0f, .noted = true},
         {.line = "WINIRRI 1e999", .key = WINIRRI, .expected = 0.0f, .noted = true},
-        {.line = "SUMIRRI 500", .key = SUMIRRI, .expected = 500.0f, .noted = false},  // not edited in a dialog
+        {.line = "SUMIRRI 500", .key = SUMIRRI, .expected = 500.0f, .noted = false},     // not edited in a dialog
         {.line = "WINMAXINC nan", .key = WINMAXINC, .expected = 0.0f, .noted = false},   // no number: 0
         {.line = "WINMAXINC 0x10", .key = WINMAXINC, .expected = 0.0f, .noted = false},  // decimal only: 0
     };
@@ -220,8 +229,12 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
 }
 
 TEST_F(ScenarioSetTest, AFileOfAnotherKindIsRefusedAndNeverWritten) {
-    const std::string species = "ID  1\r\nSPECIES  Example aphid\r\nCOMMENTFILE  \r\nPARAM  DV0    10.000000\r\n*END\r\n";
-    struct Case { const char* why; std::string bytes; };
+    const std::string species =
+        "ID  1\r\nSPECIES  Example aphid\r\nCOMMENTFILE  \r\nPARAM  DV0    10.000000\r\n*END\r\n";
+    struct Case {
+        const char* why;
+        std::string bytes;
+    };
     const Case cases[] = {
         {.why = "a species file", .bytes = species},
         {.why = "a species file with a byte-order mark", .bytes = "\xEF\xBB\xBF" + species},

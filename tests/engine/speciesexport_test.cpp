@@ -118,7 +118,9 @@ TEST_F(SpeciesExportTest, TextReportEqualsGoldenFile) {
 }
 
 TEST_F(SpeciesExportTest, TextReportLeavesOutTheCommentsByteOrderMark) {
-    WriteFile(ws.species() + "/moth.cmt", "\xEF\xBB\xBF" "An example moth made for this program.\r\nNot fitted to a real organism.");
+    WriteFile(ws.species() + "/moth.cmt",
+              "\xEF\xBB\xBF"
+              "An example moth made for this program.\r\nNot fitted to a real organism.");
     const std::string path = ws / "moth.txt";
     ASSERT_TRUE(WriteTextReport(FullSpecies(), path));
     EXPECT_EQ(ReadFile(path), ReadFile(Fixture("report_full.txt")));

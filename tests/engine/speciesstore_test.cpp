@@ -139,8 +139,7 @@ std::string LongRecord(int lines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpeciesFileReadTest,
     ::testing::Values(
-        ReadCase{"empty", "", 0, 1, {}},
-        ReadCase{"text only", "no records here\r\nat all", 0, 1, {}},
+        ReadCase{"empty", "", 0, 1, {}}, ReadCase{"text only", "no records here\r\nat all", 0, 1, {}},
         ReadCase{"ids 5 and 9", Record(5, "A") + Record(9, "B"), 2, 10, {"A", "B"}},
         ReadCase{"ids 9 and 5 in id order", Record(9, "B") + Record(5, "A"), 2, 11, {"A", "B"}},
         ReadCase{"repeated id keeps both", Record(1, "A") + Record(1, "B") + Record(1, "C"), 3, 4, {"A", "B", "C"}},
@@ -149,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"label keyword", "ID 4\r\nLABEL  Old style\r\n*END\r\n", 1, 5, {"Old style"}},
         ReadCase{"60 lines accepted", Record(1, "A", LongRecord(60)), 1, 2, {"A"}},
         ReadCase{"61 lines refused", Record(1, "A", LongRecord(61)) + Record(2, "B"), 1, 3, {"B"}},
-        ReadCase{"id 0 and -4 skipped", "ID 0\r\nSPECIES  X\r\n*END\r\nID -4\r\nSPECIES  Y\r\n*END\r\n" + Record(6, "Z"), 1, 7, {"Z"}},
+        ReadCase{"id 0 and -4 skipped",
+                 "ID 0\r\nSPECIES  X\r\n*END\r\nID -4\r\nSPECIES  Y\r\n*END\r\n" + Record(6, "Z"),
+                 1,
+                 7,
+                 {"Z"}},
         ReadCase{"id without number", "ID\r\nSPECIES  X\r\n*END\r\nID x7\r\n" + Record(2, "Y"), 1, 4, {"Y"}},
         ReadCase{"id too large", "ID 99999999999\r\nSPECIES  X\r\n*END\r\n" + Record(2, "Y"), 1, 3, {"Y"}},
         ReadCase{"lower-case id, tabs", "\tid\t12\r\n\tspecies\tTabbed\r\n*\r\n", 1, 13, {"Tabbed"}},
@@ -158,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"end without line end", "ID 1\r\nSPECIES  A\r\n*END", 1, 2, {"A"}},
         ReadCase{"binary garbage", std::string("\0\xff\r\r\n\x01ID\x02 3\n*\n", 14) + Record(1, "A"), 1, 2, {"A"}},
         ReadCase{"lone CR line ends are one line", "ID 1\rSPECIES A\r*END\r", 0, 2, {}},
-        ReadCase{"byte-order mark before the first record", "\xEF\xBB\xBF" + Record(1, "A") + Record(2, "B"), 2, 3, {"A", "B"}},
+        ReadCase{"byte-order mark before the first record",
+                 "\xEF\xBB\xBF" + Record(1, "A") + Record(2, "B"),
+                 2,
+                 3,
+                 {"A", "B"}},
         ReadCase{"a scenario file", "SCENARIO Warm\nEQULAT 10\nID 3\n", 0, 1, {}},
         ReadCase{"species records and a scenario block", Record(1, "A") + "SCENARIO Warm\r\n", 0, 1, {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {
@@ -637,12 +644,13 @@ TEST_F(StoreOperationsTest, SharedCommentFileIsKept) {
 TEST_F(StoreOperationsTest, ACommentFileNamedByAnotherSpeciesUnderAnySpellingIsKept) {
     std::error_code ec;
     std::filesystem::create_symlink("gamma.cmt", ws.species() + "/g2.cmt", ec);
-    const std::string spellings[] = {"PARAM\\GAMMA.CMT", "param/./gamma.cmt", "param/sub/../gamma.cmt",
-                                     ws.species() + "/gamma.cmt", "param//gamma.cmt", "param/g2.cmt"};
+    const std::string spellings[] = {"PARAM\\GAMMA.CMT",          "param/./gamma.cmt", "param/sub/../gamma.cmt",
+                                     ws.species() + "/gamma.cmt", "param//gamma.cmt",  "param/g2.cmt"};
     std::filesystem::create_directory(ws.species() + "/sub");
     for (const std::string& other : spellings) {
         WriteFile(ws.species() + "/gamma.cmt", "gamma comment");
-        Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") + Record(2, "Two", "COMMENTFILE  " + other + "\r\n"));
+        Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") +
+              Record(2, "Two", "COMMENTFILE  " + other + "\r\n"));
         SpeciesStore store(file());
         ASSERT_EQ(store.GetCount(), 2) << other;
         ASSERT_TRUE(store.DeleteSpecies(1)) << other;
@@ -651,7 +659,11 @@ TEST_F(StoreOperationsTest, ACommentFileNamedByAnotherSpeciesUnderAnySpellingIsK
 }
 
 TEST_F(StoreOperationsTest, AFileOfAnotherKindIsNeverWritten) {
-    struct Case { const char* why; std::string bytes; bool notSpecies; };
+    struct Case {
+        const char* why;
+        std::string bytes;
+        bool notSpecies;
+    };
     const Case cases[] = {
         {.why = "a scenario file", .bytes = "SCENARIO Warm\r\nEQULAT 10\r\n", .notSpecies = true},
         {.why = "species and a scenario block", .bytes = Record(1, "A") + "SCENARIO B\r\n", .notSpecies = true},

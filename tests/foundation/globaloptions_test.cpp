@@ -328,8 +328,9 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndFallBack) {
 
 TEST_F(GlobalOptionsTest, AByteOrderMarkKeepsEverySettingAndSection) {
     // Saved by an editor that puts a byte-order mark first.
-    WriteFile(ini, "\xEF\xBB\xBF[General Options]\r\nIntroOff=1\r\nCurrentGreenhouse=Warm\r\n\r\n"
-                   "[Map Associations]\r\nworld=world.map\r\n");
+    WriteFile(ini,
+              "\xEF\xBB\xBF[General Options]\r\nIntroOff=1\r\nCurrentGreenhouse=Warm\r\n\r\n"
+              "[Map Associations]\r\nworld=world.map\r\n");
     {
         TGlobalOptions options(ini);
         EXPECT_TRUE(options.IntroOff);

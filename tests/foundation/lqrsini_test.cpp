@@ -1,16 +1,15 @@
 // Tests of LQRSini: line classification, list values, section links, writing, and bad input.
 #include "foundation/lqrsini.h"
 
-#include "tests/support/testfiles.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -300,7 +299,8 @@ TEST_F(LQRSiniTest, ChangesThatWouldReadBackAsSomethingElseAreRefused) {
         void (*change)(LQRSini&);
     };
     const Case cases[] = {
-        {.why = "line end in a value", .change = [](LQRSini& ini) { ini.SetString("name", 0, "evil\r\n[Other]\r\ninjected=1"); }},
+        {.why = "line end in a value",
+         .change = [](LQRSini& ini) { ini.SetString("name", 0, "evil\r\n[Other]\r\ninjected=1"); }},
         {.why = "lone LF in a value", .change = [](LQRSini& ini) { ini.SetValue("old", "a\nb=c"); }},
         {.why = "NUL in a value", .change = [](LQRSini& ini) { ini.SetString("old", 0, std::string("a\0b", 3)); }},
         {.why = "key starting with [", .change = [](LQRSini& ini) { ini.SetString("[Other]", 0, "1"); }},
@@ -343,18 +343,19 @@ TEST_F(LQRSiniTest, ChangesThatWouldReadBackAsSomethingElseAreRefused) {
 TEST_F(LQRSiniTest, RewritingAnUnchangedFileKeepsEverySectionAndKey) {
     // Lines whose key the reader strips to something that starts like a header or a link, an
     // empty key, a carriage return inside a value, duplicates and a byte-order mark.
-    const std::string text = "\xEF\xBB\xBF[General Options]\r\n"
-                             "  [NotASection=1\r\n"
-                             "\tPARSECNAME=2\r\n"
-                             " PARENTNAMEx=3\r\n"
-                             "=empty key\r\n"
-                             "cr=a\rb\r\n"
-                             "dup=1\r\n"
-                             "dup=2\r\n"
-                             "[Map Associations]\r\n"
-                             "file=world.map\r\n"
-                             "[General Options]\r\n"
-                             "second=copy\r\n";
+    const std::string text =
+        "\xEF\xBB\xBF[General Options]\r\n"
+        "  [NotASection=1\r\n"
+        "\tPARSECNAME=2\r\n"
+        " PARENTNAMEx=3\r\n"
+        "=empty key\r\n"
+        "cr=a\rb\r\n"
+        "dup=1\r\n"
+        "dup=2\r\n"
+        "[Map Associations]\r\n"
+        "file=world.map\r\n"
+        "[General Options]\r\n"
+        "second=copy\r\n";
     WriteFile(file, text);
     std::string first;
     {
@@ -374,7 +375,7 @@ TEST_F(LQRSiniTest, RewritingAnUnchangedFileKeepsEverySectionAndKey) {
     for (const auto& entry : general->entries) entries.emplace_back(entry->key, entry->value);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"[NotASection", "1"}, {"PARSECNAME", "2"}, {"PARENTNAMEx", "3"}, {"", "empty key"},
-        {"cr", "a\rb"},       {"dup", "1"},        {"dup", "2"}};
+        {"cr", "a\rb"},        {"dup", "1"},        {"dup", "2"}};
     EXPECT_EQ(entries, expected);
     EXPECT_FALSE(general->hasParent);
     EXPECT_EQ(again.GetValue("Map Associations", "file"), "world.map");
@@ -382,10 +383,21 @@ TEST_F(LQRSiniTest, RewritingAnUnchangedFileKeepsEverySectionAndKey) {
 }
 
 TEST_F(LQRSiniTest, AByteOrderMarkIsNotPartOfTheFirstLine) {
-    struct Case { const char* why; std::string text; const char* comment; int sections; };
+    struct Case {
+        const char* why;
+        std::string text;
+        const char* comment;
+        int sections;
+    };
     const Case cases[] = {
-        {.why = "header first", .text = "\xEF\xBB\xBF[General Options]\r\nIntroOff=1\r\n", .comment = "", .sections = 1},
-        {.why = "comment first", .text = "\xEF\xBB\xBFMy maps\n\n[Files]\nFile1=a.rdf\n", .comment = "My maps", .sections = 1},
+        {.why = "header first",
+         .text = "\xEF\xBB\xBF[General Options]\r\nIntroOff=1\r\n",
+         .comment = "",
+         .sections = 1},
+        {.why = "comment first",
+         .text = "\xEF\xBB\xBFMy maps\n\n[Files]\nFile1=a.rdf\n",
+         .comment = "My maps",
+         .sections = 1},
         {.why = "only the mark", .text = "\xEF\xBB\xBF", .comment = "", .sections = 0},
         {.why = "a mark later is text", .text = "[S]\n\xEF\xBB\xBFk=1\n", .comment = "", .sections = 1},
     };

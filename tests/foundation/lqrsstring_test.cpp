@@ -149,10 +149,9 @@ TEST(LQRSstringTest, CaseOperations) {
 TEST(LQRSstringTest, NumberConversionsFollowAtolAndAtof) {
     struct Case { const char* text; long asLong; double asDouble; };
     const Case cases[] = {
-        {"42", 42, 42.0}, {"  -17xyz", -17, -17.0}, {"+5", 5, 5.0}, {"1.9", 1, 1.9},
-        {"", 0, 0.0}, {"abc", 0, 0.0}, {"\t 3e2", 3, 300.0}, {".5", 0, 0.5}, {"-.25", 0, -0.25},
-        {"1,5", 1, 1.0}, {"0x10", 0, 0.0}, {"- 4", 0, 0.0}, {"7.", 7, 7.0}, {"1e", 1, 1.0},
-        {"1e-400", 1, 0.0},
+        {"42", 42, 42.0}, {"  -17xyz", -17, -17.0}, {"+5", 5, 5.0}, {"1.9", 1, 1.9},    {"", 0, 0.0},
+        {"abc", 0, 0.0},  {"\t 3e2", 3, 300.0},     {".5", 0, 0.5}, {"-.25", 0, -0.25}, {"1,5", 1, 1.0},
+        {"0x10", 0, 0.0}, {"- 4", 0, 0.0},          {"7.", 7, 7.0}, {"1e", 1, 1.0},     {"1e-400", 1, 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LQRSstring(c.text).AsLong(), c.asLong) << '"' << c.text << '"';

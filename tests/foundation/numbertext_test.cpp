@@ -1,8 +1,6 @@
 // Tests of the C-locale number formatter and parser, also under a comma-decimal locale.
 #include "foundation/numbertext.h"
 
-#include "tests/support/testfiles.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -68,12 +68,27 @@ TEST(NumberTextTest, CommaDecimalLocaleDoesNotChangeNumbers) {
 TEST(NumberTextTest, ParsesLeadingNumbers) {
     struct Case { const char* text; double value; bool strict; };
     const Case cases[] = {
-        {"1.5", 1.5, true}, {" 1.5 ", 1.5, true}, {"1.5x", 1.5, false}, {"", 0.0, false},
-        {"x", 0.0, false}, {"-0.25", -0.25, true}, {"+3", 3.0, true}, {"1e3", 1000.0, true},
-        {"++3", 0.0, false}, {"+-3", 0.0, false}, {".", 0.0, false}, {"1e999", HUGE_VAL, true},
+        {"1.5", 1.5, true},
+        {" 1.5 ", 1.5, true},
+        {"1.5x", 1.5, false},
+        {"", 0.0, false},
+        {"x", 0.0, false},
+        {"-0.25", -0.25, true},
+        {"+3", 3.0, true},
+        {"1e3", 1000.0, true},
+        {"++3", 0.0, false},
+        {"+-3", 0.0, false},
+        {".", 0.0, false},
+        {"1e999", HUGE_VAL, true},
         // Decimal text only: hexadecimal is the leading 0, infinity and NaN are no numbers.
-        {"0x10", 0.0, false}, {"-0x1p3", -0.0, false}, {"0x", 0.0, false}, {"nan", 0.0, false},
-        {"-inf", 0.0, false}, {"INFINITY", 0.0, false}, {" NaN(1)", 0.0, false}, {"1e5nan", 1e5, false},
+        {"0x10", 0.0, false},
+        {"-0x1p3", -0.0, false},
+        {"0x", 0.0, false},
+        {"nan", 0.0, false},
+        {"-inf", 0.0, false},
+        {"INFINITY", 0.0, false},
+        {" NaN(1)", 0.0, false},
+        {"1e5nan", 1e5, false},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ParseLeadingDouble(c.text), c.value) << '"' << c.text << '"';
@@ -131,12 +146,19 @@ TEST(NumberTextTest, RoundsHalfAwayFromZero) {
 }
 
 TEST(NumberTextTest, TruncatesToIntWithinItsRange) {
-    struct Case { double value; int expected; };
+    struct Case {
+        double value;
+        int expected;
+    };
     const Case cases[] = {
-        {.value = 1.9, .expected = 1},          {.value = -1.9, .expected = -1},
-        {.value = 2147483647.5, .expected = INT_MAX}, {.value = -2147483648.0, .expected = INT_MIN},
-        {.value = 1e30, .expected = INT_MAX},   {.value = -1e30, .expected = INT_MIN},
-        {.value = HUGE_VAL, .expected = INT_MAX}, {.value = -HUGE_VAL, .expected = INT_MIN},
+        {.value = 1.9, .expected = 1},
+        {.value = -1.9, .expected = -1},
+        {.value = 2147483647.5, .expected = INT_MAX},
+        {.value = -2147483648.0, .expected = INT_MIN},
+        {.value = 1e30, .expected = INT_MAX},
+        {.value = -1e30, .expected = INT_MIN},
+        {.value = HUGE_VAL, .expected = INT_MAX},
+        {.value = -HUGE_VAL, .expected = INT_MIN},
         {.value = std::nan(""), .expected = 0},
     };
     for (const Case& c : cases) EXPECT_EQ(TruncateToInt(c.value), c.expected) << c.value;

@@ -68,7 +68,10 @@ TEST_F(SafeFileTest, ALinkLeadingOutOfTheWorkingFolderOrToNoFileIsRefused) {
     fs::create_directory(dir / "data/param");
     WriteFile(dir / "outside.par", "outside");
     testfiles::InFolder working(dir / "data");
-    struct Case { const char* why; std::string target; };
+    struct Case {
+        const char* why;
+        std::string target;
+    };
     const Case cases[] = {
         {.why = "a file in another folder", .target = elsewhere / "kept.par"},
         {.why = "a file beside the working folder", .target = dir / "outside.par"},

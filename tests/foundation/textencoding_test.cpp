@@ -10,7 +10,11 @@
 namespace {
 
 TEST(TextEncodingTest, SkipsAByteOrderMarkAtTheStartOnly) {
-    struct Case { const char* why; std::string text; std::string rest; };
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string rest;
+    };
     const Case cases[] = {
         {.why = "mark and text", .text = "\xEF\xBB\xBFSCENARIO A\n", .rest = "SCENARIO A\n"},
         {.why = "no mark", .text = "ID  1\r\n", .rest = "ID  1\r\n"},
@@ -33,7 +37,12 @@ TEST(TextEncodingTest, SkipsAByteOrderMarkAtTheStartOnly) {
 
 TEST(TextEncodingTest, CutsNeverSplitACharacter) {
     // "é" is 2 bytes, "€" 3, "𝄞" 4.
-    struct Case { const char* why; std::string text; std::size_t bytes; std::string cut; };
+    struct Case {
+        const char* why;
+        std::string text;
+        std::size_t bytes;
+        std::string cut;
+    };
     const Case cases[] = {
         {.why = "short enough", .text = "Aphid", .bytes = 50, .cut = "Aphid"},
         {.why = "ASCII cut", .text = "Aphidius", .bytes = 5, .cut = "Aphid"},

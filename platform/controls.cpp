@@ -1,27 +1,38 @@
-// The controls over Qt widgets: binding to a template's widget by id, notifications, text
-// limits, sorted lists, check states, the gauge and the transfer of every kind.
+// The controls over Qt widgets: binding to a template's widget by id, event hooks,
+// notifications, text limits, sorted lists and tab stops, check states, the scroll bar, the gauge
+// and the transfer of every kind.
 #include "platform/controls.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTextOption>
 #include <QValidator>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/dialogbuilder.h"
+#include "platform/qtpainterdc.h"
 #include "platform/resourceregistry.h"
+#include "platform/windowevents.h"
 
 namespace fw {
 
@@ -88,10 +99,77 @@ class GaugeWidget : public QWidget {
   std::weak_ptr<int> life_;
 };
 
+// Draws the rows of a list box with its text's tabs at the list's tab stops.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  TabStopDelegate(std::vector<int> stops, QObject* parent) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QString text = item.text;
+    item.text.clear();
+    QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    item.text = text;
+    QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+    layout.setWrapMode(QTextOption::NoWrap);
+    QList<qreal> stops;
+    for (int stop : stops_) stops.append(stop);
+    layout.setTabArray(stops);
+    QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setPen(
+        item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(item.font);
+    painter->drawText(QRectF(box), text, layout);
+    painter->restore();
+  }
+
+ private:
+  std::vector<int> stops_;
+};
+
+// A static's text as a label shows it: every line break ("\r\n", "\r", "\n") one "\n".
+std::string LabelText(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      shown += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 }  // namespace
+
+// Hands the events of a control's widget (and of its viewport) to the control's hooks.
+class ControlEvents : public QObject {
+ public:
+  explicit ControlEvents(Control* owner) : owner_(owner), life_(owner->LifeToken()) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return !life_.expired() && owner_->HookEvent(watched, event);
+  }
+
+ private:
+  Control* owner_;
+  std::weak_ptr<int> life_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Control
+
+struct Control::HookedEvent {
+  QObject* target;
+  QEvent* event;
+  bool deferred;  // a typing key's key-down: DefaultProcessing only agrees
+  bool agreed = false;
+  bool done = false;
+};
 
 Control::Control(Window* parent, int resourceId) : Window(parent), fromResource_(true) {
   id_ = resourceId;
@@ -122,7 +200,157 @@ QWidget* Control::MakeOwnWidget(QWidget* parentWidget) { return new QLabel(paren
 
 void Control::SetupWindow() {
   Window::SetupWindow();
+  InstallHooks();
   Connect();
+}
+
+void Control::InstallHooks() {
+  QWidget* widget = GetWidget();
+  if (!widget) return;
+  auto* events = new ControlEvents(this);
+  events->setParent(widget);
+  widget->installEventFilter(events);
+  // Lists and multi-line edits take the mouse in their viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(events);
+}
+
+void Control::RunDefault(QObject* target, QEvent* event) {
+  QEvent* outer = defaultEvent_;
+  defaultEvent_ = event;
+  std::weak_ptr<int> life = LifeToken();
+  QCoreApplication::sendEvent(target, event);
+  if (!life.expired()) defaultEvent_ = outer;
+}
+
+void Control::DefaultProcessing() {
+  if (!hooked_ || hooked_->done) return;
+  if (hooked_->deferred) {
+    hooked_->agreed = true;
+    return;
+  }
+  hooked_->done = true;
+  RunDefault(hooked_->target, hooked_->event);
+}
+
+bool Control::PaintInstead(QWidget*) { return false; }
+
+bool Control::HookEvent(QObject* watched, QEvent* event) {
+  if (event == defaultEvent_) return false;
+  QWidget* widget = GetWidget();
+  if (!widget) return false;
+  std::weak_ptr<int> life = LifeToken();
+  HookedEvent* outer = hooked_;
+  auto finish = [&] {
+    if (!life.expired()) hooked_ = outer;
+    // Handed on or kept: either way the event is dealt with here, not again by the parents.
+    event->accept();
+    return true;
+  };
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      if (watched != widget) return false;
+      auto& key = static_cast<QKeyEvent&>(*event);
+      unsigned code = VirtualKey(key.key());
+      unsigned character = CharacterCode(key);
+      unsigned flags = key.isAutoRepeat() ? kRepeatFlag : 0u;
+      HookedEvent hooked{watched, event, character != 0};
+      hooked_ = &hooked;
+      if (code != 0) EvKeyDown(code, 1, flags);
+      else DefaultProcessing();
+      if (life.expired()) return true;
+      if (character != 0) {
+        hooked.deferred = false;
+        hooked.done = !hooked.agreed;  // the key-down hook kept the key: nothing is typed
+        EvChar(character, 1, flags);
+      }
+      return finish();
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto& mouse = static_cast<QMouseEvent&>(*event);
+      QPoint at = mouse.position().toPoint();
+      if (watched != widget) at = static_cast<QWidget*>(watched)->mapTo(widget, at);
+      Point point{at.x(), at.y()};
+      unsigned keys = MouseKeys(mouse);
+      HookedEvent hooked{watched, event, false};
+      hooked_ = &hooked;
+      bool left = mouse.button() == Qt::LeftButton, right = mouse.button() == Qt::RightButton;
+      if (event->type() == QEvent::MouseMove) EvMouseMove(keys, point);
+      else if (event->type() == QEvent::MouseButtonPress && left) EvLButtonDown(keys, point);
+      else if (event->type() == QEvent::MouseButtonPress && right) EvRButtonDown(keys, point);
+      else if (event->type() == QEvent::MouseButtonRelease && left) EvLButtonUp(keys, point);
+      else if (event->type() == QEvent::MouseButtonRelease && right) EvRButtonUp(keys, point);
+      else if (event->type() == QEvent::MouseButtonDblClick && left) EvLButtonDblClk(keys, point);
+      else DefaultProcessing();
+      return finish();
+    }
+    case QEvent::Paint: {
+      if (watched != widget) return false;
+      QRect area = static_cast<QPaintEvent*>(event)->rect();
+      if (!PaintInstead(widget)) RunDefault(watched, event);
+      if (life.expired()) return true;
+      QPainter painter(widget);
+      QtPainterDC dc(painter);
+      Paint(dc, true, ToRect(area));
+      return true;
+    }
+    case QEvent::FocusIn:
+      if (watched == widget) EvSetFocus();
+      return false;
+    case QEvent::FocusOut:
+      if (watched == widget) EvKillFocus();
+      return false;
+    default: return false;
+  }
+}
+
+void Control::EvKeyDown(unsigned, unsigned, unsigned) { DefaultProcessing(); }
+void Control::EvChar(unsigned, unsigned, unsigned) { DefaultProcessing(); }
+void Control::EvLButtonDown(unsigned, const Point&) { DefaultProcessing(); }
+void Control::EvLButtonUp(unsigned, const Point&) { DefaultProcessing(); }
+void Control::EvLButtonDblClk(unsigned, const Point&) { DefaultProcessing(); }
+void Control::EvRButtonDown(unsigned, const Point&) { DefaultProcessing(); }
+void Control::EvRButtonUp(unsigned, const Point&) { DefaultProcessing(); }
+void Control::EvMouseMove(unsigned, const Point&) { DefaultProcessing(); }
+
+void Control::SetWindowFont(const Font& font, bool redraw) {
+  QWidget* widget = GetWidget();
+  if (!widget) return;
+  int pixels = widget->font().pixelSize() > 0 ? widget->font().pixelSize() : widget->fontInfo().pixelSize();
+  if (font.height < 0) pixels = -font.height;
+  if (font.height > 0) pixels = static_cast<int>(std::lround(font.height / CellHeightPerEm(FaceOf(font))));
+  widget->setFont(QtPainterDC::ToQFont(font, pixels));
+  if (redraw) widget->update();
+}
+
+Font Control::GetWindowFont() const {
+  Font font;
+  QWidget* widget = GetWidget();
+  if (!widget) return font;
+  QFontInfo info(widget->font());
+  font.faceName = info.family().toStdString();
+  font.height = -info.pixelSize();
+  font.weight = info.bold() ? FontWeight::Bold : FontWeight::Normal;
+  font.italic = info.italic();
+  font.underline = info.underline();
+  font.strikeOut = info.strikeOut();
+  return font;
+}
+
+Rect Control::GetRectInParent() const {
+  QWidget* widget = GetWidget();
+  return widget ? ToRect(widget->geometry()) : Rect{};
+}
+
+bool Control::PlaceOn(int placeholderId) {
+  QWidget* widget = GetWidget();
+  QWidget* place = widget ? FindControlWidget(widget->parentWidget(), placeholderId) : nullptr;
+  if (!place || place == widget) return false;
+  MoveWindow(ToRect(place->geometry()), true);
+  widget->raise();
+  return true;
 }
 
 void Control::Notify(int code) {
@@ -145,12 +373,31 @@ Static::Static(Window* parent, int id, const std::string& title, int x, int y, i
 
 QWidget* Static::MakeOwnWidget(QWidget* parentWidget) { return new QLabel(parentWidget); }
 
+std::string Static::GetText() const { return textSet_ ? text_ : Control::GetText(); }
+
 void Static::SetText(const std::string& text) {
-  std::string cut = CutText(text, textLimit_);
+  text_ = CutText(text, textLimit_);
+  textSet_ = true;
+  std::string shown = LabelText(text_);
   if (auto* label = qobject_cast<QLabel*>(GetWidget())) {
-    if (cut.find('\n') != std::string::npos) label->setWordWrap(true);
+    if (shown.find('\n') != std::string::npos) label->setWordWrap(true);
   }
-  Control::SetText(cut);
+  Control::SetText(shown);
+}
+
+bool Static::PaintInstead(QWidget* widget) {
+  auto* label = qobject_cast<QLabel*>(widget);
+  if (!label || !label->pixmap().isNull() || !label->text().contains('\t')) return false;
+  // A label writes a tab as a blank; the text is drawn here with its tabs at their stops.
+  QPainter painter(label);
+  painter.setFont(label->font());
+  painter.setPen(
+      label->palette().color(label->isEnabled() ? QPalette::Normal : QPalette::Disabled, label->foregroundRole()));
+  QTextOption layout(label->alignment());
+  layout.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+  layout.setTabStopDistance(8 * label->fontMetrics().averageCharWidth());
+  painter.drawText(QRectF(label->contentsRect()), label->text(), layout);
+  return true;
 }
 
 std::size_t Static::Transfer(void* buffer, TransferDirection direction) {
@@ -196,6 +443,9 @@ void Edit::Connect() {
   ApplyLimit();
   ApplyValidator();
 }
+
+void Edit::EvSetFocus() { Notify(EN_SETFOCUS); }
+void Edit::EvKillFocus() { Notify(EN_KILLFOCUS); }
 
 bool Edit::IsMultiLine() const { return qobject_cast<QPlainTextEdit*>(GetWidget()) != nullptr; }
 
@@ -492,10 +742,45 @@ QWidget* ListBox::MakeOwnWidget(QWidget* parentWidget) {
 void ListBox::Connect() {
   auto* list = qobject_cast<QListWidget*>(GetWidget());
   if (!list) return;
+  // A change by the user that leaves no row selected cancels the selection.
   QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] {
-    if (!programmatic_) Notify(LBN_SELCHANGE);
+    if (!programmatic_) Notify(GetSelCount() == 0 ? LBN_SELCANCEL : LBN_SELCHANGE);
   });
   QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { Notify(LBN_DBLCLK); });
+  ApplyTabStops();
+}
+
+void ListBox::CancelSelection() {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return;
+  programmatic_ = true;
+  list->clearSelection();
+  programmatic_ = false;
+  Notify(LBN_SELCANCEL);
+}
+
+void ListBox::SetTabStops(const std::vector<int>& dialogUnits) {
+  tabStops_ = dialogUnits;
+  ApplyTabStops();
+}
+
+std::vector<int> ListBox::GetTabStopPixels() const {
+  std::vector<int> pixels;
+  QWidget* widget = GetWidget();
+  if (!widget) return pixels;
+  for (int units : tabStops_) pixels.push_back(DialogUnitsToPixels(widget->font(), units, 0).x());
+  // Past the last stop (and without stops) tabs stand every 32 dialog units.
+  int step = DialogUnitsToPixels(widget->font(), 32, 0).x();
+  int last = pixels.empty() ? 0 : pixels.back();
+  while (step > 0 && pixels.size() < tabStops_.size() + 16) pixels.push_back(last += step);
+  return pixels;
+}
+
+void ListBox::ApplyTabStops() {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list || tabStops_.empty()) return;
+  list->setItemDelegate(new TabStopDelegate(GetTabStopPixels(), list));
+  list->viewport()->update();
 }
 
 bool ListBox::IsSorted() const {
@@ -824,6 +1109,79 @@ std::size_t ComboBox::Transfer(void* buffer, TransferDirection direction) {
   }
   return sizeof(ComboBoxData);
 }
+
+// ---------------------------------------------------------------------------------------------
+// ScrollBar
+
+ScrollBar::ScrollBar(Window* parent, int resourceId) : Control(parent, resourceId) {}
+
+ScrollBar::ScrollBar(Window* parent, int id, int x, int y, int width, int height, bool horizontal)
+    : Control(parent, id, std::string(), x, y, width, height), horizontal_(horizontal) {}
+
+QWidget* ScrollBar::MakeOwnWidget(QWidget* parentWidget) {
+  return new QScrollBar(horizontal_ ? Qt::Horizontal : Qt::Vertical, parentWidget);
+}
+
+void ScrollBar::Connect() {
+  auto* bar = qobject_cast<QScrollBar*>(GetWidget());
+  if (!bar) return;
+  programmatic_ = true;
+  bar->setRange(minimum_, maximum_);
+  bar->setValue(position_);
+  programmatic_ = false;
+  // The bar's own move is replaced by the action, which ends in SetPosition.
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
+    if (programmatic_) return;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepSub: SBLineUp(); break;
+      case QAbstractSlider::SliderSingleStepAdd: SBLineDown(); break;
+      case QAbstractSlider::SliderPageStepSub: SBPageUp(); break;
+      case QAbstractSlider::SliderPageStepAdd: SBPageDown(); break;
+      case QAbstractSlider::SliderToMinimum: SBTop(); break;
+      case QAbstractSlider::SliderToMaximum: SBBottom(); break;
+      case QAbstractSlider::SliderMove: SBThumbTrack(bar->sliderPosition()); break;
+      default: break;
+    }
+    // Whatever the hook made of it, the thumb shows the position.
+    bar->setSliderPosition(position_);
+  });
+}
+
+void ScrollBar::SetRange(int minimum, int maximum) {
+  minimum_ = minimum;
+  maximum_ = std::max(minimum, maximum);
+  if (auto* bar = qobject_cast<QScrollBar*>(GetWidget())) {
+    programmatic_ = true;
+    bar->setRange(minimum_, maximum_);
+    programmatic_ = false;
+  }
+  position_ = std::clamp(position_, minimum_, maximum_);
+}
+
+void ScrollBar::GetRange(int& minimum, int& maximum) const {
+  minimum = minimum_;
+  maximum = maximum_;
+}
+
+void ScrollBar::SetPosition(int position) {
+  position_ = std::clamp(position, minimum_, maximum_);
+  if (auto* bar = qobject_cast<QScrollBar*>(GetWidget())) {
+    bool was = programmatic_;
+    programmatic_ = true;
+    bar->setSliderPosition(position_);
+    bar->setValue(position_);
+    programmatic_ = was;
+  }
+}
+
+void ScrollBar::SBLineUp() { SetPosition(position_ - LineMagnitude); }
+void ScrollBar::SBLineDown() { SetPosition(position_ + LineMagnitude); }
+void ScrollBar::SBPageUp() { SetPosition(position_ - PageMagnitude); }
+void ScrollBar::SBPageDown() { SetPosition(position_ + PageMagnitude); }
+void ScrollBar::SBTop() { SetPosition(minimum_); }
+void ScrollBar::SBBottom() { SetPosition(maximum_); }
+void ScrollBar::SBThumbPosition(int position) { SetPosition(position); }
+void ScrollBar::SBThumbTrack(int position) { SetPosition(position); }
 
 // ---------------------------------------------------------------------------------------------
 // Gauge

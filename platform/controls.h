@@ -1,7 +1,8 @@
 // The controls of dialogs and windows: statics, edits, buttons (plain and glyph), check boxes,
-// radio buttons, group boxes, list and combo boxes and the percentage gauge, with the transfer
-// records of lists and combos. A control is made either on a dialog template's id (it takes the
-// widget the builder made) or with a position of its own.
+// radio buttons, group boxes, list and combo boxes, scroll bars and the percentage gauge, with
+// the transfer records of lists and combos. A control is made either on a dialog template's id
+// (it takes the widget the builder made) or with a position of its own; its key, character,
+// mouse and paint hooks see the events of its widget first.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,32 @@ class Control : public Window {
   virtual void SetText(const std::string& text);
   void SetupWindow() override;
 
+  // Hooks on the control's own events (see Window for their arguments). The base hooks let the
+  // control handle the event itself (DefaultProcessing); an override that does not call it keeps
+  // the event from the control. A typing key comes as EvKeyDown, then EvChar: the character is
+  // typed only when both let it through. Paint draws over what the control painted itself.
+  void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags) override;
+  void EvChar(unsigned key, unsigned repeatCount, unsigned flags) override;
+  void EvLButtonDown(unsigned modKeys, const Point& point) override;
+  void EvLButtonUp(unsigned modKeys, const Point& point) override;
+  void EvLButtonDblClk(unsigned modKeys, const Point& point) override;
+  void EvRButtonDown(unsigned modKeys, const Point& point) override;
+  void EvRButtonUp(unsigned modKeys, const Point& point) override;
+  void EvMouseMove(unsigned modKeys, const Point& point) override;
+  // The control got or lost the keyboard focus.
+  virtual void EvSetFocus() {}
+  virtual void EvKillFocus() {}
+
+  // The control's font: face, height (as fw::Font counts it, in pixels), weight, italic,
+  // underline. A font of height 0 keeps the present size.
+  void SetWindowFont(const Font& font, bool redraw = true);
+  Font GetWindowFont() const;
+  // The control's rectangle in its parent's client coordinates (empty before it exists).
+  Rect GetRectInParent() const;
+  // Moves the control onto the rectangle of the parent's control of that id (a place holder
+  // of the template) and in front of it; false when there is no such control.
+  bool PlaceOn(int placeholderId);
+
  protected:
   QWidget* MakeWidget(QWidget* parentWidget) override;
   // Makes the widget of a control the program places itself.
@@ -34,25 +61,45 @@ class Control : public Window {
   virtual void Connect() {}
   void Notify(int code);
   bool FromResource() const { return fromResource_; }
+  // Inside a hook: lets the control handle the hooked event now (a typing key's key-down only
+  // agrees; its character hook then types it).
+  void DefaultProcessing();
+  // Paints the control in place of the widget's own painting; false lets the widget paint.
+  virtual bool PaintInstead(QWidget* widget);
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
 
  private:
+  friend class ControlEvents;
+  struct HookedEvent;
+  bool HookEvent(QObject* watched, QEvent* event);
+  void RunDefault(QObject* target, QEvent* event);
+  void InstallHooks();
   bool fromResource_;
+  HookedEvent* hooked_ = nullptr;
+  QEvent* defaultEvent_ = nullptr;  // the event handed back to the widget, not hooked again
 };
 
+// A text. "\r\n", "\r" and "\n" each break the line; tabs go to stops every eight average
+// character widths. GetText answers the text as it was set.
 class Static : public Control {
  public:
   // textLimit: the buffer size of the text (at most textLimit - 1 characters are kept).
   Static(Window* parent, int resourceId, unsigned textLimit = 0);
   Static(Window* parent, int id, const std::string& title, int x, int y, int width, int height,
          unsigned textLimit = 0);
+  std::string GetText() const override;
   void SetText(const std::string& text) override;
   unsigned GetTextLimit() const { return textLimit_; }
   std::size_t Transfer(void* buffer, TransferDirection direction) override;
 
  protected:
   QWidget* MakeOwnWidget(QWidget* parentWidget) override;
+  bool PaintInstead(QWidget* widget) override;
   unsigned textLimit_;
+
+ private:
+  std::string text_;
+  bool textSet_ = false;
 };
 
 class Edit : public Control {
@@ -88,6 +135,9 @@ class Edit : public Control {
   bool IsValid(bool reportError = false);
   bool CanClose() override;
   std::size_t Transfer(void* buffer, TransferDirection direction) override;
+  // Notify EN_SETFOCUS and EN_KILLFOCUS.
+  void EvSetFocus() override;
+  void EvKillFocus() override;
 
  protected:
   QWidget* MakeOwnWidget(QWidget* parentWidget) override;
@@ -229,15 +279,23 @@ class ListBox : public Control {
   std::size_t TransferAlignment() const override { return alignof(ListBoxData); }
   // Double-clicks a row as the user does (for scripts).
   void DoubleClick(int index);
+  // Takes the selection away as the user does (LBN_SELCANCEL, for scripts).
+  void CancelSelection();
+  // Tab stops in dialog units of the list's font: a tab in a row's text moves on to the next
+  // stop. Without stops tabs stand every 32 dialog units. The stops in pixels from the text's left.
+  void SetTabStops(const std::vector<int>& dialogUnits);
+  std::vector<int> GetTabStopPixels() const;
 
  protected:
   QWidget* MakeOwnWidget(QWidget* parentWidget) override;
   void Connect() override;
 
  private:
+  void ApplyTabStops();
   unsigned styles_ = 0;
   int horizontalExtent_ = 0;
   bool programmatic_ = false;
+  std::vector<int> tabStops_;  // dialog units
 };
 
 class ComboBox : public Control {
@@ -274,6 +332,43 @@ class ComboBox : public Control {
  private:
   unsigned styles_ = 0;
   unsigned textLimit_;
+  bool programmatic_ = false;
+};
+
+// A scroll bar: a range, a position and the steps of its actions. Every action (line, page, top,
+// bottom, thumb) ends in SetPosition, which a control built on the bar overrides to follow it.
+class ScrollBar : public Control {
+ public:
+  ScrollBar(Window* parent, int resourceId);
+  ScrollBar(Window* parent, int id, int x, int y, int width, int height, bool horizontal = false);
+
+  void SetRange(int minimum, int maximum);
+  void GetRange(int& minimum, int& maximum) const;
+  int GetPosition() const { return position_; }
+  // Clamps the position to the range and moves the thumb there.
+  virtual void SetPosition(int position);
+  // The actions, as the bar's arrows, track, thumb and the keys Home and End take them.
+  void SBLineUp();
+  void SBLineDown();
+  void SBPageUp();
+  void SBPageDown();
+  void SBTop();
+  void SBBottom();
+  void SBThumbPosition(int position);
+  void SBThumbTrack(int position);
+  // The steps of a line and a page action.
+  int LineMagnitude = 1;
+  int PageMagnitude = 10;
+
+ protected:
+  QWidget* MakeOwnWidget(QWidget* parentWidget) override;
+  void Connect() override;
+
+ private:
+  bool horizontal_ = false;
+  int minimum_ = 0;
+  int maximum_ = 100;
+  int position_ = 0;
   bool programmatic_ = false;
 };
 

@@ -82,6 +82,8 @@ DeviceCaps DeviceCaps::ForPixels(int width, int height, int dpiX, int dpiY) {
 
 DC::~DC() = default;
 
+void DC::StretchBitmap(const Rect&, const Bitmap&) {}
+
 void DC::SetCaps(const DeviceCaps& caps) {
   caps_ = caps;
   if (!HasFreeExtents(state_.mapMode) && state_.mapMode != MapMode::Text) {

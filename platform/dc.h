@@ -277,6 +277,18 @@ struct TextMetrics {
 };
 
 // ---------------------------------------------------------------------------------------------
+// A picture in memory: rows from the top, each pixel 0xAARRGGBB. `name` is the resource it was
+// loaded from (empty for a picture made by the program), so a drawing can be checked by it.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // width * height values
+  std::string name;
+  bool IsNull() const { return width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height; }
+  std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// ---------------------------------------------------------------------------------------------
 // The everything-the-context-knows state that SaveDC keeps and RestoreDC brings back.
 
 struct DCState {
@@ -410,6 +422,10 @@ class DC {
   // (along the text and across it); the height is the font's cell height.
   virtual Size GetTextExtent(std::string_view text) const = 0;
   virtual TextMetrics GetTextMetrics() const = 0;
+
+  // Pictures. The whole bitmap stretched (or shrunk) to fill the logical rectangle, copied over
+  // what is there. A context that cannot hold pictures draws nothing.
+  virtual void StretchBitmap(const Rect& rect, const Bitmap& bitmap);
 
   // Device.
   int GetDeviceCaps(DeviceCap index) const;

@@ -85,6 +85,7 @@ const char* KindName(DrawRecord::Kind kind) {
     case K::Picture: return "Picture";
     case K::TextOut: return "TextOut";
     case K::ExtTextOut: return "ExtTextOut";
+    case K::StretchBitmap: return "StretchBitmap";
     case K::SelectPen: return "SelectPen";
     case K::SelectBrush: return "SelectBrush";
     case K::SelectFont: return "SelectFont";
@@ -124,6 +125,9 @@ std::string DrawRecord::ToString() const {
       return s + PointsText(points) + " opt" + std::to_string(flags) + " \"" + text + "\"";
     case K::FillRect: return s + PointsText(points) + " " + fw::ToString(fillBrush);
     case K::Picture: return s + PointsText(points) + " " + text;
+    case K::StretchBitmap:
+      return s + PointsText(points) + " \"" + text + "\" " + std::to_string(flags >> 16) + "x" +
+             std::to_string(flags & 0xFFFF);
     default: return s + PointsText(points);
   }
 }
@@ -325,6 +329,12 @@ void RecorderDC::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
   DrawRecord& r = Add(DrawRecord::Kind::ExtTextOut, std::move(points));
   r.text = std::string(text);
   r.flags = options;
+}
+
+void RecorderDC::StretchBitmap(const Rect& rect, const Bitmap& bitmap) {
+  DrawRecord& r = Add(DrawRecord::Kind::StretchBitmap, {Point{rect.left, rect.top}, Point{rect.right, rect.bottom}});
+  r.text = bitmap.name;
+  r.flags = (static_cast<unsigned>(bitmap.width & 0xFFFF) << 16) | static_cast<unsigned>(bitmap.height & 0xFFFF);
 }
 
 Size RecorderDC::GetTextExtent(std::string_view text) const {

@@ -20,9 +20,10 @@ struct DrawRecord {
     Ellipse,
     Pie,  // points: box corners, then the two radial points
     FillRect,
-    Picture,     // points: (left, top), (right, bottom); text: the picture's name
-    TextOut,     // points: the position (the current position with UpdateCP)
-    ExtTextOut,  // points: the position, then the rectangle's corners when one was given
+    Picture,        // points: (left, top), (right, bottom); text: the picture's name
+    TextOut,        // points: the position (the current position with UpdateCP)
+    ExtTextOut,     // points: the position, then the rectangle's corners when one was given
+    StretchBitmap,  // points: the rectangle's corners; text: the bitmap's name; flags: its size
     // State changes.
     SelectPen,
     SelectBrush,
@@ -45,12 +46,13 @@ struct DrawRecord {
   Kind kind = Kind::MoveTo;
   std::vector<Point> points;       // logical, as given
   std::vector<Point> devicePoints; // the same through the mapping at the time of the call
-  std::string text;                // TextOut, ExtTextOut; Picture's name
-  unsigned flags = 0;              // ExtTextOut options; SetTextAlign flags; RestoreDC depth
+  std::string text;                // TextOut, ExtTextOut; Picture's name; StretchBitmap: the bitmap's name
+  unsigned flags = 0;              // ExtTextOut options; SetTextAlign flags; RestoreDC depth;
+                                   // StretchBitmap: the bitmap's width << 16 | its height
   Brush fillBrush;                 // FillRect's brush
   DCState state;                   // the context's state after the call
 
-  bool IsDrawing() const { return kind <= Kind::ExtTextOut; }
+  bool IsDrawing() const { return kind <= Kind::StretchBitmap; }
   // A one-line form for tests and failure messages, e.g. "Rectangle 0,0 10,5" or
   // "SelectPen #FF0000 w1 solid"; state is not included.
   std::string ToString() const;
@@ -112,6 +114,7 @@ class RecorderDC : public DC {
   void ExtTextOut(int x, int y, unsigned options, const Rect* rect,
                   std::string_view text) override;
   // Estimated from the font's height (see EstimateTextExtent).
+  void StretchBitmap(const Rect& rect, const Bitmap& bitmap) override;
   Size GetTextExtent(std::string_view text) const override;
   TextMetrics GetTextMetrics() const override;
 

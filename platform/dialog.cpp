@@ -236,6 +236,12 @@ void Dialog::ChooseMenuItem(int id) {
 
 std::vector<std::string> Dialog::MenuTitles() const { return MenuBarTitles(menuBar_); }
 
+Rect Dialog::GetControlRect(int id) const {
+  QWidget* widget = ControlWidget(id);
+  if (!widget) return Rect{};
+  return ToRect(widget->geometry());
+}
+
 std::string Dialog::GetControlText(int id) const {
   QWidget* w = ControlWidget(id);
   return w ? WidgetText(w) : std::string();

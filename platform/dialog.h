@@ -47,6 +47,9 @@ class Dialog : public Window {
   void SetControlCheck(int id, bool checked);
   bool IsControlEnabled(int id) const;
   void EnableControl(int id, bool enable);
+  // The rectangle of the control with that id in the dialog's client coordinates (empty when
+  // there is none).
+  Rect GetControlRect(int id) const;
   // Clicks the button with that id as the user does.
   void PressButton(int id);
   // Selects a row of a list or combo box as the user does (with its notification).

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace fw {
 
@@ -123,6 +124,8 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
       if (control.style & style::MultiSelect) list->setSelectionMode(QAbstractItemView::MultiSelection);
       return list;
     }
+    case ControlKind::ScrollBar:
+      return new QScrollBar(control.style & style::HScroll ? Qt::Horizontal : Qt::Vertical, dialog);
     case ControlKind::ComboBox: {
       auto* combo = new QComboBox(dialog);
       combo->setEditable(control.style & style::ComboEditable);

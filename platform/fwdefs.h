@@ -99,6 +99,7 @@ constexpr unsigned VK_BACK = 0x08;
 constexpr unsigned VK_TAB = 0x09;
 constexpr unsigned VK_RETURN = 0x0D;
 constexpr unsigned VK_ESCAPE = 0x1B;
+constexpr unsigned VK_SPACE = 0x20;
 constexpr unsigned VK_PRIOR = 0x21;
 constexpr unsigned VK_NEXT = 0x22;
 constexpr unsigned VK_END = 0x23;

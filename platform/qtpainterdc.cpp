@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/resourceregistry.h"
@@ -348,6 +349,45 @@ void QtPainterDC::DrawPicture(const std::string& pictureName, const Rect& destin
   if (box.isEmpty() || picture.isNull()) return;
   ApplyClip();
   painter_->drawImage(box, picture);
+}
+
+// ----- pictures -----
+
+QImage QtPainterDC::ToQImage(const Bitmap& bitmap) {
+  if (bitmap.IsNull()) return QImage();
+  QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
+  for (int y = 0; y < bitmap.height; ++y)
+    std::memcpy(image.scanLine(y), bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width,
+                static_cast<std::size_t>(bitmap.width) * sizeof(std::uint32_t));
+  return image;
+}
+
+Bitmap QtPainterDC::FromQImage(const QImage& image, const std::string& name) {
+  Bitmap bitmap;
+  bitmap.name = name;
+  if (image.isNull()) return bitmap;
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  bitmap.width = argb.width();
+  bitmap.height = argb.height();
+  bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
+  for (int y = 0; y < bitmap.height; ++y)
+    std::memcpy(bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width, argb.constScanLine(y),
+                static_cast<std::size_t>(bitmap.width) * sizeof(std::uint32_t));
+  return bitmap;
+}
+
+void QtPainterDC::StretchBitmap(const Rect& rect, const Bitmap& bitmap) {
+  Flush();
+  if (!IsValid() || bitmap.IsNull()) return;
+  QRect box = DeviceBox(rect.left, rect.top, rect.right, rect.bottom);
+  if (box.isEmpty()) return;
+  ApplyClip();
+  // A plain copy of the picture's pixels, stretched by repeating or dropping them.
+  painter_->save();
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_->setCompositionMode(QPainter::CompositionMode_Source);
+  painter_->drawImage(box, ToQImage(bitmap));
+  painter_->restore();
 }
 
 // ----- fonts and text -----

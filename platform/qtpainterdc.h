@@ -41,6 +41,9 @@ class QtPainterDC : public DC {
   static QFont ToQFont(const Font& font, int pixelSize);
   // The installed family that stands for a face name and pitch-and-family byte.
   static QString FamilyFor(const Font& font);
+  // A picture in memory and a Qt image of it, both ways (the image shares no memory).
+  static QImage ToQImage(const Bitmap& bitmap);
+  static Bitmap FromQImage(const QImage& image, const std::string& name = std::string());
 
   using DC::Ellipse;
   using DC::LineTo;
@@ -62,6 +65,7 @@ class QtPainterDC : public DC {
   void TextOut(int x, int y, std::string_view text) override;
   void ExtTextOut(int x, int y, unsigned options, const Rect* rect,
                   std::string_view text) override;
+  void StretchBitmap(const Rect& rect, const Bitmap& bitmap) override;
   Size GetTextExtent(std::string_view text) const override;
   TextMetrics GetTextMetrics() const override;
 

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include "platform/qtpainterdc.h"
+
 namespace fw {
 
 const ControlTemplate* DialogTemplate::FindControl(int id) const {
@@ -61,6 +63,10 @@ QImage ResourceRegistry::LoadPicture(const std::string& name) const {
 Size ResourceRegistry::PictureSize(const std::string& name) const {
   QImage picture = LoadPicture(name);
   return Size{picture.width(), picture.height()};
+}
+
+Bitmap ResourceRegistry::LoadBitmap(const std::string& name) const {
+  return QtPainterDC::FromQImage(LoadPicture(name), name);
 }
 
 bool ResourceRegistry::HasPicture(const std::string& name) const {

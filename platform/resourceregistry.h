@@ -17,17 +17,18 @@ namespace fw {
 // Kinds of dialog controls a template can hold.
 enum class ControlKind {
   GroupBox,
-  Static,      // text; multi-line when it holds line breaks or has the MultiLine style
-  Frame,       // an empty framed rectangle (a place holder, for example for a gauge)
-  Icon,        // shows the icon named by the control's text
-  Bitmap,      // shows the picture named by the control's text
+  Static,  // text; multi-line when it holds line breaks or has the MultiLine style
+  Frame,   // an empty framed rectangle (a place holder, for example for a gauge)
+  Icon,    // shows the icon named by the control's text
+  Bitmap,  // shows the picture named by the control's text
   Edit,
   PushButton,
   DefPushButton,
   CheckBox,
   RadioButton,
   ListBox,
-  ComboBox,    // drop-down list unless the style has ComboEditable
+  ComboBox,   // drop-down list unless the style has ComboEditable
+  ScrollBar,  // vertical unless the style has HScroll
 };
 
 // Control and dialog styles.
@@ -110,6 +111,8 @@ class ResourceRegistry {
   void AddPicture(const std::string& name, PictureMaker maker);
   // The picture, or a null image when no picture has that name.
   QImage LoadPicture(const std::string& name) const;
+  // The same picture as a bitmap for fw::DC (named by the resource; null when none has that name).
+  Bitmap LoadBitmap(const std::string& name) const;
   bool HasPicture(const std::string& name) const;
   // The picture's width and height in pixels (0 by 0 when there is none).
   Size PictureSize(const std::string& name) const;

@@ -36,20 +36,30 @@ class PaintedWidget : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     if (life_.expired()) return;
-    if (event->button() == Qt::LeftButton) owner_->EvLButtonDown(Keys(event), At(event));
-    else if (event->button() == Qt::RightButton) owner_->EvRButtonDown(Keys(event), At(event));
+    if (event->button() == Qt::LeftButton) owner_->EvLButtonDown(MouseKeys(*event), MousePoint(*event));
+    else if (event->button() == Qt::RightButton) owner_->EvRButtonDown(MouseKeys(*event), MousePoint(*event));
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (!life_.expired() && event->button() == Qt::LeftButton) owner_->EvLButtonUp(Keys(event), At(event));
+    if (life_.expired()) return;
+    if (event->button() == Qt::LeftButton) owner_->EvLButtonUp(MouseKeys(*event), MousePoint(*event));
+    else if (event->button() == Qt::RightButton) owner_->EvRButtonUp(MouseKeys(*event), MousePoint(*event));
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (!life_.expired() && event->button() == Qt::LeftButton)
+      owner_->EvLButtonDblClk(MouseKeys(*event), MousePoint(*event));
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (!life_.expired()) owner_->EvMouseMove(Keys(event), At(event));
+    if (!life_.expired()) owner_->EvMouseMove(MouseKeys(*event), MousePoint(*event));
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (life_.expired()) return;
     unsigned key = VirtualKey(event->key());
-    if (key != 0) owner_->EvKeyDown(key, 1, event->isAutoRepeat() ? 0x4000u : 0u);
-    else QWidget::keyPressEvent(event);
+    unsigned character = CharacterCode(*event);
+    unsigned flags = event->isAutoRepeat() ? kRepeatFlag : 0u;
+    if (key != 0) owner_->EvKeyDown(key, 1, flags);
+    if (character != 0 && !life_.expired()) owner_->EvChar(character, 1, flags);
+    // A key without a code of its own goes on to the parent, as before there were characters.
+    if (key == 0) QWidget::keyPressEvent(event);
   }
   void paintEvent(QPaintEvent* event) override {
     if (!life_.expired()) PaintWindowOn(*owner_, this, event->rect());
@@ -58,51 +68,74 @@ class PaintedWidget : public QWidget {
  private:
   Window* owner_;
   std::weak_ptr<int> life_;
-
-  static unsigned Keys(const QMouseEvent* event) {
-    unsigned keys = 0;
-    if (event->buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton) keys |= MK_RBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
-    return keys;
-  }
-  static Point At(const QMouseEvent* event) {
-    QPoint p = event->position().toPoint();
-    return Point{p.x(), p.y()};
-  }
-  static unsigned VirtualKey(int key) {
-    switch (key) {
-      case Qt::Key_Backspace: return VK_BACK;
-      case Qt::Key_Tab: return VK_TAB;
-      case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
-      case Qt::Key_Escape: return VK_ESCAPE;
-      case Qt::Key_PageUp: return VK_PRIOR;
-      case Qt::Key_PageDown: return VK_NEXT;
-      case Qt::Key_End: return VK_END;
-      case Qt::Key_Home: return VK_HOME;
-      case Qt::Key_Left: return VK_LEFT;
-      case Qt::Key_Up: return VK_UP;
-      case Qt::Key_Right: return VK_RIGHT;
-      case Qt::Key_Down: return VK_DOWN;
-      case Qt::Key_Insert: return VK_INSERT;
-      case Qt::Key_Delete: return VK_DELETE;
-      case Qt::Key_F1: return VK_F1;
-      default:
-        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<unsigned>(key);
-        return 0;
-    }
-  }
 };
 
 }  // namespace
+
+unsigned MouseKeys(const QMouseEvent& event) {
+  unsigned keys = 0;
+  if (event.buttons() & Qt::LeftButton) keys |= MK_LBUTTON;
+  if (event.buttons() & Qt::RightButton) keys |= MK_RBUTTON;
+  if (event.modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+  if (event.modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+  return keys;
+}
+
+Point MousePoint(const QMouseEvent& event) {
+  QPoint p = event.position().toPoint();
+  return Point{p.x(), p.y()};
+}
+
+Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+unsigned VirtualKey(int key) {
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_F1: return VK_F1;
+    case Qt::Key_Space: return VK_SPACE;
+    default:
+      if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<unsigned>(key);
+      return 0;
+  }
+}
+
+unsigned CharacterCode(const QKeyEvent& event) {
+  // Keys that type a control character, whatever text the platform attached to them.
+  switch (event.key()) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Escape: return 0x1B;
+    default: break;
+  }
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+  QString text = event.text();
+  if (text.isEmpty() || !text[0].isPrint()) return 0;
+  return text[0].unicode();
+}
 
 QWidget* MakePaintedWidget(Window* owner, QWidget* parent) { return new PaintedWidget(owner, parent); }
 
 void PaintWindowOn(Window& owner, QWidget* surface, const QRect& rect) {
   QPainter painter(surface);
   QtPainterDC dc(painter);
-  owner.Paint(dc, true, Rect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+  owner.Paint(dc, true, ToRect(rect));
 }
 
 WindowEvents::WindowEvents(Window* owner) : QObject(nullptr), owner_(owner), life_(owner->LifeToken()) {}
@@ -275,7 +308,10 @@ void Window::EvLButtonDown(unsigned, const Point&) {}
 void Window::EvLButtonUp(unsigned, const Point&) {}
 void Window::EvRButtonDown(unsigned, const Point&) {}
 void Window::EvMouseMove(unsigned, const Point&) {}
+void Window::EvLButtonDblClk(unsigned, const Point&) {}
+void Window::EvRButtonUp(unsigned, const Point&) {}
 void Window::EvKeyDown(unsigned, unsigned, unsigned) {}
+void Window::EvChar(unsigned, unsigned, unsigned) {}
 
 void Window::SetWindowCursor(int cursorId) {
   QWidget* w = GetWidget();
@@ -408,6 +444,8 @@ bool Window::IsWindowEnabled() const { return GetWidget() && GetWidget()->isEnab
 void Window::SetFocus() {
   if (QWidget* w = GetWidget()) w->setFocus(Qt::OtherFocusReason);
 }
+
+bool Window::HasFocus() const { return GetWidget() && GetWidget()->hasFocus(); }
 
 void Window::Invalidate(bool) {
   if (QWidget* w = ClientWidget()) w->update();

@@ -87,7 +87,12 @@ class Window {
   virtual void EvLButtonUp(unsigned modKeys, const Point& point);
   virtual void EvRButtonDown(unsigned modKeys, const Point& point);
   virtual void EvMouseMove(unsigned modKeys, const Point& point);
+  virtual void EvLButtonDblClk(unsigned modKeys, const Point& point);
+  virtual void EvRButtonUp(unsigned modKeys, const Point& point);
+  // A key pressed (virtual key code) and the character it types (its code; backspace 0x08,
+  // Enter 0x0D, Escape 0x1B, Tab 0x09 included). flags: 0x4000 for a repeated key.
   virtual void EvKeyDown(unsigned key, unsigned repeatCount, unsigned flags);
+  virtual void EvChar(unsigned key, unsigned repeatCount, unsigned flags);
   // The cursor shown over this window (IDC_ARROW, IDC_WAIT, IDC_SIZE).
   void SetWindowCursor(int cursorId);
 
@@ -146,6 +151,7 @@ class Window {
   void EnableWindow(bool enable);
   bool IsWindowEnabled() const;
   void SetFocus();
+  bool HasFocus() const;
   void Invalidate(bool erase = true);
   void UpdateWindow();  // paints what is invalid at once, without running the message loop
   // Rectangles: the window's own in screen coordinates, its client area in client ones.

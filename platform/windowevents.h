@@ -1,13 +1,27 @@
-// The event filter that turns a widget's size and close events into the window's messages.
+// The event filter that turns a widget's size and close events into the window's messages, the
+// painted widget of plain windows, and the words of Qt's input events in the program's terms.
 #pragma once
 
 #include <QObject>
 #include <memory>
 
+#include "platform/fwdefs.h"
+
+class QKeyEvent;
+class QMouseEvent;
 class QRect;
 class QWidget;
 
 namespace fw {
+
+// The words of a Qt input event in the program's vocabulary: MK_* flags, the point in the
+// widget, VK_* codes (0 for keys the program has no code for), the character typed (0 for none).
+unsigned MouseKeys(const QMouseEvent& event);
+Point MousePoint(const QMouseEvent& event);
+Rect ToRect(const QRect& rect);
+unsigned VirtualKey(int qtKey);
+unsigned CharacterCode(const QKeyEvent& event);
+constexpr unsigned kRepeatFlag = 0x4000;
 
 class Window;
 

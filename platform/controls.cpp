@@ -373,7 +373,11 @@ Static::Static(Window* parent, int id, const std::string& title, int x, int y, i
 
 QWidget* Static::MakeOwnWidget(QWidget* parentWidget) { return new QLabel(parentWidget); }
 
-std::string Static::GetText() const { return textSet_ ? text_ : Control::GetText(); }
+std::string Static::GetText() const {
+  // The text as set, unless the label's text was changed past this control since.
+  std::string shown = Control::GetText();
+  return textSet_ && shown == LabelText(text_) ? text_ : shown;
+}
 
 void Static::SetText(const std::string& text) {
   text_ = CutText(text, textLimit_);

@@ -143,10 +143,7 @@ class FixedScreen : public ScreenService {
   Point cursor{0, 0};
 };
 
-struct ExitRequested : std::runtime_error {
-  explicit ExitRequested(int exitCode) : std::runtime_error("exit"), code(exitCode) {}
-  int code;
-};
+using ExitRequested = fw::ExitRequested;
 
 class ThrowingExit : public ExitService {
  public:

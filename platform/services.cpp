@@ -296,6 +296,11 @@ int MessageBox(Window* owner, const std::string& text, const std::string& captio
 
 void MessageBeep(unsigned kind) { GetServices().beep->Beep(kind); }
 
+void ExitProcess(int code) {
+  GetServices().exit->Exit(code);
+  throw ExitRequested(code);
+}
+
 std::time_t Now() { return GetServices().clock->Now(); }
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,17 @@ class ScreenService {
   virtual Point CursorPosition() = 0;
 };
 
+// The exit contract: Exit ends the process at once with the code and does not come back. A
+// service that cannot end the process (the tests' double) throws ExitRequested instead, which
+// only the program's entry lets through.
+struct ExitRequested : std::runtime_error {
+  explicit ExitRequested(int exitCode) : std::runtime_error("exit"), code(exitCode) {}
+  int code;
+};
+
 class ExitService {
  public:
   virtual ~ExitService() = default;
-  // Ends the process at once with the code; the scripted double throws ExitRequested instead.
   virtual void Exit(int code) = 0;
 };
 
@@ -169,6 +177,8 @@ void ReportFailure(const std::string& what);
 // Short forms the program calls.
 int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags);
 void MessageBeep(unsigned kind = 0);
+// Ends the process through the exit service; should the service come back, ExitRequested.
+[[noreturn]] void ExitProcess(int code);
 std::time_t Now();
 
 }  // namespace fw

@@ -514,16 +514,28 @@ void Window::TransferData(TransferDirection direction) {
   if (!transferBuffer_) return;
   auto* base = static_cast<unsigned char*>(transferBuffer_);
   std::size_t offset = 0;
+  std::size_t recordAlign = 1;
   for (Window* child : children_) {
     if (!child->transferEnabled_) continue;
     std::size_t align = std::max<std::size_t>(1, child->TransferAlignment());
+    recordAlign = std::max(recordAlign, align);
     offset = (offset + align - 1) / align * align;
     std::size_t size = child->Transfer(nullptr, TransferDirection::Size);
     // A record shorter than the controls ask for ends the transfer rather than overrun it.
-    if (transferSize_ != 0 && offset + size > transferSize_) break;
+    if (transferSize_ != 0 && offset + size > transferSize_) {
+      ReportFailure("the transfer record of " + GetClassName() + " \"" + title_ + "\" has " +
+                    std::to_string(transferSize_) + " bytes, fewer than its controls take");
+      return;
+    }
     child->Transfer(base + offset, direction);
     offset += size;
   }
+  // A longer record has a field that no control fills: its later fields are not where the
+  // controls put them.
+  std::size_t end = (offset + recordAlign - 1) / recordAlign * recordAlign;
+  if (transferSize_ != 0 && end != transferSize_)
+    ReportFailure("the transfer record of " + GetClassName() + " \"" + title_ + "\" has " +
+                  std::to_string(transferSize_) + " bytes, its controls take " + std::to_string(end));
 }
 
 std::size_t Window::Transfer(void*, TransferDirection) { return 0; }

@@ -1,7 +1,6 @@
 // Dialog bases: placement, glyph buttons and help, MDI-hosted dialogs.
 #include "shell/dialogbases.h"
 
-#include <QWidget>
 
 #include "platform/application.h"
 #include "platform/services.h"

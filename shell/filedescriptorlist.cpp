@@ -1,7 +1,7 @@
 // FileDescriptorList, its folder listing and TNameSelDlg.
 #include "shell/filedescriptorlist.h"
 
-#include <QString>
+#include <cctype>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -49,7 +49,9 @@ std::vector<std::string> ListMatchingFiles(const std::string& directory, const s
     if (MatchesPattern(name, pattern)) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return QString::compare(QString::fromStdString(a), QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+      return std::tolower(x) < std::tolower(y);
+    });
   });
   return names;
 }

@@ -2,7 +2,7 @@
 #include "shell/owlmain.h"
 
 #include "platform/fwdefs.h"
-#include "platform/scriptedservices.h"
+#include "platform/services.h"
 #include "shell/vdwinapp.h"
 
 int OwlMain(int /*argc*/, char* /*argv*/[])
@@ -10,7 +10,7 @@ int OwlMain(int /*argc*/, char* /*argv*/[])
     try {
         TVDwinApp app("VDWIN");
         return app.Run();
-    } catch (const fw::test::ExitRequested&) {
+    } catch (const fw::ExitRequested&) {
         // A test's stand-in for ending the process: not an error of the program.
         throw;
     } catch (...) {

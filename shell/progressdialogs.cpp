@@ -1,7 +1,6 @@
 // The run dialog, the please-wait boxes and the wait cursor.
 #include "shell/progressdialogs.h"
 
-#include <QWidget>
 #include <cstring>
 
 #include "foundation/globaloptions.h"
@@ -17,10 +16,9 @@ void CopyMessage(char (&buffer)[80], const char* message) {
 }  // namespace
 
 void PlaceOnControl(fw::Dialog& dialog, fw::Window& control, int placeHolderId) {
-  QWidget* place = dialog.ControlWidget(placeHolderId);
-  if (!place || !control.GetWidget()) return;
-  QRect r = place->geometry();
-  control.MoveWindow(fw::Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}, true);
+  const fw::Rect place = dialog.GetControlRect(placeHolderId);
+  if (place.IsEmpty() || !control.IsWindow()) return;
+  control.MoveWindow(place, true);
 }
 
 TRunDlg::TRunDlg(fw::Window* parent) : TCentredDialog(parent, "DLG_RUNNING") {
@@ -31,7 +29,7 @@ TRunDlg::TRunDlg(fw::Window* parent) : TCentredDialog(parent, "DLG_RUNNING") {
 
 void TRunDlg::SetupWindow() {
   TCentredDialog::SetupWindow();
-  PlaceOnControl(*this, *gauge, 105);
+  gauge->PlaceOn(105);
   // The first step waits until the dialog has been shown and painted.
   SetTimer(1, 500);
 }
@@ -57,7 +55,7 @@ TPleaseWait::TPleaseWait(fw::Window* parent, const char* message) : TCentredDial
 
 void TPleaseWait::SetupWindow() {
   TCentredDialog::SetupWindow();
-  PlaceOnControl(*this, *gauge, 105);
+  gauge->PlaceOn(105);
   text->SetText(message);
 }
 

@@ -15,7 +15,7 @@
 #include "platform/services.h"
 #include "shell/floatvalidator.h"
 #include "shell/shellmessages.h"
-#include "shell/vdwinapp.h"
+#include "shell/producttexts.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 // The application object: start-up, the file finders, closing and shutdown.
 #include "shell/vdwinapp.h"
 
-#include <QLabel>
-#include <QPixmap>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/speciesstore.h"
@@ -17,8 +15,8 @@
 #include "platform/mdi.h"
 #include "platform/printing.h"
 #include "platform/resourceregistry.h"
-#include "platform/scriptedservices.h"
 #include "platform/services.h"
+#include "platform/splashwindow.h"
 #include "shell/aboutdialogs.h"
 #include "shell/dialogbases.h"
 #include "shell/editspecies.h"
@@ -32,21 +30,6 @@
 #include "shell/tableoptions.h"
 #include "shell/vdmdiclient.h"
 #include "shell/winspeciesstore.h"
-
-namespace vdwin {
-const char* const kProductName = "VELDRIX";
-const char* const kMetDataManager = "wxvault";
-const char* const kMapFileManager = "atlasdesk";
-const char* const kDefaultMetDataFile = "\\metdata.bmt";
-const char* const kMetDataLoadError = "An error has occurred during loading of the Climate Database.";
-const char* const kIntroText =
-    "The Main options for VDWin\nare located in the\n\"Operations\" Menu selection.\n\n"
-    "If you have difficulties at any stage\nPlease use the Help options.";
-const char* const kIniMissingQuestion =
-    "The initialization file (VDWIN.INI) was not found in the working directory.\n"
-    "This indicates a possible installation error.  Continue?";
-const char* const kHelpFile = "vdhelp.hlp";
-}  // namespace vdwin
 
 namespace {
 
@@ -75,7 +58,7 @@ std::string AbsolutePath(const std::string& file)
 int ShowMessageBox(fw::Window* owner, const std::string& text, const std::string& caption,
                    unsigned style)
 {
-    return GetServices().messageBox->Show(owner, text, caption, style);
+    return fw::MessageBox(owner, text, caption, style);
 }
 
 TVDwinApp* GetVDwinApp()
@@ -103,6 +86,14 @@ TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
     OnCommand(829, [this] { RunMatchIndexWeightsCommand(GetMainWindow()); });
     OnCommand(824, [this] { RunOptionsCommand(GetMainWindow()); });
     OnCommand(881, [this] { CmMetDataFile(); });
+    const std::pair<int, AnalysisWindow> analyses[] = {{801, AnalysisWindow::CompareLocations},
+                                                       {802, AnalysisWindow::CompareYears},
+                                                       {803, AnalysisWindow::MatchClimates}};
+    for (auto [command, kind] : analyses) {
+        OnCommand(command, [this, kind = kind] { CmOpenAnalysis(kind); });
+        // Shown disabled until the program's entry has put in the kind's opener.
+        OnCommandEnable(command, [kind = kind](fw::CommandEnabler& enabler) { enabler.Enable(HasWindowOpener(kind)); });
+    }
     OnCommand(901, [this] { CmHelpIndex(); });
     OnCommand(905, [this] { CmHelpOnHelp(); });
     OnCommand(906, [this] { CmAbout(); });
@@ -130,9 +121,7 @@ void TVDwinApp::EndProcess(int code)
 {
     ending = true;
     CloseSplash();
-    GetServices().exit->Exit(code);
-    // A process exit does not come back; should a service do so, stop all the same.
-    throw fw::test::ExitRequested(code);
+    fw::ExitProcess(code);
 }
 
 int TVDwinApp::Box(const std::string& text, unsigned style)
@@ -145,16 +134,17 @@ bool TVDwinApp::AskYesNo(const std::string& question)
     return Box(question, kQuestion) == IDYES;
 }
 
+void TVDwinApp::CmOpenAnalysis(AnalysisWindow kind)
+{
+    if (!Client) return;
+    if (fw::MdiChild* active = Client->GetActiveMdiChild(); active && active->SendMessage(UM_COMMITEDITS) != 0)
+        return;
+    OpenAnalysisWindow(kind, *Client);
+}
+
 void TVDwinApp::ShowSplash()
 {
-    const QImage picture = ResourceRegistry::Instance().LoadPicture("BMP_LEGAL");
-    auto* label = new QLabel();
-    label->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    label->setPixmap(QPixmap::fromImage(picture));
-    label->setFixedSize(picture.isNull() ? QSize(450, 270) : picture.size());
-    splash.reset(label);
-    splash->show();
-    splash->repaint();
+    splash = std::make_unique<fw::SplashWindow>("BMP_LEGAL", fw::Size{450, 270});
 }
 
 void TVDwinApp::CloseSplash()
@@ -187,7 +177,7 @@ void TVDwinApp::InitInstance()
     // 7. The met-data base; any failure inside the library ends the program.
     try {
         OpenMetDataBase();
-    } catch (const fw::test::ExitRequested&) {
+    } catch (const fw::ExitRequested&) {
         throw;
     } catch (...) {
         ShowMessageBox(nullptr, vdwin::kMetDataLoadError, vdwin::kProductName, MB_OK | MB_ICONSTOP);

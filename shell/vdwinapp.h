@@ -8,25 +8,15 @@
 #include <string>
 
 #include "platform/application.h"
+#include "shell/producttexts.h"
+#include "shell/windowopeners.h"
 
-class QWidget;
 class VDMDIClient;
 
 namespace fw {
 class Printer;
+class SplashWindow;
 }
-
-// Texts that several parts of the application use.
-namespace vdwin {
-extern const char* const kProductName;        // "VELDRIX": box captions, frame title
-extern const char* const kMetDataManager;     // "wxvault"
-extern const char* const kMapFileManager;     // "atlasdesk"
-extern const char* const kDefaultMetDataFile; // "\\metdata.bmt", after CommonDirectory
-extern const char* const kMetDataLoadError;
-extern const char* const kIntroText;
-extern const char* const kIniMissingQuestion;
-extern const char* const kHelpFile;           // "vdhelp.hlp"
-}  // namespace vdwin
 
 // The system message box, as the entry's catch-all and the numeric validator use it.
 int ShowMessageBox(fw::Window* owner, const std::string& text, const std::string& caption,
@@ -66,6 +56,9 @@ public:
     void CmHelpOnHelp();
     void CmAbout();
     void CmPrintSetup();
+    // The analysis commands: the active child may refuse (UM_COMMITEDITS), then the kind's
+    // opener from the table that the program's entry fills makes the window.
+    void CmOpenAnalysis(AnalysisWindow kind);
 
 private:
     // Ends the process with the code. The program-wide objects are left as they are, so the
@@ -95,7 +88,7 @@ private:
     fw::Printer* Printer = nullptr;
     bool MetDbReset = false;
     bool ending = false;
-    std::unique_ptr<QWidget> splash;
+    std::unique_ptr<fw::SplashWindow> splash;
 };
 
 // The application object of the running program, or null.

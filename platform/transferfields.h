@@ -33,10 +33,14 @@ std::string GetField(const char (&field)[N]) {
   return GetField(field, N);
 }
 
-// "%g" (six significant digits) of the value, as number edits show them.
+// "%g" (six significant digits) of the value, as number edits show them. A text too long for
+// the field is written with fewer digits rather than cut, so the field never holds another
+// magnitude ("1.23457e+06" in 8 characters is "1.2e+06", not "1.23457").
 template <std::size_t N>
 void SetNumberField(char (&field)[N], double value) {
-  SetField(field, N, FormatGeneral(value));
+  std::string text = FormatGeneral(value);
+  for (int precision = 5; precision >= 1 && text.size() >= N; --precision) text = FormatGeneral(value, precision);
+  SetField(field, N, text);
 }
 
 // The leading number of the field (the atof rule; 0 when there is none).

@@ -61,7 +61,7 @@ TEST_F(DoorsTest, NumberFieldsWriteAndReadAsNumberEditsDo) {
     double read;
   };
   for (Case c : {Case{2.5, "2.5", 2.5}, Case{100, "100", 100}, Case{-0.25, "-0.25", -0.25},
-                 Case{1234567, "1.23457e+06", 1234570}, Case{0.1234567, "0.12345", 0.12345}}) {
+                 Case{1234567, "1.2e+06", 1200000}, Case{0.1234567, "0.12346", 0.12346}}) {
     char field[8];
     SetNumberField(field, c.value);
     EXPECT_STREQ(field, c.shown);

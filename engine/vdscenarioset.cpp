@@ -176,6 +176,23 @@ int VDScenarioSet::IndexOf(const LQRSstring& name) const {
 
 bool VDScenarioSet::Exists(const LQRSstring& name) const { return IndexOf(name) >= 0; }
 
+int VDScenarioSet::IndexIgnoringCase(const LQRSstring& name) const {
+    for (int i = 0; i < count; ++i)
+        if (item[i]->name.EqualsNoCase(name)) return i;
+    return -1;
+}
+
+bool VDScenarioSet::ExistsIgnoringCase(const LQRSstring& name, LQRSstring* storedName) const {
+    const int position = IndexIgnoringCase(name);
+    if (position >= 0 && storedName) *storedName = item[position]->name;
+    return position >= 0;
+}
+
+bool VDScenarioSet::IsProtected(const LQRSstring& name) const {
+    const int position = IndexOf(name);
+    return position >= 0 && item[position]->value[PROTECTED] != 0.0f;
+}
+
 void VDScenarioSet::CopyOut(int position, ClimVar* out) const {
     if (!out) return;
     out->SetName(item[position]->name);
@@ -207,7 +224,7 @@ bool VDScenarioSet::Next(ClimVar* out) {
 }
 
 bool VDScenarioSet::Add(const ClimVar* scenario) {
-    if (!scenario || Exists(scenario->GetName()) || count >= MaxScenarios) return false;
+    if (!scenario || count >= MaxScenarios || IndexIgnoringCase(scenario->GetName()) >= 0) return false;
     auto added = std::make_unique<ScenarioParams>();
     added->name = scenario->GetName();
     for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) added->value[k] = scenario->Get(k);
@@ -219,7 +236,7 @@ bool VDScenarioSet::Add(const ClimVar* scenario) {
 
 bool VDScenarioSet::Remove(const LQRSstring& name) {
     const int position = IndexOf(name);
-    if (position < 0) return false;
+    if (position < 0 || IsProtected(name)) return false;
     std::unique_ptr<ScenarioParams> removed = std::move(item[position]);
     for (int i = position; i + 1 < count; ++i) item[i] = std::move(item[i + 1]);
     --count;

@@ -54,17 +54,24 @@ public:
 
     // Exact name match.
     bool Exists(const LQRSstring& name) const;
+    // True when a stored name equals name with letter case ignored (the scenario itself, or one
+    // whose name differs only in case); that stored name goes to storedName.
+    bool ExistsIgnoringCase(const LQRSstring& name, LQRSstring* storedName = nullptr) const;
+    // True when that scenario is stored with a PROTECTED value other than 0.
+    bool IsProtected(const LQRSstring& name) const;
     // Copies name and values of that scenario; false when absent.
     bool Find(const LQRSstring& name, ClimVar* out) const;
     // Iteration in file order; false (cursor -1) past the end.
     bool First(ClimVar* out);
     bool Next(ClimVar* out);
-    // Appends a copy and rewrites the file. False when the name exists or 20 are stored (file
-    // untouched), and when the rewrite of a writable set failed (the set is then unchanged and
-    // LastWriteError() says why). A set that is not writable changes in memory only.
+    // Appends a copy and rewrites the file. False when a stored name equals it with letter case
+    // ignored (so that a lookup that ignores case can never pick another scenario) or 20 are
+    // stored (file untouched), and when the rewrite of a writable set failed (the set is then
+    // unchanged and LastWriteError() says why). A set that is not writable changes in memory only.
     bool Add(const ClimVar* scenario);
-    // Removes and rewrites the file, moving the later scenarios up. False when absent, and when
-    // the rewrite of a writable set failed (the set is then unchanged).
+    // Removes and rewrites the file, moving the later scenarios up. False when absent or
+    // protected (file untouched), and when the rewrite of a writable set failed (the set is then
+    // unchanged).
     bool Remove(const LQRSstring& name);
     bool IsEmpty() const { return count < 1; }
 
@@ -76,6 +83,7 @@ private:
     static bool HoldsScenarios(const std::string& path);
     void CopyOut(int position, ClimVar* out) const;
     int IndexOf(const LQRSstring& name) const;
+    int IndexIgnoringCase(const LQRSstring& name) const;
 
     std::string fileName;
     bool loaded = false;

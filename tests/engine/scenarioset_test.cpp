@@ -18,14 +18,15 @@ const char* const kKeys[SCENARIO_KEY_COUNT] = {
     "WINMAXLAT", "SUMMAXINC", "SUMMAXLAT", "EQUMAXINC", "WINRAININC", "WINRAINLAT", "SUMRAININC",
     "SUMRAINLAT", "EQURAININC", "WINIRRI", "SUMIRRI", "PROTECTED"};
 
-// One block with every key set to value (inside every value's range), optionally leaving out
-// or repeating keys.
+// One block with every key set to value (inside every value's range; PROTECTED to
+// protectedFlag), optionally leaving out or repeating keys.
 std::string Block(const std::string& name, float value = 0.125f, const std::string& skip = "",
-                  const std::string& twice = "") {
+                  const std::string& twice = "", float protectedFlag = 0.0f) {
     std::string text = "SCENARIO " + name + "\n";
     for (const char* key : kKeys) {
         if (skip == key) continue;
-        const std::string line = std::string(key) + " " + std::to_string(value) + "\n";
+        const float v = std::string(key) == "PROTECTED" ? protectedFlag : value;
+        const std::string line = std::string(key) + " " + std::to_string(v) + "\n";
         text += line;
         if (twice == key) text += line;
     }
@@ -276,7 +277,7 @@ TEST_F(ScenarioSetTest, FindCopiesNameAndValues) {
     ClimVar out;
     ASSERT_TRUE(set.Find("B", &out));
     EXPECT_EQ(out.GetName(), "B");
-    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(out.Get(k), 0.1875f) << k;
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) EXPECT_FLOAT_EQ(out.Get(k), k == PROTECTED ? 0.0f : 0.1875f) << k;
     EXPECT_FALSE(set.Find("C", &out));
     EXPECT_EQ(out.GetName(), "B");
 }
@@ -347,6 +348,62 @@ TEST_F(ScenarioSetTest, RemoveMovesLaterScenariosUp) {
     ClimVar out;
     ASSERT_TRUE(set.First(&out));
     EXPECT_EQ(out.GetName(), "B");
+}
+
+TEST_F(ScenarioSetTest, ProtectedScenariosAreNotRemoved) {
+    struct Case {
+        float protectedFlag;
+        bool removed;
+    };
+    const Case cases[] = {
+        {.protectedFlag = 0.0f, .removed = true},
+        {.protectedFlag = 1.0f, .removed = false},
+        {.protectedFlag = -1.0f, .removed = false},  // any value but 0 protects
+        {.protectedFlag = 0.5f, .removed = false},
+    };
+    for (const Case& c : cases) {
+        Write(Block("A") + Block("Kept", 2.0f, "", "", c.protectedFlag) + Block("C"));
+        const std::string before = ReadFile(file());
+        VDScenarioSet set(file());
+        EXPECT_EQ(set.IsProtected("Kept"), !c.removed) << c.protectedFlag;
+        EXPECT_EQ(set.Remove("Kept"), c.removed) << c.protectedFlag;
+        if (c.removed) {
+            EXPECT_EQ(Names(VDScenarioSet(file())), (std::vector<std::string>{"A", "C"}));
+        } else {
+            EXPECT_EQ(Names(set), (std::vector<std::string>{"A", "Kept", "C"}));
+            EXPECT_EQ(ReadFile(file()), before) << c.protectedFlag;
+        }
+    }
+    VDScenarioSet set(file());
+    EXPECT_FALSE(set.IsProtected("Missing"));
+}
+
+TEST_F(ScenarioSetTest, NamesThatDifferOnlyInLetterCaseAreRefused) {
+    struct Case {
+        const char* name;
+        bool added;
+        const char* like;  // the stored name it equals with case ignored, "" for none
+    };
+    const Case cases[] = {
+        {.name = "Warm", .added = false, .like = "Warm"},
+        {.name = "WARM", .added = false, .like = "Warm"},
+        {.name = "warm", .added = false, .like = "Warm"},
+        {.name = "Warm ", .added = true, .like = ""},
+        {.name = "Warmer", .added = true, .like = ""},
+    };
+    for (const Case& c : cases) {
+        Write(Block("Warm") + Block("Cold"));
+        const std::string before = ReadFile(file());
+        VDScenarioSet set(file());
+        LQRSstring stored;
+        EXPECT_EQ(set.ExistsIgnoringCase(c.name, &stored), c.like[0] != '\0') << c.name;
+        EXPECT_EQ(stored, c.like) << c.name;
+        const ClimVar scenario = Scenario(c.name, 0.0f);
+        EXPECT_EQ(set.Add(&scenario), c.added) << c.name;
+        if (!c.added) {
+            EXPECT_EQ(ReadFile(file()), before) << c.name;
+        }
+    }
 }
 
 TEST_F(ScenarioSetTest, WriteProtectedFileChangesInMemoryOnly) {

@@ -2,45 +2,21 @@
 #include "shell/globaloptionsdialog.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "metdata/metdatabase.h"
 #include "platform/mdi.h"
 #include "shell/floatvalidator.h"
+#include "shell/numberfields.h"
 #include "shell/rangevalidator.h"
 #include "shell/shellmessages.h"
 
 namespace {
 
 template <std::size_t N>
-void PutText(char (&field)[N], const std::string& text) {
-  std::snprintf(field, N, "%s", text.c_str());
-}
-
-template <std::size_t N>
-std::string GetText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-std::string FloatText(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
-}
-
-template <std::size_t N>
-void StoreFloat(const char (&field)[N], float& option) {
-  std::string text = GetText(field);
-  if (text == FloatText(option)) return;  // unchanged: keep every digit of the option
-  option = static_cast<float>(std::atof(text.c_str()));
-}
-
-template <std::size_t N>
 void StoreInteger(const char (&field)[N], std::int32_t& option) {
-  long value = std::strtol(GetText(field).c_str(), nullptr, 10);
+  long value = std::strtol(FieldText(field).c_str(), nullptr, 10);
   if (value > INT32_MAX) value = INT32_MAX;
   if (value < INT32_MIN) value = INT32_MIN;
   option = static_cast<std::int32_t>(value);
@@ -92,11 +68,11 @@ void TGlobalOptionsDialog::FillTransfer(GlobalOptionsTransfer& transfer, const T
   transfer.listNone = !options.DisplayPList && !options.DisplayInterList ? 1 : 0;
   transfer.listBrief = options.DisplayPList ? 1 : 0;
   transfer.listFull = options.DisplayInterList ? 1 : 0;
-  PutText(transfer.matchLevel, FloatText(options.MCMinIndexToMap));
-  PutText(transfer.matchNumber, std::to_string(options.MCMatchNumber));
-  PutText(transfer.moistureStorage, FloatText(options.MaxSoilMoistureStorage));
-  PutText(transfer.evapotranspiration, FloatText(options.EvapotransporationCoefficient));
-  PutText(transfer.humidityRatio, FloatText(options.RH3to9Ratio));
+  PutFieldText(transfer.matchLevel, NumberFieldText(options.MCMinIndexToMap));
+  PutFieldText(transfer.matchNumber, std::to_string(options.MCMatchNumber));
+  PutFieldText(transfer.moistureStorage, NumberFieldText(options.MaxSoilMoistureStorage));
+  PutFieldText(transfer.evapotranspiration, NumberFieldText(options.EvapotransporationCoefficient));
+  PutFieldText(transfer.humidityRatio, NumberFieldText(options.RH3to9Ratio));
 }
 
 void TGlobalOptionsDialog::StoreTransfer(const GlobalOptionsTransfer& transfer, TGlobalOptions& options) {
@@ -106,11 +82,13 @@ void TGlobalOptionsDialog::StoreTransfer(const GlobalOptionsTransfer& transfer, 
   // "None" is what remains when both list flags are off.
   options.DisplayPList = transfer.listBrief != 0;
   options.DisplayInterList = transfer.listFull != 0;
-  StoreFloat(transfer.matchLevel, options.MCMinIndexToMap);
+  options.MCMinIndexToMap = StoredFieldValue(FieldText(transfer.matchLevel), options.MCMinIndexToMap);
   StoreInteger(transfer.matchNumber, options.MCMatchNumber);
-  StoreFloat(transfer.moistureStorage, options.MaxSoilMoistureStorage);
-  StoreFloat(transfer.evapotranspiration, options.EvapotransporationCoefficient);
-  StoreFloat(transfer.humidityRatio, options.RH3to9Ratio);
+  options.MaxSoilMoistureStorage =
+      StoredFieldValue(FieldText(transfer.moistureStorage), options.MaxSoilMoistureStorage);
+  options.EvapotransporationCoefficient =
+      StoredFieldValue(FieldText(transfer.evapotranspiration), options.EvapotransporationCoefficient);
+  options.RH3to9Ratio = StoredFieldValue(FieldText(transfer.humidityRatio), options.RH3to9Ratio);
 }
 
 int RunOptionsCommand(fw::Window* mainWindow) {

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/climate.h"
 #include "engine/vdscenarioset.h"
@@ -14,6 +13,7 @@
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "shell/floatvalidator.h"
+#include "shell/numberfields.h"
 #include "shell/shellmessages.h"
 #include "shell/producttexts.h"
 
@@ -44,23 +44,13 @@ constexpr ValueEdit kValueEdits[16] = {
     {123, -200.0f, 200.0f},                                      // EQURAININC
 };
 
+constexpr const char* kProtectedDelete = "This scenario is protected and cannot be deleted.";
+constexpr const char* kProtectedEdit = "This scenario is protected and cannot be edited.";
+
 // The caption the framework gives a box that names none.
 std::string DefaultCaption() {
   fw::Application* app = fw::GetApplication();
   return app ? app->GetName() : std::string("VDWIN");
-}
-
-// Puts the text into a transfer field of that size, cut to fit as the edit would cut it.
-void CopyIntoField(char* field, std::size_t size, const std::string& text) {
-  const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
-
-std::string FormatValue(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
 }
 
 void ShowStoreFailure(fw::Window* owner, const std::string& reason) {
@@ -69,26 +59,40 @@ void ShowStoreFailure(fw::Window* owner, const std::string& reason) {
   fw::MessageBox(owner, text, kFileErrorCaption, fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
 }
 
-// The editor refuses a name the scenario set could not store, and stays open for another.
+// The editor refuses a name the scenario set could not store, and stays open for another. A
+// read-only editor shows a protected scenario: nothing can be typed and OK only closes it.
 class ScenarioEditor : public DlgGlyph {
  public:
-  ScenarioEditor(fw::Window* parent, const LQRSstring& original)
-      : DlgGlyph(parent, "DLG_SCENPARAMS", kScenarioParamsHelp, false, true), original(original) {
+  ScenarioEditor(fw::Window* parent, const LQRSstring& original, bool readOnly)
+      : DlgGlyph(parent, "DLG_SCENPARAMS", kScenarioParamsHelp, false, true), original(original), readOnly(readOnly) {
     nameEdit = new fw::Edit(this, 106, sizeof(ScenarioEditTransfer::name));
+    edits.push_back(nameEdit);
     for (const ValueEdit& v : kValueEdits) {
       auto* edit = new fw::Edit(this, v.id, sizeof(ScenarioEditTransfer::value[0]));
       edit->SetValidator(new TFloatValidator(v.min, v.max));
+      edits.push_back(edit);
     }
   }
 
+  void SetupWindow() override {
+    DlgGlyph::SetupWindow();
+    for (fw::Edit* edit : edits) edit->SetReadOnly(readOnly);
+  }
+
   bool CanClose() override {
+    if (readOnly) return true;
     if (!DlgGlyph::CanClose()) return false;  // the values' range messages come first
     const std::string name = nameEdit->GetText();
     std::string problem;
+    LQRSstring stored;
     if (name.find_first_not_of(' ') == std::string::npos) {
       problem = "Please give the scenario a name.";
-    } else if (name != original && GetScenarioSet() && GetScenarioSet()->Exists(name)) {
-      problem = "There is already a scenario named \"" + name + "\". Please choose another name.";
+    } else if (GetScenarioSet() && GetScenarioSet()->ExistsIgnoringCase(name, &stored) && stored != original) {
+      // Names that differ only in letter case would make the choice of the current scenario,
+      // which ignores case, ambiguous.
+      problem = stored == name ? "There is already a scenario named \"" + name + "\". Please choose another name."
+                               : "There is already a scenario named \"" + stored +
+                                     "\", which differs only in letter case. Please choose another name.";
     }
     if (problem.empty()) return true;
     fw::MessageBox(this, problem, vdwin::kProductName, fw::MB_ICONEXCLAMATION | fw::MB_OK);
@@ -98,20 +102,32 @@ class ScenarioEditor : public DlgGlyph {
 
  private:
   LQRSstring original;
+  bool readOnly;
   fw::Edit* nameEdit;
+  std::vector<fw::Edit*> edits;
 };
+
+bool SameScenario(const ClimVar& a, const ClimVar& b) {
+  if (a.GetName() != b.GetName()) return false;
+  for (int k = 0; k < SCENARIO_KEY_COUNT; ++k)
+    if (a.Get(k) != b.Get(k)) return false;
+  return true;
+}
 
 // Puts the edited scenario into the set in place of the original (none for a new one). A
 // refused addition leaves the original stored.
 bool StoreScenario(VDScenarioSet& set, const LQRSstring& original, const ClimVar& edited) {
   if (original.empty()) return set.Add(&edited);
-  if (edited.GetName() != original) {
+  if (set.IsProtected(original)) return false;
+  if (!edited.GetName().EqualsNoCase(original)) {
     // Renamed: the new one is in before the old one goes.
     if (!set.Add(&edited)) return false;
     return set.Remove(original);
   }
+  // The same scenario, perhaps with its name's letter case changed.
   ClimVar old;
   if (!set.Find(original, &old)) return set.Add(&edited);
+  if (SameScenario(old, edited)) return true;  // nothing edited: the file stays as it is
   if (!set.Remove(original)) return false;
   if (set.Add(&edited)) return true;
   set.Add(&old);
@@ -123,7 +139,11 @@ bool StoreScenario(VDScenarioSet& set, const LQRSstring& original, const ClimVar
 ScenarioDialog::ScenarioDialog(fw::Window* parent)
     : DlgGlyph(parent, "DLG_SCENARIO", kScenarioHelp, false, true) {
   list = new fw::ListBox(this, 101);
-  OnNotify(101, fw::LBN_DBLCLK, [this] { CmEdit(); });
+  OnNotify(101, fw::LBN_DBLCLK, [this] {
+    UpdateButtons();
+    CmEdit();
+  });
+  OnNotify(101, fw::LBN_SELCHANGE, [this] { UpdateButtons(); });
   OnCommand(102, [this] { CmEdit(); });
   OnCommand(103, [this] { CmNew(); });
   OnCommand(104, [this] { CmDelete(); });
@@ -135,6 +155,12 @@ void ScenarioDialog::SetupWindow() {
   DlgGlyph::SetupWindow();
   FillList();
   Find();
+  UpdateButtons();
+}
+
+void ScenarioDialog::UpdateButtons() {
+  const bool selected = list->GetSelIndex() >= 0;
+  for (int id : {102, 104}) EnableControl(id, selected);
 }
 
 void ScenarioDialog::FillList() {
@@ -150,12 +176,20 @@ void ScenarioDialog::Find() {
   const LQRSstring current = options ? options->CurrentGreenhouse : LQRSstring();
   if (current.empty()) {
     list->SetSelIndex(list->GetCount() > 0 ? 0 : -1);
-  } else if (list->SetSelString(current, -1) == fw::LB_ERR) {
-    list->SetSelIndex(-1);
+    return;
   }
+  // The scenario of that name comes before one whose name merely begins with it.
+  for (int row = 0; row < list->GetCount(); ++row) {
+    if (LQRSstring(list->GetString(row)).EqualsNoCase(current)) {
+      list->SetSelIndex(row);
+      return;
+    }
+  }
+  if (list->SetSelString(current, -1) == fw::LB_ERR) list->SetSelIndex(-1);
 }
 
 void ScenarioDialog::CmEdit() {
+  if (list->GetSelIndex() < 0) return;  // Edit is disabled then; a blank form would make a new one
   const LQRSstring name = list->GetSelString(kSelectedNameChars);
   if (TGlobalOptions* options = GetOptions()) options->CurrentGreenhouse = name;
   EditScenario(name);
@@ -174,17 +208,17 @@ void ScenarioDialog::CmDelete() {
     return;
   VDScenarioSet* set = GetScenarioSet();
   if (!set || !set->Remove(name)) {
-    // A scenario that is still there was refused by the file write, not by the set.
-    if (set && set->Exists(name)) {
+    // A scenario that is still there and not protected was refused by the file write.
+    if (set && set->Exists(name) && !set->IsProtected(name)) {
       ShowStoreFailure(this, set->LastWriteError());
     } else {
-      fw::MessageBox(this, "This scenario is protected and cannot be deleted.", DefaultCaption(),
-                     fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
+      fw::MessageBox(this, kProtectedDelete, DefaultCaption(), fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
     }
     return;
   }
   const int left = list->DeleteString(row);
   list->SetSelIndex(left > 0 ? std::min(row, left - 1) : -1);
+  UpdateButtons();
 }
 
 void ScenarioDialog::CmOk() {
@@ -210,17 +244,23 @@ void ScenarioDialog::EditScenario(const LQRSstring& name) {
     return;
   }
 
+  const bool readOnly = !name.empty() && set->IsProtected(name);
+  if (readOnly) fw::MessageBox(this, kProtectedEdit, DefaultCaption(), fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
+
   ScenarioEditTransfer buffer{};
-  CopyIntoField(buffer.name, sizeof buffer.name, scenario.GetName());
-  for (int i = 0; i < 16; ++i) CopyIntoField(buffer.value[i], sizeof buffer.value[i], FormatValue(scenario.Get(i)));
+  PutFieldText(buffer.name, scenario.GetName());
+  const std::string shownName = FieldText(buffer.name);
+  for (int i = 0; i < 16; ++i) PutFieldText(buffer.value[i], NumberFieldText(scenario.Get(i)));
 
-  ScenarioEditor editor(this, name);
+  ScenarioEditor editor(this, name, readOnly);
   editor.SetTransferBuffer(&buffer, sizeof buffer);
-  if (editor.Execute() != fw::IDOK) return;
+  if (editor.Execute() != fw::IDOK || readOnly) return;
 
-  // Values 16 to 18 keep what the set held (0 for a new scenario).
-  scenario.SetName(buffer.name);
-  for (int i = 0; i < 16; ++i) scenario.Set(i, static_cast<float>(std::atof(buffer.value[i])));
+  // A field left as shown keeps its exact value; values 16 to 18 keep what the set held (0 for
+  // a new scenario).
+  // A name cut to fit its field keeps its full length while it is not edited.
+  if (FieldText(buffer.name) != shownName) scenario.SetName(FieldText(buffer.name));
+  for (int i = 0; i < 16; ++i) scenario.Set(i, StoredFieldValue(FieldText(buffer.value[i]), scenario.Get(i)));
   if (!StoreScenario(*set, name, scenario)) ShowStoreFailure(this, set->LastWriteError());
 
   FillList();
@@ -228,6 +268,7 @@ void ScenarioDialog::EditScenario(const LQRSstring& name) {
   for (int i = 0; i < list->GetCount() && row < 0; ++i)
     if (list->GetString(i) == scenario.GetName()) row = i;
   list->SetSelIndex(row);
+  UpdateButtons();
 }
 
 int EditIrrigation(fw::Window* parent) {
@@ -239,13 +280,14 @@ int EditIrrigation(fw::Window* parent) {
     auto* edit = new fw::Edit(&dialog, id, sizeof buffer.winter);
     edit->SetValidator(new TFloatValidator(0.0f, 200.0f));
   }
-  CopyIntoField(buffer.winter, sizeof buffer.winter, FormatValue(options->CurrentIrrigation[0]));
-  CopyIntoField(buffer.summer, sizeof buffer.summer, FormatValue(options->CurrentIrrigation[1]));
+  PutFieldText(buffer.winter, NumberFieldText(options->CurrentIrrigation[0]));
+  PutFieldText(buffer.summer, NumberFieldText(options->CurrentIrrigation[1]));
   dialog.SetTransferBuffer(&buffer, sizeof buffer);
   const int result = dialog.Execute();
   if (result == fw::IDOK) {
-    options->CurrentIrrigation[0] = static_cast<float>(std::atof(buffer.winter));
-    options->CurrentIrrigation[1] = static_cast<float>(std::atof(buffer.summer));
+    // An amount left as shown keeps its exact value.
+    options->CurrentIrrigation[0] = StoredFieldValue(FieldText(buffer.winter), options->CurrentIrrigation[0]);
+    options->CurrentIrrigation[1] = StoredFieldValue(FieldText(buffer.summer), options->CurrentIrrigation[1]);
     BroadcastScenarioChanged();
   }
   return result;

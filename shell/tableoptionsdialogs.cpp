@@ -1,11 +1,9 @@
 // The result-table column choosers and the match-index weights dialog.
 #include "shell/tableoptionsdialogs.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "foundation/numbertext.h"
 #include "shell/floatvalidator.h"
+#include "shell/numberfields.h"
 
 namespace {
 
@@ -135,19 +133,14 @@ TMCWeightsDialog::TMCWeightsDialog(fw::Window* parent, TMCWeightsTransferBuffer*
 }
 
 void TMCWeightsDialog::FillTransfer(TMCWeightsTransferBuffer& record, const float weights[WeightCount]) {
-  for (int i = 0; i < WeightCount; ++i) {
-    std::string text = FormatGeneral(weights[i]);
-    std::size_t length = std::min(text.size(), sizeof record.weight[i] - 1);
-    std::memcpy(record.weight[i], text.data(), length);
-    record.weight[i][length] = '\0';
-  }
+  for (int i = 0; i < WeightCount; ++i) PutFieldText(record.weight[i], NumberFieldText(weights[i]));
 }
 
 void TMCWeightsDialog::StoreTransfer(const TMCWeightsTransferBuffer& record, float weights[WeightCount]) {
   for (int i = 0; i < WeightCount; ++i) {
-    char field[sizeof record.weight[i] + 1] = {};
-    std::memcpy(field, record.weight[i], sizeof record.weight[i]);  // ends in a zero even when full
+    const std::string field = FieldText(record.weight[i]);
+    if (ShowsStoredValue(field, weights[i])) continue;  // unchanged: every digit kept
     float value = 0;
-    if (ReadLeadingNumber(field, value)) weights[i] = value;
+    if (ReadLeadingNumber(field.c_str(), value)) weights[i] = value;
   }
 }

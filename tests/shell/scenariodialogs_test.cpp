@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <QLineEdit>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "resources/resources.h"
 #include "shell/scenariodialog.h"
 #include "shell/shellmessages.h"
+#include "tests/support/testfiles.h"
 #include "windowtest.h"
 
 namespace {
@@ -271,29 +274,168 @@ TEST_F(ScenarioDialogsTest, NewShowsZerosAndOkAddsTheScenario) {
   for (int i = 16; i < SCENARIO_KEY_COUNT; ++i) EXPECT_EQ(stored.Get(i), 0.0f) << i;
 }
 
-TEST_F(ScenarioDialogsTest, EditShowsValuesCutToTheirFieldAndStoresWhatIsShown) {
-  Load({"Alpha", "Beta"}, -0.125f, 7.0f);
-  std::string gradient, name;
+TEST_F(ScenarioDialogsTest, OkWithoutAnEditKeepsEveryStoredValueAndTheFile) {
+  struct Case {
+    int key;      // ScenarioKey of the value
+    float value;  // stored in the file
+    const char* shown;
+  };
+  const Case cases[] = {
+      {.key = WINMINLAT, .value = -0.125f, .shown = "-0.125"},
+      {.key = SUMMINLAT, .value = -0.0125f, .shown = "-0.0125"},
+      {.key = WINRAININC, .value = -199.5f, .shown = "-199.5"},
+      {.key = WINMAXLAT, .value = 0.0125f, .shown = "0.0125"},
+      {.key = WINMININC, .value = 12.3456f, .shown = "12.3456"},
+      {.key = SUMRAININC, .value = 200.0f, .shown = "200"},
+  };
+  for (const Case& c : cases) {
+    for (bool editAnother : {false, true}) {
+      Load({"Alpha", "Beta"}, 0.02f, 7.0f);
+      {
+        ClimVar alpha;
+        ASSERT_TRUE(set->Find("Alpha", &alpha));
+        alpha.Set(c.key, c.value);
+        ASSERT_TRUE(set->Remove("Alpha") && set->Add(&alpha));
+      }
+      const std::string before = testfiles::ReadFile(file);
+      std::string shown;
+      services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+        d.SelectRow(kList, 1);  // Alpha went to the end
+        d.PressButton(kEdit);
+        d.PressButton(fw::IDCANCEL);
+      });
+      services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+        shown = d.GetControlText(kValueIds[c.key]);
+        if (editAnother) d.SetControlText(c.key == WINMAXINC ? 108 : 103, "2.5");
+        d.PressButton(fw::IDOK);
+      });
+      RunGreenhouseCommand(frame);
+      EXPECT_EQ(shown, c.shown) << c.shown;
+      if (!editAnother) {
+        EXPECT_EQ(testfiles::ReadFile(file), before) << c.shown;
+      }
+      ClimVar stored;
+      ASSERT_TRUE(VDScenarioSet(file).Find("Alpha", &stored));
+      EXPECT_EQ(stored.Get(c.key), c.value) << c.shown << (editAnother ? " beside an edit" : "");
+      EXPECT_FLOAT_EQ(stored.Get(WINIRRI), 7.0f);  // irrigation values of the scenario kept
+      if (editAnother) {
+        EXPECT_FLOAT_EQ(stored.Get(WINMAXINC), 2.5f) << c.shown;
+      }
+      EXPECT_EQ(NamesInFile().size(), 2u);
+    }
+  }
+}
+
+// The widest text a value of each range shows with six significant digits fits its edit.
+TEST_F(ScenarioDialogsTest, ValueFieldsAreWideEnoughForEveryValueOfTheirRange) {
+  Load({"Alpha"});
+  auto fits = [](fw::Dialog& d, int id, const char* text) {
+    auto* edit = qobject_cast<QLineEdit*>(d.ControlWidget(id));
+    return edit && edit->fontMetrics().horizontalAdvance(text) + 8 <= edit->width();
+  };
   services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
     d.SelectRow(kList, 0);
     d.PressButton(kEdit);
     d.PressButton(fw::IDCANCEL);
   });
   services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
-    name = d.GetControlText(kName);
-    gradient = d.GetControlText(115);
-    d.SetControlText(103, "2.5");
+    for (int id : kValueIds) EXPECT_TRUE(fits(d, id, "-0.123457") && fits(d, id, "-199.999")) << id;
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunGreenhouseCommand(frame);
+  services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) {
+    for (int id : {101, 102}) EXPECT_TRUE(fits(d, id, "199.999") && fits(d, id, "0.000015")) << id;
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunIrrigationCommand(frame);
+}
+
+// Alt and a label's underlined letter move the focus to the field after the label.
+TEST_F(ScenarioDialogsTest, AccessKeysOfTheIrrigationLabelsFocusTheirFields) {
+  std::vector<int> focused;
+  services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) {
+    fw::test::ActivateWindow(d.GetWidget());
+    for (int key : {Qt::Key_S, Qt::Key_W}) {
+      fw::test::PressKey(d.GetWidget(), key, Qt::AltModifier, QString(QChar(key).toLower()));
+      focused.push_back(fw::test::FocusedControlId());
+    }
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunIrrigationCommand(frame);
+  EXPECT_EQ(focused, (std::vector<int>{102, 101}));
+}
+
+TEST_F(ScenarioDialogsTest, AProtectedScenarioCanBeNeitherDeletedNorChanged) {
+  Load({"Alpha", "Kept"});
+  {
+    ClimVar kept;
+    ASSERT_TRUE(set->Find("Kept", &kept));
+    kept.Set(PROTECTED, 1.0f);
+    ASSERT_TRUE(set->Remove("Kept") && set->Add(&kept));
+  }
+  const std::string before = testfiles::ReadFile(file);
+  services.messageBoxes->Expect(fw::IDYES, "\"Kept\"");
+  services.messageBoxes->Expect(fw::IDOK, "This scenario is protected and cannot be deleted.");
+  services.messageBoxes->Expect(fw::IDOK, "This scenario is protected and cannot be edited.");
+  std::vector<std::string> rows;
+  bool readOnly = false;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 1);
+    d.PressButton(kDelete);
+    rows = Rows(d);
+    d.PressButton(kEdit);
+    d.PressButton(fw::IDOK);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+    readOnly = true;
+    for (int id : {kName, 112, 102, 123}) readOnly = readOnly && dynamic_cast<fw::Edit*>(d.ChildWithId(id)) &&
+                                                  dynamic_cast<fw::Edit*>(d.ChildWithId(id))->IsReadOnly();
+    d.PressButton(fw::IDOK);  // closes without storing
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Kept"}));
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(testfiles::ReadFile(file), before);
+  const auto& shown = services.messageBoxes->Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].caption, "VDWIN");
+    EXPECT_EQ(shown[i].flags, fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
+  }
+}
+
+TEST_F(ScenarioDialogsTest, EditAndDeleteWaitForASelection) {
+  Load({"Alpha", "Beta"});
+  options.CurrentGreenhouse = "Gone";  // opens with nothing selected
+  std::vector<bool> enabled;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    enabled.push_back(d.IsControlEnabled(kEdit) || d.IsControlEnabled(kDelete));
+    d.SelectRow(kList, 1);
+    enabled.push_back(d.IsControlEnabled(kEdit) && d.IsControlEnabled(kDelete));
+    d.PressButton(kDelete);
+    enabled.push_back(d.IsControlEnabled(kEdit) && d.IsControlEnabled(kDelete));  // Alpha is selected
+    d.PressButton(kDelete);
+    enabled.push_back(d.IsControlEnabled(kEdit) || d.IsControlEnabled(kDelete));  // the list is empty
+    d.PressButton(fw::IDCANCEL);
+  });
+  services.messageBoxes->Expect(fw::IDYES, "\"Beta\"");
+  services.messageBoxes->Expect(fw::IDYES, "\"Alpha\"");
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false}));
+  EXPECT_TRUE(NamesInFile().empty());
+}
+
+TEST_F(ScenarioDialogsTest, TheCurrentScenarioIsFoundByItsWholeNameFirst) {
+  Load({"Warm extra", "Warm"});
+  options.CurrentGreenhouse = "warm";
+  int selected = -2;
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    selected = Selected(d);
     d.PressButton(fw::IDOK);
   });
   RunGreenhouseCommand(frame);
-  EXPECT_EQ(name, "Alpha");
-  EXPECT_EQ(gradient, "-0.12");
-  ClimVar stored;
-  ASSERT_TRUE(VDScenarioSet(file).Find("Alpha", &stored));
-  EXPECT_FLOAT_EQ(stored.Get(WINMINLAT), -0.12f);
-  EXPECT_FLOAT_EQ(stored.Get(WINMAXINC), 2.5f);
-  EXPECT_FLOAT_EQ(stored.Get(WINIRRI), 7.0f);  // irrigation values of the scenario kept
-  EXPECT_EQ(NamesInFile().size(), 2u);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(options.CurrentGreenhouse, "Warm");
 }
 
 TEST_F(ScenarioDialogsTest, EditorRefusesOutOfRangeValuesAndTakenNames) {
@@ -308,6 +450,7 @@ TEST_F(ScenarioDialogsTest, EditorRefusesOutOfRangeValuesAndTakenNames) {
       {119, "-201", "between -200 and 200"},
       {121, "1.2.3", "between -4 and 4"},
       {kName, "Beta", "There is already a scenario named \"Beta\""},
+      {kName, "BETA", "named \"Beta\", which differs only in letter case"},
       {kName, "   ", "Please give the scenario a name."},
   };
   for (const Case& c : cases) {
@@ -350,6 +493,22 @@ TEST_F(ScenarioDialogsTest, RenameReplacesTheOldScenario) {
   RunGreenhouseCommand(frame);
   EXPECT_EQ(NamesInFile(), (std::vector<std::string>{"Beta", "Gamma"}));
   EXPECT_EQ(options.CurrentGreenhouse, "Gamma");
+}
+
+TEST_F(ScenarioDialogsTest, ChangingOnlyTheLetterCaseOfTheNameRenamesTheScenario) {
+  Load({"Alpha", "Beta"});
+  services.OnModal("DLG_SCENARIO", [&](fw::Dialog& d) {
+    d.SelectRow(kList, 0);
+    d.PressButton(kEdit);
+    d.PressButton(fw::IDOK);
+  });
+  services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
+    d.SetControlText(kName, "ALPHA");
+    d.PressButton(fw::IDOK);
+  });
+  RunGreenhouseCommand(frame);
+  EXPECT_EQ(NamesInFile(), (std::vector<std::string>{"Beta", "ALPHA"}));
+  EXPECT_EQ(options.CurrentGreenhouse, "ALPHA");
 }
 
 TEST_F(ScenarioDialogsTest, EditOfAScenarioTheSetCannotFindShowsTheFileError) {

@@ -389,7 +389,8 @@ TEST(MCWeightsTransfer, FillWritesGeneralNumbers) {
   TMCWeightsTransferBuffer record;
   std::memset(record.weight, 'x', sizeof record.weight);
   TMCWeightsDialog::FillTransfer(record, weights);
-  const char* expected[5] = {"1", "0", "0.25", "0.123457", "1e-07"};
+  // A value "%g" would show with an exponent is shown in fixed notation, which the field accepts.
+  const char* expected[5] = {"1", "0", "0.25", "0.123457", "0.0000001"};
   for (int i = 0; i < 5; ++i) EXPECT_STREQ(record.weight[i], expected[i]) << i;
 }
 

@@ -1,4 +1,4 @@
-// Dialog templates to widgets: fonts, dialog units, control kinds and radio groups.
+// Dialog templates to widgets: fonts, dialog units, control kinds, radio groups and access keys.
 #include "platform/dialogbuilder.h"
 
 #include <QAbstractButton>
@@ -7,13 +7,16 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <vector>
 
 namespace fw {
 
@@ -65,15 +68,9 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
       return box;
     }
     case ControlKind::Static: {
-      // A template label marks its access key with '&' ("&&" is a literal '&'); a plain-text
-      // label would show the marks, so they are taken out.
-      QString shown;
-      for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        else if (text[i] == '&') continue;
-        shown += text[i];
-      }
-      auto* label = new QLabel(shown, dialog);
+      // The access-key marks stay in the text: a label that gets a buddy (LinkAccessKeys) shows
+      // them as underlined letters; one without has them taken out there.
+      auto* label = new QLabel(text, dialog);
       label->setAlignment(TextAlignment(control.style));
       label->setWordWrap((control.style & style::MultiLine) || text.contains('\n'));
       label->setTextFormat(Qt::PlainText);
@@ -136,6 +133,138 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
   return nullptr;
 }
 
+
+// A template text marks its access key with '&' ("&&" is a literal '&').
+bool HasAccessKey(const QString& text) {
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (i + 1 < text.size() && text[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
+
+QString WithoutAccessKeyMarks(const QString& text) {
+  QString shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    else if (text[i] == '&') continue;
+    shown += text[i];
+  }
+  return shown;
+}
+
+// Controls that the keyboard can reach; labels, group boxes, frames and pictures cannot.
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox:
+    case ControlKind::Static:
+    case ControlKind::Frame:
+    case ControlKind::Icon:
+    case ControlKind::Bitmap:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// A group box's access key moves the focus to the control after it, as a label's does; the
+// group box itself has no children to give it to.
+class GroupBoxAccessKey : public QObject {
+ public:
+  GroupBoxAccessKey(QGroupBox* box, QWidget* target) : QObject(box), target_(target) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut || !target_) return false;
+    target_->setFocus(Qt::ShortcutFocusReason);
+    return true;
+  }
+
+ private:
+  QPointer<QWidget> target_;
+};
+
+// Labels and group boxes with an access key: Alt+letter focuses the next control of the
+// template that takes the focus. Marks with nothing to focus are taken out of a label's text.
+void LinkAccessKeys(const DialogTemplate& dialog, const std::vector<QWidget*>& widgets) {
+  const std::size_t count = dialog.controls.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const ControlKind kind = dialog.controls[i].kind;
+    if ((kind != ControlKind::Static && kind != ControlKind::GroupBox) || !widgets[i]) continue;
+    const QString text = QString::fromStdString(dialog.controls[i].text);
+    if (!HasAccessKey(text)) continue;
+    QWidget* target = nullptr;
+    for (std::size_t j = i + 1; j < count && !target; ++j)
+      if (TakesFocus(dialog.controls[j].kind)) target = widgets[j];
+    if (auto* label = qobject_cast<QLabel*>(widgets[i])) {
+      if (target) label->setBuddy(target);
+      else label->setText(WithoutAccessKeyMarks(text));
+    } else if (auto* box = qobject_cast<QGroupBox*>(widgets[i]); box && target) {
+      box->installEventFilter(new GroupBoxAccessKey(box, target));
+    }
+  }
+}
+
+// The radio buttons of one group are one Tab stop, the checked one (or the first that can take
+// the focus); the arrow keys move within the group and check the button they reach.
+class RadioGroupKeys : public QObject {
+ public:
+  explicit RadioGroupKeys(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+
+  std::vector<QRadioButton*> Group(int group) const {
+    std::vector<QRadioButton*> members;
+    for (QRadioButton* radio : dialog_->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (radio->property("fwGroup").toInt() == group) members.push_back(radio);
+    return members;
+  }
+
+  void UpdateTabStop(int group) const {
+    const std::vector<QRadioButton*> members = Group(group);
+    QRadioButton* stop = nullptr;
+    for (QRadioButton* radio : members)
+      if (!stop && radio->isChecked()) stop = radio;
+    for (QRadioButton* radio : members)
+      if (!stop && radio->isEnabled()) stop = radio;
+    for (QRadioButton* radio : members) radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* radio = qobject_cast<QRadioButton*>(watched);
+    if (!radio || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    int step = 0;
+    if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+    else if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+    else return false;
+    const std::vector<QRadioButton*> members = Group(radio->property("fwGroup").toInt());
+    const int size = static_cast<int>(members.size());
+    int at = 0;
+    while (at < size && members[at] != radio) ++at;
+    for (int n = 1; n < size; ++n) {
+      QRadioButton* next = members[((at + step * n) % size + size) % size];
+      if (!next->isEnabled() || next->isHidden()) continue;
+      next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      next->click();
+      break;
+    }
+    return true;
+  }
+
+ private:
+  QWidget* dialog_;
+};
+
+void LinkRadioGroups(QWidget* dialog) {
+  const QList<QRadioButton*> radios = dialog->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+  if (radios.isEmpty()) return;
+  auto* keys = new RadioGroupKeys(dialog);
+  for (QRadioButton* radio : radios) {
+    radio->installEventFilter(keys);
+    const int group = radio->property("fwGroup").toInt();
+    QObject::connect(radio, &QAbstractButton::toggled, keys, [keys, group] { keys->UpdateTabStop(group); });
+    keys->UpdateTabStop(group);
+  }
+}
+
 }  // namespace
 
 void BuildDialog(const DialogTemplate& dialog, QWidget* widget, const ControlNotifier& notify) {
@@ -146,8 +275,10 @@ void BuildDialog(const DialogTemplate& dialog, QWidget* widget, const ControlNot
   widget->setFixedSize(size.x(), size.y());
   int radioGroup = 0;
   bool inRadioRun = false;
+  std::vector<QWidget*> widgets;
   for (const ControlTemplate& control : dialog.controls) {
     QWidget* child = MakeControl(control, widget);
+    widgets.push_back(child);
     if (!child) continue;
     child->setObjectName(QString::number(control.id));
     child->setProperty("fwStyle", control.style);
@@ -173,6 +304,8 @@ void BuildDialog(const DialogTemplate& dialog, QWidget* widget, const ControlNot
       });
     }
   }
+  LinkAccessKeys(dialog, widgets);
+  LinkRadioGroups(widget);
 }
 
 QWidget* FindControlWidget(QWidget* dialog, int id) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <cstring>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -18,13 +21,18 @@ namespace {
 
 using namespace fw;
 
-void RegisterTestDialog() {
+void RegisterDialog(const char* name, const char* caption, int height, std::vector<ControlTemplate> controls) {
   DialogTemplate d;
-  d.name = "TEST_DLG";
-  d.caption = "Test";
+  d.name = name;
+  d.caption = caption;
   d.width = 200;
-  d.height = 120;
-  d.controls = {
+  d.height = height;
+  d.controls = std::move(controls);
+  ResourceRegistry::Instance().AddDialog(d);
+}
+
+void RegisterTestDialog() {
+  RegisterDialog("TEST_DLG", "Test", 120, {
       {101, ControlKind::Edit, "", 0, 10, 10, 80, 12},
       {102, ControlKind::CheckBox, "&Check", 0, 10, 30, 80, 12},
       {103, ControlKind::Edit, "", 0, 10, 50, 80, 12},
@@ -35,8 +43,7 @@ void RegisterTestDialog() {
       {107, ControlKind::Static, "&Winter && summer", 0, 60, 84, 60, 10},
       {IDOK, ControlKind::DefPushButton, "&OK", 0, 100, 90, 40, 14},
       {IDCANCEL, ControlKind::PushButton, "&Cancel", 0, 150, 90, 40, 14},
-  };
-  ResourceRegistry::Instance().AddDialog(d);
+  });
 }
 
 // The record follows the order the controls are made in.
@@ -67,9 +74,29 @@ class TestDialog : public Dialog {
   RadioButton* b;
 };
 
+// Labels and group boxes with access keys, and two radio groups.
+void RegisterKeysDialog() {
+  RegisterDialog("KEYS_DLG", "Keys", 140, {
+      {211, ControlKind::Static, "&Winter:", 0, 10, 10, 40, 10},
+      {201, ControlKind::Edit, "", 0, 50, 8, 60, 12},
+      {-1, ControlKind::GroupBox, "&Group", 0, 6, 24, 120, 30},
+      {202, ControlKind::CheckBox, "Check", 0, 12, 36, 80, 12},
+      {203, ControlKind::RadioButton, "One", style::Group, 10, 60, 40, 12},
+      {204, ControlKind::RadioButton, "Two", 0, 10, 74, 40, 12},
+      {205, ControlKind::RadioButton, "Three", 0, 10, 88, 40, 12},
+      {206, ControlKind::RadioButton, "Four", style::Group, 60, 60, 40, 12},
+      {207, ControlKind::RadioButton, "Five", 0, 60, 74, 40, 12},
+      {IDOK, ControlKind::DefPushButton, "&OK", 0, 150, 10, 40, 14},
+      {208, ControlKind::Static, "Last &one", 0, 150, 40, 40, 10},
+  });
+}
+
 class DialogTest : public test::WindowTest {
  protected:
-  void SetUp() override { RegisterTestDialog(); }
+  void SetUp() override {
+    RegisterTestDialog();
+    RegisterKeysDialog();
+  }
 };
 
 TEST_F(DialogTest, TemplateBuildsControlsFoundById) {
@@ -84,11 +111,80 @@ TEST_F(DialogTest, TemplateBuildsControlsFoundById) {
   EXPECT_NE(qobject_cast<QLineEdit*>(dialog.ControlWidget(101)), nullptr);
   EXPECT_NE(qobject_cast<QListWidget*>(dialog.ControlWidget(104)), nullptr);
   EXPECT_EQ(dialog.GetControlText(102), "&Check");
-  // A label's access-key mark is not shown; a doubled one is a literal '&'.
-  EXPECT_EQ(dialog.GetControlText(107), "Winter & summer");
+  // A label keeps its access-key mark (shown as an underlined letter) when a control follows it
+  // to take the focus; a doubled one is a literal '&'.
+  EXPECT_EQ(dialog.GetControlText(107), "&Winter && summer");
   EXPECT_EQ(dialog.ChildWithId(104), dialog.list);
   // Dialog units scale with the font: the wider control is wider on screen.
   EXPECT_GT(dialog.ControlWidget(104)->geometry().left(), dialog.ControlWidget(101)->geometry().right());
+  dialog.Destroy();
+}
+
+TEST_F(DialogTest, AccessKeysOfLabelsAndGroupBoxesFocusTheNextControl) {
+  Dialog dialog(nullptr, "KEYS_DLG");
+  ASSERT_TRUE(dialog.Create());
+  test::ActivateWindow(dialog.GetWidget());
+  auto* label = qobject_cast<QLabel*>(dialog.ControlWidget(211));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "&Winter:");
+  EXPECT_EQ(label->buddy(), dialog.ControlWidget(201));
+  // A mark with no control after it to focus is not shown at all.
+  EXPECT_EQ(dialog.GetControlText(208), "Last one");
+
+  struct Case {
+    int key;
+    int focused;
+  };
+  const Case cases[] = {
+      {.key = Qt::Key_W, .focused = 201},  // label
+      {.key = Qt::Key_G, .focused = 202},  // group box: its first control
+      {.key = Qt::Key_W, .focused = 201},
+  };
+  for (const Case& c : cases) {
+    test::PressKey(dialog.GetWidget(), c.key, Qt::AltModifier, QString(QChar(c.key).toLower()));
+    EXPECT_EQ(test::FocusedControlId(), c.focused) << char(c.key);
+  }
+  dialog.Destroy();
+}
+
+TEST_F(DialogTest, RadioGroupIsOneTabStopAndArrowKeysMoveWithinIt) {
+  Dialog dialog(nullptr, "KEYS_DLG");
+  ASSERT_TRUE(dialog.Create());
+  qobject_cast<QAbstractButton*>(dialog.ControlWidget(204))->setChecked(true);  // as a transfer sets it
+  test::ActivateWindow(dialog.GetWidget());
+  dialog.ControlWidget(201)->setFocus();
+  std::vector<int> order;
+  for (int i = 0; i < 5; ++i) {
+    test::PressKey(dialog.GetWidget(), Qt::Key_Tab);
+    order.push_back(test::FocusedControlId());
+  }
+  // The checked button stands for its group, the first button for a group with none checked.
+  EXPECT_EQ(order, (std::vector<int>{202, 204, 206, IDOK, 201}));
+
+  struct Case {
+    int from;
+    int key;
+    int to;  // focused and checked afterwards
+  };
+  const Case cases[] = {
+      {.from = 204, .key = Qt::Key_Down, .to = 205},
+      {.from = 205, .key = Qt::Key_Down, .to = 203},  // wraps to the top of the group
+      {.from = 203, .key = Qt::Key_Up, .to = 205},
+      {.from = 205, .key = Qt::Key_Left, .to = 204},
+      {.from = 206, .key = Qt::Key_Right, .to = 207},  // the other group stays on its own
+  };
+  for (const Case& c : cases) {
+    dialog.ControlWidget(c.from)->setFocus();
+    test::PressKey(dialog.GetWidget(), c.key);
+    EXPECT_EQ(test::FocusedControlId(), c.to) << c.from;
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(dialog.ControlWidget(c.to))->isChecked()) << c.from;
+  }
+  // One button of each group is checked, and only it is the group's Tab stop.
+  for (int id : {203, 204, 205, 206, 207}) {
+    auto* radio = qobject_cast<QAbstractButton*>(dialog.ControlWidget(id));
+    EXPECT_EQ(radio->isChecked(), id == 204 || id == 207) << id;
+    EXPECT_EQ(bool(radio->focusPolicy() & Qt::TabFocus), radio->isChecked()) << id;
+  }
   dialog.Destroy();
 }
 

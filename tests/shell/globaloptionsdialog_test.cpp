@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/globaloptions.h"
 #include "metdata/metdatabase.h"
@@ -350,6 +351,35 @@ TEST_F(GlobalOptionsDialogTest, ConstantsOutsideTheirRangeDoNotBlockOk) {
   EXPECT_EQ(options.MaxSoilMoistureStorage, 500.0f);
   EXPECT_EQ(options.EvapotransporationCoefficient, 2.0f);
   EXPECT_EQ(broadcasts, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The three list-display radio buttons are one Tab stop; the arrow keys choose within them.
+TEST_F(GlobalOptionsDialogTest, TheListDisplayChoiceIsOneTabStop) {
+  options.DisplayPList = true;
+  std::vector<int> order;
+  int afterDown = 0;
+  services.OnModal("DLG_GLOBALOPTIONS", [&](fw::Dialog& d) {
+    fw::test::ActivateWindow(d.GetWidget());
+    d.ControlWidget(101)->setFocus();
+    for (int i = 0; i < 12 && (order.empty() || order.back() != 101); ++i) {
+      fw::test::PressKey(d.GetWidget(), Qt::Key_Tab);
+      order.push_back(fw::test::FocusedControlId());
+    }
+    d.ControlWidget(104)->setFocus();
+    fw::test::PressKey(d.GetWidget(), Qt::Key_Down);
+    afterDown = fw::test::FocusedControlId();
+    d.PressButton(fw::IDOK);
+  });
+  EXPECT_EQ(Run(), fw::IDOK);
+  // Brief stands for its group; the disabled soil-model edits are passed over.
+  EXPECT_EQ(order, (std::vector<int>{102, 107, 104, 105, 108, 113, fw::IDOK, fw::IDCANCEL, fw::IDHELP, 101}));
+  EXPECT_EQ(afterDown, 106);
+  EXPECT_TRUE(options.DisplayInterList);
+  EXPECT_FALSE(options.DisplayPList);
 }
 
 }  // namespace

@@ -44,6 +44,32 @@ constexpr Range irrigationRange{0.0, 200.0};
 constexpr Range weightRange{0.0, 1.0};
 constexpr Range anyFiniteValue{-3.4e38, 3.4e38};
 
+// A base or common directory as written: empty for the working folder itself (which an empty
+// item reads as), the part after it for a folder inside it, so that a copied or moved working
+// folder uses its own files; any other name as held.
+std::string WorkingFolderRelative(const std::string& folder, const std::string& here) {
+    if (folder == here) return std::string();
+    return RelativeToFolder(folder, here);
+}
+
+bool InsideFolder(const std::string& path, const std::string& folder) {
+    return RelativeToFolder(path, folder) != path;
+}
+
+// A directory or file as written under its parent: relative to the parent when inside it; when
+// both lie inside the working folder but the name is not under the parent, relative with ".."
+// (read back against the parent, it names the same place in a copied working folder); any
+// other name as held.
+std::string WrittenUnder(const std::string& path, const std::string& parent, const std::string& here) {
+    if (InsideFolder(path, parent)) return RelativeToFolder(path, parent);
+    if (!IsAbsolutePath(path) || !IsAbsolutePath(parent) || !InsideFolder(path, here) ||
+        (parent != here && !InsideFolder(parent, here)))
+        return path;
+    const std::string relative =
+        std::filesystem::path(ToNativePath(path)).lexically_relative(ToNativePath(parent)).generic_string();
+    return relative.empty() ? path : relative;
+}
+
 // Narrows a value read for key (item index) to float when it is finite and inside range;
 // otherwise keeps fallback and adds a note.
 float Checked(double value, const Range& range, float fallback, const char* key, int index,
@@ -296,14 +322,15 @@ bool TGlobalOptions::Write(std::string* error) {
     ini.SetDouble("EvapotransporationCoefficient", 0, EvapotransporationCoefficient);
     ini.SetDouble("RH3to9Ratio", 0, RH3to9Ratio);
 
-    ini.SetString("BaseDirectory", 0, BaseDirectory);
-    ini.SetString("CommonDirectory", 0, CommonDirectory);
-    ini.SetString("MapDirectory", 0, RelativeToFolder(MapDirectory, CommonDirectory));
-    ini.SetString("SelDirectory", 0, RelativeToFolder(SelDirectory, CommonDirectory));
-    ini.SetString("DatDirectory", 0, RelativeToFolder(DatDirectory, CommonDirectory));
-    ini.SetString("SpeciesDirectory", 0, RelativeToFolder(SpeciesDirectory, BaseDirectory));
-    ini.SetString("Specfile", 0, RelativeToFolder(Specfile, SpeciesDirectory));
-    ini.SetString("ScenFile", 0, RelativeToFolder(ScenFile, SpeciesDirectory));
+    const std::string here = WorkingDirectory();
+    ini.SetString("BaseDirectory", 0, WorkingFolderRelative(BaseDirectory, here));
+    ini.SetString("CommonDirectory", 0, WorkingFolderRelative(CommonDirectory, here));
+    ini.SetString("MapDirectory", 0, WrittenUnder(MapDirectory, CommonDirectory, here));
+    ini.SetString("SelDirectory", 0, WrittenUnder(SelDirectory, CommonDirectory, here));
+    ini.SetString("DatDirectory", 0, WrittenUnder(DatDirectory, CommonDirectory, here));
+    ini.SetString("SpeciesDirectory", 0, WrittenUnder(SpeciesDirectory, BaseDirectory, here));
+    ini.SetString("Specfile", 0, WrittenUnder(Specfile, SpeciesDirectory, here));
+    ini.SetString("ScenFile", 0, WrittenUnder(ScenFile, SpeciesDirectory, here));
 
     ini.SetString("CurrentGreenhouse", 0, CurrentGreenhouse);
     ini.SetDouble("CurrentIrrigation", 0, CurrentIrrigation[0]);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "foundation/lqrsini.h"
 #include "foundation/paths.h"
 #include "metdata/sqlitehandles.h"
 #include "metdata/textfield.h"
@@ -306,7 +307,66 @@ std::shared_ptr<MetDatabase>& currentBase() {
     return base;
 }
 
+struct MetDataSettings {
+    std::string iniFile;
+    std::string defaultBase = kDefaultMetDataFile;
+};
+
+MetDataSettings& settings() {
+    static MetDataSettings held;
+    return held;
+}
+
+// A name inside the working folder relative to it ("sub/x.bmt"); any other name unchanged.
+std::string RelativeToWorkingFolder(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error || !IsAbsolutePath(file)) return file;
+    return RelativeToFolder(ToNativePath(file), here.string());
+}
+
 }  // namespace
+
+void setMetDataSettingsFile(const std::string& iniFile) {
+    MetDataSettings& held = settings();
+    held.iniFile = iniFile;
+    held.defaultBase = kDefaultMetDataFile;
+    if (!iniFile.empty()) {
+        LQRSini ini(iniFile, ",");
+        const std::string stored = ini.GetValue(kMetDataSettingsSection, kDefaultBaseKey);
+        if (!stored.empty()) held.defaultBase = stored;
+    }
+    currentBase().reset();
+}
+
+std::string getDefaultMetDataFile() { return settings().defaultBase; }
+
+bool setDefaultMetDataFile(const std::string& file, std::string* error) {
+    MetDataSettings& held = settings();
+    if (held.iniFile.empty()) {
+        if (error) *error = "No configuration file is named for the met-data library.";
+        return false;
+    }
+    LQRSini ini(held.iniFile, ",");
+    const std::string stored = file.empty() ? std::string() : RelativeToWorkingFolder(file);
+    if (stored.empty()) {
+        ini.DeleteEntry(kMetDataSettingsSection, kDefaultBaseKey);
+    } else if (ini.FindEntry(kMetDataSettingsSection, kDefaultBaseKey)) {
+        if (ini.GetValue(kMetDataSettingsSection, kDefaultBaseKey) != stored)
+            ini.SetValue(kMetDataSettingsSection, kDefaultBaseKey, stored);
+    } else {
+        if (!ini.FindSection(kMetDataSettingsSection)) ini.AddSection(kMetDataSettingsSection);
+        ini.AddEntry(kMetDataSettingsSection, kDefaultBaseKey, stored);
+    }
+    if (ini.IsModified() && !ini.Write()) {
+        if (error) *error = ini.LastError();
+        ini.DiscardChanges();
+        return false;
+    }
+    held.defaultBase = stored.empty() ? std::string(kDefaultMetDataFile) : stored;
+    if (error) error->clear();
+    return true;
+}
 
 MetDatabase* setMetDatabase(const char* file) {
     currentBase() = MetDatabase::open(file == nullptr ? std::string() : std::string(file));
@@ -319,7 +379,7 @@ MetDatabase* setMetDatabase(std::shared_ptr<MetDatabase> base) {
 }
 
 MetDatabase* getMetDatabase() {
-    if (!currentBase()) currentBase() = MetDatabase::open(kDefaultMetDataFile);
+    if (!currentBase()) currentBase() = MetDatabase::open(settings().defaultBase);
     return currentBase().get();
 }
 

@@ -72,8 +72,7 @@ private:
 };
 
 // The library's current base. setMetDatabase opens a file as the current base and returns it;
-// getMetDatabase returns the current base, opening the default base, metdata.bmt in the working
-// folder, on first use. The pointers stay valid until the next setMetDatabase; iterators made
+// getMetDatabase returns the current base, opening the default base (see below) on first use. The pointers stay valid until the next setMetDatabase; iterators made
 // before it keep the base they were made on.
 MetDatabase* setMetDatabase(const char* file);
 MetDatabase* getMetDatabase();
@@ -84,5 +83,20 @@ const char* getMetDataFileName();
 // The current base for objects that must keep it alive (iterators).
 std::shared_ptr<const MetDatabase> currentMetDatabase();
 
-// The file name of the default base.
+// The file name of the default base when none was chosen: metdata.bmt in the working folder.
 inline constexpr const char* kDefaultMetDataFile = "metdata.bmt";
+
+// The default base is the file the user last chose, kept in the library's own section of a
+// configuration file (the program's vdwin.ini: section "Met-Data Library", key "DefaultBase"),
+// or kDefaultMetDataFile when nothing was chosen. A name inside the working folder is kept
+// relative to it, so that a copied working folder uses its own base.
+inline constexpr const char* kMetDataSettingsSection = "Met-Data Library";
+inline constexpr const char* kDefaultBaseKey = "DefaultBase";
+// Names the configuration file and reads the default base from it; the current base is closed,
+// so that the next getMetDatabase opens that default. An empty name forgets the settings.
+void setMetDataSettingsFile(const std::string& iniFile);
+// The default base's file name, as stored (relative names are relative to the working folder).
+std::string getDefaultMetDataFile();
+// Records file as the default base in the configuration file, or clears the record for an empty
+// name. False (with the reason in *error) when no settings file is named or it cannot be written.
+bool setDefaultMetDataFile(const std::string& file, std::string* error = nullptr);

@@ -106,6 +106,10 @@ TVDwinApp::~TVDwinApp()
     SetMainWindow(nullptr);
     Client = nullptr;
     if (!ending) {
+        // A met-data file the user chose becomes the library's default base, beside the
+        // directories that the options write with it.
+        if (!chosenMetDataFile.empty())
+            setDefaultMetDataFile(chosenMetDataFile);
         // Species store, scenario set, options (which write vdwin.ini back), then the printer.
         delete SetSpeciesStore(nullptr);
         delete SetScenarioSet(nullptr);
@@ -168,8 +172,10 @@ void TVDwinApp::InitInstance()
             IDYES)
             EndProcess(0);
     }
-    // 4. The options record (defaults where the file is missing).
+    // 4. The options record (defaults where the file is missing), and the met-data library's
+    // settings in the same file: its default base is the file the user chose last.
     delete SetOptions(new TGlobalOptions("vdwin.ini"));
+    setMetDataSettingsFile("vdwin.ini");
     // 5. The main window.
     fw::Application::InitInstance();
     // 6.
@@ -264,13 +270,36 @@ void TVDwinApp::FindMetDataFile(bool startUp)
     setMetDatabase(candidate);
 
     // The common directory moves to the chosen file's folder, and the folders under it with it.
+    // A folder the new place does not have stays where it is when it exists there, so that the
+    // pickers do not turn up empty; the user is told once which folders are in use.
     const std::string oldCommon = options->CommonDirectory;
     options->CommonDirectory = FolderOf(chosen);
-    for (LQRSstring* setting : {&options->SelDirectory, &options->MapDirectory, &options->DatDirectory}) {
-        if (!oldCommon.empty() && setting->Find(oldCommon) == 0)
-            setting->replace(0, oldCommon.size(), options->CommonDirectory);
+    struct Folder {
+        LQRSstring* setting;
+        const char* holds;
+    };
+    const Folder folders[] = {{&options->SelDirectory, "location selections"},
+                              {&options->MapDirectory, "maps"},
+                              {&options->DatDirectory, "weather data files"}};
+    std::string kept;
+    for (const Folder& folder : folders) {
+        if (oldCommon.empty() || folder.setting->Find(oldCommon) != 0)
+            continue;
+        std::string moved = *folder.setting;
+        moved.replace(0, oldCommon.size(), options->CommonDirectory);
+        if (!StoredFileExists(moved) && StoredFileExists(*folder.setting)) {
+            kept += std::string("\n    ") + folder.holds + ": " + *folder.setting;
+            continue;
+        }
+        *folder.setting = moved;
     }
     MetDbReset = true;
+    chosenMetDataFile = chosen;
+    if (!kept.empty())
+        Box("The folder of the chosen met-data file, " + options->CommonDirectory +
+                ", has no folder of its own for some of the program's files. The program goes on "
+                "using these folders:\n" + kept,
+            MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 bool TVDwinApp::AskForFile(const char* title, const char* filter, const char* extension,

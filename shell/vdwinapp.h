@@ -88,6 +88,9 @@ private:
     fw::Printer* Printer = nullptr;
     bool MetDbReset = false;
     bool ending = false;
+    // The met-data file the user chose in the finder, recorded as the default base at a normal
+    // end; empty when none was chosen.
+    std::string chosenMetDataFile;
     std::unique_ptr<fw::SplashWindow> splash;
 };
 

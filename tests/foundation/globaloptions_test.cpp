@@ -3,6 +3,7 @@
 #include "foundation/globaloptions.h"
 
 #include "foundation/lqrsini.h"
+#include "foundation/paths.h"
 #include "tests/support/testfiles.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@ using testfiles::ReadFile;
 using testfiles::TempDir;
 using testfiles::WriteFile;
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 // Runs each test in a fresh working folder, as the program runs in its data folder.
 class GlobalOptionsTest : public ::testing::Test {
 protected:
@@ -36,10 +30,8 @@ protected:
     void SetUp() override { std::filesystem::current_path(dir.path()); }
     void TearDown() override { std::filesystem::current_path(previous); }
 
-    std::string Golden() const {
-        std::string golden = ReadFile(std::string(VELDRIX_TEST_FIXTURES) + "/general_options.golden");
-        return Replaced(golden, "@DIR@", std::filesystem::current_path().string());
-    }
+    // The working folder itself is written as an empty item, which reads as the working folder.
+    std::string Golden() const { return ReadFile(std::string(VELDRIX_TEST_FIXTURES) + "/general_options.golden"); }
 
     // The record read from a file holding the given "General Options" lines.
     void Load(TGlobalOptions*& options, const std::string& lines) {
@@ -396,6 +388,75 @@ TEST_F(GlobalOptionsTest, DirectoriesAreResolvedAndWrittenRelative) {
     relative.reset(o);
     EXPECT_EQ(o->SpeciesDirectory, "data/param");
     EXPECT_EQ(o->Specfile, "data/param/species.par");
+}
+
+TEST_F(GlobalOptionsTest, FoldersInsideTheWorkingFolderAreWrittenRelativeToIt) {
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string base;
+        std::string common;
+        std::string writtenBase;
+        std::string writtenCommon;
+    };
+    const Case cases[] = {
+        {.base = here, .common = here, .writtenBase = "", .writtenCommon = ""},
+        {.base = here + "/species", .common = here + "/met", .writtenBase = "species", .writtenCommon = "met"},
+        {.base = "/elsewhere/base", .common = here + "X", .writtenBase = "/elsewhere/base",
+         .writtenCommon = here + "X"},  // a sibling whose name begins like it
+        {.base = "relative", .common = ".", .writtenBase = "relative", .writtenCommon = "."},
+    };
+    for (const Case& c : cases) {
+        TGlobalOptions* o = nullptr;
+        Load(o, "");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        o->BaseDirectory = c.base;
+        o->CommonDirectory = c.common;
+        o->SpeciesDirectory = JoinPath(c.base, "param");
+        o->MapDirectory = JoinPath(c.common, "map");
+        ASSERT_TRUE(o->Write());
+        LQRSini file(ini, ",");
+        EXPECT_EQ(file.GetValue("General Options", "BaseDirectory"), c.writtenBase) << c.base;
+        EXPECT_EQ(file.GetValue("General Options", "CommonDirectory"), c.writtenCommon) << c.common;
+        EXPECT_EQ(file.GetValue("General Options", "SpeciesDirectory"), "param") << c.base;
+        EXPECT_EQ(file.GetValue("General Options", "MapDirectory"), "map") << c.common;
+
+        // Read back in the same folder, every name leads to the same place.
+        TGlobalOptions again(ini);
+        again.SetWriteOnDestroy(false);
+        EXPECT_EQ(again.SpeciesDirectory, c.base == here ? here + "/param" : JoinPath(c.writtenBase, "param"));
+        EXPECT_EQ(again.MapDirectory, c.common == here ? here + "/map" : JoinPath(c.writtenCommon, "map"));
+    }
+
+    // A folder kept outside its parent, both inside the working folder, is written with "..",
+    // which leads to the same place read against the parent; a name outside stays absolute.
+    struct Outside {
+        std::string map;
+        std::string written;
+    };
+    const Outside outside[] = {
+        {.map = here + "/map", .written = "../map"},
+        {.map = here + "/alt", .written = "."},
+        {.map = "/elsewhere/map", .written = "/elsewhere/map"},
+    };
+    for (const Outside& c : outside) {
+        TGlobalOptions* o = nullptr;
+        Load(o, "");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        o->CommonDirectory = here + "/alt";
+        o->MapDirectory = c.map;
+        ASSERT_TRUE(o->Write());
+        LQRSini file(ini, ",");
+        EXPECT_EQ(file.GetValue("General Options", "CommonDirectory"), "alt") << c.map;
+        EXPECT_EQ(file.GetValue("General Options", "MapDirectory"), c.written) << c.map;
+        TGlobalOptions again(ini);
+        again.SetWriteOnDestroy(false);
+        auto normal = [](const std::filesystem::path& p) {
+            std::string text = p.lexically_normal().string();
+            if (text.size() > 1 && text.back() == '/') text.pop_back();
+            return text;
+        };
+        EXPECT_EQ(normal(std::filesystem::path(here) / std::string(again.MapDirectory)), normal(c.map)) << c.map;
+    }
 }
 
 TEST_F(GlobalOptionsTest, FailedWriteIsReportedAndKeepsTheOldFile) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "fixturebase.h"
@@ -264,6 +267,54 @@ TEST(CurrentMetDatabase, SetReplacesTheBaseAndIteratorsKeepTheirs) {
     EXPECT_EQ(overMissing.getNumLocations(), 0);
     EXPECT_FALSE(overMissing.first());
     EXPECT_EQ(setMetDatabase(nullptr)->isValid(), false);
+}
+
+// The default base: the file last recorded in the library's section of the configuration file,
+// kept relative to the working folder when it lies inside it; metdata.bmt without a record.
+TEST(DefaultMetDatabase, TheRecordedFileIsTheDefaultBase) {
+    TempFolder folder;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::filesystem::create_directories(folder.path() / "other");
+    const std::string inside = fixture::writeStandardBase(folder);  // in the working folder
+    std::filesystem::rename(inside, folder.file("other/chosen.bmt"));
+    const std::string ini = folder.file("vdwin.ini");
+    fixture::writeBytes(ini, "[General Options]\r\nIntroOff=1\r\n\r\n");
+
+    struct Case {
+        std::string recorded;  // "" clears the record
+        const char* stored;    // the key's value afterwards, "" for none
+        const char* opened;    // the default base opened afresh
+    };
+    const Case cases[] = {
+        {.recorded = folder.file("other/chosen.bmt"), .stored = "other/chosen.bmt", .opened = "other/chosen.bmt"},
+        {.recorded = "/elsewhere/base.bmt", .stored = "/elsewhere/base.bmt", .opened = "/elsewhere/base.bmt"},
+        {.recorded = "", .stored = "", .opened = "metdata.bmt"},
+    };
+    for (const Case& c : cases) {
+        setMetDataSettingsFile(ini);
+        std::string error;
+        ASSERT_TRUE(setDefaultMetDataFile(c.recorded, &error)) << error;
+        std::ifstream in(ini, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.rfind("[General Options]\r\nIntroOff=1\r\n", 0), 0u) << text;  // its section stays
+        const std::string line = std::string("DefaultBase=") + c.stored + "\r\n";
+        EXPECT_EQ(text.find(line) != std::string::npos, *c.stored != '\0') << text;
+        setMetDataSettingsFile(ini);  // as at the next start
+        EXPECT_EQ(getDefaultMetDataFile(), c.opened);
+        EXPECT_STREQ(getMetDataFileName(), c.opened);
+    }
+    setMetDataSettingsFile(ini);
+    ASSERT_TRUE(setDefaultMetDataFile(folder.file("other/chosen.bmt")));
+    setMetDataSettingsFile(ini);
+    EXPECT_TRUE(getMetDatabase()->isValid());
+
+    // Without a settings file nothing can be recorded, and the default is metdata.bmt.
+    setMetDataSettingsFile("");
+    EXPECT_FALSE(setDefaultMetDataFile(folder.file("other/chosen.bmt")));
+    EXPECT_EQ(getDefaultMetDataFile(), "metdata.bmt");
+    setMetDatabase(nullptr);
+    std::filesystem::current_path(previous);
 }
 
 }  // namespace

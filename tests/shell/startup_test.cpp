@@ -1,6 +1,8 @@
 // Start-up, the file finders, the main frame and shutdown of the program, in a working folder
 // made by each test, with message boxes, file dialogs and exits answered by script.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,9 +57,11 @@ protected:
     {
         resources::InstallResources();
         previousFolder = fs::current_path();
+        // Each process a folder of its own: other checkouts may run the same tests at once.
         folder = fs::temp_directory_path() /
                  (std::string("veldrix-startup-") +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                  std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);
@@ -559,3 +563,104 @@ TEST_F(StartUp, ClosingTheLastChildBringsTheWholePictureBack)
 }
 
 }  // namespace
+
+// The met-data file the user chose is the one opened at the next start, until another is chosen;
+// without a choice the working folder's base is used, and a chosen file that has become unusable
+// is handled like any unusable base.
+TEST_F(StartUp, TheChosenMetDataFileIsOpenedAfterARestart)
+{
+    struct Case {
+        const char* name;
+        const char* choose;      // from the menu before the normal end, "" for no choice
+        bool spoilBeforeRestart; // the chosen file is no base any more at the next start
+        const char* openedAfter; // the library's base after the restart
+        bool reset;              // MetDbReset after the restart
+    };
+    const Case cases[] = {
+        {.name = "chosen", .choose = "other/metdata.bmt", .spoilBeforeRestart = false,
+         .openedAfter = "other/metdata.bmt", .reset = false},
+        {.name = "none chosen", .choose = "", .spoilBeforeRestart = false,
+         .openedAfter = "metdata.bmt", .reset = false},
+        {.name = "chosen and spoilt", .choose = "other/metdata.bmt", .spoilBeforeRestart = true,
+         .openedAfter = "", .reset = true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "other");
+        MakeBase(folder / "other" / "metdata.bmt");
+        WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
+        ASSERT_EQ(Start(), -1) << c.name;
+        if (*c.choose) {
+            services.fileDialogs->Expect((folder / c.choose).string());
+            app->CmMetDataFile();
+        }
+        app.reset();  // a normal end
+        const std::string ini = ReadAll(folder / "vdwin.ini");
+        EXPECT_EQ(ini.find("[Met-Data Library]\r\nDefaultBase=other/metdata.bmt\r\n") != std::string::npos,
+                  *c.choose != '\0')
+            << c.name << "\n" << ini;
+        EXPECT_NE(ini.find("[General Options]"), std::string::npos) << c.name;
+
+        if (c.spoilBeforeRestart) {
+            WriteText(folder / "other" / "metdata.bmt", "no longer a base");
+            // The common directory followed the chosen file, so its metdata.bmt is the same
+            // spoilt file: the user is asked, as for any unusable base.
+            services.messageBoxes->Expect(fw::IDYES, "is empty or invalid");
+            services.fileDialogs->Expect((folder / "metdata.bmt").string());
+        }
+        ASSERT_EQ(Start(), -1) << c.name;
+        EXPECT_EQ(app->IsMetDbReset(), c.reset) << c.name;
+        EXPECT_TRUE(getMetDatabase()->isValid()) << c.name;
+        const std::string opened = *c.openedAfter ? c.openedAfter : (folder / "metdata.bmt").string();
+        EXPECT_EQ(getMetDataFileName(), opened) << c.name;
+        app.reset();
+        services.Reset();
+    }
+}
+
+// A working folder copied elsewhere after a normal end reads and writes its own species,
+// scenario, met-data and selection files, never those of the folder it was copied from.
+TEST_F(StartUp, ACopiedWorkingFolderUsesOnlyItsOwnFiles)
+{
+    const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
+    if (!fs::exists(data / "metdata.bmt"))
+        GTEST_SKIP() << "the default data is not built";
+    const fs::path original = folder / "original";
+    const fs::path copy = folder / "copy";
+    fs::copy(data, original, fs::copy_options::recursive);
+    fs::create_directories(original / "alt");
+    fs::copy_file(original / "metdata.bmt", original / "alt" / "metdata.bmt");
+
+    // A first run in the original folder: the met-data file of its sub-folder is chosen; that
+    // folder has no selections, maps or weather files, so the program keeps its own.
+    fs::current_path(original);
+    services.OnModal("DLG_INTRO", [](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+    ASSERT_EQ(Start(), -1);
+    services.fileDialogs->Expect((original / "alt" / "metdata.bmt").string());
+    services.messageBoxes->Expect(fw::IDOK, "goes on using these folders");
+    app->CmMetDataFile();
+    const std::string shown = services.messageBoxes->Shown().back().text;
+    EXPECT_NE(shown.find((original / "sel").string()), std::string::npos) << shown;
+    EXPECT_EQ(GetOptions()->SelDirectory, (original / "sel").string());
+    app.reset();
+
+    fs::copy(original, copy, fs::copy_options::recursive);
+    fs::remove_all(original);
+    fs::current_path(copy);
+    services.OnModal("DLG_INTRO", [](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+    ASSERT_EQ(Start(), -1);  // no question: every file is found in the copy
+    const TGlobalOptions* options = GetOptions();
+    auto inCopy = [&](const std::string& name) {
+        const fs::path resolved = fs::weakly_canonical(fs::absolute(name));
+        return resolved.string().rfind(fs::weakly_canonical(copy).string() + "/", 0) == 0;
+    };
+    EXPECT_TRUE(getMetDatabase()->isValid());
+    for (const std::string& name : {std::string(getMetDataFileName()), std::string(options->Specfile),
+                                   std::string(options->ScenFile), std::string(options->SelDirectory),
+                                   std::string(options->MapDirectory), std::string(options->DatDirectory)}) {
+        EXPECT_TRUE(inCopy(name)) << name;
+        EXPECT_TRUE(fs::exists(name)) << name;
+    }
+    EXPECT_EQ(fs::weakly_canonical(getMetDataFileName()), fs::weakly_canonical(copy / "alt" / "metdata.bmt"));
+    app.reset();
+    EXPECT_FALSE(fs::exists(original)) << "nothing was written into the folder copied from";
+}

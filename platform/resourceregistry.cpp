@@ -28,6 +28,12 @@ const DialogTemplate* ResourceRegistry::FindDialog(const std::string& name) cons
   return it == dialogs_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ResourceRegistry::DialogNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : dialogs_) names.push_back(entry.first);
+  return names;
+}
+
 void ResourceRegistry::AddMenu(MenuTemplate menu) {
   std::string name = menu.name;
   menus_[name] = std::move(menu);
@@ -71,6 +77,19 @@ Bitmap ResourceRegistry::LoadBitmap(const std::string& name) const {
 
 bool ResourceRegistry::HasPicture(const std::string& name) const {
   return pictures_.count(name) != 0;
+}
+
+std::string ResourceRegistry::HelpPageForContext(int context) const {
+  const std::string anchor = "name=\"context" + std::to_string(context) + "\"";
+  for (const auto& [name, html] : helpPages_)
+    if (html.find(anchor) != std::string::npos) return name;
+  return std::string();
+}
+
+std::vector<std::string> ResourceRegistry::HelpPageNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : helpPages_) names.push_back(entry.first);
+  return names;
 }
 
 std::string NumberedResource(int number) { return "#" + std::to_string(number); }

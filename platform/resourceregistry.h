@@ -98,6 +98,7 @@ class ResourceRegistry {
 
   void AddDialog(DialogTemplate dialog);
   const DialogTemplate* FindDialog(const std::string& name) const;
+  std::vector<std::string> DialogNames() const;
 
   void AddMenu(MenuTemplate menu);
   const MenuTemplate* FindMenu(const std::string& name) const;
@@ -117,12 +118,16 @@ class ResourceRegistry {
   // The picture's width and height in pixels (0 by 0 when there is none).
   Size PictureSize(const std::string& name) const;
 
-  // Help pages by name ("index.html", "usinghelp.html"); anchors "context<n>" are contexts.
+  // Help pages by name ("index.html", "usinghelp.html"); an anchor "context<n>" in a page
+  // makes it the page of help context n.
   void AddHelpPage(const std::string& name, std::string html) { helpPages_[name] = std::move(html); }
   std::string HelpPage(const std::string& name) const {
     auto it = helpPages_.find(name);
     return it == helpPages_.end() ? std::string() : it->second;
   }
+  // The name of the page that holds the anchor of help context n; empty when none does.
+  std::string HelpPageForContext(int context) const;
+  std::vector<std::string> HelpPageNames() const;
 
  private:
   std::map<std::string, DialogTemplate> dialogs_;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -31,11 +33,40 @@ namespace {
 
 QWidget* OwnerWidget(Window* owner) { return owner ? owner->GetWidget() : nullptr; }
 
+// A message box that takes the width its lines need (up to most of the screen), so that a line
+// is not broken inside a name, and that stands centred over its owner's window once its size is
+// known (or over the active window, or the screen, when it has no owner).
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
+      int widest = 0;
+      for (const QString& line : label->text().split('\n'))
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+      label->setMinimumWidth(std::min(widest + 2, available.width() * 3 / 5));
+    }
+    QMessageBox::showEvent(event);  // sizes the box
+    const QRect area = over && over != this ? over->frameGeometry() : available;
+    QRect placed(QPoint(0, 0), frameGeometry().size());
+    placed.moveCenter(area.center());
+    // Whole on the screen.
+    placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width())));
+    placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height())));
+    move(placed.topLeft());
+  }
+};
+
 class RealMessageBox : public MessageBoxService {
  public:
   int Show(Window* owner, const std::string& text, const std::string& caption,
            unsigned flags) override {
-    QMessageBox box(OwnerWidget(owner));
+    CentredMessageBox box(OwnerWidget(owner));
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
     switch (flags & MB_ICONMASK) {
@@ -104,7 +135,9 @@ class RealFileDialog : public FileDialogService {
   }
 };
 
-// The help pages: one HTML index whose anchors are the help contexts ("context44").
+// The help pages: an HTML page for each help context (the page holding the anchor
+// "context<n>"), the contents page "index.html" and "usinghelp.html"; links between the pages
+// are followed inside the help window.
 class RealHelp : public HelpService {
  public:
   void Help(Window* owner, const std::string&, int command, int data) override {
@@ -112,23 +145,36 @@ class RealHelp : public HelpService {
       if (browser_) browser_->close();
       return;
     }
-    std::string page = ResourceRegistry::Instance().HelpPage(command == HELP_HELPONHELP ? "usinghelp.html" : "index.html");
-    if (page.empty()) return;
+    std::string page = "index.html";
+    if (command == HELP_HELPONHELP) page = "usinghelp.html";
+    else if (command == HELP_CONTEXT && data != 0) {
+      std::string forContext = ResourceRegistry::Instance().HelpPageForContext(data);
+      if (!forContext.empty()) page = forContext;
+    }
     if (!browser_) {
       browser_ = new QTextBrowser(OwnerWidget(owner));
       browser_->setWindowFlag(Qt::Window);
       browser_->setAttribute(Qt::WA_DeleteOnClose);
       browser_->resize(640, 480);
-      browser_->setWindowTitle("VELDRIX Help");
+      browser_->setOpenLinks(false);
+      QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_,
+                       [this](const QUrl& link) { Show(link.path().toStdString(), link.fragment()); });
       QObject::connect(browser_, &QObject::destroyed, [this] { browser_ = nullptr; });
     }
-    browser_->setHtml(QString::fromStdString(page));
-    if (command == HELP_CONTEXT && data != 0) browser_->scrollToAnchor(QString("context%1").arg(data));
+    Show(page, command == HELP_CONTEXT && data != 0 ? QString("context%1").arg(data) : QString());
     browser_->show();
     browser_->raise();
   }
 
  private:
+  void Show(const std::string& page, const QString& anchor) {
+    std::string html = ResourceRegistry::Instance().HelpPage(page.empty() ? "index.html" : page);
+    if (html.empty() || !browser_) return;
+    browser_->setHtml(QString::fromStdString(html));
+    browser_->setWindowTitle(browser_->documentTitle().isEmpty() ? QString("VELDRIX Help") : browser_->documentTitle());
+    if (!anchor.isEmpty()) browser_->scrollToAnchor(anchor);
+  }
+
   QTextBrowser* browser_ = nullptr;
 };
 

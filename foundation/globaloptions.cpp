@@ -52,9 +52,7 @@ std::string WorkingFolderRelative(const std::string& folder, const std::string& 
     return RelativeToFolder(folder, here);
 }
 
-bool InsideFolder(const std::string& path, const std::string& folder) {
-    return RelativeToFolder(path, folder) != path;
-}
+bool InsideFolder(const std::string& path, const std::string& folder) { return RelativeToFolder(path, folder) != path; }
 
 // A directory or file as written under its parent: relative to the parent when inside it; when
 // both lie inside the working folder but the name is not under the parent, relative with ".."

@@ -72,8 +72,8 @@ private:
 };
 
 // The library's current base. setMetDatabase opens a file as the current base and returns it;
-// getMetDatabase returns the current base, opening the default base (see below) on first use. The pointers stay valid until the next setMetDatabase; iterators made
-// before it keep the base they were made on.
+// getMetDatabase returns the current base, opening the default base (see below) on first use. The pointers stay valid
+// until the next setMetDatabase; iterators made before it keep the base they were made on.
 MetDatabase* setMetDatabase(const char* file);
 MetDatabase* getMetDatabase();
 // Makes a base already opened (and checked) the current one; null changes nothing.

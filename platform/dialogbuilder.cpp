@@ -133,7 +133,6 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
   return nullptr;
 }
 
-
 // A template text marks its access key with '&' ("&&" is a literal '&').
 bool HasAccessKey(const QString& text) {
   for (int i = 0; i < text.size(); ++i) {
@@ -161,10 +160,8 @@ bool TakesFocus(ControlKind kind) {
     case ControlKind::Static:
     case ControlKind::Frame:
     case ControlKind::Icon:
-    case ControlKind::Bitmap:
-      return false;
-    default:
-      return true;
+    case ControlKind::Bitmap: return false;
+    default: return true;
   }
 }
 

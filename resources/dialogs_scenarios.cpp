@@ -63,17 +63,15 @@ void InstallScenarioDialogs() {
 
   registry.AddDialog(ScenarioParams());
 
-  registry.AddDialog(D("DLG_IRRIGATION", "Irrigation", "MS Sans Serif", 178, 84,
-                       {C(1, ControlKind::DefPushButton, "&OK", 122, 8, 50, 20),
-                        C(2, ControlKind::PushButton, "&Cancel", 122, 32, 50, 20),
-                        C(9, ControlKind::PushButton, "&Help", 122, 56, 50, 20),
-                        C(-1, ControlKind::GroupBox, "Amount per week", 6, 4, 110, 72),
-                        C(-1, ControlKind::Static, "&Winter:", 12, 24, 34, 8),
-                        C(101, ControlKind::Edit, "", 48, 22, 44, 12),
-                        C(-1, ControlKind::Static, "mm", 96, 24, 14, 8),
-                        C(-1, ControlKind::Static, "&Summer:", 12, 48, 34, 8),
-                        C(102, ControlKind::Edit, "", 48, 46, 44, 12),
-                        C(-1, ControlKind::Static, "mm", 96, 48, 14, 8)}));
+  registry.AddDialog(
+      D("DLG_IRRIGATION", "Irrigation", "MS Sans Serif", 178, 84,
+        {C(1, ControlKind::DefPushButton, "&OK", 122, 8, 50, 20),
+         C(2, ControlKind::PushButton, "&Cancel", 122, 32, 50, 20),
+         C(9, ControlKind::PushButton, "&Help", 122, 56, 50, 20),
+         C(-1, ControlKind::GroupBox, "Amount per week", 6, 4, 110, 72),
+         C(-1, ControlKind::Static, "&Winter:", 12, 24, 34, 8), C(101, ControlKind::Edit, "", 48, 22, 44, 12),
+         C(-1, ControlKind::Static, "mm", 96, 24, 14, 8), C(-1, ControlKind::Static, "&Summer:", 12, 48, 34, 8),
+         C(102, ControlKind::Edit, "", 48, 46, 44, 12), C(-1, ControlKind::Static, "mm", 96, 48, 14, 8)}));
 }
 
 }  // namespace resources

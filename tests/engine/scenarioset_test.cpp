@@ -385,10 +385,8 @@ TEST_F(ScenarioSetTest, NamesThatDifferOnlyInLetterCaseAreRefused) {
         const char* like;  // the stored name it equals with case ignored, "" for none
     };
     const Case cases[] = {
-        {.name = "Warm", .added = false, .like = "Warm"},
-        {.name = "WARM", .added = false, .like = "Warm"},
-        {.name = "warm", .added = false, .like = "Warm"},
-        {.name = "Warm ", .added = true, .like = ""},
+        {.name = "Warm", .added = false, .like = "Warm"}, {.name = "WARM", .added = false, .like = "Warm"},
+        {.name = "warm", .added = false, .like = "Warm"}, {.name = "Warm ", .added = true, .like = ""},
         {.name = "Warmer", .added = true, .like = ""},
     };
     for (const Case& c : cases) {

@@ -2,16 +2,15 @@
 // trips that keep other sections, the stored-value rules, bad model constants and write failures.
 #include "foundation/globaloptions.h"
 
-#include "foundation/lqrsini.h"
-#include "foundation/paths.h"
-#include "tests/support/testfiles.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
+#include "foundation/lqrsini.h"
+#include "foundation/paths.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -401,7 +400,9 @@ TEST_F(GlobalOptionsTest, FoldersInsideTheWorkingFolderAreWrittenRelativeToIt) {
     const Case cases[] = {
         {.base = here, .common = here, .writtenBase = "", .writtenCommon = ""},
         {.base = here + "/species", .common = here + "/met", .writtenBase = "species", .writtenCommon = "met"},
-        {.base = "/elsewhere/base", .common = here + "X", .writtenBase = "/elsewhere/base",
+        {.base = "/elsewhere/base",
+         .common = here + "X",
+         .writtenBase = "/elsewhere/base",
          .writtenCommon = here + "X"},  // a sibling whose name begins like it
         {.base = "relative", .common = ".", .writtenBase = "relative", .writtenCommon = "."},
     };

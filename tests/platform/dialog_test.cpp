@@ -1,5 +1,7 @@
 // Dialog templates, controls by id, record transfer with text limits, scripted message boxes
 // and modal dialogs, and the watchdog for a modal dialog left open.
+#include "platform/dialog.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/dialog.h"
 #include "platform/dialogbuilder.h"
 #include "platform/resourceregistry.h"
 #include "windowtest.h"
@@ -32,18 +33,19 @@ void RegisterDialog(const char* name, const char* caption, int height, std::vect
 }
 
 void RegisterTestDialog() {
-  RegisterDialog("TEST_DLG", "Test", 120, {
-      {101, ControlKind::Edit, "", 0, 10, 10, 80, 12},
-      {102, ControlKind::CheckBox, "&Check", 0, 10, 30, 80, 12},
-      {103, ControlKind::Edit, "", 0, 10, 50, 80, 12},
-      {104, ControlKind::ListBox, "", style::Sorted, 100, 10, 80, 60},
-      {105, ControlKind::RadioButton, "A", style::Group, 10, 70, 40, 12},
-      {106, ControlKind::RadioButton, "B", 0, 10, 84, 40, 12},
-      {-1, ControlKind::Static, "label", 0, 60, 70, 30, 10},
-      {107, ControlKind::Static, "&Winter && summer", 0, 60, 84, 60, 10},
-      {IDOK, ControlKind::DefPushButton, "&OK", 0, 100, 90, 40, 14},
-      {IDCANCEL, ControlKind::PushButton, "&Cancel", 0, 150, 90, 40, 14},
-  });
+  RegisterDialog("TEST_DLG", "Test", 120,
+                 {
+                     {101, ControlKind::Edit, "", 0, 10, 10, 80, 12},
+                     {102, ControlKind::CheckBox, "&Check", 0, 10, 30, 80, 12},
+                     {103, ControlKind::Edit, "", 0, 10, 50, 80, 12},
+                     {104, ControlKind::ListBox, "", style::Sorted, 100, 10, 80, 60},
+                     {105, ControlKind::RadioButton, "A", style::Group, 10, 70, 40, 12},
+                     {106, ControlKind::RadioButton, "B", 0, 10, 84, 40, 12},
+                     {-1, ControlKind::Static, "label", 0, 60, 70, 30, 10},
+                     {107, ControlKind::Static, "&Winter && summer", 0, 60, 84, 60, 10},
+                     {IDOK, ControlKind::DefPushButton, "&OK", 0, 100, 90, 40, 14},
+                     {IDCANCEL, ControlKind::PushButton, "&Cancel", 0, 150, 90, 40, 14},
+                 });
 }
 
 // The record follows the order the controls are made in.
@@ -76,19 +78,20 @@ class TestDialog : public Dialog {
 
 // Labels and group boxes with access keys, and two radio groups.
 void RegisterKeysDialog() {
-  RegisterDialog("KEYS_DLG", "Keys", 140, {
-      {211, ControlKind::Static, "&Winter:", 0, 10, 10, 40, 10},
-      {201, ControlKind::Edit, "", 0, 50, 8, 60, 12},
-      {-1, ControlKind::GroupBox, "&Group", 0, 6, 24, 120, 30},
-      {202, ControlKind::CheckBox, "Check", 0, 12, 36, 80, 12},
-      {203, ControlKind::RadioButton, "One", style::Group, 10, 60, 40, 12},
-      {204, ControlKind::RadioButton, "Two", 0, 10, 74, 40, 12},
-      {205, ControlKind::RadioButton, "Three", 0, 10, 88, 40, 12},
-      {206, ControlKind::RadioButton, "Four", style::Group, 60, 60, 40, 12},
-      {207, ControlKind::RadioButton, "Five", 0, 60, 74, 40, 12},
-      {IDOK, ControlKind::DefPushButton, "&OK", 0, 150, 10, 40, 14},
-      {208, ControlKind::Static, "Last &one", 0, 150, 40, 40, 10},
-  });
+  RegisterDialog("KEYS_DLG", "Keys", 140,
+                 {
+                     {211, ControlKind::Static, "&Winter:", 0, 10, 10, 40, 10},
+                     {201, ControlKind::Edit, "", 0, 50, 8, 60, 12},
+                     {-1, ControlKind::GroupBox, "&Group", 0, 6, 24, 120, 30},
+                     {202, ControlKind::CheckBox, "Check", 0, 12, 36, 80, 12},
+                     {203, ControlKind::RadioButton, "One", style::Group, 10, 60, 40, 12},
+                     {204, ControlKind::RadioButton, "Two", 0, 10, 74, 40, 12},
+                     {205, ControlKind::RadioButton, "Three", 0, 10, 88, 40, 12},
+                     {206, ControlKind::RadioButton, "Four", style::Group, 60, 60, 40, 12},
+                     {207, ControlKind::RadioButton, "Five", 0, 60, 74, 40, 12},
+                     {IDOK, ControlKind::DefPushButton, "&OK", 0, 150, 10, 40, 14},
+                     {208, ControlKind::Static, "Last &one", 0, 150, 40, 40, 10},
+                 });
 }
 
 class DialogTest : public test::WindowTest {

@@ -3,7 +3,6 @@
 // Usage: shell_dialogshot scenarios|scenario-editor|delete-question|irrigation|options|weights|
 //        cy-table|cl-table
 #include <QTimer>
-
 #include <string>
 
 #include "platform/application.h"

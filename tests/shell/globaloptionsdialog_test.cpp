@@ -1,6 +1,8 @@
 // The Global Options dialog: the transfer record filled from and stored into the options
 // record, the dialog as the "&Others" command runs it (OK, Cancel, refused values, the
 // broadcast), and the integer range validator of its match number.
+#include "shell/globaloptionsdialog.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,7 +16,6 @@
 #include "platform/application.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
-#include "shell/globaloptionsdialog.h"
 #include "shell/rangevalidator.h"
 #include "shell/shellmessages.h"
 #include "windowtest.h"

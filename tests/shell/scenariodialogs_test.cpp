@@ -1,11 +1,9 @@
 // The greenhouse scenario choice, its editor and the irrigation dialog, run through the menu
 // command bodies with scripted dialogs and boxes over a scenario file in a temporary folder.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QLineEdit>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -388,8 +386,9 @@ TEST_F(ScenarioDialogsTest, AProtectedScenarioCanBeNeitherDeletedNorChanged) {
   });
   services.OnModal("DLG_SCENPARAMS", [&](fw::Dialog& d) {
     readOnly = true;
-    for (int id : {kName, 112, 102, 123}) readOnly = readOnly && dynamic_cast<fw::Edit*>(d.ChildWithId(id)) &&
-                                                  dynamic_cast<fw::Edit*>(d.ChildWithId(id))->IsReadOnly();
+    for (int id : {kName, 112, 102, 123})
+      readOnly = readOnly && dynamic_cast<fw::Edit*>(d.ChildWithId(id)) &&
+                 dynamic_cast<fw::Edit*>(d.ChildWithId(id))->IsReadOnly();
     d.PressButton(fw::IDOK);  // closes without storing
   });
   RunGreenhouseCommand(frame);

@@ -26,9 +26,12 @@ TEST(NumberFields, EveryValueInRangeIsShownInAFormItsFieldAccepts) {
     const char* shown;
   };
   const Case cases[] = {
-      {.value = -0.125f, .shown = "-0.125"},   {.value = -0.0125f, .shown = "-0.0125"},
-      {.value = -199.5f, .shown = "-199.5"},   {.value = 0.0125f, .shown = "0.0125"},
-      {.value = 12.3456f, .shown = "12.3456"}, {.value = 200.0f, .shown = "200"},
+      {.value = -0.125f, .shown = "-0.125"},
+      {.value = -0.0125f, .shown = "-0.0125"},
+      {.value = -199.5f, .shown = "-199.5"},
+      {.value = 0.0125f, .shown = "0.0125"},
+      {.value = 12.3456f, .shown = "12.3456"},
+      {.value = 200.0f, .shown = "200"},
       {.value = 0.8123456f, .shown = "0.812346"},
       {.value = 1.5e-5f, .shown = "0.000015"},  // no exponent, which no number field accepts
       {.value = -1.23457e-5f, .shown = "-0.0000123457"},

@@ -1,0 +1,315 @@
+// Drawing a sheet over fw::DC and laying it out on pages.
+#include "platform/sheetpainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/numbertext.h"
+
+namespace fw {
+
+namespace {
+
+const Color kGridColor = Color::Rgb(208, 208, 208);
+const Color kHeadingFill = Color::Rgb(232, 232, 232);
+const Color kHeadingLine = Color::Gray;
+
+int Scale(int value, int numerator, int denominator) {
+  return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+SheetPainter::SheetPainter(const SheetModel& model, DC& dc) : model_(model), dc_(dc) {
+  const SheetFont& font = model_.DefaultFont();
+  charWidth_ = std::max(1, TextWidth(font, "0"));
+  padding_ = std::max(1, charWidth_ / 4);
+  headingHeight_ = RowHeight(0);
+}
+
+int SheetPainter::ColumnWidth(int col) const {
+  return Scale(model_.ColWidth(col), charWidth_, 256);
+}
+
+int SheetPainter::RowHeight(int row) const {
+  const int halfPoints = row >= 1 ? model_.RowHeightHalfPoints(row)
+                                  : SheetModel::RowHeightForFontSize(model_.DefaultFont().size);
+  return std::max(1, Scale(halfPoints, dc_.Caps().logPixelsY, 144));
+}
+
+int SheetPainter::ColumnsWidth(int col1, int col2) const {
+  int width = 0;
+  for (int c = col1; c <= col2; ++c) width += ColumnWidth(c);
+  return width;
+}
+
+int SheetPainter::RowsHeight(int row1, int row2) const {
+  int height = 0;
+  for (int r = row1; r <= row2; ++r) height += RowHeight(r);
+  return height;
+}
+
+Size SheetPainter::BlockSize(const SheetRange& range, const SheetDrawOptions& options) const {
+  return Size{ColumnsWidth(range.col1, range.col2),
+              RowsHeight(range.row1, range.row2) + (options.headings ? headingHeight_ : 0)};
+}
+
+Font SheetPainter::ToFont(const SheetFont& font) const {
+  return Font(font.face, -std::max(1, Scale(font.size, dc_.Caps().logPixelsY, 72)));
+}
+
+void SheetPainter::Select(const SheetFont& font) {
+  if (selected_ && *selected_ == font) return;
+  dc_.SelectFont(ToFont(font));
+  selected_ = &font;
+}
+
+int SheetPainter::TextWidth(const SheetFont& font, std::string_view text) {
+  Select(font);
+  return dc_.GetTextExtent(text).cx;
+}
+
+SheetPainter::TextRun SheetPainter::RunOf(int row, int col, int left, std::string_view text) {
+  TextRun run{left, left + ColumnWidth(col), col};
+  const int needed = TextWidth(model_.CellFont(row, col), text) + 2 * padding_;
+  for (int next = col + 1; run.right - run.left < needed && next <= model_.Cols(); ++next) {
+    if (model_.IsColHidden(next)) continue;
+    if (!model_.IsEmpty(row, next)) break;
+    run.right += ColumnWidth(next);
+    run.lastCol = next;
+  }
+  return run;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOptions& options) {
+  const SheetRange range = block.Normalized();
+  const Size size = BlockSize(range, options);
+  const int saved = dc_.SaveDC();
+  dc_.IntersectClipRect(Rect{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy});
+  dc_.SetBkMode(BkMode::Transparent);
+  dc_.SetTextColor(Color::Black);
+  selected_ = nullptr;
+
+  // Left edges of the block's columns, and one past the last.
+  std::vector<int> left(static_cast<std::size_t>(range.ColCount() + 1));
+  left[0] = origin.x;
+  for (int c = range.col1; c <= range.col2; ++c) {
+    const auto i = static_cast<std::size_t>(c - range.col1);
+    left[i + 1] = left[i] + ColumnWidth(c);
+  }
+  auto colLeft = [&](int c) { return left[static_cast<std::size_t>(c - range.col1)]; };
+
+  int top = origin.y;
+  if (options.headings) {
+    const Rect bar{origin.x, top, origin.x + size.cx, top + headingHeight_};
+    dc_.FillRect(bar, Brush(kHeadingFill));
+    dc_.SelectPen(Pen(kHeadingLine, 0));
+    dc_.SetTextAlign(TextAlign::Center | TextAlign::Bottom);
+    for (int c = range.col1; c <= range.col2; ++c) {
+      if (model_.IsColHidden(c)) continue;
+      const Rect cell{colLeft(c), top, colLeft(c + 1), top + headingHeight_};
+      dc_.MoveTo(cell.right - 1, cell.top);
+      dc_.LineTo(cell.right - 1, cell.bottom);
+      const std::string& text = model_.ColText(c);
+      if (!text.empty()) {
+        Select(model_.DefaultFont());
+        dc_.ExtTextOut((cell.left + cell.right) / 2, cell.bottom - padding_, TextOutOption::Clipped,
+                       &cell, text);
+      }
+    }
+    dc_.MoveTo(bar.left, bar.bottom - 1);
+    dc_.LineTo(bar.right, bar.bottom - 1);
+    top = bar.bottom;
+  }
+
+  struct Item {
+    int x;
+    int y;
+    unsigned align;
+    Rect clip;
+    std::string text;
+    const SheetFont* font;
+  };
+  std::vector<Item> items;
+  // covered[r][i]: the line right of column col1 + i in row r is under running text.
+  std::vector<std::vector<bool>> covered(static_cast<std::size_t>(range.RowCount()),
+                                         std::vector<bool>(static_cast<std::size_t>(range.ColCount())));
+  int rowTop = top;
+  for (int r = range.row1; r <= range.row2; ++r) {
+    const int rowBottom = rowTop + RowHeight(r);
+    auto& lines = covered[static_cast<std::size_t>(r - range.row1)];
+    auto addText = [&](int c, int x, const std::string& text) {
+      const TextRun run = RunOf(r, c, x, text);
+      for (int k = std::max(c, range.col1); k < std::min(run.lastCol, range.col2 + 1); ++k) {
+        lines[static_cast<std::size_t>(k - range.col1)] = true;
+      }
+      items.push_back({run.left + padding_, rowBottom - padding_, TextAlign::Left | TextAlign::Bottom,
+                       Rect{run.left, rowTop, run.right, rowBottom}, text, &model_.CellFont(r, c)});
+    };
+    // A text that starts left of the block may run into it.
+    int x = origin.x;
+    for (int c = range.col1 - 1; c >= 1; --c) {
+      x -= ColumnWidth(c);
+      if (model_.IsColHidden(c) || model_.IsEmpty(r, c)) continue;
+      if (model_.Kind(r, c) == CellKind::Text) addText(c, x, model_.Text(r, c));
+      break;
+    }
+    for (int c = range.col1; c <= range.col2; ++c) {
+      if (model_.IsColHidden(c) || model_.IsEmpty(r, c)) continue;
+      const Rect cell{colLeft(c), rowTop, colLeft(c + 1), rowBottom};
+      if (model_.Kind(r, c) == CellKind::Text) {
+        addText(c, cell.left, model_.Text(r, c));
+        continue;
+      }
+      std::string text = model_.DisplayText(r, c);
+      const SheetFont& font = model_.CellFont(r, c);
+      const int room = cell.Width() - 2 * padding_;
+      if (TextWidth(font, text) > room) {
+        const int mark = std::max(1, TextWidth(font, "#"));
+        text.assign(static_cast<std::size_t>(std::max(1, room / mark)), '#');
+      }
+      items.push_back({cell.right - padding_, rowBottom - padding_, TextAlign::Right | TextAlign::Bottom,
+                       cell, text, &font});
+    }
+    rowTop = rowBottom;
+  }
+
+  if (options.gridLines) {
+    dc_.SelectPen(Pen(kGridColor, 0));
+    rowTop = top;
+    for (int r = range.row1; r <= range.row2; ++r) {
+      const int rowBottom = rowTop + RowHeight(r);
+      const auto& lines = covered[static_cast<std::size_t>(r - range.row1)];
+      for (int c = range.col1; c <= range.col2; ++c) {
+        if (model_.IsColHidden(c) || lines[static_cast<std::size_t>(c - range.col1)]) continue;
+        dc_.MoveTo(colLeft(c + 1) - 1, rowTop);
+        dc_.LineTo(colLeft(c + 1) - 1, rowBottom);
+      }
+      dc_.MoveTo(origin.x, rowBottom - 1);
+      dc_.LineTo(origin.x + size.cx, rowBottom - 1);
+      rowTop = rowBottom;
+    }
+  }
+
+  unsigned align = ~0u;
+  for (const Item& item : items) {
+    if (item.align != align) {
+      dc_.SetTextAlign(item.align);
+      align = item.align;
+    }
+    Select(*item.font);
+    dc_.ExtTextOut(item.x, item.y, TextOutOption::Clipped, &item.clip, item.text);
+  }
+  dc_.RestoreDC(saved);
+  selected_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+PageBand ExpandPageCodes(std::string_view codes, int page, int pages) {
+  PageBand band;
+  std::string* part = &band.center;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const char c = codes[i];
+    if (c != '&' || i + 1 == codes.size()) {
+      *part += c;
+      continue;
+    }
+    const char code = codes[++i];
+    switch (code) {
+      case 'L': case 'l': part = &band.left; break;
+      case 'C': case 'c': part = &band.center; break;
+      case 'R': case 'r': part = &band.right; break;
+      case 'P': case 'p': *part += FormatInt(page); break;
+      case 'N': case 'n': *part += FormatInt(pages); break;
+      case '&': *part += '&'; break;
+      default:
+        *part += '&';
+        *part += code;
+    }
+  }
+  return band;
+}
+
+SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup)
+    : model_(model), pageRect_(pageRect), setup_(setup) {
+  SheetPainter painter(model_, dc);
+  // A quarter inch of margin inside the printable area, and a band for header and footer.
+  const int margin = dc.Caps().logPixelsY / 4;
+  const int band = 2 * painter.HeadingHeight();
+  body_ = Rect{pageRect.left + margin, pageRect.top + margin + band, pageRect.right - margin,
+               pageRect.bottom - margin - band};
+  SheetRange area = setup_.area.value_or(model_.UsedRange()).Normalized();
+  area.row1 = std::clamp(area.row1, 1, model_.Rows());
+  area.row2 = std::clamp(area.row2, 1, model_.Rows());
+  area.col1 = std::clamp(area.col1, 1, model_.Cols());
+  area.col2 = std::clamp(area.col2, 1, model_.Cols());
+
+  // Splits first..last into runs that fit into room (each at least one long).
+  auto split = [](int first, int last, int room, auto length) {
+    std::vector<std::pair<int, int>> runs;
+    for (int start = first; start <= last;) {
+      int used = 0;
+      int end = start;
+      for (int k = start; k <= last; ++k) {
+        const int l = length(k);
+        if (used > 0 && used + l > room) break;
+        used += l;
+        end = k;
+      }
+      runs.emplace_back(start, end);
+      start = end + 1;
+    }
+    return runs;
+  };
+  // Column bands across the body; row blocks down it below the headings.
+  const auto bands = split(area.col1, area.col2, body_.Width(), [&](int c) { return painter.ColumnWidth(c); });
+  const int room = body_.Height() - (setup_.colHeadings ? painter.HeadingHeight() : 0);
+  const auto blocks = split(area.row1, area.row2, room, [&](int r) { return painter.RowHeight(r); });
+  for (const auto& [col1, col2] : bands) {
+    for (const auto& [row1, row2] : blocks) pages_.push_back(SheetRange{row1, col1, row2, col2});
+  }
+}
+
+void SheetPages::DrawPage(int page, DC& dc) const {
+  if (page < 1 || page > Count()) return;
+  SheetPainter painter(model_, dc);
+  const SheetRange& range = PageRange(page);
+  const SheetDrawOptions options{.headings = setup_.colHeadings, .gridLines = setup_.gridLines};
+  const Size size = painter.BlockSize(range, options);
+  Point origin{body_.left, body_.top};
+  if (setup_.hCenter) origin.x += std::max(0, (body_.Width() - size.cx) / 2);
+  if (setup_.vCenter) origin.y += std::max(0, (body_.Height() - size.cy) / 2);
+  painter.Draw(range, origin, options);
+
+  const int saved = dc.SaveDC();
+  dc.SetBkMode(BkMode::Transparent);
+  dc.SetTextColor(Color::Black);
+  dc.SelectFont(painter.ToFont(model_.DefaultFont()));
+  auto writeBand = [&](const std::string& codes, int y, unsigned vertical) {
+    const PageBand text = ExpandPageCodes(codes, page, Count());
+    const std::pair<const std::string*, std::pair<unsigned, int>> parts[] = {
+        {&text.left, {TextAlign::Left, body_.left}},
+        {&text.center, {TextAlign::Center, (body_.left + body_.right) / 2}},
+        {&text.right, {TextAlign::Right, body_.right}},
+    };
+    for (const auto& [part, where] : parts) {
+      if (part->empty()) continue;
+      dc.SetTextAlign(where.first | vertical);
+      dc.TextOut(where.second, y, *part);
+    }
+  };
+  const int margin = dc.Caps().logPixelsY / 4;
+  writeBand(setup_.header, pageRect_.top + margin, TextAlign::Top);
+  writeBand(setup_.footer, pageRect_.bottom - margin, TextAlign::Bottom);
+  dc.RestoreDC(saved);
+}
+
+} // namespace fw

@@ -1,0 +1,107 @@
+// fw::SheetPainter draws a block of a sheet on any fw::DC, the same on the screen and on paper;
+// fw::SheetPages lays a print area out on pages with headings repeated and header and footer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dc.h"
+#include "platform/sheetmodel.h"
+
+namespace fw {
+
+struct SheetDrawOptions {
+  bool headings = true;  // the column heading bar above the block
+  bool gridLines = true; // light lines between the cells
+};
+
+// The sheet's geometry on one context (in its logical units, which the screen and the printers
+// use one to one with their pixels): a column's width from its 1/256 characters and the width of
+// a digit of the sheet's font, a row's height from its points and the device's resolution.
+class SheetPainter {
+ public:
+  SheetPainter(const SheetModel& model, DC& dc);
+
+  int CharWidth() const { return charWidth_; }
+  int ColumnWidth(int col) const; // 0 for a hidden column
+  int RowHeight(int row) const;
+  int HeadingHeight() const { return headingHeight_; }
+  int ColumnsWidth(int col1, int col2) const;
+  int RowsHeight(int row1, int row2) const;
+  // The size the block takes when drawn with those options.
+  Size BlockSize(const SheetRange& range, const SheetDrawOptions& options) const;
+
+  // Draws the block (and nothing outside it) with its top left corner, the heading bar's when
+  // shown, at origin. Text runs on to the right over empty neighbours up to the first filled
+  // cell, also from a cell left of the block; numbers stand right in their cell and show as
+  // "#" marks when they do not fit, so that no number is ever shown cut.
+  void Draw(const SheetRange& range, Point origin, const SheetDrawOptions& options);
+
+  // The context's font for a sheet font.
+  Font ToFont(const SheetFont& font) const;
+
+ private:
+  struct TextRun {
+    int left = 0;  // the text's cell
+    int right = 0; // the end of the room it may use
+    int lastCol = 0;
+  };
+  // How far the text of (row, col), whose cell starts at left, may run.
+  TextRun RunOf(int row, int col, int left, std::string_view text);
+  int TextWidth(const SheetFont& font, std::string_view text);
+  void Select(const SheetFont& font);
+
+  const SheetModel& model_;
+  DC& dc_;
+  int charWidth_ = 8;
+  int headingHeight_ = 20;
+  int padding_ = 2;
+  const SheetFont* selected_ = nullptr;
+};
+
+// A header or footer after its codes: &L, &C and &R start the left, centred and right parts
+// (text before any of them is centred), &P is the page number, &N the number of pages and &&
+// an ampersand; any other code is kept as written.
+struct PageBand {
+  std::string left;
+  std::string center;
+  std::string right;
+  friend bool operator==(const PageBand&, const PageBand&) = default;
+};
+PageBand ExpandPageCodes(std::string_view codes, int page, int pages);
+
+struct SheetPrintSetup {
+  std::string header;
+  std::string footer;
+  bool colHeadings = true;
+  bool rowHeadings = false; // kept for the sheet's callers; the sheet draws no row headings
+  bool gridLines = false;
+  bool hCenter = false;
+  bool vCenter = false;
+  bool noColor = false;     // the sheet draws in black, white and greys anyway
+  std::optional<SheetRange> area; // none: the used part of the sheet
+};
+
+// The pages of a print area: rows split down the pages first, then the columns across in
+// bands, each page with the column headings again.
+class SheetPages {
+ public:
+  SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup);
+  int Count() const { return static_cast<int>(pages_.size()); }
+  // The block of page (from 1).
+  const SheetRange& PageRange(int page) const { return pages_[static_cast<std::size_t>(page - 1)]; }
+  // Draws page (from 1) with its header and footer on dc, which may be another context of the
+  // same device than the one measured.
+  void DrawPage(int page, DC& dc) const;
+
+ private:
+  const SheetModel& model_;
+  Rect pageRect_;
+  SheetPrintSetup setup_;
+  Rect body_;
+  std::vector<SheetRange> pages_;
+};
+
+} // namespace fw

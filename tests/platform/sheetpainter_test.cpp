@@ -1,0 +1,228 @@
+// Tests of the sheet painter on the recording context: running text, alignment, headings and
+// grid, and the pages of a printout with their header and footer codes.
+#include "platform/sheetpainter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/dcrecorder.h"
+
+namespace {
+
+using fw::DrawRecord;
+using fw::RecorderDC;
+using fw::SheetModel;
+using fw::SheetPainter;
+using fw::SheetRange;
+
+// The texts drawn, in order.
+std::vector<DrawRecord> Texts(const RecorderDC& dc) { return dc.OfKind(DrawRecord::Kind::ExtTextOut); }
+
+const DrawRecord* TextRecord(const RecorderDC& dc, const std::string& text) {
+  static std::vector<DrawRecord> texts;
+  texts = Texts(dc);
+  auto found = std::find_if(texts.begin(), texts.end(), [&](const DrawRecord& r) { return r.text == text; });
+  return found == texts.end() ? nullptr : &*found;
+}
+
+// The clip rectangle a text was drawn into.
+fw::Rect ClipOf(const DrawRecord& record) {
+  return fw::Rect{record.points[1].x, record.points[1].y, record.points[2].x, record.points[2].y};
+}
+
+// Vertical grid lines drawn at x between y0 and y1.
+bool HasVerticalLine(const RecorderDC& dc, int x, int y0, int y1) {
+  for (const DrawRecord& r : dc.OfKind(DrawRecord::Kind::LineTo)) {
+    if (r.points[0].x == x && r.points[1].x == x && r.points[0].y == y0 && r.points[1].y == y1) return true;
+  }
+  return false;
+}
+
+const std::string kTitle = "         Mombasa, Coast, Kenya";
+
+struct RunCase {
+  const char* what;
+  int filledCol;   // a number in this column of the title's row (0: none)
+  int hiddenCol;   // a hidden column (0: none)
+  int endCol;      // the title may use the room up to the left edge of this column
+};
+
+const RunCase kRunCases[] = {
+    {.what = "runs over empty cells", .filledCol = 0, .hiddenCol = 0, .endCol = 6},
+    {.what = "stops at the first filled cell", .filledCol = 4, .hiddenCol = 0, .endCol = 4},
+    {.what = "a filled neighbour keeps it in its cell", .filledCol = 3, .hiddenCol = 0, .endCol = 3},
+    {.what = "a hidden filled column does not stop it", .filledCol = 4, .hiddenCol = 4, .endCol = 7},
+};
+
+TEST(SheetPainterTest, TitleRunsOnOverEmptyCellsAndStopsAtTheFirstFilledOne) {
+  for (const RunCase& c : kRunCases) {
+    SheetModel sheet(3, 8);
+    sheet.SetText(2, 2, kTitle);
+    if (c.filledCol) sheet.SetNumber(2, c.filledCol, 7);
+    if (c.hiddenCol) sheet.SetColWidth(c.hiddenCol, c.hiddenCol, 0);
+    RecorderDC dc;
+    SheetPainter painter(sheet, dc);
+    const int width = painter.ColumnWidth(1);
+    painter.Draw(SheetRange{1, 1, 3, 8}, fw::Point{0, 0}, {});
+    const DrawRecord* title = TextRecord(dc, kTitle);
+    ASSERT_NE(title, nullptr) << c.what;
+    auto leftOf = [&](int col) { return painter.ColumnsWidth(1, col - 1); };
+    EXPECT_EQ(ClipOf(*title).left, width) << c.what;
+    EXPECT_EQ(ClipOf(*title).right, leftOf(c.endCol)) << c.what;
+    // No grid line where the title runs; one right after its end.
+    const int top = painter.HeadingHeight() + painter.RowHeight(1);
+    const int bottom = top + painter.RowHeight(2);
+    EXPECT_EQ(HasVerticalLine(dc, leftOf(3) - 1, top, bottom), c.endCol == 3) << c.what;
+    EXPECT_TRUE(HasVerticalLine(dc, leftOf(c.endCol) - 1, top, bottom)) << c.what;
+  }
+}
+
+TEST(SheetPainterTest, TextFromALeftCellRunsIntoTheBlock) {
+  SheetModel sheet(2, 8);
+  sheet.SetText(1, 1, kTitle + kTitle);
+  RecorderDC dc;
+  SheetPainter painter(sheet, dc);
+  painter.Draw(SheetRange{1, 3, 2, 8}, fw::Point{0, 0}, {.headings = false, .gridLines = false});
+  const DrawRecord* title = TextRecord(dc, kTitle + kTitle);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(ClipOf(*title).left, -painter.ColumnsWidth(1, 2));
+  // The drawing stays inside the block.
+  const auto& state = title->state;
+  EXPECT_TRUE(state.clipped);
+  EXPECT_EQ(state.clipDevice.left, 0);
+}
+
+TEST(SheetPainterTest, NumbersRightTextLeftAndNumbersNeverCut) {
+  SheetModel sheet(2, 3);
+  sheet.SetColWidth(1, 3, 6 * 256);
+  sheet.SetNumberFormat(SheetRange{1, 1, 1, 3}, "#0.0");
+  sheet.SetNumber(1, 1, 21.35);
+  sheet.SetText(1, 2, "Tanga");
+  sheet.SetNumber(1, 3, 123456789012.0);
+  RecorderDC dc;
+  SheetPainter painter(sheet, dc);
+  painter.Draw(SheetRange{1, 1, 2, 3}, fw::Point{10, 5}, {.headings = false});
+  const std::vector<DrawRecord> texts = Texts(dc);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].text, "21.4");
+  EXPECT_EQ(texts[0].state.textAlign & fw::TextAlign::HorizontalMask, fw::TextAlign::Right);
+  EXPECT_LT(texts[0].points[0].x, 10 + painter.ColumnWidth(1));
+  EXPECT_GT(texts[0].points[0].x, 10 + painter.ColumnWidth(1) / 2);
+  EXPECT_EQ(texts[1].text, "Tanga");
+  EXPECT_EQ(texts[1].state.textAlign & fw::TextAlign::HorizontalMask, fw::TextAlign::Left);
+  EXPECT_GT(texts[1].points[0].x, 10 + painter.ColumnWidth(1));
+  // Too wide for its cell: marks, not the number's last digits.
+  EXPECT_FALSE(texts[2].text.empty());
+  EXPECT_EQ(texts[2].text.find_first_not_of('#'), std::string::npos) << texts[2].text;
+}
+
+TEST(SheetPainterTest, HeadingsAndGridAsAsked) {
+  SheetModel sheet(2, 3);
+  sheet.SetColText(1, "MONTH");
+  sheet.SetColText(2, "TMIN");
+  sheet.SetColText(3, "TMAX");
+  sheet.SetColWidth(2, 2, 0);
+  sheet.SetText(1, 1, "January");
+  RecorderDC dc;
+  SheetPainter painter(sheet, dc);
+  painter.Draw(SheetRange{1, 1, 2, 3}, fw::Point{0, 0}, {.headings = true, .gridLines = false});
+  std::vector<std::string> drawn;
+  for (const DrawRecord& r : Texts(dc)) drawn.push_back(r.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"MONTH", "TMAX", "January"}));
+  const DrawRecord* january = TextRecord(dc, "January");
+  EXPECT_GE(ClipOf(*january).top, painter.HeadingHeight());
+  for (const DrawRecord& r : dc.OfKind(DrawRecord::Kind::LineTo)) {
+    EXPECT_LE(r.points[1].y, painter.HeadingHeight()) << "no grid below the headings: " << r.ToString();
+  }
+  dc.Clear();
+  painter.Draw(SheetRange{1, 1, 2, 3}, fw::Point{0, 0}, {.headings = false, .gridLines = true});
+  EXPECT_EQ(Texts(dc).size(), 1u);
+  EXPECT_FALSE(dc.OfKind(DrawRecord::Kind::LineTo).empty());
+}
+
+struct CodeCase {
+  const char* codes;
+  fw::PageBand band;
+};
+
+const CodeCase kCodeCases[] = {
+    {.codes = "&C&P/&N", .band = {.left = "", .center = "2/3", .right = ""}},
+    {.codes = "&LLeft&RPage &P&CMid", .band = {.left = "Left", .center = "Mid", .right = "Page 2"}},
+    {.codes = "Plain", .band = {.left = "", .center = "Plain", .right = ""}},
+    {.codes = "R&&D &X&", .band = {.left = "", .center = "R&D &X&", .right = ""}},
+    {.codes = "&c&p of &n", .band = {.left = "", .center = "2 of 3", .right = ""}},
+};
+
+TEST(SheetPainterTest, HeaderAndFooterCodes) {
+  for (const CodeCase& c : kCodeCases) EXPECT_EQ(fw::ExpandPageCodes(c.codes, 2, 3), c.band) << c.codes;
+}
+
+// 30 filled rows of 5 columns; at 96 dots per inch a row is 20 pixels.
+SheetModel PageFixture() {
+  SheetModel sheet(40, 6);
+  for (int c = 1; c <= 5; ++c) sheet.SetColText(c, "H" + std::to_string(c));
+  for (int r = 1; r <= 30; ++r) {
+    sheet.SetText(r, 1, "Row " + std::to_string(r));
+    for (int c = 2; c <= 5; ++c) sheet.SetNumber(r, c, r * 10 + c);
+  }
+  return sheet;
+}
+
+std::vector<std::string> PageTexts(const fw::SheetPages& pages, int page) {
+  RecorderDC dc;
+  pages.DrawPage(page, dc);
+  std::vector<std::string> texts;
+  for (const DrawRecord& r : dc.Drawings()) {
+    if (r.kind == DrawRecord::Kind::ExtTextOut || r.kind == DrawRecord::Kind::TextOut) texts.push_back(r.text);
+  }
+  return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(SheetPainterTest, PaginatesIntoThreePagesWithPageNumbersInTheFooter) {
+  const SheetModel sheet = PageFixture();
+  RecorderDC dc;
+  fw::SheetPrintSetup setup;
+  setup.header = "&CTable &&Co";
+  setup.footer = "&C&P/&N";
+  // Room for twelve rows below the headings on each page, and all five columns.
+  const fw::SheetPages pages(sheet, dc, fw::Rect{0, 0, 500, 388}, setup);
+  ASSERT_EQ(pages.Count(), 3);
+  EXPECT_EQ(pages.PageRange(1), (SheetRange{1, 1, 12, 5}));
+  EXPECT_EQ(pages.PageRange(2), (SheetRange{13, 1, 24, 5}));
+  EXPECT_EQ(pages.PageRange(3), (SheetRange{25, 1, 30, 5})) << "empty rows after the last are not printed";
+  for (int page = 1; page <= 3; ++page) {
+    const std::vector<std::string> texts = PageTexts(pages, page);
+    EXPECT_TRUE(Holds(texts, std::to_string(page) + "/3")) << page;
+    EXPECT_TRUE(Holds(texts, "Table &Co")) << page;
+    EXPECT_TRUE(Holds(texts, "H1")) << "headings on every page: " << page;
+    EXPECT_TRUE(Holds(texts, "Row " + std::to_string(12 * page - 11))) << page;
+  }
+  EXPECT_FALSE(Holds(PageTexts(pages, 1), "Row 13"));
+}
+
+TEST(SheetPainterTest, PagesGoDownFirstThenAcrossInColumnBands) {
+  const SheetModel sheet = PageFixture();
+  RecorderDC dc;
+  fw::SheetPrintSetup setup;
+  setup.area = SheetRange{1, 1, 20, 5};
+  // Room for three columns across and twelve rows down.
+  const fw::SheetPages pages(sheet, dc, fw::Rect{0, 0, 48 + 3 * 80 + 40, 388}, setup);
+  ASSERT_EQ(pages.Count(), 4);
+  EXPECT_EQ(pages.PageRange(1), (SheetRange{1, 1, 12, 3}));
+  EXPECT_EQ(pages.PageRange(2), (SheetRange{13, 1, 20, 3}));
+  EXPECT_EQ(pages.PageRange(3), (SheetRange{1, 4, 12, 5}));
+  EXPECT_EQ(pages.PageRange(4), (SheetRange{13, 4, 20, 5}));
+  const std::vector<std::string> last = PageTexts(pages, 4);
+  EXPECT_TRUE(Holds(last, "H4"));
+  EXPECT_FALSE(Holds(last, "H1"));
+  EXPECT_TRUE(Holds(last, "204"));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // and prints through the printer service, whose scripted double prints into page images.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +15,19 @@ namespace fw {
 
 class Window;
 
+// Every printer runs a printout the same way: SetPrintParams with the device and its page
+// size, then GetDialogInfo (so the page count may depend on the device), BeginPrinting,
+// PrintPage for each page that HasPage in the range, EndPrinting.
 class Printout {
  public:
   explicit Printout(const std::string& title) : title_(title) {}
   virtual ~Printout() = default;
   const std::string& Title() const { return title_; }
+  // The device the pages will go to (a context for measuring, valid until EndPrinting) and the
+  // printable page size in its pixels. Overrides call the base.
+  virtual void SetPrintParams(DC& dc, const Size& pageSize);
+  DC* GetPrintDC() const { return printDC_; }
+  const Size& GetPageSize() const { return pageSize_; }
   // The page range the print dialog offers.
   virtual void GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage);
   virtual bool HasPage(int page);
@@ -29,7 +38,28 @@ class Printout {
 
  private:
   std::string title_;
+  DC* printDC_ = nullptr;
+  Size pageSize_;
 };
+
+// A device that printers print pages on.
+class PrintDevice {
+ public:
+  virtual ~PrintDevice() = default;
+  // The printable area of a page in device pixels.
+  virtual Size PageSize() const = 0;
+  // A context of the device for measuring; it lives as long as the device.
+  virtual DC& MeasureDC() = 0;
+  // Starts the next page (a new sheet after the first) and hands draw a context on it; false
+  // when the page could not be begun.
+  virtual bool PrintOnePage(const std::function<void(DC&)>& draw) = 0;
+};
+
+// The one page loop of every printer: the printout learns the device and page size, then the
+// pages fromPage..toPage that it has are printed (fromPage 0: its whole range). Answers false
+// when a page could not be begun.
+bool PrintPages(Printout& printout, PrintDevice& device, int fromPage = 0, int toPage = 0);
+
 
 class PrinterService {
  public:
@@ -39,6 +69,18 @@ class PrinterService {
   virtual bool Print(Window* parent, Printout& printout, bool prompt) = 0;
   // The printer set-up dialog; false when cancelled.
   virtual bool Setup(Window* parent) = 0;
+};
+
+// Prints straight into a PDF file, without a dialog (A4 at the printer's resolution).
+class PdfPrinter : public PrinterService {
+ public:
+  explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
+  bool Print(Window* parent, Printout& printout, bool prompt) override;
+  bool Setup(Window*) override { return true; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 std::shared_ptr<PrinterService>& GetPrinterService();

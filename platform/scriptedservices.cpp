@@ -218,25 +218,40 @@ void ProcessEvents() {
 
 namespace fw::test {
 
+namespace {
+
+// A4 pages at 96 dots per inch as images.
+class ImageDevice : public PrintDevice {
+ public:
+  explicit ImageDevice(std::vector<QImage>& pages) : pages_(pages), measure_(probe_) {}
+  Size PageSize() const override { return Size{794, 1123}; }
+  DC& MeasureDC() override { return measure_; }
+  bool PrintOnePage(const std::function<void(DC&)>& draw) override {
+    QImage image(794, 1123, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QtPainterDC dc(image);
+      draw(dc);
+    }
+    pages_.push_back(image);
+    return true;
+  }
+
+ private:
+  std::vector<QImage>& pages_;
+  QImage probe_{1, 1, QImage::Format_RGB32};
+  QtPainterDC measure_;
+};
+
+}  // namespace
+
 bool ImagePrinter::Print(Window*, Printout& printout, bool prompt) {
   if (prompt) {
     ++prompts;
     if (!accept) return false;
   }
-  int minPage, maxPage, fromPage, toPage;
-  printout.GetDialogInfo(minPage, maxPage, fromPage, toPage);
-  printout.BeginPrinting();
-  for (int page = minPage; page <= maxPage && printout.HasPage(page); ++page) {
-    QImage image(794, 1123, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-      QtPainterDC dc(image);
-      printout.PrintPage(page, dc, Rect{0, 0, image.width(), image.height()});
-    }
-    pages.push_back(image);
-  }
-  printout.EndPrinting();
-  return true;
+  ImageDevice device(pages);
+  return PrintPages(printout, device);
 }
 
 }  // namespace fw::test

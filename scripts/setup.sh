@@ -25,6 +25,8 @@ packages=(
   # the fuzzers (fuzz/, scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, and
   # llvm-symbolizer for readable stack traces in their reports
   clang libclang-rt-14-dev llvm
+  # the sheet printout test reads its PDF back with pdftotext
+  poppler-utils
 )
 
 missing=()

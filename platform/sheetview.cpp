@@ -1,0 +1,318 @@
+// The sheet's scrolling view over Qt: painting through the sheet painter, mouse and key
+// selection, cell clicks and the copy of the selection.
+#include "platform/sheetview.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/qtpainterdc.h"
+#include "platform/services.h"
+#include "platform/sheetpainter.h"
+
+namespace fw {
+
+// The widget of a SheetView: a scroll area whose bars count rows and columns.
+class SheetWidget : public QAbstractScrollArea {
+ public:
+  SheetWidget(SheetView* owner, QWidget* parent)
+      : QAbstractScrollArea(parent), owner_(owner), life_(owner->LifeToken()) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(1);
+  }
+
+  // A context at the screen's resolution for measuring outside a paint.
+  DC& Measure() {
+    if (!measure_) {
+      const int dpi = std::max(1, logicalDpiY());
+      const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+      probe_.setDotsPerMeterX(dotsPerMeter);
+      probe_.setDotsPerMeterY(dotsPerMeter);
+      measure_ = std::make_unique<QtPainterDC>(probe_);
+    }
+    return *measure_;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (life_.expired()) return;
+    QPainter painter(viewport());
+    SheetModel& model = owner_->model_;
+    const QRect area = viewport()->rect();
+    painter.fillRect(area, QColor(160, 160, 160)); // the workspace past the sheet's edge
+    {
+      QtPainterDC dc(painter);
+      SheetPainter sheetPainter(model, dc);
+      const SheetRange range{owner_->topRow_, owner_->leftCol_,
+                             std::min(model.Rows(), owner_->topRow_ + owner_->RowsInView()),
+                             std::min(model.Cols(), owner_->leftCol_ + owner_->ColsInView())};
+      const SheetDrawOptions options{.headings = model.Switches().showColHeadings,
+                                     .gridLines = model.Switches().showGridLines};
+      const Size size = sheetPainter.BlockSize(range, options);
+      dc.FillRect(Rect{0, 0, size.cx, size.cy}, Brush(Color::White));
+      sheetPainter.Draw(range, Point{0, 0}, options);
+    }
+    // The selection lies over the cells as a translucent tint, the active cell framed.
+    const SheetRange& selection = model.Selection();
+    const Rect first = owner_->CellRect(std::max(selection.row1, owner_->topRow_),
+                                        std::max(selection.col1, owner_->leftCol_));
+    const Rect last = owner_->CellRect(std::min(selection.row2, owner_->topRow_ + owner_->RowsInView()),
+                                       std::min(selection.col2, owner_->leftCol_ + owner_->ColsInView()));
+    if (!first.IsEmpty() && !last.IsEmpty() && selection.row2 >= owner_->topRow_ &&
+        selection.col2 >= owner_->leftCol_) {
+      painter.fillRect(QRect(first.left, first.top, last.right - first.left, last.bottom - first.top),
+                       QColor(0, 90, 200, 48));
+    }
+    const Rect active = owner_->CellRect(model.ActiveRow(), model.ActiveCol());
+    if (!active.IsEmpty()) {
+      painter.setPen(QPen(Qt::black, 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRect(active.left + 1, active.top + 1, active.Width() - 2, active.Height() - 2));
+    }
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    QAbstractScrollArea::resizeEvent(event);
+    if (!life_.expired()) owner_->UpdateScrollBars();
+  }
+
+  void scrollContentsBy(int, int) override {
+    if (life_.expired()) return;
+    owner_->topRow_ = verticalScrollBar()->value() + 1;
+    owner_->leftCol_ = horizontalScrollBar()->value() + 1;
+    viewport()->update();
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    if (life_.expired()) return;
+    int row = 0, col = 0;
+    if (!owner_->CellAt(At(event), row, col)) return;
+    if (event->button() == Qt::LeftButton) {
+      owner_->MoveTo(row, col, event->modifiers() & Qt::ShiftModifier);
+    } else if (event->button() == Qt::RightButton) {
+      owner_->CellRightClicked(row, col);
+    }
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (life_.expired() || !(event->buttons() & Qt::LeftButton)) return;
+    int row = 0, col = 0;
+    if (owner_->CellAt(At(event), row, col)) owner_->MoveTo(row, col, true);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (life_.expired() || event->button() != Qt::LeftButton) return;
+    int row = 0, col = 0;
+    if (owner_->CellAt(At(event), row, col)) owner_->CellDoubleClicked(row, col);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (life_.expired()) return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    SheetModel& model = owner_->model_;
+    const int page = std::max(1, owner_->RowsInView() - 1);
+    if (event->matches(QKeySequence::Copy)) {
+      owner_->CopySelection();
+      return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+      owner_->MoveTo(1, 1, false);
+      owner_->MoveTo(model.Rows(), model.Cols(), true);
+      return;
+    }
+    switch (event->key()) {
+      case Qt::Key_Left: owner_->MoveBy(0, -1, shift); break;
+      case Qt::Key_Right: owner_->MoveBy(0, 1, shift); break;
+      case Qt::Key_Up: owner_->MoveBy(-1, 0, shift); break;
+      case Qt::Key_Down: owner_->MoveBy(1, 0, shift); break;
+      case Qt::Key_PageUp: owner_->MoveBy(-page, 0, shift); break;
+      case Qt::Key_PageDown: owner_->MoveBy(page, 0, shift); break;
+      case Qt::Key_Home:
+        owner_->MoveTo(control ? 1 : model.ActiveRow(), 1, shift);
+        break;
+      case Qt::Key_End:
+        owner_->MoveTo(control ? std::max(1, model.LastFilledRow()) : model.ActiveRow(),
+                       std::max(1, model.LastFilledCol()), shift);
+        break;
+      default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+  }
+
+ private:
+  static Point At(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return Point{p.x(), p.y()};
+  }
+
+  friend class SheetView;
+  SheetView* owner_;
+  std::weak_ptr<int> life_;
+  QImage probe_{1, 1, QImage::Format_RGB32};
+  std::unique_ptr<QtPainterDC> measure_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+SheetView::SheetView(SheetModel& model, Window* parent) : Window(parent), model_(model) {
+  model_.SetChangeListener([this] { ModelChanged(); });
+}
+
+SheetView::~SheetView() { model_.SetChangeListener(nullptr); }
+
+QWidget* SheetView::MakeWidget(QWidget* parentWidget) {
+  auto* widget = new SheetWidget(this, parentWidget);
+  return widget;
+}
+
+SheetWidget* SheetView::View() const { return static_cast<SheetWidget*>(GetWidget()); }
+
+void SheetView::ModelChanged() {
+  if (!IsWindow()) return;
+  topRow_ = std::clamp(topRow_, 1, model_.Rows());
+  leftCol_ = std::clamp(leftCol_, 1, model_.Cols());
+  UpdateScrollBars();
+  View()->viewport()->update();
+}
+
+void SheetView::UpdateScrollBars() {
+  if (!IsWindow()) return;
+  SheetWidget* view = View();
+  SheetPainter painter(model_, view->Measure());
+  // The bars end where the last row and the last column come fully into view.
+  const int height = view->viewport()->height() -
+                     (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
+  int lastTop = model_.Rows();
+  while (lastTop > 1 && painter.RowsHeight(lastTop - 1, model_.Rows()) <= height) --lastTop;
+  int lastLeft = model_.Cols();
+  while (lastLeft > 1 && painter.ColumnsWidth(lastLeft - 1, model_.Cols()) <= view->viewport()->width()) {
+    --lastLeft;
+  }
+  view->verticalScrollBar()->setRange(0, lastTop - 1);
+  view->verticalScrollBar()->setPageStep(std::max(1, RowsInView()));
+  view->horizontalScrollBar()->setRange(0, lastLeft - 1);
+  view->horizontalScrollBar()->setPageStep(std::max(1, ColsInView()));
+}
+
+int SheetView::RowsInView() const {
+  if (!IsWindow()) return 1;
+  SheetPainter painter(model_, View()->Measure());
+  int height = View()->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
+  int count = 0;
+  for (int r = topRow_; r <= model_.Rows() && height > 0; ++r, ++count) height -= painter.RowHeight(r);
+  return std::max(1, count);
+}
+
+int SheetView::ColsInView() const {
+  if (!IsWindow()) return 1;
+  SheetPainter painter(model_, View()->Measure());
+  int width = View()->viewport()->width();
+  int count = 0;
+  for (int c = leftCol_; c <= model_.Cols() && width > 0; ++c, ++count) width -= painter.ColumnWidth(c);
+  return std::max(1, count);
+}
+
+bool SheetView::CellAt(const Point& client, int& row, int& col) const {
+  if (!IsWindow()) return false;
+  SheetPainter painter(model_, View()->Measure());
+  int y = model_.Switches().showColHeadings ? painter.HeadingHeight() : 0;
+  if (client.y < y || client.x < 0) return false;
+  int r = topRow_;
+  for (; r <= model_.Rows(); ++r) {
+    y += painter.RowHeight(r);
+    if (client.y < y) break;
+  }
+  if (r > model_.Rows()) return false;
+  int x = 0;
+  int c = leftCol_;
+  for (; c <= model_.Cols(); ++c) {
+    x += painter.ColumnWidth(c);
+    if (client.x < x) break;
+  }
+  if (c > model_.Cols()) return false;
+  row = r;
+  col = c;
+  return true;
+}
+
+Rect SheetView::CellRect(int row, int col) const {
+  if (!IsWindow() || !model_.Inside(row, col) || row < topRow_ || col < leftCol_) return Rect{};
+  SheetPainter painter(model_, View()->Measure());
+  const int top = (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0) +
+                  painter.RowsHeight(topRow_, row - 1);
+  const int left = painter.ColumnsWidth(leftCol_, col - 1);
+  return Rect{left, top, left + painter.ColumnWidth(col), top + painter.RowHeight(row)};
+}
+
+void SheetView::ScrollTo(int row, int col) {
+  topRow_ = std::clamp(row, 1, model_.Rows());
+  leftCol_ = std::clamp(col, 1, model_.Cols());
+  if (!IsWindow()) return;
+  UpdateScrollBars();
+  View()->verticalScrollBar()->setValue(topRow_ - 1);
+  View()->horizontalScrollBar()->setValue(leftCol_ - 1);
+  View()->viewport()->update();
+}
+
+void SheetView::EnsureVisible(int row, int col) {
+  SheetPainter painter(model_, View()->Measure());
+  const int height = View()->viewport()->height() -
+                     (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
+  const int width = View()->viewport()->width();
+  int top = std::min(topRow_, row);
+  int left = std::min(leftCol_, col);
+  while (top < row && painter.RowsHeight(top, row) > height) ++top;
+  while (left < col && painter.ColumnsWidth(left, col) > width) ++left;
+  if (top != topRow_ || left != leftCol_) ScrollTo(top, left);
+}
+
+void SheetView::MoveTo(int row, int col, bool extend) {
+  row = std::clamp(row, 1, model_.Rows());
+  col = std::clamp(col, 1, model_.Cols());
+  const bool wasOn = model_.Repaint();
+  model_.SetRepaint(false);
+  model_.SetActiveCell(row, col);
+  if (!extend) {
+    anchorRow_ = row;
+    anchorCol_ = col;
+  }
+  model_.SetSelection(SheetRange{anchorRow_, anchorCol_, row, col});
+  model_.SetRepaint(wasOn);
+  if (IsWindow()) EnsureVisible(row, col);
+}
+
+void SheetView::MoveBy(int rows, int cols, bool extend) {
+  int row = std::clamp(model_.ActiveRow() + rows, 1, model_.Rows());
+  int col = std::clamp(model_.ActiveCol(), 1, model_.Cols());
+  const int step = cols < 0 ? -1 : 1;
+  for (int n = std::abs(cols); n > 0; --n) {
+    int next = col + step;
+    while (next >= 1 && next <= model_.Cols() && model_.IsColHidden(next)) next += step;
+    if (next < 1 || next > model_.Cols()) break;
+    col = next;
+  }
+  MoveTo(row, col, extend);
+}
+
+void SheetView::CopySelection() {
+  GetServices().clipboard->SetText(model_.TabSeparatedText(model_.Selection(), {.headings = false}));
+}
+
+void SheetView::CellDoubleClicked(int row, int col) {
+  if (onDoubleClick) onDoubleClick(row, col);
+}
+
+void SheetView::CellRightClicked(int row, int col) {
+  if (onRightClick) onRightClick(row, col);
+}
+
+} // namespace fw

@@ -1,0 +1,68 @@
+// fw::SheetView: the window that shows a sheet model, scrolled by whole rows and columns and
+// drawn by the sheet painter; it selects with the mouse and the keys, reports double and right
+// clicks on cells, and copies the selection as tab-separated text.
+#pragma once
+
+#include <functional>
+
+#include "platform/sheetmodel.h"
+#include "platform/window.h"
+
+namespace fw {
+
+class SheetView : public Window {
+ public:
+  // The view listens to the model's changes (it takes the model's one change listener); the
+  // model must outlive the view.
+  explicit SheetView(SheetModel& model, Window* parent = nullptr);
+  ~SheetView() override;
+
+  SheetModel& Model() { return model_; }
+  std::string GetClassName() const override { return "SheetView"; }
+
+  // The cell under a point of the client area: false over the heading bar and past the last
+  // row or column.
+  bool CellAt(const Point& client, int& row, int& col) const;
+  // A cell's rectangle in client coordinates (empty when the cell is not in view).
+  Rect CellRect(int row, int col) const;
+  // The first row and column in view.
+  int TopRow() const { return topRow_; }
+  int LeftCol() const { return leftCol_; }
+  void ScrollTo(int row, int col);
+  // Copies the selected cells of the shown columns as tab-separated text to the clipboard
+  // service (the headings not included).
+  void CopySelection();
+
+  // Hooks for a double click and a right click on a cell (row and column from 1); by default
+  // they call the handlers below when set.
+  virtual void CellDoubleClicked(int row, int col);
+  virtual void CellRightClicked(int row, int col);
+  std::function<void(int row, int col)> onDoubleClick;
+  std::function<void(int row, int col)> onRightClick;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parentWidget) override;
+
+ private:
+  friend class SheetWidget;
+  class SheetWidget* View() const;
+  void ModelChanged();
+  // Makes (row, col) the active cell; with extend the selection runs from the anchor to it,
+  // else the selection is that cell and the anchor moves there.
+  void MoveTo(int row, int col, bool extend);
+  // Moves the active cell by rows and columns (hidden columns stepped over).
+  void MoveBy(int rows, int cols, bool extend);
+  void EnsureVisible(int row, int col);
+  // How many rows and columns fit into the view from the top row and left column.
+  int RowsInView() const;
+  int ColsInView() const;
+  void UpdateScrollBars();
+
+  SheetModel& model_;
+  int topRow_ = 1;
+  int leftCol_ = 1;
+  int anchorRow_ = 1;
+  int anchorCol_ = 1;
+};
+
+} // namespace fw

@@ -2,15 +2,14 @@
 // the PDF printer.
 #include "platform/printing.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "foundation/safefile.h"
 #include "platform/qtpainterdc.h"
@@ -64,8 +63,7 @@ Size PrintableSize(QPrinter& printer) {
 // The pages of a QPrinter that a painter has begun on.
 class PrinterDevice : public PrintDevice {
  public:
-  PrinterDevice(QPrinter& printer, QPainter& painter)
-      : printer_(printer), painter_(painter), measure_(painter) {}
+  PrinterDevice(QPrinter& printer, QPainter& painter) : printer_(printer), painter_(painter), measure_(painter) {}
   Size PageSize() const override { return PrintableSize(printer_); }
   DC& MeasureDC() override { return measure_; }
   bool PrintOnePage(const std::function<void(DC&)>& draw) override {

@@ -60,7 +60,6 @@ class PrintDevice {
 // when a page could not be begun.
 bool PrintPages(Printout& printout, PrintDevice& device, int fromPage = 0, int toPage = 0);
 
-
 class PrinterService {
  public:
   virtual ~PrinterService() = default;

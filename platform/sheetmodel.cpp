@@ -10,8 +10,7 @@
 namespace fw {
 
 SheetRange SheetRange::Normalized() const {
-  return SheetRange{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2),
-                    std::max(col1, col2)};
+  return SheetRange{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -54,7 +53,7 @@ std::string NumberFormat::Text() const {
 }
 
 std::string NumberFormat::Format(double value) const {
-  if (value == 0.0) value = 0.0; // no "-0"
+  if (value == 0.0) value = 0.0;  // no "-0"
   if (!general) return FormatRounded(value, minDecimals, maxDecimals);
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
     return FormatRounded(value, 0, 0);
@@ -177,7 +176,7 @@ SheetCode SheetModel::SetTabbedText(int row, int col, std::string_view text) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   SheetCode code = SheetCode::Ok;
   const bool wasOn = repaint_;
-  repaint_ = false; // one notification for the whole text
+  repaint_ = false;  // one notification for the whole text
   int r = row;
   int c = col;
   std::size_t start = 0;
@@ -339,9 +338,7 @@ const SheetFont& SheetModel::CellFont(int row, int col) const {
 
 bool SheetModel::HasOwnFont(int row, int col) const { return cellFonts_.count({row, col}) != 0; }
 
-int SheetModel::RowHeightForFontSize(int points) {
-  return (std::max(points, 1) * 5 + 2) / 2 + 4;
-}
+int SheetModel::RowHeightForFontSize(int points) { return (std::max(points, 1) * 5 + 2) / 2 + 4; }
 
 SheetCode SheetModel::FitRowHeights(const SheetRange& range) {
   SheetRange block = range;
@@ -429,10 +426,10 @@ void CsvField(std::string& out, const std::string& field) {
   out += '"';
 }
 
-} // namespace
+}  // namespace
 
-std::string SheetModel::SeparatedText(const SheetRange& range, const SheetTextOptions& options,
-                                      char separator, const char* lineEnd, FieldWriter field) const {
+std::string SheetModel::SeparatedText(const SheetRange& range, const SheetTextOptions& options, char separator,
+                                      const char* lineEnd, FieldWriter field) const {
   SheetRange block = range;
   std::string out;
   if (!Clip(block)) return out;
@@ -447,8 +444,7 @@ std::string SheetModel::SeparatedText(const SheetRange& range, const SheetTextOp
     }
     out += lineEnd;
   };
-  if (options.headings &&
-      std::any_of(columns.begin(), columns.end(), [&](int c) { return !ColText(c).empty(); })) {
+  if (options.headings && std::any_of(columns.begin(), columns.end(), [&](int c) { return !ColText(c).empty(); })) {
     line([&](int c) { return ColText(c); });
   }
   for (int r = block.row1; r <= block.row2; ++r) line([&](int c) { return DisplayText(r, c); });
@@ -488,4 +484,4 @@ SheetCode SheetModel::WriteCommaSeparated(const std::string& path, std::string* 
   return WriteText(path, CommaSeparatedText(UsedRange(), options), error);
 }
 
-} // namespace fw
+}  // namespace fw

@@ -16,10 +16,10 @@ namespace fw {
 
 enum class SheetCode : int {
   Ok = 0,
-  OutsideSheet = 1, // a cell or block wholly outside the sheet: nothing changed
-  BadFormat = 2,    // a number format the sheet does not know: nothing changed
-  TooLarge = 3,     // a sheet size past the limits: the size was not changed
-  WriteFailed = 4,  // the file could not be written; an old file of that name is kept
+  OutsideSheet = 1,  // a cell or block wholly outside the sheet: nothing changed
+  BadFormat = 2,     // a number format the sheet does not know: nothing changed
+  TooLarge = 3,      // a sheet size past the limits: the size was not changed
+  WriteFailed = 4,   // the file could not be written; an old file of that name is kept
 };
 
 // A block of cells between two corners, rows and columns counted from 1, both corners included.
@@ -30,9 +30,7 @@ struct SheetRange {
   int col2 = 1;
   // The same block with row1 <= row2 and col1 <= col2.
   SheetRange Normalized() const;
-  bool Contains(int row, int col) const {
-    return row >= row1 && row <= row2 && col >= col1 && col <= col2;
-  }
+  bool Contains(int row, int col) const { return row >= row1 && row <= row2 && col >= col1 && col <= col2; }
   int RowCount() const { return row2 - row1 + 1; }
   int ColCount() const { return col2 - col1 + 1; }
   friend bool operator==(const SheetRange&, const SheetRange&) = default;
@@ -44,10 +42,10 @@ struct SheetRange {
 struct NumberFormat {
   int minDecimals = 0;
   int maxDecimals = 0;
-  bool general = true; // no format set: up to ten significant digits
+  bool general = true;  // no format set: up to ten significant digits
   // False for a text that is not such a format.
   static bool Parse(std::string_view text, NumberFormat& format);
-  std::string Text() const; // "" for the general form
+  std::string Text() const;  // "" for the general form
   std::string Format(double value) const;
   friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
@@ -99,7 +97,7 @@ class SheetModel {
   bool Inside(int row, int col) const { return row >= 1 && row <= rows_ && col >= 1 && col <= cols_; }
 
   // Cells. A write outside the sheet changes nothing and answers OutsideSheet.
-  SheetCode SetText(int row, int col, std::string_view text); // kept verbatim
+  SheetCode SetText(int row, int col, std::string_view text);  // kept verbatim
   SheetCode SetNumber(int row, int col, double value);
   SheetCode ClearCell(int row, int col);
   // The tab-separated parts of text into (row, col), (row, col + 1), ...; a line end (LF or
@@ -108,8 +106,8 @@ class SheetModel {
   SheetCode SetTabbedText(int row, int col, std::string_view text);
   CellKind Kind(int row, int col) const;
   bool IsEmpty(int row, int col) const { return Kind(row, col) == CellKind::Empty; }
-  const std::string& Text(int row, int col) const; // "" unless a text cell
-  double Number(int row, int col) const;           // 0 unless a number cell
+  const std::string& Text(int row, int col) const;  // "" unless a text cell
+  double Number(int row, int col) const;            // 0 unless a number cell
   // What the cell shows: its text, its number in its format, or "" when empty.
   std::string DisplayText(int row, int col) const;
   // The last row and column that hold a cell's content (0 when the sheet is empty).
@@ -123,7 +121,7 @@ class SheetModel {
   // Columns. Widths are in 1/256 of a character of the sheet's font; 0 hides the column, and a
   // hidden column shown again by a width of its own. Columns outside the sheet are clipped.
   SheetCode SetColWidth(int col1, int col2, int width);
-  int ColWidth(int col) const; // 0 for a hidden column or one outside the sheet
+  int ColWidth(int col) const;  // 0 for a hidden column or one outside the sheet
   bool IsColHidden(int col) const { return ColWidth(col) == 0; }
   SheetCode SetColText(int col, std::string_view text);
   const std::string& ColText(int col) const;
@@ -182,8 +180,8 @@ class SheetModel {
   // 16 bytes: a text lives in texts_, so that numbers, the bulk of a table, stay small.
   struct Cell {
     double number = 0.0;
-    std::uint32_t text = 0;   // index into texts_ (0: none)
-    std::uint16_t format = 0; // index into formats_
+    std::uint32_t text = 0;    // index into texts_ (0: none)
+    std::uint16_t format = 0;  // index into formats_
     CellKind kind = CellKind::Empty;
   };
   struct Column {
@@ -204,17 +202,17 @@ class SheetModel {
 
   int rows_ = 1;
   int cols_ = 1;
-  std::vector<std::vector<Cell>> cells_; // per row, as far as its last touched cell
-  std::vector<Column> columns_;          // index col - 1
+  std::vector<std::vector<Cell>> cells_;  // per row, as far as its last touched cell
+  std::vector<Column> columns_;           // index col - 1
   // Texts of text cells; entry 0 stays empty, freed entries are used again.
   std::vector<std::string> texts_{std::string()};
   std::vector<std::uint32_t> freeTexts_;
   void ReleaseText(Cell& cell);
   std::vector<NumberFormat> formats_{NumberFormat{}};
   SheetFont defaultFont_;
-  std::vector<SheetFont> fonts_;                   // distinct per-cell fonts
-  std::map<std::pair<int, int>, int> cellFonts_;   // (row, col) -> index into fonts_
-  std::map<int, int> rowHeights_;                  // rows fitted, in half points
+  std::vector<SheetFont> fonts_;                  // distinct per-cell fonts
+  std::map<std::pair<int, int>, int> cellFonts_;  // (row, col) -> index into fonts_
+  std::map<int, int> rowHeights_;                 // rows fitted, in half points
   int activeRow_ = 1;
   int activeCol_ = 1;
   SheetRange selection_;
@@ -224,4 +222,4 @@ class SheetModel {
   std::function<void()> listener_;
 };
 
-} // namespace fw
+}  // namespace fw

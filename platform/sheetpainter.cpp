@@ -2,6 +2,7 @@
 #include "platform/sheetpainter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "foundation/numbertext.h"
@@ -18,7 +19,7 @@ int Scale(int value, int numerator, int denominator) {
   return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Geometry
@@ -30,13 +31,11 @@ SheetPainter::SheetPainter(const SheetModel& model, DC& dc) : model_(model), dc_
   headingHeight_ = RowHeight(0);
 }
 
-int SheetPainter::ColumnWidth(int col) const {
-  return Scale(model_.ColWidth(col), charWidth_, 256);
-}
+int SheetPainter::ColumnWidth(int col) const { return Scale(model_.ColWidth(col), charWidth_, 256); }
 
 int SheetPainter::RowHeight(int row) const {
-  const int halfPoints = row >= 1 ? model_.RowHeightHalfPoints(row)
-                                  : SheetModel::RowHeightForFontSize(model_.DefaultFont().size);
+  const int halfPoints =
+      row >= 1 ? model_.RowHeightHalfPoints(row) : SheetModel::RowHeightForFontSize(model_.DefaultFont().size);
   return std::max(1, Scale(halfPoints, dc_.Caps().logPixelsY, 144));
 }
 
@@ -119,8 +118,7 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
       const std::string& text = model_.ColText(c);
       if (!text.empty()) {
         Select(model_.DefaultFont());
-        dc_.ExtTextOut((cell.left + cell.right) / 2, cell.bottom - padding_, TextOutOption::Clipped,
-                       &cell, text);
+        dc_.ExtTextOut((cell.left + cell.right) / 2, cell.bottom - padding_, TextOutOption::Clipped, &cell, text);
       }
     }
     dc_.MoveTo(bar.left, bar.bottom - 1);
@@ -174,8 +172,8 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
         const int mark = std::max(1, TextWidth(font, "#"));
         text.assign(static_cast<std::size_t>(std::max(1, room / mark)), '#');
       }
-      items.push_back({cell.right - padding_, rowBottom - padding_, TextAlign::Right | TextAlign::Bottom,
-                       cell, text, &font});
+      items.push_back(
+          {cell.right - padding_, rowBottom - padding_, TextAlign::Right | TextAlign::Bottom, cell, text, &font});
     }
     rowTop = rowBottom;
   }
@@ -223,16 +221,14 @@ PageBand ExpandPageCodes(std::string_view codes, int page, int pages) {
       continue;
     }
     const char code = codes[++i];
-    switch (code) {
-      case 'L': case 'l': part = &band.left; break;
-      case 'C': case 'c': part = &band.center; break;
-      case 'R': case 'r': part = &band.right; break;
-      case 'P': case 'p': *part += FormatInt(page); break;
-      case 'N': case 'n': *part += FormatInt(pages); break;
+    switch (std::toupper(static_cast<unsigned char>(code))) {
+      case 'L': part = &band.left; break;
+      case 'C': part = &band.center; break;
+      case 'R': part = &band.right; break;
+      case 'P': *part += FormatInt(page); break;
+      case 'N': *part += FormatInt(pages); break;
       case '&': *part += '&'; break;
-      default:
-        *part += '&';
-        *part += code;
+      default: part->append({'&', code});
     }
   }
   return band;
@@ -312,4 +308,4 @@ void SheetPages::DrawPage(int page, DC& dc) const {
   dc.RestoreDC(saved);
 }
 
-} // namespace fw
+}  // namespace fw

@@ -13,8 +13,8 @@
 namespace fw {
 
 struct SheetDrawOptions {
-  bool headings = true;  // the column heading bar above the block
-  bool gridLines = true; // light lines between the cells
+  bool headings = true;   // the column heading bar above the block
+  bool gridLines = true;  // light lines between the cells
 };
 
 // The sheet's geometry on one context (in its logical units, which the screen and the printers
@@ -25,7 +25,7 @@ class SheetPainter {
   SheetPainter(const SheetModel& model, DC& dc);
 
   int CharWidth() const { return charWidth_; }
-  int ColumnWidth(int col) const; // 0 for a hidden column
+  int ColumnWidth(int col) const;  // 0 for a hidden column
   int RowHeight(int row) const;
   int HeadingHeight() const { return headingHeight_; }
   int ColumnsWidth(int col1, int col2) const;
@@ -44,8 +44,8 @@ class SheetPainter {
 
  private:
   struct TextRun {
-    int left = 0;  // the text's cell
-    int right = 0; // the end of the room it may use
+    int left = 0;   // the text's cell
+    int right = 0;  // the end of the room it may use
     int lastCol = 0;
   };
   // How far the text of (row, col), whose cell starts at left, may run.
@@ -76,12 +76,12 @@ struct SheetPrintSetup {
   std::string header;
   std::string footer;
   bool colHeadings = true;
-  bool rowHeadings = false; // kept for the sheet's callers; the sheet draws no row headings
+  bool rowHeadings = false;  // kept for the sheet's callers; the sheet draws no row headings
   bool gridLines = false;
   bool hCenter = false;
   bool vCenter = false;
-  bool noColor = false;     // the sheet draws in black, white and greys anyway
-  std::optional<SheetRange> area; // none: the used part of the sheet
+  bool noColor = false;            // the sheet draws in black, white and greys anyway
+  std::optional<SheetRange> area;  // none: the used part of the sheet
 };
 
 // The pages of a print area: rows split down the pages first, then the columns across in
@@ -104,4 +104,4 @@ class SheetPages {
   std::vector<SheetRange> pages_;
 };
 
-} // namespace fw
+}  // namespace fw

@@ -28,4 +28,4 @@ void SheetPrintout::PrintPage(int page, DC& dc, const Rect&) {
   if (pages_) pages_->DrawPage(page, dc);
 }
 
-} // namespace fw
+}  // namespace fw

@@ -30,4 +30,4 @@ class SheetPrintout : public Printout {
   std::unique_ptr<SheetPages> pages_;
 };
 
-} // namespace fw
+}  // namespace fw

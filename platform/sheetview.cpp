@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <memory>
 
@@ -48,7 +47,7 @@ class SheetWidget : public QAbstractScrollArea {
     QPainter painter(viewport());
     SheetModel& model = owner_->model_;
     const QRect area = viewport()->rect();
-    painter.fillRect(area, QColor(160, 160, 160)); // the workspace past the sheet's edge
+    painter.fillRect(area, QColor(160, 160, 160));  // the workspace past the sheet's edge
     {
       QtPainterDC dc(painter);
       SheetPainter sheetPainter(model, dc);
@@ -63,8 +62,8 @@ class SheetWidget : public QAbstractScrollArea {
     }
     // The selection lies over the cells as a translucent tint, the active cell framed.
     const SheetRange& selection = model.Selection();
-    const Rect first = owner_->CellRect(std::max(selection.row1, owner_->topRow_),
-                                        std::max(selection.col1, owner_->leftCol_));
+    const Rect first =
+        owner_->CellRect(std::max(selection.row1, owner_->topRow_), std::max(selection.col1, owner_->leftCol_));
     const Rect last = owner_->CellRect(std::min(selection.row2, owner_->topRow_ + owner_->RowsInView()),
                                        std::min(selection.col2, owner_->leftCol_ + owner_->ColsInView()));
     if (!first.IsEmpty() && !last.IsEmpty() && selection.row2 >= owner_->topRow_ &&
@@ -137,9 +136,7 @@ class SheetWidget : public QAbstractScrollArea {
       case Qt::Key_Down: owner_->MoveBy(1, 0, shift); break;
       case Qt::Key_PageUp: owner_->MoveBy(-page, 0, shift); break;
       case Qt::Key_PageDown: owner_->MoveBy(page, 0, shift); break;
-      case Qt::Key_Home:
-        owner_->MoveTo(control ? 1 : model.ActiveRow(), 1, shift);
-        break;
+      case Qt::Key_Home: owner_->MoveTo(control ? 1 : model.ActiveRow(), 1, shift); break;
       case Qt::Key_End:
         owner_->MoveTo(control ? std::max(1, model.LastFilledRow()) : model.ActiveRow(),
                        std::max(1, model.LastFilledCol()), shift);
@@ -189,8 +186,7 @@ void SheetView::UpdateScrollBars() {
   SheetWidget* view = View();
   SheetPainter painter(model_, view->Measure());
   // The bars end where the last row and the last column come fully into view.
-  const int height = view->viewport()->height() -
-                     (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
+  const int height = view->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
   int lastTop = model_.Rows();
   while (lastTop > 1 && painter.RowsHeight(lastTop - 1, model_.Rows()) <= height) --lastTop;
   int lastLeft = model_.Cols();
@@ -247,8 +243,8 @@ bool SheetView::CellAt(const Point& client, int& row, int& col) const {
 Rect SheetView::CellRect(int row, int col) const {
   if (!IsWindow() || !model_.Inside(row, col) || row < topRow_ || col < leftCol_) return Rect{};
   SheetPainter painter(model_, View()->Measure());
-  const int top = (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0) +
-                  painter.RowsHeight(topRow_, row - 1);
+  const int top =
+      (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0) + painter.RowsHeight(topRow_, row - 1);
   const int left = painter.ColumnsWidth(leftCol_, col - 1);
   return Rect{left, top, left + painter.ColumnWidth(col), top + painter.RowHeight(row)};
 }
@@ -265,8 +261,7 @@ void SheetView::ScrollTo(int row, int col) {
 
 void SheetView::EnsureVisible(int row, int col) {
   SheetPainter painter(model_, View()->Measure());
-  const int height = View()->viewport()->height() -
-                     (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
+  const int height = View()->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
   const int width = View()->viewport()->width();
   int top = std::min(topRow_, row);
   int left = std::min(leftCol_, col);
@@ -315,4 +310,4 @@ void SheetView::CellRightClicked(int row, int col) {
   if (onRightClick) onRightClick(row, col);
 }
 
-} // namespace fw
+}  // namespace fw

@@ -65,4 +65,4 @@ class SheetView : public Window {
   int anchorCol_ = 1;
 };
 
-} // namespace fw
+}  // namespace fw

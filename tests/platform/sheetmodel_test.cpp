@@ -18,9 +18,10 @@ using fw::SheetRange;
 struct FormatCase {
   const char* format;
   double value;
-  const char* shown; // nullptr: the format is refused
+  const char* shown;  // nullptr: the format is refused
 };
 
+// clang-format off
 const FormatCase kFormatCases[] = {
     {.format = "#0", .value = 3.25, .shown = "3"},
     {.format = "#0", .value = 2.5, .shown = "3"},
@@ -43,6 +44,7 @@ const FormatCase kFormatCases[] = {
     {.format = "#,##0", .value = 1.0, .shown = nullptr},
     {.format = "General", .value = 1.0, .shown = nullptr},
 };
+// clang-format on
 
 TEST(SheetModelTest, NumberFormatsRoundHalfAwayFromZero) {
   for (const FormatCase& c : kFormatCases) {
@@ -302,4 +304,4 @@ TEST(SheetModelTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(sheet.WriteTabSeparated(dir / "missing/table.txt", &error), SheetCode::WriteFailed);
 }
 
-} // namespace
+}  // namespace

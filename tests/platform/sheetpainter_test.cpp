@@ -45,9 +45,9 @@ const std::string kTitle = "         Mombasa, Coast, Kenya";
 
 struct RunCase {
   const char* what;
-  int filledCol;   // a number in this column of the title's row (0: none)
-  int hiddenCol;   // a hidden column (0: none)
-  int endCol;      // the title may use the room up to the left edge of this column
+  int filledCol;  // a number in this column of the title's row (0: none)
+  int hiddenCol;  // a hidden column (0: none)
+  int endCol;     // the title may use the room up to the left edge of this column
 };
 
 const RunCase kRunCases[] = {
@@ -225,4 +225,4 @@ TEST(SheetPainterTest, PagesGoDownFirstThenAcrossInColumnBands) {
   EXPECT_TRUE(Holds(last, "204"));
 }
 
-} // namespace
+}  // namespace

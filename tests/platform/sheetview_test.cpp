@@ -1,5 +1,7 @@
 // Tests of the sheet view (clicks reported as cells, selection by mouse and keys, the copy) and
 // of the sheet printout on the scripted printer and into a PDF file.
+#include "platform/sheetview.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -7,13 +9,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
-
 #include <optional>
 #include <string>
 
 #include "platform/printing.h"
 #include "platform/sheetprintout.h"
-#include "platform/sheetview.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
 
@@ -211,4 +211,4 @@ TEST_F(SheetViewTest, PrintToPdfShowsThePageNumbersOfThePages) {
   EXPECT_EQ(text.find("4/3"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -178,9 +178,9 @@ DatFileReader::DatFileReader(const std::string& fileName, const int startCol[DAT
                              const int width[DATCOL_COUNT], int timeBase, int units, int moistureInput,
                              int headerLines, int tabWidth)
     : tabWidth(tabWidth), timeBase(timeBase), moistureInput(moistureInput), units(units) {
-    file.open(fileName, std::ios::in | std::ios::binary);
+    file.Open(fileName);
     in = &file;
-    if (!file.is_open()) {
+    if (!file.IsOpen()) {
         streamFailed = true;
         return;
     }

@@ -2,12 +2,12 @@
 // DatFileReader reads a file year by year into twelve monthly values of each variable.
 #pragma once
 
-#include <fstream>
 #include <istream>
 #include <string>
 
 #include "foundation/lqrsdate.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/regularfile.h"
 
 // Columns of a record, in the order of the start and width arrays.
 enum DatColumn : int {
@@ -123,7 +123,7 @@ private:
     bool ReadRecord(DatLineReader& line);
     void NoteRange(const DatLineReader& line);
 
-    std::ifstream file;
+    RegularFileStream file;
     std::istream* in = nullptr;
     int startCol[DATCOL_COUNT] = {};
     int width[DATCOL_COUNT] = {};

@@ -2,11 +2,11 @@
 #include "engine/multiloc.h"
 
 #include <exception>
-#include <fstream>
 
 #include "engine/climate.h"
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
+#include "foundation/regularfile.h"
 
 MultiLoc::MultiLoc(VDScenarioSet* scenarios) : RunBase(scenarios) {}
 
@@ -33,7 +33,7 @@ int MultiLoc::SetSelection(const std::string& file)
             found = FindStoredFile(file);
         } catch (const std::exception&) {
         }
-        std::ifstream in(found, std::ios::binary);
+        RegularFileStream in(found);
         std::string firstLine;
         if (found.empty() || !in || !std::getline(in, firstLine))
             return RUN_NOTFOUND;

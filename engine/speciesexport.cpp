@@ -2,14 +2,13 @@
 #include "engine/speciesexport.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
 #include "engine/species.h"
 #include "engine/speciesfile.h"
 #include "foundation/numbertext.h"
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
 
@@ -43,10 +42,9 @@ int TestFree(const std::string& fileName) {
 
 // The comment text with CR LF read as LF; false when the file cannot be read.
 bool ReadComment(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    SkipByteOrderMark(in);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string raw;
+    if (ReadRegularFile(path, raw) != FileOpenStatus::Opened) return false;
+    if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);  // a UTF-8 byte-order mark
     text.clear();
     text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
 #include "metdata/metdatabase.h"
@@ -36,12 +37,6 @@ bool ReadLine(std::istream& in, std::string& line) {
 std::string DiskPath(const std::string& name) {
     std::string found = FindStoredFile(name);
     return found.empty() ? ToNativePath(name) : found;
-}
-
-bool HasReadWriteAccess(const std::string& path) {
-    if (path.empty()) return false;
-    std::fstream probe(path, std::ios::in | std::ios::out | std::ios::binary);
-    return probe.is_open();
 }
 
 // The real location of a file: links followed, "." and ".." parts gone; empty when it has none.
@@ -68,15 +63,19 @@ SpeciesStore::SpeciesStore(const std::string& file) : fileName(file) {
     const std::string path = DiskPath(fileName);
     std::error_code ec;
     const bool exists = !path.empty() && fs::exists(fs::symlink_status(path, ec));
-    if (HasReadWriteAccess(path)) ReadAll();
+    // The file is read only when it may be read and written: the store rewrites it.
+    fileStatus = CheckRegularFile(path, true, &fileProblem);
+    if (fileStatus == FileOpenStatus::Opened) ReadAll();
     loaded = !items.empty();
     // A file that is there but gave no species (another kind of file, one that cannot be read)
     // is never replaced by this store. An empty file has nothing to lose.
-    if (exists && !loaded && !IsEmptyTextFile(path)) {
+    // A folder, pipe or device is never opened here.
+    const bool regular = fileStatus == FileOpenStatus::Opened || fileStatus == FileOpenStatus::NoAccess;
+    if (exists && !loaded && (!regular || !IsEmptyTextFile(path))) {
         keepFile = true;
         items.clear();
-        std::ifstream in(path, std::ios::binary);
-        notSpeciesFile = in.is_open() && !HoldsSpeciesRecords(in);
+        RegularFileStream in(path);
+        notSpeciesFile = in.IsOpen() && !HoldsSpeciesRecords(in);
     }
 }
 
@@ -350,7 +349,7 @@ int SpeciesStore::FindRecordStart(std::istream& in) {
 bool SpeciesStore::ReadAll() {
     items.clear();
     nextId = 1;
-    std::ifstream in(DiskPath(fileName), std::ios::binary);
+    RegularFileStream in(DiskPath(fileName));
     if (!in) return false;
     SkipByteOrderMark(in);
     if (HoldsScenarioBlock(in)) return true;  // a scenario file: no species in it

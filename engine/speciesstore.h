@@ -8,6 +8,7 @@
 
 #include "engine/species.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/regularfile.h"
 
 // One entry of the store: a species under its id, with the backup taken when editing began.
 class SpeciesItem {
@@ -40,6 +41,10 @@ public:
 
     bool Loaded() const { return loaded; }
     bool NotSpeciesFile() const { return notSpeciesFile; }
+    // What the read-write check of the file found when the store was made (Opened when the file
+    // could be read), and why it was refused otherwise ("it is a folder", ...).
+    FileOpenStatus GetFileStatus() const { return fileStatus; }
+    const std::string& GetFileProblem() const { return fileProblem; }
     const std::string& GetFileName() const { return fileName; }
     int GetNextId() const { return nextId; }
 
@@ -125,6 +130,8 @@ private:
     bool loaded = false;
     bool notSpeciesFile = false;  // readable, but a file of another kind
     bool keepFile = false;        // there, but gave no species: never replaced
+    FileOpenStatus fileStatus = FileOpenStatus::Missing;
+    std::string fileProblem;
     std::vector<SpeciesItem> items;
     std::string writeError;
 };

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <system_error>
 
 #include "engine/speciesfile.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
 
@@ -74,15 +74,13 @@ ScenarioParams::ScenarioParams() {
 
 VDScenarioSet::VDScenarioSet(const std::string& file) : fileName(file) {
     const std::string path = DiskPath(fileName);
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return;
-    if (!std::ifstream(path, std::ios::binary).is_open()) return;
+    if (CheckRegularFile(path) != FileOpenStatus::Opened) return;
     if (!HoldsScenarios(path)) {
         // Another kind of file (a species file chosen by mistake) is neither used nor written.
         notScenarioFile = true;
         return;
     }
-    writable = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
+    writable = CheckRegularFile(path, true) == FileOpenStatus::Opened;
     loaded = ReadAll();
 }
 
@@ -104,7 +102,7 @@ bool VDScenarioSet::HoldsScenarios(const std::string& path) {
 VDScenarioSet::~VDScenarioSet() = default;
 
 bool VDScenarioSet::ReadAll() {
-    std::ifstream in(DiskPath(fileName), std::ios::binary);
+    RegularFileStream in(DiskPath(fileName));
     if (!in) return true;
     SkipByteOrderMark(in);
     valueNotes.clear();

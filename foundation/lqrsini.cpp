@@ -3,12 +3,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "foundation/numbertext.h"
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
 
@@ -79,23 +76,12 @@ LQRSini::~LQRSini() {
 bool LQRSini::Read() {
     sections.clear();
     comment.clear();
-    unreadable = false;
-    std::error_code ec;
-    bool exists = std::filesystem::exists(std::string(fileName), ec);
-    // An existing file that cannot be read is kept from being overwritten by Write().
-    unreadable = exists;
     // Only regular files are read: a folder, a device or a pipe could not be read to its end.
-    if (exists && !std::filesystem::is_regular_file(std::string(fileName), ec)) return false;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return false;
+    // An existing file that cannot be read is kept from being overwritten by Write().
     std::string text;
-    try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return false;  // unreadable: as if missing
-    }
-    if (in.bad()) return false;
-    unreadable = false;
+    const FileOpenStatus status = ReadRegularFile(fileName, text);
+    unreadable = status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess;
+    if (status != FileOpenStatus::Opened) return false;
     // An editor may have put a byte-order mark before the first line.
     Parse(std::string(WithoutByteOrderMark(text)));
     return true;

@@ -2,16 +2,11 @@
 #include "map/bytereader.h"
 
 #include <bit>
-#include <fstream>
-#include <iterator>
+
+#include "foundation/regularfile.h"
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadRegularFile(path, bytes) == FileOpenStatus::Opened;
 }
 
 bool ByteReader::ReadInt16(std::int16_t& value) {

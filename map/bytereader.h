@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file; false when it cannot be opened or read.
+// Reads the whole file; false when it cannot be opened or read, or is not a regular file.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 class ByteReader {

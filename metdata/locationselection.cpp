@@ -2,14 +2,12 @@
 #include "metdata/locationselection.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <system_error>
 #include <unordered_set>
 
 #include "foundation/paths.h"
 #include "foundation/textencoding.h"
+#include "foundation/regularfile.h"
 #include "metdata/metdatabase.h"
 #include "metdata/textfield.h"
 
@@ -63,9 +61,8 @@ int TLocationSelection::read(const char* file) {
     } catch (const std::exception&) {
         return 0;
     }
-    std::error_code error;
-    if (found.empty() || !std::filesystem::is_regular_file(found, error)) return 0;
-    std::ifstream in(found, std::ios::binary);
+    if (found.empty()) return 0;
+    RegularFileStream in(found);
     if (!in) return 0;
     SkipByteOrderMark(in);
     std::string line;

@@ -5,9 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <fstream>
-#include <sstream>
 
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "platform/dialog.h"
 #include "platform/services.h"
@@ -120,15 +119,13 @@ void EditFile::SetupWindow() {
 }
 
 bool EditFile::Read() {
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (ReadRegularFile(fileName_, bytes) != FileOpenStatus::Opened) {
     SetText(std::string());
     return false;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
   std::string text;
-  for (char c : bytes.str())
+  for (char c : bytes)
     if (c != '\r') text += c;
   SetText(text);
   ClearModify();

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "foundation/regularfile.h"
 
 #include "foundation/textencoding.h"
 
@@ -73,8 +74,8 @@ void FileDescriptorList::SetupWindow() {
 void FileDescriptorList::Fill() {
   entries.clear();
   for (const std::string& name : ListMatchingFiles(directory, pattern)) {
-    std::ifstream file(std::filesystem::path(directory) / name, std::ios::binary);
-    if (!file) continue;  // an unreadable file is not listed
+    RegularFileStream file((std::filesystem::path(directory) / name).string());
+    if (!file) continue;  // an unreadable file, or one that is not a regular file, is not listed
     SkipByteOrderMark(file);
     std::string line;
     std::getline(file, line);

@@ -1,6 +1,6 @@
 // Helpers shared by the tests: a private temporary folder, a guard that makes a folder the working
-// folder, whole-file reads and writes, a guard that switches the process to a comma-decimal
-// locale, and guards that make writes fail.
+// folder, whole-file reads and writes, named pipes and the check that readers refuse them, a guard
+// that switches the process to a comma-decimal locale, and guards that make writes fail.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,34 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// A named pipe (FIFO) at path; false when it cannot be made. A reader that opens it in the usual
+// way waits for a writer for ever, so a test that meets one in a reader shows a hang.
+inline bool MakePipe(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+// For each thing that is not a regular file (a folder, a named pipe, a device), made afresh under
+// a file name: the reader, given it, answers false (nothing read) and throws nothing. A reader
+// that waits on the pipe hangs the test until its time-out.
+inline void ExpectNonRegularFilesRefused(const std::string& reader,
+                                         const std::function<bool(const std::string& path)>& reads) {
+    const struct {
+        const char* kind;
+        std::string (*make)(const std::string& path);
+    } things[] = {
+        {"folder", [](const std::string& p) { return std::filesystem::create_directory(p) ? p : std::string(); }},
+        {"pipe", [](const std::string& p) { return MakePipe(p) ? p : std::string(); }},
+        {"device", [](const std::string&) { return std::string("/dev/zero"); }},
+    };
+    for (const auto& thing : things) {
+        SCOPED_TRACE(reader + " given a " + thing.kind);
+        TempDir dir;
+        const std::string path = thing.make(dir / "input.file");
+        ASSERT_FALSE(path.empty());
+        bool read = true;
+        EXPECT_NO_THROW(read = reads(path));
+        EXPECT_FALSE(read);
+    }
 }
 
 inline std::filesystem::file_time_type ModifiedAt(const std::string& path) {

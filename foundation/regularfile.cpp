@@ -1,0 +1,155 @@
+// Opening input files as regular files only: the name is checked before it is opened, opened
+// without blocking (a pipe put in its place meanwhile cannot hold the program) and checked again
+// on the open descriptor.
+#include "foundation/regularfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ios>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void SetReason(std::string* reason, std::string text) {
+    if (reason) *reason = std::move(text);
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a pipe";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    return "it is not a regular file";
+}
+
+// Opens path read-only (read-write when forWriting) as a regular file; -1 with the status and
+// reason set otherwise.
+int OpenRegular(const std::string& path, bool forWriting, FileOpenStatus& status, std::string* reason) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+        const int error = path.empty() ? ENOENT : errno;
+        status = error == ENOENT || error == ENOTDIR ? FileOpenStatus::Missing : FileOpenStatus::NoAccess;
+        SetReason(reason, status == FileOpenStatus::Missing ? "the file does not exist"
+                                                            : std::string("it cannot be read (") + std::strerror(error) + ")");
+        return -1;
+    }
+    // A device or pipe is never opened at all: opening some devices has effects of its own.
+    if (!S_ISREG(info.st_mode)) {
+        status = FileOpenStatus::NotRegularFile;
+        SetReason(reason, KindOf(info.st_mode));
+        return -1;
+    }
+    const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int error = errno;
+        status = error == ENOENT ? FileOpenStatus::Missing : FileOpenStatus::NoAccess;
+        SetReason(reason, status == FileOpenStatus::Missing
+                              ? "the file does not exist"
+                              : std::string(forWriting ? "it cannot be read and written (" : "it cannot be read (") +
+                                    std::strerror(error) + ")");
+        return -1;
+    }
+    // The name may have been replaced between the check and the open.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        status = FileOpenStatus::NotRegularFile;
+        SetReason(reason, KindOf(info.st_mode));
+        return -1;
+    }
+    status = FileOpenStatus::Opened;
+    return fd;
+}
+
+// read() that is not cut short by signals; -1 on an error.
+ssize_t ReadSome(int fd, char* into, std::size_t size) {
+    ssize_t got;
+    do {
+        got = ::read(fd, into, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+}  // namespace
+
+FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting, std::string* reason) {
+    FileOpenStatus status = FileOpenStatus::Missing;
+    const int fd = OpenRegular(path, forWriting, status, reason);
+    if (fd >= 0) ::close(fd);
+    return status;
+}
+
+FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string* reason) {
+    bytes.clear();
+    FileOpenStatus status = FileOpenStatus::Missing;
+    const int fd = OpenRegular(path, false, status, reason);
+    if (fd < 0) return status;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            SetReason(reason, std::string("it cannot be read (") + std::strerror(errno) + ")");
+            bytes.clear();
+            ::close(fd);
+            return FileOpenStatus::NoAccess;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return FileOpenStatus::Opened;
+}
+
+// The stream's buffer over an open descriptor, which it closes.
+class RegularFileStream::Buffer : public std::streambuf {
+public:
+    explicit Buffer(int fd) : fd_(fd) {}
+    ~Buffer() override { ::close(fd_); }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const ssize_t got = ReadSome(fd_, data_, sizeof data_);
+        // The stream turns the exception into badbit, as it does for a file stream's read error.
+        if (got < 0) throw std::ios_base::failure(std::string("read error: ") + std::strerror(errno));
+        if (got == 0) return traits_type::eof();
+        setg(data_, data_, data_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    int fd_;
+    char data_[65536];
+};
+
+RegularFileStream::RegularFileStream() : std::istream(nullptr) { setstate(std::ios::badbit); }
+
+RegularFileStream::RegularFileStream(const std::string& path) : RegularFileStream() { Open(path); }
+
+RegularFileStream::~RegularFileStream() { Close(); }
+
+bool RegularFileStream::Open(const std::string& path) {
+    Close();
+    reason_.clear();
+    const int fd = OpenRegular(path, false, status_, &reason_);
+    if (fd < 0) {
+        setstate(std::ios::failbit);
+        return false;
+    }
+    buffer_ = std::make_unique<Buffer>(fd);
+    rdbuf(buffer_.get());  // also clears the state
+    return true;
+}
+
+void RegularFileStream::Close() {
+    rdbuf(nullptr);  // sets badbit: a closed stream reads nothing
+    buffer_.reset();
+}
+
+bool RegularFileStream::IsOpen() const { return buffer_ != nullptr; }

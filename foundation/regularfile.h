@@ -1,0 +1,54 @@
+// Opening input files: only a regular file is opened for reading; a folder, pipe, socket or
+// device is refused without being read, and opening never waits on a pipe.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+// What an attempt to open a file for reading found.
+enum class FileOpenStatus {
+    Opened,          // a regular file, open for reading
+    Missing,         // nothing of that name (or an empty name)
+    NotRegularFile,  // a folder, pipe, socket or device
+    NoAccess,        // a regular file that may not be read (or written, when asked)
+};
+
+// Checks that path names a regular file that may be opened for reading, and for writing too when
+// forWriting is set; the file is opened (never blocking) and closed again, nothing is read or
+// changed. The reason for the user ("it is a folder", ...) goes to *reason when not Opened.
+FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting = false,
+                                std::string* reason = nullptr);
+
+// Reads the whole of a regular file into bytes (empty when it fails). Opened on success; a read
+// error answers NoAccess.
+FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes,
+                               std::string* reason = nullptr);
+
+// An input stream over a regular file: opens as CheckRegularFile checks, reads in binary (no
+// line-end translation). A read error sets badbit, as a file stream does.
+class RegularFileStream : public std::istream {
+public:
+    RegularFileStream();
+    explicit RegularFileStream(const std::string& path);
+    ~RegularFileStream() override;
+
+    RegularFileStream(const RegularFileStream&) = delete;
+    RegularFileStream& operator=(const RegularFileStream&) = delete;
+
+    // Opens path (closing what was open); false, with the stream failed, when it is not a
+    // readable regular file.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const;
+    FileOpenStatus Status() const { return status_; }
+    // Why the file did not open; empty when it did.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    class Buffer;
+    std::unique_ptr<Buffer> buffer_;
+    FileOpenStatus status_ = FileOpenStatus::Missing;
+    std::string reason_;
+};

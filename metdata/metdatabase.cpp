@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/lqrsini.h"
 #include "foundation/paths.h"
+#include "foundation/regularfile.h"
 #include "metdata/sqlitehandles.h"
 #include "metdata/textfield.h"
 
@@ -63,11 +64,92 @@ std::string sqliteUri(const std::string& file) {
     return uri + "?immutable=1";
 }
 
-bool hasSqliteHeader(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    char header[16] = {};
-    if (!in.read(header, sizeof header)) return false;
-    return std::equal(header, header + 16, "SQLite format 3");  // includes the closing NUL
+// The first bytes of the file: the SQLite header, whose bytes 18 and 19 (the write and read
+// versions) are 2 for a base in WAL mode.
+struct BaseHeader {
+    bool sqlite = false;
+    bool wal = false;
+};
+
+BaseHeader readHeader(const std::string& file) {
+    BaseHeader header;
+    RegularFileStream in(file);
+    char bytes[20] = {};
+    if (!in.read(bytes, sizeof bytes)) return header;
+    header.sqlite = std::equal(bytes, bytes + 16, "SQLite format 3");  // includes the closing NUL
+    header.wal = bytes[18] == 2 || bytes[19] == 2;
+    return header;
+}
+
+// Up to count bytes from the start of a file, and what opening it found.
+FileOpenStatus readStart(const std::string& file, std::size_t count, std::string& bytes) {
+    RegularFileStream in(file);
+    bytes.assign(count, '\0');
+    if (in) in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(in.IsOpen() ? static_cast<std::size_t>(in.gcount()) : 0);
+    return in.Status();
+}
+
+// Opened immutable, SQLite reads neither a write-ahead log nor a rollback journal beside the base.
+// Either holds changes that the base file alone lacks (committed ones in the log; in a journal the
+// old pages of a change that never finished), so such a base is refused with the way to settle it:
+// read as it is, it would give values that are not the base's. Empty when there is none.
+std::string unsettledChanges(const std::string& file, bool walMode) {
+    const std::string quoted = "\"" + file + "\"";
+    std::string bytes;
+    const FileOpenStatus log = walMode ? readStart(file + "-wal", 1, bytes) : FileOpenStatus::Missing;
+    if (log != FileOpenStatus::Missing && !(log == FileOpenStatus::Opened && bytes.empty())) {
+        return "the base is in WAL mode and its write-ahead log " + file +
+               "-wal holds changes not yet in the base; close every program that changes the base "
+               "and write them into it, for example with: sqlite3 " + quoted +
+               " \"PRAGMA wal_checkpoint(TRUNCATE);\"";
+    }
+    // A journal that starts with its magic number belongs to a change that has not finished.
+    static constexpr std::string_view kJournalMagic("\xD9\xD5\x05\xF9\x20\xA1\x63\xD7", 8);
+    const FileOpenStatus journal = readStart(file + "-journal", kJournalMagic.size(), bytes);
+    if (journal != FileOpenStatus::Missing && (journal != FileOpenStatus::Opened || bytes == kJournalMagic)) {
+        return "a change to the base did not finish and its rollback journal " + file +
+               "-journal is still there; close every program that changes the base and let SQLite "
+               "roll the change back, for example with: sqlite3 " + quoted + " \"PRAGMA quick_check;\"";
+    }
+    return std::string();
+}
+
+// The longest text or blob a value of the base may have, in bytes.
+constexpr int kMaxValueBytes = 10'000'000;
+// The progress handler is called every so many steps of SQLite's virtual machine.
+constexpr int kStepsPerCall = 1000;
+
+// The work allowed for reading a base, in calls of the progress handler, which stops the running
+// query once they are spent.
+struct Budget {
+    std::int64_t calls;
+    std::int64_t spent;
+    static int spend(void* self) {
+        Budget* budget = static_cast<Budget*>(self);
+        return ++budget->spent > budget->calls ? 1 : 0;
+    }
+};
+
+// Empty when the base has an ordinary table of that name; else why it cannot be read. A missing
+// table is left to the query that needs it. The kind is the one SQLite made of the schema, not the
+// type that the file's schema table claims.
+std::string notPlainTable(sqlite3* db, const char* table) {
+    Statement kind;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT type FROM pragma_table_list WHERE schema = 'main' AND name = ?1 "
+                           "COLLATE NOCASE",
+                           -1, &kind.stmt, nullptr) != SQLITE_OK) {
+        return std::string("cannot read the list of tables: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_bind_text(kind.stmt, 1, table, -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(kind.stmt);
+    if (rc == SQLITE_DONE) return std::string();
+    if (rc != SQLITE_ROW) return std::string("cannot read the list of tables: ") + sqlite3_errmsg(db);
+    const std::string type = columnText(kind.stmt, 0);
+    if (type == "table") return std::string();
+    return "\"" + std::string(table) + "\" is " + (type == "virtual" ? "a virtual table" : "a " + type) +
+           ", not a table";
 }
 
 constexpr const char* kLocationQuery =
@@ -90,12 +172,13 @@ bool MetDatabase::fail(const std::string& reason) {
     return false;
 }
 
-bool MetDatabase::load(const std::string& resolvedFile) {
-    std::error_code fsError;
-    if (!std::filesystem::is_regular_file(resolvedFile, fsError)) {
-        return fail("the file does not exist");
-    }
-    if (!hasSqliteHeader(resolvedFile)) return fail("the file is not a SQLite database");
+bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits& limits) {
+    std::string problem;
+    if (CheckRegularFile(resolvedFile, false, &problem) != FileOpenStatus::Opened) return fail(problem);
+    const BaseHeader header = readHeader(resolvedFile);
+    if (!header.sqlite) return fail("the file is not a SQLite database");
+    problem = unsettledChanges(resolvedFile, header.wal);
+    if (!problem.empty()) return fail(problem);
 
     Connection connection;
     if (sqlite3_open_v2(sqliteUri(resolvedFile).c_str(), &connection.db,
@@ -103,9 +186,30 @@ bool MetDatabase::load(const std::string& resolvedFile) {
         return fail(std::string("cannot open the database: ") + sqlite3_errmsg(connection.db));
     }
     sqlite3* db = connection.db;
+    // A hostile base cannot hold the program: no value grows past a bound, and every query stops
+    // once the work of the whole reading passes its budget.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    Budget budget{limits.maxSteps / kStepsPerCall + 1, 0};
+    sqlite3_progress_handler(db, kStepsPerCall, &Budget::spend, &budget);
     const auto sqliteError = [&](const char* what) {
+        if (budget.spent > budget.calls) {
+            return fail("reading the base was stopped after " + std::to_string(limits.maxSteps) +
+                        " steps of work; a query of it does not end in time");
+        }
         return fail(std::string(what) + ": " + sqlite3_errmsg(db));
     };
+    std::int64_t rows = 0;
+    const auto tooManyRows = [&] {
+        return ++rows > limits.maxRows;
+    };
+    const auto tooManyRowsError = [&] {
+        return fail("the base holds more than " + std::to_string(limits.maxRows) + " rows");
+    };
+    // The two tables are read as stored: a view or virtual table could compute without end.
+    for (const char* table : {"locations", "monthly"}) {
+        problem = notPlainTable(db, table);
+        if (!problem.empty()) return fail(problem);
+    }
 
     // Locations.
     Statement locations;
@@ -119,6 +223,7 @@ bool MetDatabase::load(const std::string& resolvedFile) {
     std::unordered_map<std::int32_t, std::size_t> byKey;
     int rc;
     while ((rc = sqlite3_step(locations.stmt)) == SQLITE_ROW) {
+        if (tooManyRows()) return tooManyRowsError();
         sqlite3_stmt* s = locations.stmt;
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("a location without a key");
         const sqlite3_int64 key = sqlite3_column_int64(s, 0);
@@ -176,6 +281,7 @@ bool MetDatabase::load(const std::string& resolvedFile) {
     std::vector<std::uint16_t> monthsSeen(records.size(), 0);
     std::vector<int> monthsWith3pm(records.size(), 0);
     while ((rc = sqlite3_step(monthly.stmt)) == SQLITE_ROW) {
+        if (tooManyRows()) return tooManyRowsError();
         sqlite3_stmt* s = monthly.stmt;
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("monthly values without a key");
         const sqlite3_int64 key = sqlite3_column_int64(s, 0);
@@ -236,9 +342,13 @@ bool MetDatabase::load(const std::string& resolvedFile) {
     Statement info;
     if (sqlite3_prepare_v2(db, "SELECT name, value FROM info", -1, &info.stmt, nullptr) ==
         SQLITE_OK) {
-        while (sqlite3_step(info.stmt) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
+            if (tooManyRows()) return tooManyRowsError();
             info_.emplace_back(columnText(info.stmt, 0), columnText(info.stmt, 1));
         }
+        if (rc != SQLITE_DONE) return sqliteError("cannot read the information table");
+    } else if (budget.spent > budget.calls) {
+        return sqliteError("cannot read the information table");
     }
 
     // Directory order: names ignoring case, then keys.
@@ -260,7 +370,7 @@ bool MetDatabase::load(const std::string& resolvedFile) {
     return true;
 }
 
-std::shared_ptr<MetDatabase> MetDatabase::open(const std::string& file) {
+std::shared_ptr<MetDatabase> MetDatabase::open(const std::string& file, const MetDatabaseLimits& limits) {
     std::shared_ptr<MetDatabase> base(new MetDatabase());
     base->fileName_ = file;
     try {
@@ -269,7 +379,7 @@ std::shared_ptr<MetDatabase> MetDatabase::open(const std::string& file) {
         if (found.empty()) {
             base->fail("the file does not exist");
         } else {
-            base->load(found);
+            base->load(found, limits);
         }
     } catch (const std::exception& e) {
         base->fail(std::string("cannot read the base: ") + e.what());

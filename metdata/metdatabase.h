@@ -33,11 +33,19 @@ private:
     std::unordered_map<std::int32_t, int> positions_;
 };
 
+// Bounds on the reading of a base: the rows read from all its tables together, and the steps of
+// SQLite's work (about 13 per row of a sound base). A base that needs more is not valid.
+struct MetDatabaseLimits {
+    std::int64_t maxRows = 10'000'000;
+    std::int64_t maxSteps = 500'000'000;
+};
+
 class MetDatabase {
 public:
     // Opens a base file. Never fails with an exception: a file that is missing or is not a
     // met-data base gives a base that is empty and not valid, with the reason in getError().
-    static std::shared_ptr<MetDatabase> open(const std::string& file);
+    static std::shared_ptr<MetDatabase> open(const std::string& file,
+                                             const MetDatabaseLimits& limits = MetDatabaseLimits());
 
     // True when the base holds no locations (so also when it could not be read).
     bool isEmpty() const { return records_.empty(); }
@@ -60,7 +68,7 @@ public:
 
 private:
     MetDatabase() = default;
-    bool load(const std::string& resolvedFile);
+    bool load(const std::string& resolvedFile, const MetDatabaseLimits& limits);
     bool fail(const std::string& reason);
 
     std::string fileName_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "fixturebase.h"
+#include "tests/support/testfiles.h"
 #include "metdata/locationselection.h"
 
 namespace {
@@ -143,6 +145,141 @@ TEST(MetDatabaseOpen, ReadingLeavesTheFileAndItsFolderAsTheyWere) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++files;
     EXPECT_EQ(files, 1);  // no journal, lock or temporary file left beside it
+}
+
+// A base whose changes are still in its write-ahead log: the log is copied away while the writer
+// that made it is still open (closing it would write the changes into the base).
+std::string baseWithPendingLog(const TempFolder& f) {
+    const std::string file = fixture::writeStandardBase(f, "writer.bmt");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "UPDATE locations SET latitude=-1 WHERE key=101;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(file, f.file("base.bmt"));
+    std::filesystem::copy_file(file + "-wal", f.file("base.bmt-wal"));
+    sqlite3_close(db);
+    std::filesystem::remove(file);
+    return f.file("base.bmt");
+}
+
+// A base left in WAL mode after every change was written into it.
+std::string settledWalBase(const TempFolder& f) {
+    const std::string file = fixture::writeStandardBase(f);
+    EXPECT_TRUE(fixture::execSql(file, "PRAGMA journal_mode=WAL; UPDATE locations SET latitude=-1 WHERE key=101;"));
+    return file;
+}
+
+std::string withBeside(const TempFolder& f, const std::string& suffix, const std::string& bytes) {
+    const std::string file = fixture::writeStandardBase(f);
+    fixture::writeBytes(file + suffix, bytes);
+    return file;
+}
+
+const std::string kJournalStart("\xD9\xD5\x05\xF9\x20\xA1\x63\xD7\0\0\0\0", 12);
+
+struct RefusedCase {
+    const char* description;
+    std::function<std::string(const TempFolder&)> make;  // returns the file to open
+    MetDatabaseLimits limits;
+    const char* reason;  // a part of getError(); "" for a valid base
+};
+
+const RefusedCase kRefusedCases[] = {
+    {.description = "locations as a view",
+     .make = [](const TempFolder& f) {
+         return spoiled(f, "ALTER TABLE locations RENAME TO stations; CREATE VIEW locations AS SELECT * FROM stations");
+     },
+     .limits = {},
+     .reason = "\"locations\" is a view, not a table"},
+    {.description = "monthly values as a view of a query that never ends",
+     .make = [](const TempFolder& f) {
+         return spoiled(f, "ALTER TABLE monthly RENAME TO m; CREATE VIEW monthly AS WITH RECURSIVE r(n) AS "
+                           "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT m.* FROM m, r");
+     },
+     .limits = {},
+     .reason = "\"monthly\" is a view, not a table"},
+    {.description = "locations as a virtual table",
+     .make = [](const TempFolder& f) {
+         return spoiled(f, "ALTER TABLE locations RENAME TO stations; "
+                           "CREATE VIRTUAL TABLE locations USING rtree(key, latitude, longitude)");
+     },
+     .limits = {},
+     .reason = "\"locations\" is a virtual table, not a table"},
+    {.description = "an information view that never ends is stopped",
+     .make = [](const TempFolder& f) {
+         return spoiled(f, "DROP TABLE info; CREATE VIEW info AS WITH RECURSIVE r(n) AS "
+                           "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT 'a' AS name, 'b' AS value FROM r WHERE n < 0");
+     },
+     .limits = {.maxSteps = 2'000'000},
+     .reason = "stopped after 2000000 steps"},
+    {.description = "more rows than the bound",
+     .make = [](const TempFolder& f) { return fixture::writeStandardBase(f); },
+     .limits = {.maxRows = 100},
+     .reason = "more than 100 rows"},
+    {.description = "as many rows as the bound",
+     .make = [](const TempFolder& f) { return fixture::writeStandardBase(f); },
+     .limits = {.maxRows = 12 + 12 * 12 + 1},
+     .reason = ""},
+    {.description = "changes still in the write-ahead log", .make = baseWithPendingLog,
+     .limits = {},
+     .reason = "PRAGMA wal_checkpoint(TRUNCATE);"},
+    {.description = "WAL mode with every change in the base", .make = settledWalBase, .limits = {}, .reason = ""},
+    {.description = "WAL mode with an empty log", .make = [](const TempFolder& f) {
+         const std::string file = settledWalBase(f);
+         fixture::writeBytes(file + "-wal", "");
+         return file;
+     },
+     .limits = {},
+     .reason = ""},
+    {.description = "a rollback journal of an unfinished change",
+     .make = [](const TempFolder& f) { return withBeside(f, "-journal", kJournalStart + std::string(500, '\0')); },
+     .limits = {},
+     .reason = "rollback journal"},
+    {.description = "a journal of a finished change (zeroed header)",
+     .make = [](const TempFolder& f) { return withBeside(f, "-journal", std::string(512, '\0')); },
+     .limits = {},
+     .reason = ""},
+    {.description = "a folder", .make = [](const TempFolder& f) { return f.path().string(); },
+     .limits = {},
+     .reason = "it is a folder"},
+    {.description = "a pipe",
+     .make = [](const TempFolder& f) {
+         EXPECT_TRUE(testfiles::MakePipe(f.file("pipe.bmt")));
+         return f.file("pipe.bmt");
+     },
+     .limits = {},
+     .reason = "it is a pipe"},
+    {.description = "a device", .make = [](const TempFolder&) { return std::string("/dev/zero"); },
+     .limits = {},
+     .reason = "it is a device"},
+};
+
+// The names of the files in a folder with their bytes, in name order.
+std::vector<std::pair<std::string, std::string>> folderContent(const TempFolder& folder) {
+    std::vector<std::pair<std::string, std::string>> content;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        content.emplace_back(entry.path().string(), entry.is_regular_file() ? fixture::readBytes(entry.path()) : "");
+    }
+    std::sort(content.begin(), content.end());
+    return content;
+}
+
+TEST(MetDatabaseOpen, HostileBasesAreRefusedWithTheirReasonAndNothingIsWrittenBeside) {
+    for (const RefusedCase& c : kRefusedCases) {
+        SCOPED_TRACE(c.description);
+        TempFolder folder;
+        const std::string file = c.make(folder);
+        const auto before = folderContent(folder);
+        const std::shared_ptr<MetDatabase> base = MetDatabase::open(file, c.limits);
+        const bool valid = c.reason[0] == '\0';
+        EXPECT_EQ(base->isValid(), valid) << base->getError();
+        EXPECT_EQ(base->isEmpty(), !valid);
+        EXPECT_NE(base->getError().find(c.reason), std::string::npos) << base->getError();
+        EXPECT_EQ(folderContent(folder), before);  // no -wal, -shm or -journal made, nothing changed
+    }
 }
 
 TEST(MetDatabaseOpen, StoredNamesWithBackslashesAndOtherCaseAreFound) {

@@ -277,7 +277,11 @@ class RealInstance : public InstanceService {
  public:
   bool AnotherInstanceRunning() override {
     if (!lock_) {
-      QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+      // The lock lives in the user's own runtime folder (XDG_RUNTIME_DIR, else Qt's per-user
+      // fallback, made with mode 0700 and refused when another user owns it), so that another
+      // user's program or file can never block this user. Without such a folder there is no check.
+      const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+      if (dir.isEmpty()) return false;
       lock_ = std::make_unique<QLockFile>(dir + "/veldrix.lock");
       lock_->setStaleLockTime(0);
       held_ = lock_->tryLock(0);

@@ -1,6 +1,9 @@
 // Windows that paint themselves through the device context, printouts on the scripted
-// printer, and the scripted file dialogs and program starts.
+// printer, the scripted file dialogs and program starts, and the real instance lock.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -134,6 +137,38 @@ TEST(RealProcessStart, NeverGoesThroughAShell) {
   // A name with shell syntax is a file name like any other: nothing runs.
   EXPECT_EQ(GetServices().process->Start("true; touch /tmp/veldrix-shell-test", {}), START_FILE_NOT_FOUND);
   test::ScriptedServices::Instance().Install();
+}
+
+// The instance lock is per user: it lives in the user's runtime folder, so an instance of
+// another user (another runtime folder) never counts as running.
+TEST(RealInstanceLock, IsHeldInTheUsersRuntimeFolder) {
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string previous = old ? old : "";
+  std::string first = (std::filesystem::temp_directory_path() / "veldrix-runtime-XXXXXX").string();
+  std::string second = first;
+  ASSERT_NE(::mkdtemp(first.data()), nullptr);
+  ASSERT_NE(::mkdtemp(second.data()), nullptr);
+
+  ::setenv("XDG_RUNTIME_DIR", first.c_str(), 1);
+  InstallRealServices();
+  const std::shared_ptr<InstanceService> running = GetServices().instance;
+  EXPECT_FALSE(running->AnotherInstanceRunning());
+  EXPECT_TRUE(std::filesystem::exists(first + "/veldrix.lock"));
+  InstallRealServices();
+  EXPECT_TRUE(GetServices().instance->AnotherInstanceRunning());  // the same user again
+
+  ::setenv("XDG_RUNTIME_DIR", second.c_str(), 1);  // another user
+  InstallRealServices();
+  EXPECT_FALSE(GetServices().instance->AnotherInstanceRunning());
+
+  test::ScriptedServices::Instance().Install();
+  if (previous.empty()) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  } else {
+    ::setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+  }
+  std::filesystem::remove_all(first);
+  std::filesystem::remove_all(second);
 }
 
 }  // namespace

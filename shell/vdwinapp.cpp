@@ -11,6 +11,7 @@
 #include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
 #include "foundation/paths.h"
+#include "foundation/regularfile.h"
 #include "metdata/metdatabase.h"
 #include "platform/mdi.h"
 #include "platform/printing.h"
@@ -43,6 +44,32 @@ TVDwinApp* theApp = nullptr;
 bool Usable(MetDatabase* base)
 {
     return base && !base->isEmpty() && base->isValid();
+}
+
+// A reason added below the text of a box.
+std::string WithReason(const std::string& text, const std::string& reason)
+{
+    if (reason.empty())
+        return text;
+    return text + "\n\nReason: " + reason + (reason.back() == '.' ? "" : ".");
+}
+
+// Why the library could not use a base.
+std::string BaseProblem(const MetDatabase* base)
+{
+    if (!base || base->getError().empty())
+        return "the base holds no locations";
+    return base->getError();
+}
+
+// Why a species store was not loaded, when its file exists but may not be read and written; empty
+// otherwise (missing, or read but without species).
+std::string SpeciesFileProblem(const SpeciesStore& store)
+{
+    const FileOpenStatus status = store.GetFileStatus();
+    if (status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess)
+        return store.GetFileProblem();
+    return std::string();
 }
 
 // The full name of a chosen file.
@@ -113,6 +140,19 @@ TVDwinApp::~TVDwinApp()
         // Species store, scenario set, options (which write vdwin.ini back), then the printer.
         delete SetSpeciesStore(nullptr);
         delete SetScenarioSet(nullptr);
+        // The options are written here rather than silently by their destructor, so that the
+        // user learns before the program ends that the settings of this run were not kept.
+        TGlobalOptions* options = GetOptions();
+        if (options && !options->IniFile.empty()) {
+            std::string error;
+            if (!options->Write(&error))
+                ShowMessageBox(nullptr,
+                               WithReason("The settings could not be saved in the configuration file "
+                                          "(VDWIN.INI); the changes made in this session are lost.",
+                                          error),
+                               vdwin::kProductName, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+            options->SetWriteOnDestroy(false);
+        }
         delete SetOptions(nullptr);
         delete Printer;
     }
@@ -166,7 +206,7 @@ void TVDwinApp::InitInstance()
     // 2. Splash window.
     ShowSplash();
     // 3. The configuration file in the working directory.
-    if (!std::ifstream("vdwin.ini")) {
+    if (CheckRegularFile("vdwin.ini") != FileOpenStatus::Opened) {
         CloseSplash();
         if (ShowMessageBox(nullptr, vdwin::kIniMissingQuestion, vdwin::kProductName, kQuestion) !=
             IDYES)
@@ -244,8 +284,9 @@ void TVDwinApp::FindMetDataFile(bool startUp)
     TGlobalOptions* options = GetOptions();
     std::string question;
     if (startUp)
-        question = "Met. Data File at " + options->CommonDirectory + " is empty or invalid.\n" +
-                   "Do you want to try and find the file yourself?";
+        question = WithReason("Met. Data File at " + options->CommonDirectory + " is empty or invalid.\n" +
+                                  "Do you want to try and find the file yourself?",
+                              BaseProblem(getMetDatabase()));
     // A chosen file is opened and checked on its own; only a usable one replaces the base in
     // use, so giving up from the menu keeps that base as it was.
     std::string chosen;
@@ -265,7 +306,8 @@ void TVDwinApp::FindMetDataFile(bool startUp)
         candidate = MetDatabase::open(chosen);
         if (Usable(candidate.get()))
             break;
-        question = "Invalid or empty Met. Data file.  Do you want to try again?";
+        question = WithReason("Invalid or empty Met. Data file.  Do you want to try again?",
+                              BaseProblem(candidate.get()));
     }
     setMetDatabase(candidate);
 
@@ -351,19 +393,28 @@ void TVDwinApp::LoadSpeciesFile()
     delete SetSpeciesStore(new WinSpeciesStore(options->Specfile));
     if (GetSpeciesStore()->Loaded())
         return;
+    // A file that is there but may not be read and written is not called missing.
+    const std::string problem = SpeciesFileProblem(*GetSpeciesStore());
     std::string firstQuestion = "Species file not found at location specified in configuration file.\n"
                                 "Do you want to try and find the file yourself?";
     if (GetSpeciesStore()->NotSpeciesFile())
         firstQuestion = OtherKindNote(options->Specfile, "species") +
                         "Do you want to try and find the file yourself?";
+    else if (!problem.empty())
+        firstQuestion = WithReason("Species file at location specified in configuration file cannot be "
+                                   "read or written.\nDo you want to try and find the file yourself?",
+                                   problem);
     delete SetSpeciesStore(nullptr);
     options->Specfile = SearchUntilLoaded(
         firstQuestion, "Invalid Species file.  Do you want to try again?", "Open Species File",
         "Species Parameter File (*.par)|*.par|", options->Specfile,
         [](const std::string& file, std::string& note) {
             delete SetSpeciesStore(new WinSpeciesStore(file));
+            const std::string problem = SpeciesFileProblem(*GetSpeciesStore());
             if (GetSpeciesStore()->NotSpeciesFile())
                 note = OtherKindNote(file, "species");
+            else if (!problem.empty())
+                note = "The file cannot be read or written: " + problem + ".\n";
             return GetSpeciesStore()->Loaded();
         });
 }

@@ -29,6 +29,7 @@
 #include "shell/owlmain.h"
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
+#include "tests/support/testfiles.h"
 #include "windowtest.h"
 
 namespace fs = std::filesystem;
@@ -407,6 +408,84 @@ TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)
         delete SetScenarioSet(nullptr);
         setMetDatabase("metdata.bmt");
     }
+}
+
+// The boxes about an unusable base give the reason the library found.
+TEST_F(StartUp, UnusableBaseQuestionsGiveTheLibrarysReason)
+{
+    WriteText(folder / "metdata.bmt", "this is text");
+    fs::create_directory(folder / "folder.bmt");
+    setMetDatabase("metdata.bmt");
+    services.messageBoxes->Expect(fw::IDYES, "is empty or invalid.\nDo you want to try and find the file yourself?"
+                                             "\n\nReason: the file is not a SQLite database.");
+    services.fileDialogs->Expect((folder / "folder.bmt").string());
+    services.messageBoxes->Expect(fw::IDNO, "Invalid or empty Met. Data file.  Do you want to try again?"
+                                            "\n\nReason: it is a folder.");
+    EXPECT_EQ(Start(), 1);
+}
+
+// A species file that is there but cannot be read and written is not called missing; the finder
+// still asks for another. Neither a pipe nor the start-up's configuration test waits on a pipe.
+TEST_F(StartUp, SpeciesFilesThatCannotBeReadOrWrittenAreNotCalledMissing)
+{
+    struct Case {
+        const char* kind;
+        void (*make)(const fs::path&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "\n\nReason: it is a folder."},
+        {"pipe", [](const fs::path& p) { ASSERT_TRUE(testfiles::MakePipe(p.string())); }, "\n\nReason: it is a pipe."},
+    };
+    for (const Case& c : cases) {
+        const fs::path species = folder / "param" / "species.par";
+        fs::rename(species, folder / "found.par");
+        c.make(species);
+        fs::create_directory(folder / "chosen.par");
+        services.messageBoxes->Expect(fw::IDYES, std::string("Species file at location specified in configuration "
+                                                             "file cannot be read or written.\nDo you want to try "
+                                                             "and find the file yourself?") + c.reason);
+        services.fileDialogs->Expect((folder / "chosen.par").string());
+        services.messageBoxes->Expect(fw::IDYES, "The file cannot be read or written: it is a folder.\n"
+                                                 "Invalid Species file.  Do you want to try again?");
+        services.fileDialogs->Expect((folder / "found.par").string());
+        ASSERT_EQ(Start(), -1) << c.kind;
+        EXPECT_EQ(GetOptions()->Specfile, (folder / "found.par").string()) << c.kind;
+        for (const auto& shown : services.messageBoxes->Shown())
+            EXPECT_EQ(shown.text.find("not found"), std::string::npos) << shown.text;
+        app.reset();
+        fs::remove_all(species);
+        fs::remove_all(folder / "chosen.par");
+        fs::rename(folder / "found.par", species);
+        WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
+        services.Reset();
+        setMetDatabase("metdata.bmt");
+    }
+}
+
+TEST_F(StartUp, AConfigurationFileThatIsAPipeIsTakenAsMissing)
+{
+    fs::remove(folder / "vdwin.ini");
+    ASSERT_TRUE(testfiles::MakePipe((folder / "vdwin.ini").string()));
+    services.messageBoxes->Expect(fw::IDNO, "VDWIN.INI");
+    EXPECT_EQ(Start(), 0);
+}
+
+// A configuration that cannot be written at the end is told before the program ends.
+TEST_F(StartUp, AFailedWriteOfTheConfigurationAtTheEndIsTold)
+{
+    ASSERT_EQ(Start(), -1);
+    GetOptions()->OmitZeros = true;
+    const std::string before = ReadAll(folder / "vdwin.ini");
+    services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file "
+                                            "(VDWIN.INI); the changes made in this session are lost.\n\nReason: ");
+    {
+        testfiles::FileSizeLimit full(16);
+        app.reset();
+    }
+    ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, "VELDRIX");
+    EXPECT_EQ(ReadAll(folder / "vdwin.ini"), before);
 }
 
 TEST_F(StartUp, ShutdownWritesTheConfigurationBackKeepingOtherSections)

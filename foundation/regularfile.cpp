@@ -3,13 +3,13 @@
 // on the open descriptor.
 #include "foundation/regularfile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <ios>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ios>
 
 namespace {
 
@@ -32,8 +32,9 @@ int OpenRegular(const std::string& path, bool forWriting, FileOpenStatus& status
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
         const int error = path.empty() ? ENOENT : errno;
         status = error == ENOENT || error == ENOTDIR ? FileOpenStatus::Missing : FileOpenStatus::NoAccess;
-        SetReason(reason, status == FileOpenStatus::Missing ? "the file does not exist"
-                                                            : std::string("it cannot be read (") + std::strerror(error) + ")");
+        SetReason(reason, status == FileOpenStatus::Missing
+                              ? "the file does not exist"
+                              : std::string("it cannot be read (") + std::strerror(error) + ")");
         return -1;
     }
     // A device or pipe is never opened at all: opening some devices has effects of its own.

@@ -18,13 +18,11 @@ enum class FileOpenStatus {
 // Checks that path names a regular file that may be opened for reading, and for writing too when
 // forWriting is set; the file is opened (never blocking) and closed again, nothing is read or
 // changed. The reason for the user ("it is a folder", ...) goes to *reason when not Opened.
-FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting = false,
-                                std::string* reason = nullptr);
+FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting = false, std::string* reason = nullptr);
 
 // Reads the whole of a regular file into bytes (empty when it fails). Opened on success; a read
 // error answers NoAccess.
-FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes,
-                               std::string* reason = nullptr);
+FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
 
 // An input stream over a regular file: opens as CheckRegularFile checks, reads in binary (no
 // line-end translation). A read error sets badbit, as a file stream does.

@@ -101,8 +101,8 @@ std::string unsettledChanges(const std::string& file, bool walMode) {
     if (log != FileOpenStatus::Missing && !(log == FileOpenStatus::Opened && bytes.empty())) {
         return "the base is in WAL mode and its write-ahead log " + file +
                "-wal holds changes not yet in the base; close every program that changes the base "
-               "and write them into it, for example with: sqlite3 " + quoted +
-               " \"PRAGMA wal_checkpoint(TRUNCATE);\"";
+               "and write them into it, for example with: sqlite3 " +
+               quoted + " \"PRAGMA wal_checkpoint(TRUNCATE);\"";
     }
     // A journal that starts with its magic number belongs to a change that has not finished.
     static constexpr std::string_view kJournalMagic("\xD9\xD5\x05\xF9\x20\xA1\x63\xD7", 8);
@@ -110,7 +110,8 @@ std::string unsettledChanges(const std::string& file, bool walMode) {
     if (journal != FileOpenStatus::Missing && (journal != FileOpenStatus::Opened || bytes == kJournalMagic)) {
         return "a change to the base did not finish and its rollback journal " + file +
                "-journal is still there; close every program that changes the base and let SQLite "
-               "roll the change back, for example with: sqlite3 " + quoted + " \"PRAGMA quick_check;\"";
+               "roll the change back, for example with: sqlite3 " +
+               quoted + " \"PRAGMA quick_check;\"";
     }
     return std::string();
 }
@@ -199,9 +200,7 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         return fail(std::string(what) + ": " + sqlite3_errmsg(db));
     };
     std::int64_t rows = 0;
-    const auto tooManyRows = [&] {
-        return ++rows > limits.maxRows;
-    };
+    const auto tooManyRows = [&] { return ++rows > limits.maxRows; };
     const auto tooManyRowsError = [&] {
         return fail("the base holds more than " + std::to_string(limits.maxRows) + " rows");
     };

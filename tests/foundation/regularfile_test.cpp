@@ -2,17 +2,15 @@
 // forbidden files are refused with their reason, and no open waits on a pipe; the INI reader too.
 #include "foundation/regularfile.h"
 
-#include "foundation/lqrsini.h"
-
-#include "tests/support/testfiles.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "foundation/lqrsini.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -34,9 +32,14 @@ std::string Made(const TempDir& dir, const std::string& name, const std::string&
 const OpenCase kCases[] = {
     {.description = "regular file with CR LF and a NUL",
      .make = [](const TempDir& d) { return Made(d, "a.par", std::string("x\r\n\0y", 5)); },
-     .status = FileOpenStatus::Opened, .reason = "", .bytes = std::string("x\r\n\0y", 5)},
-    {.description = "empty regular file", .make = [](const TempDir& d) { return Made(d, "e.par", ""); },
-     .status = FileOpenStatus::Opened, .reason = "", .bytes = ""},
+     .status = FileOpenStatus::Opened,
+     .reason = "",
+     .bytes = std::string("x\r\n\0y", 5)},
+    {.description = "empty regular file",
+     .make = [](const TempDir& d) { return Made(d, "e.par", ""); },
+     .status = FileOpenStatus::Opened,
+     .reason = "",
+     .bytes = ""},
     {.description = "link to a regular file",
      .make =
          [](const TempDir& d) {
@@ -44,22 +47,38 @@ const OpenCase kCases[] = {
              ::symlink((d / "target.par").c_str(), (d / "link.par").c_str());
              return d / "link.par";
          },
-     .status = FileOpenStatus::Opened, .reason = "", .bytes = "linked"},
-    {.description = "missing file", .make = [](const TempDir& d) { return d / "none.par"; },
-     .status = FileOpenStatus::Missing, .reason = "does not exist", .bytes = ""},
-    {.description = "empty name", .make = [](const TempDir&) { return std::string(); },
-     .status = FileOpenStatus::Missing, .reason = "does not exist", .bytes = ""},
-    {.description = "a file taken as a folder", .make = [](const TempDir& d) { return Made(d, "f", "x") + "/x.par"; },
-     .status = FileOpenStatus::Missing, .reason = "does not exist", .bytes = ""},
-    {.description = "folder", .make = [](const TempDir& d) { return d.path(); },
-     .status = FileOpenStatus::NotRegularFile, .reason = "folder", .bytes = ""},
+     .status = FileOpenStatus::Opened,
+     .reason = "",
+     .bytes = "linked"},
+    {.description = "missing file",
+     .make = [](const TempDir& d) { return d / "none.par"; },
+     .status = FileOpenStatus::Missing,
+     .reason = "does not exist",
+     .bytes = ""},
+    {.description = "empty name",
+     .make = [](const TempDir&) { return std::string(); },
+     .status = FileOpenStatus::Missing,
+     .reason = "does not exist",
+     .bytes = ""},
+    {.description = "a file taken as a folder",
+     .make = [](const TempDir& d) { return Made(d, "f", "x") + "/x.par"; },
+     .status = FileOpenStatus::Missing,
+     .reason = "does not exist",
+     .bytes = ""},
+    {.description = "folder",
+     .make = [](const TempDir& d) { return d.path(); },
+     .status = FileOpenStatus::NotRegularFile,
+     .reason = "folder",
+     .bytes = ""},
     {.description = "pipe",
      .make =
          [](const TempDir& d) {
              EXPECT_TRUE(testfiles::MakePipe(d / "pipe.par"));
              return d / "pipe.par";
          },
-     .status = FileOpenStatus::NotRegularFile, .reason = "pipe", .bytes = ""},
+     .status = FileOpenStatus::NotRegularFile,
+     .reason = "pipe",
+     .bytes = ""},
     {.description = "link to a pipe",
      .make =
          [](const TempDir& d) {
@@ -67,9 +86,14 @@ const OpenCase kCases[] = {
              ::symlink((d / "pipe").c_str(), (d / "pipe.par").c_str());
              return d / "pipe.par";
          },
-     .status = FileOpenStatus::NotRegularFile, .reason = "pipe", .bytes = ""},
-    {.description = "device", .make = [](const TempDir&) { return std::string("/dev/zero"); },
-     .status = FileOpenStatus::NotRegularFile, .reason = "device", .bytes = ""},
+     .status = FileOpenStatus::NotRegularFile,
+     .reason = "pipe",
+     .bytes = ""},
+    {.description = "device",
+     .make = [](const TempDir&) { return std::string("/dev/zero"); },
+     .status = FileOpenStatus::NotRegularFile,
+     .reason = "device",
+     .bytes = ""},
 };
 
 TEST(RegularFile, OnlyRegularFilesAreOpenedAndRead) {

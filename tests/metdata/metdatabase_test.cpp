@@ -12,8 +12,8 @@
 #include <iterator>
 
 #include "fixturebase.h"
-#include "tests/support/testfiles.h"
 #include "metdata/locationselection.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -189,30 +189,39 @@ struct RefusedCase {
 
 const RefusedCase kRefusedCases[] = {
     {.description = "locations as a view",
-     .make = [](const TempFolder& f) {
-         return spoiled(f, "ALTER TABLE locations RENAME TO stations; CREATE VIEW locations AS SELECT * FROM stations");
-     },
+     .make =
+         [](const TempFolder& f) {
+             return spoiled(
+                 f, "ALTER TABLE locations RENAME TO stations; CREATE VIEW locations AS SELECT * FROM stations");
+         },
      .limits = {},
      .reason = "\"locations\" is a view, not a table"},
     {.description = "monthly values as a view of a query that never ends",
-     .make = [](const TempFolder& f) {
-         return spoiled(f, "ALTER TABLE monthly RENAME TO m; CREATE VIEW monthly AS WITH RECURSIVE r(n) AS "
-                           "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT m.* FROM m, r");
-     },
+     .make =
+         [](const TempFolder& f) {
+             return spoiled(f,
+                            "ALTER TABLE monthly RENAME TO m; CREATE VIEW monthly AS WITH RECURSIVE r(n) AS "
+                            "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT m.* FROM m, r");
+         },
      .limits = {},
      .reason = "\"monthly\" is a view, not a table"},
     {.description = "locations as a virtual table",
-     .make = [](const TempFolder& f) {
-         return spoiled(f, "ALTER TABLE locations RENAME TO stations; "
-                           "CREATE VIRTUAL TABLE locations USING rtree(key, latitude, longitude)");
-     },
+     .make =
+         [](const TempFolder& f) {
+             return spoiled(f,
+                            "ALTER TABLE locations RENAME TO stations; "
+                            "CREATE VIRTUAL TABLE locations USING rtree(key, latitude, longitude)");
+         },
      .limits = {},
      .reason = "\"locations\" is a virtual table, not a table"},
     {.description = "an information view that never ends is stopped",
-     .make = [](const TempFolder& f) {
-         return spoiled(f, "DROP TABLE info; CREATE VIEW info AS WITH RECURSIVE r(n) AS "
-                           "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT 'a' AS name, 'b' AS value FROM r WHERE n < 0");
-     },
+     .make =
+         [](const TempFolder& f) {
+             return spoiled(
+                 f,
+                 "DROP TABLE info; CREATE VIEW info AS WITH RECURSIVE r(n) AS "
+                 "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT 'a' AS name, 'b' AS value FROM r WHERE n < 0");
+         },
      .limits = {.maxSteps = 2'000'000},
      .reason = "stopped after 2000000 steps"},
     {.description = "more rows than the bound",
@@ -223,15 +232,18 @@ const RefusedCase kRefusedCases[] = {
      .make = [](const TempFolder& f) { return fixture::writeStandardBase(f); },
      .limits = {.maxRows = 12 + 12 * 12 + 1},
      .reason = ""},
-    {.description = "changes still in the write-ahead log", .make = baseWithPendingLog,
+    {.description = "changes still in the write-ahead log",
+     .make = baseWithPendingLog,
      .limits = {},
      .reason = "PRAGMA wal_checkpoint(TRUNCATE);"},
     {.description = "WAL mode with every change in the base", .make = settledWalBase, .limits = {}, .reason = ""},
-    {.description = "WAL mode with an empty log", .make = [](const TempFolder& f) {
-         const std::string file = settledWalBase(f);
-         fixture::writeBytes(file + "-wal", "");
-         return file;
-     },
+    {.description = "WAL mode with an empty log",
+     .make =
+         [](const TempFolder& f) {
+             const std::string file = settledWalBase(f);
+             fixture::writeBytes(file + "-wal", "");
+             return file;
+         },
      .limits = {},
      .reason = ""},
     {.description = "a rollback journal of an unfinished change",
@@ -242,17 +254,20 @@ const RefusedCase kRefusedCases[] = {
      .make = [](const TempFolder& f) { return withBeside(f, "-journal", std::string(512, '\0')); },
      .limits = {},
      .reason = ""},
-    {.description = "a folder", .make = [](const TempFolder& f) { return f.path().string(); },
+    {.description = "a folder",
+     .make = [](const TempFolder& f) { return f.path().string(); },
      .limits = {},
      .reason = "it is a folder"},
     {.description = "a pipe",
-     .make = [](const TempFolder& f) {
-         EXPECT_TRUE(testfiles::MakePipe(f.file("pipe.bmt")));
-         return f.file("pipe.bmt");
-     },
+     .make =
+         [](const TempFolder& f) {
+             EXPECT_TRUE(testfiles::MakePipe(f.file("pipe.bmt")));
+             return f.file("pipe.bmt");
+         },
      .limits = {},
      .reason = "it is a pipe"},
-    {.description = "a device", .make = [](const TempFolder&) { return std::string("/dev/zero"); },
+    {.description = "a device",
+     .make = [](const TempFolder&) { return std::string("/dev/zero"); },
      .limits = {},
      .reason = "it is a device"},
 };

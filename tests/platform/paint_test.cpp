@@ -2,12 +2,11 @@
 // printer, the scripted file dialogs and program starts, and the real instance lock.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/dc.h"
 #include "platform/dcrecorder.h"

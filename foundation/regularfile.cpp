@@ -124,6 +124,31 @@ protected:
         return traits_type::to_int_type(*gptr());
     }
 
+    // Seeking lets a reader look at the first bytes (a byte-order mark) and step back.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+        off_t target = 0;
+        if (direction == std::ios_base::beg) {
+            target = offset;
+        } else if (direction == std::ios_base::cur) {
+            const off_t fileAt = ::lseek(fd_, 0, SEEK_CUR);
+            if (fileAt < 0) return pos_type(off_type(-1));
+            const off_t logical = fileAt - static_cast<off_t>(egptr() - gptr());
+            if (offset == 0) return pos_type(logical);
+            target = logical + offset;
+        } else {
+            const off_t end = ::lseek(fd_, 0, SEEK_END);
+            if (end < 0) return pos_type(off_type(-1));
+            target = end + offset;
+        }
+        if (target < 0 || ::lseek(fd_, target, SEEK_SET) < 0) return pos_type(off_type(-1));
+        setg(data_, data_, data_);
+        return pos_type(target);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+
 private:
     int fd_;
     char data_[65536];

@@ -325,9 +325,13 @@ LResult Window::SendMessage(std::uint32_t message, WParam wParam, LParam lParam)
 }
 
 void Window::PostMessage(std::uint32_t message, WParam wParam, LParam lParam) {
+  PostCall([this, message, wParam, lParam] { SendMessage(message, wParam, lParam); });
+}
+
+void Window::PostCall(std::function<void()> call) {
   std::weak_ptr<int> life = life_;
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [this, life, message, wParam, lParam] {
-    if (!life.expired()) SendMessage(message, wParam, lParam);
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [life, call = std::move(call)] {
+    if (!life.expired()) call();
   }, Qt::QueuedConnection);
 }
 

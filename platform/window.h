@@ -100,6 +100,14 @@ class Window {
   LResult SendMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
   // Queued; dropped when the window is gone before the message is taken.
   void PostMessage(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
+  // Queued like PostMessage, with lParam the address of a copy of the value taken now; the copy
+  // lives until the message has been handled, so the sender may change or lose its own.
+  template <class T>
+  void PostMessageWithCopy(std::uint32_t message, WParam wParam, const T& value) {
+    PostCall([this, message, wParam, value] { SendMessage(message, wParam, reinterpret_cast<LParam>(&value)); });
+  }
+  // Runs the call later on the GUI thread, unless the window is gone by then.
+  void PostCall(std::function<void()> call);
   // The message procedure: the response table first, then the layer's own handling.
   virtual LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam);
   LResult DefWindowProc(std::uint32_t message, WParam wParam, LParam lParam);

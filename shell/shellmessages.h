@@ -26,11 +26,11 @@ enum LocationAction : int {
   LA_NONE = 4,
 };
 
-// The record posted by pointer with UM_LOCATIONACTION; it belongs to the sender and lives as
-// long as the sending window.
+// The record that a result window posts with UM_LOCATIONACTION. It is posted as a copy (see
+// TAssocMDIChild::PostLocationRequest), so each request carries the values it had when it was made.
 struct LocationRequest {
-  std::int32_t stamp = 0;      // when the result window was made (seconds)
-  std::int32_t slot = -1;      // species slot or target index, -1 none
+  std::int64_t stamp = 0;      // run generation of the sending window (RunGeneration)
+  std::int32_t slot = -1;      // species slot, target index or year index; -1 none
   std::int32_t location = -1;  // location index, -1 none
   std::int32_t resultId = 17;  // 17 none (Compare Locations, Compare Years), 6 none (Match Climates)
 };

@@ -1,0 +1,158 @@
+// Result windows and their control dialog: requests posted as copies with the window's run
+// generation, refused without an associate, staleness by generation, and the closing broadcast
+// reaching only the windows of the dialog that closes.
+#include "results/assocmdichild.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "foundation/globaloptions.h"
+#include "platform/application.h"
+#include "platform/dialog.h"
+#include "windowtest.h"
+
+namespace {
+
+using fw::LParam;
+using fw::WParam;
+
+class TestApp : public fw::Application {
+ public:
+  TestApp() : Application("RESULTSTEST") {}
+  void InitMainWindow() override {
+    client = new fw::MdiClient;
+    frame = new fw::MdiFrame("Frame", client);
+    SetMainWindow(frame);
+  }
+  fw::MdiClient* client = nullptr;
+  fw::MdiFrame* frame = nullptr;
+};
+
+// Stands for an analysis control dialog: records what reaches it, as a receiver would read it.
+class Receiver : public fw::Window {
+ public:
+  Receiver() : fw::Window(nullptr) {
+    OnMessage(UM_LOCATIONACTION, [this](WParam w, LParam l) -> fw::LResult {
+      const auto& request = *reinterpret_cast<const LocationRequest*>(l);
+      received.push_back({static_cast<int>(w), request, generation.IsCurrent(request)});
+      return 0;
+    });
+  }
+  struct Got {
+    int action;
+    LocationRequest request;
+    bool current;
+  };
+  std::vector<Got> received;
+  RunGeneration generation;
+};
+
+class ResultWindow : public TAssocMDIChild {
+ public:
+  using TAssocMDIChild::TAssocMDIChild;
+  void AssocClosed() override {
+    ++closedCalls;
+    CloseIfOptionSet();
+  }
+  int closedCalls = 0;
+};
+
+class AssocTest : public fw::test::WindowTest {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<TestApp>();
+    app->InitInstance();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    app.reset();
+  }
+  ResultWindow* MakeWindow(Receiver* dialog) {
+    auto* w = new ResultWindow(*app->client, "Result");
+    w->SetAssociate(dialog, dialog ? dialog->generation.Current() : 0);
+    w->Create();
+    return w;
+  }
+  std::unique_ptr<TestApp> app;
+};
+
+TEST_F(AssocTest, RequestIsPostedAsACopyWithTheWindowsGeneration) {
+  Receiver dialog;
+  dialog.generation.NewRun();
+  ResultWindow* window = MakeWindow(&dialog);
+  LocationRequest request;
+  request.slot = 1;
+  request.location = 42;
+  request.resultId = 3;
+  ASSERT_TRUE(window->PostLocationRequest(LA_GRAPH, request));
+  request.location = 7;  // the sender reuses its record before the dialog reads it
+  ASSERT_TRUE(window->PostLocationRequest(LA_DETAILS, request));
+  EXPECT_TRUE(dialog.received.empty()) << "requests are posted, not sent";
+  fw::test::ProcessEvents();
+  ASSERT_EQ(dialog.received.size(), 2u);
+  EXPECT_EQ(dialog.received[0].action, LA_GRAPH);
+  EXPECT_EQ(dialog.received[0].request.location, 42);
+  EXPECT_EQ(dialog.received[0].request.slot, 1);
+  EXPECT_EQ(dialog.received[0].request.resultId, 3);
+  EXPECT_EQ(dialog.received[0].request.stamp, dialog.generation.Current());
+  EXPECT_TRUE(dialog.received[0].current);
+  EXPECT_EQ(dialog.received[1].request.location, 7);
+}
+
+TEST_F(AssocTest, WithoutAnAssociateNothingIsPosted) {
+  ResultWindow* window = MakeWindow(nullptr);
+  EXPECT_FALSE(window->PostLocationRequest(LA_DETAILS, LocationRequest{}));
+}
+
+TEST_F(AssocTest, StalenessFollowsTheRunGeneration) {
+  Receiver dialog;
+  dialog.generation.NewRun();
+  ResultWindow* first = MakeWindow(&dialog);
+  dialog.generation.SettingsChanged();  // no current results: even a fresh window is refused
+  ResultWindow* afterChange = MakeWindow(&dialog);
+  dialog.generation.NewRun();
+  ResultWindow* current = MakeWindow(&dialog);
+  for (ResultWindow* w : {first, afterChange, current}) w->PostLocationRequest(LA_METDATA, LocationRequest{});
+  fw::test::ProcessEvents();
+  ASSERT_EQ(dialog.received.size(), 3u);
+  EXPECT_FALSE(dialog.received[0].current);
+  EXPECT_FALSE(dialog.received[1].current);
+  EXPECT_TRUE(dialog.received[2].current);
+  // Generations never repeat, also between dialogs.
+  Receiver other;
+  other.generation.NewRun();
+  EXPECT_NE(other.generation.Current(), dialog.generation.Current());
+}
+
+TEST_F(AssocTest, ClosingBroadcastReachesOnlyItsOwnWindows) {
+  GetOptions()->CloseWithCtrlDlg = false;
+  auto one = std::make_unique<Receiver>();
+  Receiver two;
+  ResultWindow* ofOne = MakeWindow(one.get());
+  ResultWindow* ofTwo = MakeWindow(&two);
+  BroadcastControlDlgClosed(one.get());
+  one.reset();
+  EXPECT_EQ(ofOne->GetAssociate(), nullptr);
+  EXPECT_EQ(ofOne->closedCalls, 1);
+  EXPECT_EQ(ofTwo->GetAssociate(), &two);
+  EXPECT_EQ(ofTwo->closedCalls, 0);
+  BroadcastControlDlgClosed(&two);
+  BroadcastControlDlgClosed(&two);  // a second broadcast finds no association
+  EXPECT_EQ(ofTwo->closedCalls, 1);
+  fw::test::ProcessEvents();
+  EXPECT_EQ(app->client->MdiChildren().size(), 2u) << "the windows stay open with the option off";
+  EXPECT_FALSE(ofOne->PostLocationRequest(LA_WEEKLYTABLE, LocationRequest{}));
+}
+
+TEST_F(AssocTest, WindowClosesWithItsDialogWhenTheOptionIsOn) {
+  GetOptions()->CloseWithCtrlDlg = true;
+  Receiver dialog;
+  MakeWindow(&dialog);
+  BroadcastControlDlgClosed(&dialog);
+  fw::test::ProcessEvents();
+  EXPECT_TRUE(app->client->MdiChildren().empty());
+}
+
+}  // namespace

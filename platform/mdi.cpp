@@ -274,6 +274,8 @@ void MdiChild::SetupWindow() {
   if (visibleOnCreate_) {
     sub->show();
     client_->Activate(this);
+  } else {
+    sub->hide();  // taking in a hosted window shows the sub-window
   }
 }
 

@@ -1,5 +1,5 @@
 // The frame's menu VDWIN_MENU: File and Operations (File group), Species (Edit group),
-// Preferences and Window (Window group), Help (Help group).
+// Preferences and Window (Window group), Help (Help group); the result tables' TABLE_MENU.
 #include "platform/fwdefs.h"
 #include "platform/resourceregistry.h"
 #include "resources/resources.h"
@@ -40,6 +40,12 @@ void InstallMenus() {
   Item help{"&Help", 0, {{"&Index\tF1", 901, {}}, {"&Using help", 905, {}}, {"-", 0, {}}, {"&About...", 906, {}}}};
   menu.popups = {file, operations, species, preferences, window, help};
   fw::ResourceRegistry::Instance().AddMenu(menu);
+
+  // The result tables' own popup, merged into the Object group while a table is active.
+  fw::MenuTemplate table;
+  table.name = "TABLE_MENU";
+  table.popups = {Item{"&Table", 0, {{"&Columns Displayed", 851, {}}, {"-", 0, {}}, {"C&opy Selection", fw::CM_EDITCOPY, {}}}}};
+  fw::ResourceRegistry::Instance().AddMenu(table);
 }
 
 }  // namespace resources

@@ -135,6 +135,7 @@ void InstallPictures() {
   registry.AddPicture("ICON_HALDEN", [] { return Icon(QColor(60, 90, 140), false, "HR"); });
   registry.AddPicture("ICON_LQRS", [] { return Icon(QColor(120, 60, 40), false, "LQ"); });
   registry.AddPicture("ICON_MAP", [] { return Icon(QColor(40, 110, 160), false, "M"); });
+  registry.AddPicture("ICON_TABLE", [] { return Icon(QColor(230, 170, 40), false, "T"); });
   registry.AddPicture("ICON_EDSPEC", [] { return Icon(QColor(30, 130, 60), false, "Ed"); });
   registry.AddPicture("BMP_LEGAL", [] { return Banner("Climate suitability of species.\nStarting..."); });
   registry.AddPicture("BMP_VELDRIX", [] { return Banner("Climate suitability of species"); });

@@ -284,6 +284,19 @@ TEST_F(MdiTest, HiddenChildStaysHiddenAndInactiveUntilShown) {
   EXPECT_EQ(app->frame->MenuTitles(), (std::vector<std::string>{"&File", "&Table", "&Window", "&Help"}));
 }
 
+TEST_F(MdiTest, HiddenChildHostingAWindowStaysHiddenUntilShown) {
+  auto* table = new MdiChild(*app->client, "Sheet", new Window(nullptr));
+  table->SetVisibleOnCreate(false);
+  ASSERT_TRUE(table->Create());
+  test::ProcessEvents();
+  EXPECT_FALSE(table->IsVisible());
+  table->ShowWindow(SW_RESTORE);
+  app->client->Activate(table);
+  test::ProcessEvents();
+  EXPECT_TRUE(table->IsVisible());
+  EXPECT_TRUE(table->GetClientWindow()->IsVisible());
+}
+
 TEST_F(MdiTest, ShowCommandsMinimiseMaximiseAndRestore) {
   struct Case {
     int command;

@@ -11,6 +11,7 @@
 #include "foundation/globaloptions.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "resultstest.h"
 #include "windowtest.h"
 
 namespace {
@@ -18,17 +19,7 @@ namespace {
 using fw::LParam;
 using fw::WParam;
 
-class TestApp : public fw::Application {
- public:
-  TestApp() : Application("RESULTSTEST") {}
-  void InitMainWindow() override {
-    client = new fw::MdiClient;
-    frame = new fw::MdiFrame("Frame", client);
-    SetMainWindow(frame);
-  }
-  fw::MdiClient* client = nullptr;
-  fw::MdiFrame* frame = nullptr;
-};
+using resultstest::TestApp;
 
 // Stands for an analysis control dialog: records what reaches it, as a receiver would read it.
 class Receiver : public fw::Window {

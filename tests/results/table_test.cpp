@@ -1,0 +1,468 @@
+// The result-table window: save as .txt and .csv, copy, print, the menu and the popup, the
+// requests and their refusals, the hint, the series writers and the column states.
+#include "results/table.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QProcess>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/datestamp.h"
+#include "platform/dialog.h"
+#include "platform/printing.h"
+#include "resultstest.h"
+#include "tests/support/testfiles.h"
+
+namespace {
+
+using resultstest::FixtureTable;
+
+// Stands for an analysis control dialog: records the requests that reach it.
+class Receiver : public fw::Window {
+ public:
+  Receiver() : fw::Window(nullptr) {
+    generation.NewRun();
+    OnMessage(UM_LOCATIONACTION, [this](fw::WParam w, fw::LParam l) -> fw::LResult {
+      received.push_back({static_cast<int>(w), *reinterpret_cast<const LocationRequest*>(l)});
+      return 0;
+    });
+  }
+  struct Got {
+    int action;
+    LocationRequest request;
+  };
+  std::vector<Got> received;
+  RunGeneration generation;
+};
+
+class TableTest : public resultstest::ResultsTest {
+ protected:
+  // A filled fixture: three stations with a name (one with a comma and one with a quote),
+  // rainfall with one decimal and an integer; column C hidden by the column states.
+  FixtureTable* Filled(fw::Window* associate = nullptr) {
+    FixtureTable* table = MakeTable(6, 4, associate, receiver.generation.Current());
+    const struct {
+      const char* name;
+      float rain;
+      int count;
+    } rows[] = {{"Alice Springs", 282.4f, 3}, {"Tanga, Coast", 1310.25f, 12}, {"The \"Rock\"", 0.0f, 0}};
+    for (const auto& row : rows) {
+      table->PutText(row.name);
+      table->PutNumbers(&row.rain, 1, 1);
+      table->PutInts(&row.count, 1);
+      table->PutText("gone");
+      table->NewRow(1);
+    }
+    TColumnStates states;
+    states[2] = 0;  // column 4, "C"
+    table->SetColumnStates(&states);
+    return table;
+  }
+  std::string Generated() { return DateStamp("Generated:   ", fw::Now()); }
+  Receiver receiver;
+};
+
+TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
+  testfiles::TempDir dir;
+  FixtureTable* table = Filled();
+  const struct {
+    const char* chosen;   // what the user types in the save dialog
+    const char* written;  // the file that must appear
+    std::string expected;
+  } cases[] = {
+      {.chosen = "stations.txt",
+       .written = "stations.txt",
+       .expected = "NAME\tA\tB\n" + Generated() +
+                   "\t\t\nAlice Springs\t282.4\t3.0\nTanga, Coast\t1310.3\t12.0\n"
+                   "The \"Rock\"\t0.0\t0.0\n"},
+      {.chosen = "stations", .written = "stations.txt", .expected = ""},
+      {.chosen = "Stations.CSV",
+       .written = "Stations.CSV",
+       .expected = "NAME,A,B\r\n" + Generated() +
+                   ",,\r\nAlice Springs,282.4,3.0\r\n\"Tanga, Coast\",1310.3,12.0\r\n"
+                   "\"The \"\"Rock\"\"\",0.0,0.0\r\n"},
+  };
+  for (const auto& c : cases) {
+    services.fileDialogs->Expect(dir / c.chosen);
+    table->SaveAs();
+    const std::string path = dir / c.written;
+    ASSERT_TRUE(std::filesystem::exists(path)) << c.chosen;
+    if (!c.expected.empty()) {
+      EXPECT_EQ(testfiles::ReadFile(path), c.expected) << c.chosen;
+    }
+  }
+  EXPECT_EQ(testfiles::ReadFile(dir / "stations.txt"), cases[0].expected);
+  const fw::FileDialogRequest& asked = services.fileDialogs->Requests().back();
+  EXPECT_EQ(asked.title, "Save Result Table As");
+  EXPECT_NE(asked.filter.find("*.txt"), std::string::npos);
+  EXPECT_NE(asked.filter.find("*.csv"), std::string::npos);
+}
+
+TEST_F(TableTest, CancelledSaveWritesNothing) {
+  testfiles::TempDir dir;
+  testfiles::InFolder inside(dir.path());
+  FixtureTable* table = Filled();
+  services.fileDialogs->Expect(std::nullopt);
+  table->SaveAs();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_EQ(services.fileDialogs->Requests().back().fileName, "table") << "the name proposed";
+}
+
+TEST_F(TableTest, AFailedSaveIsToldNamingTheFileAndLeavesNoFile) {
+  testfiles::TempDir dir;
+  FixtureTable* table = Filled();
+  {
+    // A full disk: writes of more than a few bytes fail.
+    testfiles::FileSizeLimit full(16);
+    const std::string path = dir / "full.txt";
+    services.fileDialogs->Expect(path);
+    services.messageBoxes->Expect(fw::IDOK, "\"" + path + "\"");
+    table->SaveAs();
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+  EXPECT_EQ(services.messageBoxes->Shown()[0].flags & fw::MB_ICONMASK, fw::MB_ICONSTOP);
+  // A read-only folder, with an older file of that name that must stay as it was.
+  const std::filesystem::path locked = dir / "locked";
+  std::filesystem::create_directory(locked);
+  testfiles::WriteFile((locked / "old.csv").string(), "old\n");
+  {
+    testfiles::ReadOnlyPath readOnly(locked.string());
+    if (!readOnly.effective()) GTEST_SKIP() << "writes cannot be made to fail here";
+    services.fileDialogs->Expect((locked / "old.csv").string());
+    services.messageBoxes->Expect(fw::IDOK, "old.csv");
+    table->SaveAs();
+  }
+  EXPECT_EQ(testfiles::ReadFile((locked / "old.csv").string()), "old\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(TableTest, CopyPutsTheShownSelectionOnTheClipboard) {
+  FixtureTable* table = Filled();
+  table->Sheet().SetSelection(3, 1, 4, 4);  // two stations, the hidden column inside the block
+  const std::string expected = "Tanga, Coast\t1310.3\t12.0\nThe \"Rock\"\t0.0\t0.0\n";
+  // The menu's and popup's command, and Ctrl+C in the sheet.
+  services.clipboard->text.clear();
+  table->EvCommand(fw::CM_EDITCOPY);
+  EXPECT_EQ(services.clipboard->text, expected);
+  services.clipboard->text.clear();
+  table->ShowTable();
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+  QApplication::sendEvent(table->GetSheet()->GetWidget(), &copy);
+  EXPECT_EQ(services.clipboard->text, expected);
+}
+
+std::string PdfText(const std::string& path) {
+  QProcess pdftotext;
+  pdftotext.start(VELDRIX_PDFTOTEXT, {QString::fromStdString(path), "-"});
+  EXPECT_TRUE(pdftotext.waitForStarted(20000))
+      << "pdftotext (Debian package poppler-utils) could not be run; scripts/setup.sh installs it";
+  EXPECT_TRUE(pdftotext.waitForFinished(20000));
+  return pdftotext.readAllStandardOutput().toStdString();
+}
+
+class PrinterGuard {
+ public:
+  explicit PrinterGuard(std::shared_ptr<fw::PrinterService> printer) : saved_(fw::GetPrinterService()) {
+    fw::GetPrinterService() = std::move(printer);
+  }
+  ~PrinterGuard() { fw::GetPrinterService() = saved_; }
+
+ private:
+  std::shared_ptr<fw::PrinterService> saved_;
+};
+
+TEST_F(TableTest, PrintsTheCaptionAndThePageNumbersIntoAPdf) {
+  testfiles::TempDir dir;
+  auto* table = new FixtureTable(130, 3, *app->client, "Weekly Table - Tanga & Coast");
+  table->SetVisibleOnCreate(false);
+  ASSERT_TRUE(table->Create());
+  for (int r = 2; r <= 130; ++r) {
+    table->PutText("Station " + std::to_string(r));
+    const float value = r + 0.25f;
+    table->PutNumbers(&value, 1, 2);
+    table->NewRow(1);
+  }
+  const std::string pdf = dir / "table.pdf";
+  {
+    PrinterGuard guard(std::make_shared<fw::PdfPrinter>(pdf));
+    table->EvCommand(CM_FILEPRINT);
+  }
+  const std::string text = PdfText(pdf);
+  for (const char* part : {"Weekly Table - Tanga & Coast", "1/3", "2/3", "3/3", "Station 2", "Station 130", "130.25"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(text.find("4/3"), std::string::npos);
+  // The selection only: one page with the block and nothing else.
+  table->Sheet().SetSelection(60, 1, 61, 2);
+  const std::string selected = dir / "selection.pdf";
+  {
+    PrinterGuard guard(std::make_shared<fw::PdfPrinter>(selected));
+    table->EvCommand(CM_FILEPRINTSEL);
+  }
+  const std::string block = PdfText(selected);
+  for (const char* part : {"Station 60", "Station 61", "61.25", "1/1"})
+    EXPECT_NE(block.find(part), std::string::npos) << part;
+  for (const char* part : {"Station 59", "Station 62", "Generated"})
+    EXPECT_EQ(block.find(part), std::string::npos) << part;
+  EXPECT_EQ(table->Sheet().PrintSetup().header, "&CWeekly Table - Tanga && Coast");
+  EXPECT_EQ(table->Sheet().PrintSetup().footer, "&C&P/&N");
+  EXPECT_EQ(table->Sheet().PrintTitle(), "VDWin Table");
+}
+
+TEST_F(TableTest, ThePrintDialogIsShownAndItsCancelPrintsNothing) {
+  FixtureTable* table = Filled();
+  auto& printer = fw::test::TestPrinter();
+  printer.pages.clear();
+  printer.prompts = 0;
+  printer.accept = false;
+  table->PrintAll();
+  EXPECT_EQ(printer.prompts, 1);
+  EXPECT_TRUE(printer.pages.empty());
+  printer.accept = true;
+  table->PrintAll();
+  EXPECT_EQ(printer.prompts, 2);
+  EXPECT_EQ(printer.pages.size(), 1u);
+}
+
+TEST_F(TableTest, TheTableMenuJoinsTheFramesWhileTheTableIsActive) {
+  FixtureTable* table = Filled();
+  table->ShowTable();
+  fw::test::ProcessEvents();
+  const std::vector<std::string> titles = app->frame->MenuTitles();
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "&Table"), titles.end());
+  EXPECT_EQ(app->frame->GetMenuItemText(851), "&Columns Displayed");
+  EXPECT_EQ(app->frame->GetMenuItemText(fw::CM_EDITCOPY), "C&opy Selection");
+  for (int id : {851, fw::CM_EDITCOPY, 805, 806}) EXPECT_TRUE(app->frame->IsMenuItemEnabled(id)) << id;
+  EXPECT_EQ(table->GetIconName(), "ICON_TABLE");
+  // The frame's Print goes to the active table.
+  auto& printer = fw::test::TestPrinter();
+  printer.accept = true;
+  const int before = printer.prompts;
+  app->frame->RouteCommand(805);
+  EXPECT_EQ(printer.prompts, before + 1);
+}
+
+TEST_F(TableTest, RightClickOnACellOpensThePopupWhoseChoicesReachTheTable) {
+  FixtureTable* table = Filled();
+  table->ShowTable();
+  table->GetSheet()->GetWidget()->resize(600, 300);
+  fw::test::ProcessEvents();
+  QWidget* viewport = static_cast<QAbstractScrollArea*>(table->GetSheet()->GetWidget())->viewport();
+  auto click = [&](QEvent::Type type, Qt::MouseButton button, fw::Rect cell) {
+    const QPointF at((cell.left + cell.right) / 2.0, (cell.top + cell.bottom) / 2.0);
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  };
+  services.screen->cursor = fw::Point{321, 123};
+  table->Sheet().SetSelection(3, 1, 3, 2);
+  services.popupMenus->Expect(fw::CM_EDITCOPY);
+  click(QEvent::MouseButtonPress, Qt::RightButton, table->GetSheet()->CellRect(3, 2));
+  fw::test::ProcessEvents();
+  ASSERT_EQ(services.popupMenus->Shown().size(), 1u);
+  const fw::test::ShownPopupMenu& shown = services.popupMenus->Shown()[0];
+  EXPECT_EQ(shown.texts, (std::vector<std::string>{"&Columns Displayed", "-", "Copy &Selection", "Save &Table"}));
+  EXPECT_EQ(shown.ids, (std::vector<int>{851, 0, fw::CM_EDITCOPY, 853}));
+  EXPECT_EQ(shown.point, (fw::Point{321, 123}));
+  EXPECT_EQ(services.clipboard->text, "Tanga, Coast\t1310.3\n");
+  // Save from the popup opens the save dialog.
+  services.popupMenus->Expect(853);
+  services.fileDialogs->Expect(std::nullopt);
+  click(QEvent::MouseButtonPress, Qt::RightButton, table->GetSheet()->CellRect(2, 1));
+  fw::test::ProcessEvents();
+  EXPECT_EQ(services.fileDialogs->Pending(), 0u);
+  // A double click on a cell reaches the table with its cell.
+  click(QEvent::MouseButtonDblClick, Qt::LeftButton, table->GetSheet()->CellRect(4, 3));
+  EXPECT_EQ(table->doubleClicks, (std::vector<std::pair<int, int>>{{4, 3}}));
+}
+
+TEST_F(TableTest, RequestsArePostedWithTheirFieldsOrRefused) {
+  FixtureTable* table = Filled(&receiver);
+  FixtureTable* orphan = Filled(nullptr);
+  TColumnStates metDataOff;
+  for (int e = 0; e < 5; ++e) metDataOff[e] = 0;
+  const TColumnStates metDataOn;
+  const struct {
+    const char* what;
+    FixtureTable* from;
+    int command;  // 0: RequestNoAction
+    const TColumnStates* metData;
+    int posted;  // action, -1 none
+    int slot;
+    const char* box;
+  } cases[] = {
+      {.what = "graph",
+       .from = table,
+       .command = CM_TABLEGRAPH,
+       .metData = &metDataOn,
+       .posted = LA_GRAPH,
+       .slot = -1,
+       .box = nullptr},
+      {.what = "met data keeps the slot",
+       .from = table,
+       .command = CM_TABLEMETDATA,
+       .metData = &metDataOn,
+       .posted = LA_METDATA,
+       .slot = 2,
+       .box = nullptr},
+      {.what = "nothing",
+       .from = table,
+       .command = 0,
+       .metData = &metDataOn,
+       .posted = LA_NONE,
+       .slot = -1,
+       .box = nullptr},
+      {.what = "met data with its columns off",
+       .from = table,
+       .command = CM_TABLEMETDATA,
+       .metData = &metDataOff,
+       .posted = -1,
+       .slot = 0,
+       .box = kNoMetDataColumnsTitle},
+      {.what = "graph without a dialog",
+       .from = orphan,
+       .command = CM_TABLEGRAPH,
+       .metData = &metDataOn,
+       .posted = -1,
+       .slot = 0,
+       .box = kRequestErrorTitle},
+      {.what = "met data without a dialog, columns off",
+       .from = orphan,
+       .command = CM_TABLEMETDATA,
+       .metData = &metDataOff,
+       .posted = -1,
+       .slot = 0,
+       .box = kRequestErrorTitle},
+      {.what = "nothing without a dialog",
+       .from = orphan,
+       .command = 0,
+       .metData = &metDataOn,
+       .posted = -1,
+       .slot = 0,
+       .box = kRequestErrorTitle},
+  };
+  for (const auto& c : cases) {
+    receiver.received.clear();
+    services.messageBoxes->Reset();
+    GetOptions()->LocMetData = *c.metData;
+    c.from->request.location = 4;
+    c.from->request.slot = 2;
+    c.from->request.resultId = 9;
+    if (c.box) services.messageBoxes->Expect(fw::IDOK);
+    if (c.command) c.from->EvCommand(c.command);
+    else c.from->RequestNoAction();
+    fw::test::ProcessEvents();
+    if (c.posted < 0) {
+      EXPECT_TRUE(receiver.received.empty()) << c.what;
+    } else {
+      ASSERT_EQ(receiver.received.size(), 1u) << c.what;
+      const Receiver::Got& got = receiver.received[0];
+      EXPECT_EQ(got.action, c.posted) << c.what;
+      EXPECT_EQ(got.request.location, 4) << c.what;
+      EXPECT_EQ(got.request.slot, c.slot) << c.what;
+      EXPECT_EQ(got.request.resultId, 0) << c.what;
+      EXPECT_TRUE(receiver.generation.IsCurrent(got.request)) << c.what;
+    }
+    if (c.box) {
+      ASSERT_EQ(services.messageBoxes->Shown().size(), 1u) << c.what;
+      EXPECT_EQ(services.messageBoxes->Shown()[0].caption, c.box) << c.what;
+      EXPECT_EQ(services.messageBoxes->Shown()[0].flags & fw::MB_ICONMASK, fw::MB_ICONEXCLAMATION) << c.what;
+    }
+  }
+  // After a new run of the dialog the table's requests are stale.
+  receiver.generation.NewRun();
+  receiver.received.clear();
+  table->RequestGraph();
+  fw::test::ProcessEvents();
+  ASSERT_EQ(receiver.received.size(), 1u);
+  EXPECT_FALSE(receiver.generation.IsCurrent(receiver.received[0].request));
+}
+
+TEST_F(TableTest, ClosingTheDialogClosesTheTableOnlyWithTheOption) {
+  for (bool closeWith : {false, true}) {
+    GetOptions()->CloseWithCtrlDlg = closeWith;
+    auto dialog = std::make_unique<Receiver>();
+    Filled(dialog.get());
+    const std::size_t before = app->client->MdiChildren().size();
+    BroadcastControlDlgClosed(dialog.get());
+    dialog.reset();
+    fw::test::ProcessEvents();
+    EXPECT_EQ(app->client->MdiChildren().size(), closeWith ? before - 1 : before) << closeWith;
+  }
+}
+
+TEST_F(TableTest, ShowingATableShowsTheHintUnlessSwitchedOff) {
+  for (bool introOff : {true, false}) {
+    GetOptions()->IntroOff = introOff;
+    FixtureTable* table = Filled();
+    EXPECT_FALSE(table->IsVisible());
+    std::string hint;
+    if (!introOff) {
+      services.OnModal("DLG_INTRO", [&](fw::Dialog& d) {
+        hint = d.GetControlText(107);
+        d.PressButton(fw::IDOK);
+      });
+    }
+    table->ShowTable();
+    EXPECT_TRUE(table->IsVisible());
+    EXPECT_EQ(app->client->GetActiveMdiChild(), table);
+    EXPECT_EQ(hint.empty(), introOff);
+    if (!introOff) {
+      EXPECT_NE(hint.find("copy a selection to the clipboard"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(TableTest, SeriesRowsWriteOneCellPerSeries) {
+  FixtureTable* table = MakeTable(4, 8);
+  float a[] = {0.006f, 1.25f}, b[] = {0.004f, 2.0f}, c[] = {0.996f, 3.0f}, d[] = {-0.006f, 4.0f}, e[] = {-0.02f, 5.0f};
+  float* series[] = {a, b, c, d, e};
+  table->SetActiveCell(3, 2);
+  table->PutSeriesRowPercent(series, 5, 0);
+  EXPECT_EQ(table->GetColumn(), 7);
+  const char* percents[] = {"1", "0", "100", "0", "-1"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(table->Sheet().Model().DisplayText(3, 2 + i), percents[i]) << i;
+  table->SetActiveCell(4, 1);
+  table->PutSeriesRow(series, 5, 1, 1);
+  EXPECT_EQ(table->GetColumn(), 6);
+  const char* values[] = {"1.3", "2.0", "3.0", "4.0", "5.0"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(table->Sheet().Model().DisplayText(4, 1 + i), values[i]) << i;
+}
+
+TEST_F(TableTest, ColumnStatesKeepOnlyTheLastCopy) {
+  FixtureTable* table = Filled();
+  TColumnStates second;
+  second[0] = 0;
+  table->SetColumnStates(&second);
+  second[1] = 0;  // the table keeps its own copy
+  EXPECT_EQ(table->applied, 2);
+  EXPECT_EQ((*table->GetColumnStates())[0], 0);
+  EXPECT_EQ((*table->GetColumnStates())[1], 1);
+  EXPECT_EQ((*table->GetColumnStates())[2], 1);
+  EXPECT_TRUE(table->Sheet().Model().IsColHidden(2));
+  EXPECT_FALSE(table->Sheet().Model().IsColHidden(4));
+  EXPECT_EQ(table->GetRememberedWidth(4), 8.0f);
+}
+
+TEST_F(TableTest, TheGeneratedLineCarriesTheScenarioMarks) {
+  const struct {
+    bool greenhouse, irrigation;
+    const char* marks;
+  } cases[] = {
+      {.greenhouse = false, .irrigation = false, .marks = ""},
+      {.greenhouse = true, .irrigation = false, .marks = " [Greenhouse]"},
+      {.greenhouse = false, .irrigation = true, .marks = " [Irrigation]"},
+      {.greenhouse = true, .irrigation = true, .marks = " [Greenhouse+Irrigation]"},
+  };
+  for (const auto& c : cases) {
+    FixtureTable table(3, 2, *app->client, "t", c.greenhouse, c.irrigation);
+    EXPECT_EQ(std::string(table.GeneratedLine()), Generated() + c.marks);
+  }
+}
+
+}  // namespace

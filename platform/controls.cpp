@@ -925,6 +925,35 @@ int ListBox::TextWidth(const std::string& text) const {
   return w ? w->fontMetrics().horizontalAdvance(Q(text)) : 0;
 }
 
+int ListBox::GetItemHeight() const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (!list) return 0;
+  if (list->count() > 0) return list->sizeHintForRow(0);
+  // An empty list measures a row it holds for a moment, without notifying anyone.
+  auto* self = const_cast<ListBox*>(this);
+  self->programmatic_ = true;
+  list->addItem(QStringLiteral("Xg"));
+  const int height = list->sizeHintForRow(0);
+  delete list->takeItem(0);
+  self->programmatic_ = false;
+  return height;
+}
+
+void ListBox::ShowVerticalScrollBar(bool show) {
+  if (auto* list = qobject_cast<QListWidget*>(GetWidget()))
+    list->setVerticalScrollBarPolicy(show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int ListBox::FitToWholeRows() {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  const int row = GetItemHeight();
+  if (!list || row <= 0) return 0;
+  const int frame = 2 * list->frameWidth();
+  const int rows = std::max(1, (list->height() - frame) / row);
+  list->resize(list->width(), rows * row + frame);
+  return rows;
+}
+
 void ListBox::DoubleClick(int index) {
   SetSelIndex(index);
   Notify(LBN_DBLCLK);

@@ -285,6 +285,13 @@ class ListBox : public Control {
   // stop. Without stops tabs stand every 32 dialog units. The stops in pixels from the text's left.
   void SetTabStops(const std::vector<int>& dialogUnits);
   std::vector<int> GetTabStopPixels() const;
+  // The height in pixels of one row (also of an empty list: the height its rows will have).
+  int GetItemHeight() const;
+  // Shows or hides the list's own vertical scroll bar (for a list that a separate bar scrolls).
+  void ShowVerticalScrollBar(bool show);
+  // Shortens the list to a whole number of rows inside its frame (at least one), as a list box
+  // without the no-integral-height style is; answers that number of rows.
+  int FitToWholeRows();
 
  protected:
   QWidget* MakeOwnWidget(QWidget* parentWidget) override;

@@ -76,6 +76,7 @@ void InstallDialogs() {
   InstallOptionsDialogs();
   InstallTableOptionDialogs();
   InstallSpeciesDialogs();
+  InstallTargetDialogs();
 }
 
 }  // namespace resources

@@ -148,7 +148,7 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
         lines[static_cast<std::size_t>(k - range.col1)] = true;
       }
       items.push_back({run.left + padding_, rowBottom - padding_, TextAlign::Left | TextAlign::Bottom,
-                       Rect{run.left, rowTop, run.right, rowBottom}, text, &model_.CellFont(r, c)});
+                       Rect{run.left, rowTop, run.right - padding_, rowBottom}, text, &model_.CellFont(r, c)});
     };
     // A text that starts left of the block may run into it.
     int x = origin.x;

@@ -71,7 +71,9 @@ TEST(SheetPainterTest, TitleRunsOnOverEmptyCellsAndStopsAtTheFirstFilledOne) {
     ASSERT_NE(title, nullptr) << c.what;
     auto leftOf = [&](int col) { return painter.ColumnsWidth(1, col - 1); };
     EXPECT_EQ(ClipOf(*title).left, width) << c.what;
-    EXPECT_EQ(ClipOf(*title).right, leftOf(c.endCol)) << c.what;
+    // The text keeps a margin before the next cell, so that it never touches a neighbour's text.
+    const int margin = std::max(1, painter.CharWidth() / 4);
+    EXPECT_EQ(ClipOf(*title).right, leftOf(c.endCol) - margin) << c.what;
     // No grid line where the title runs; one right after its end.
     const int top = painter.HeadingHeight() + painter.RowHeight(1);
     const int bottom = top + painter.RowHeight(2);

@@ -18,6 +18,6 @@ void InstallScenarioDialogs();     // greenhouse scenario choice and editor, irr
 void InstallOptionsDialogs();      // global options
 void InstallTableOptionDialogs();  // result-table columns and match-index weights
 void InstallSpeciesDialogs();      // species editor, new species, soil model
-void InstallTargetDialogs();       // Match Climates target selection
+void InstallTargetDialogs();       // Match Climates targets, month mask and map options
 
 }  // namespace resources

@@ -1,7 +1,8 @@
-// Starts the program in the working folder and opens the target selection over its met-data
-// base, with the first argument typed into the picker (default "Toky") and the targets named by
-// the further arguments (each the first location whose name begins with it) already chosen, for
-// looking at it on a screen.
+// Starts the program in the working folder and opens a Match Climates settings dialog, for
+// looking at it on a screen: "mask" the month mask, "map" the map options over the map folder,
+// otherwise the target selection over the met-data base, with the first argument typed into the
+// picker (default "Toky") and the targets named by the further arguments (each the first
+// location whose name begins with it) already chosen.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -9,7 +10,10 @@
 #include <cctype>
 #include <string>
 
+#include "analyses/mcmapformatdlg.h"
+#include "analyses/monthmask.h"
 #include "analyses/targetselect.h"
+#include "foundation/globaloptions.h"
 #include "resources/resources.h"
 #include "shell/vdwinapp.h"
 
@@ -19,6 +23,22 @@ int main(int argc, char* argv[]) {
   TVDwinApp app("VDWIN");
   app.InitInstance();
   const std::string typed = argc > 1 ? argv[1] : "Toky";
+  if (typed == "mask") {
+    MonthMask mask = kAllMonths;
+    mask[5] = mask[6] = false;
+    EditMonthMask(app.GetMainWindow(), mask);
+    return 0;
+  }
+  if (typed == "map") {
+    MatchMapOptions values{.targetNames = {"Tokyo", "Columbus"},
+                           .mapTarget = 0,
+                           .mapFile = "world.rdf",
+                           .mapIndex = 0,
+                           .legend = true,
+                           .matchLevel = 0.5f};
+    EditMatchMapOptions(app.GetMainWindow(), values, GetOptions()->MapDirectory.c_str());
+    return 0;
+  }
   BaseLocationDirectory directory;
   MatchTargets targets;
   for (int i = 2; i < argc; ++i) {

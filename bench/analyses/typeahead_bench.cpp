@@ -1,13 +1,20 @@
-// The location picker's type-ahead search over a directory of 100,000 names: the bisection the
-// picker uses and, for comparison, the scan from the start.
+// The location picker's type-ahead over a directory of 100,000 names: the bisection the picker
+// uses and, for comparison, the scan from the start; and a typed character through the picker's
+// edit, with the rows refilled, on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "analyses/keycontrol.h"
 #include "analyses/locationdirectory.h"
+#include "platform/application.h"
+#include "platform/dialog.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -52,4 +59,44 @@ void BM_TypeAheadScan(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeAheadScan);
 
+// The target selection's template with only the picker.
+class PickerDialog : public fw::Dialog {
+public:
+    explicit PickerDialog(const LocationDirectory& directory) : fw::Dialog(nullptr, "DLG_TARGET") {
+        picker = new KeyControl(this, 102, 101, 103, true, &directory);
+    }
+    void SetupWindow() override {
+        fw::Dialog::SetupWindow();
+        picker->Setup();
+    }
+    KeyControl* picker;
+};
+
+// One character typed into the edit (the search and the refill of the rows), then erased again.
+void BM_TypeAheadThroughThePicker(benchmark::State& state) {
+    PickerDialog dialog(HundredThousandNames());
+    dialog.Create();
+    QWidget* edit = dialog.picker->GetEdit()->GetWidget();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const char c = static_cast<char>('a' + i++ % 26);
+        QKeyEvent press(QEvent::KeyPress, c - 'a' + Qt::Key_A, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(edit, &back);
+    }
+    QApplication::processEvents();
+}
+BENCHMARK(BM_TypeAheadThroughThePicker);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    fw::Application::InitQt(argc, argv);
+    resources::InstallResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

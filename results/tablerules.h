@@ -1,0 +1,103 @@
+// The rules of the result-table kinds that need no window: sheet sizes and the Compare Years row
+// layout, which columns a kind's column flags show or hide, what a double click on a cell asks
+// for, and which location texts a row of a location table shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/globaloptions.h"
+#include "shell/shellmessages.h"
+
+enum class TableKind { CLYearly, CLWeekly, CYYearly, CYWeekly, MCYearly, LocMetData };
+
+// What a table holds besides its kind.
+struct TableShape {
+  TableKind kind = TableKind::CLYearly;
+  bool hasSpecies1 = false;
+  bool hasSpecies2 = false;
+  int locationCount = 0;  // location rows the owner writes (Compare Locations, Match Climates)
+  int targetCount = 0;    // Match Climates targets, 0 to 5
+  int yearCount = 0;      // Compare Years: whole years of the weather data file
+  // Compare Years weekly: each year block ends with the yearly EI line and an empty row.
+  bool yearlyEILines = false;
+
+  bool BothSpecies() const { return hasSpecies1 && hasSpecies2; }
+};
+
+// The "none" result id of a kind's requests: 6 for Match Climates, 17 for the others.
+int NoResultId(TableKind kind);
+
+// The sheet's rows and columns. Compare Years sheets hold every row their fills write: the
+// yearly fill puts year y into row 5 + 2y, the weekly fill gives each year 53 rows (55 with
+// its yearly EI line) from row 5; both get three spare rows, which keeps the sizes of three
+// years as they always were.
+int SheetRows(const TableShape& shape);
+int SheetCols(const TableShape& shape);
+
+// Compare Years rows.
+constexpr int kCYFirstDataRow = 5;
+constexpr int kCYSpareRows = 3;
+int CYYearlyRowOfYear(int year);
+int CYWeeklyYearBlockRows(bool yearlyEILines);
+int CYWeeklyFirstRowOfYear(int year, bool yearlyEILines);
+// The year (from 0) whose block holds the row, or -1 for a header row or a row below the last
+// block.
+int CYWeeklyYearOfRow(const TableShape& shape, int row);
+
+// One column to show or hide.
+struct ColumnSwitch {
+  int column = 0;
+  bool shown = false;
+  friend bool operator==(const ColumnSwitch&, const ColumnSwitch&) = default;
+};
+// The columns that the kind's flags govern, in the order they are applied; an entry that equals
+// 1 shows its columns, any other value hides them. Columns the kind does not name are absent.
+std::vector<ColumnSwitch> ColumnSwitches(const TableShape& shape, const TColumnStates& states);
+
+// Match Climates row 1: the first of the columns 1 to 3 whose entry is not 0, or 4.
+int MCGeneratedLineColumn(const TColumnStates& states);
+// " Mask(" + a letter of "JFMAMJJASOND" per month taking part or "-" + ")", or "" when every
+// month takes part.
+std::string MonthMaskText(const bool monthMask[12]);
+
+// What a double click on (row, col) does.
+enum class ClickAnswer { Nothing, Graph, LocationPopup };
+struct ClickDecision {
+  ClickAnswer answer = ClickAnswer::Nothing;
+  LocationRequest request;  // the table's request after the click
+};
+// current is the table's request before the click: the weekly kinds keep its location (their
+// constructor's), kinds that do nothing keep all of it.
+ClickDecision DecideDoubleClick(const TableShape& shape, const LocationRequest& current, int row, int col);
+
+// The commands of the location popups.
+constexpr int CM_LOCMETDATA = 861;
+constexpr int CM_LOCGRAPH = 862;
+constexpr int CM_WEEKLYTABLE = 863;
+struct PopupItem {
+  int command = 0;
+  const char* text = "";
+};
+// "Location &Met Data", "&Graph" and, for the Compare Locations yearly table, "&Weekly Table".
+std::vector<PopupItem> LocationPopupItems(TableKind kind);
+
+// Which of a location row's continent, country and state cells show their text. A text shows
+// when it differs from the last one shown in its column; a new continent starts the country and
+// the state afresh and a new country starts the state afresh, so a new country's first row
+// always shows its state. "nostates" is never shown.
+class LocationGrouping {
+ public:
+  struct Shown {
+    bool continent = false;
+    bool country = false;
+    bool state = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  Shown Next(const std::string& continent, const std::string& country, const std::string& state);
+
+ private:
+  std::string lastContinent_;
+  std::string lastCountry_;
+  std::string lastState_;
+};

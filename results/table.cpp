@@ -72,11 +72,11 @@ LQRSstring TTable::GeneratedLine() const {
   return line;
 }
 
-void TTable::PutSeriesRow(float** series, int count, int index, int decimals) {
+void TTable::PutSeriesRow(const float* const* series, int count, int index, int decimals) {
   for (int i = 0; i < count; ++i) PutNumbers(&series[i][index], 1, decimals);
 }
 
-void TTable::PutSeriesRowPercent(float** series, int count, int index) {
+void TTable::PutSeriesRowPercent(const float* const* series, int count, int index) {
   for (int i = 0; i < count; ++i) {
     const int value = static_cast<int>(series[i][index] * 100.0f + 0.5f);
     PutInts(&value, 1);

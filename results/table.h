@@ -48,10 +48,10 @@ class TTable : public TMDISSTable {
   // "Generated:   " with the current local date and time and the scenario marks.
   LQRSstring GeneratedLine() const;
   // One cell per series with its value at index, decimals places; cursor count cells right.
-  void PutSeriesRow(float** series, int count, int index, int decimals);
+  void PutSeriesRow(const float* const* series, int count, int index, int decimals);
   // One cell per series with its value at index as a percentage: value x 100 + 0.5 truncated
   // towards zero.
-  void PutSeriesRowPercent(float** series, int count, int index);
+  void PutSeriesRowPercent(const float* const* series, int count, int index);
   // Shows the filled table restored and active, then the one-time hint unless switched off.
   void ShowTable();
 

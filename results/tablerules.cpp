@@ -217,12 +217,6 @@ ClickDecision DecideDoubleClick(const TableShape& shape, const LocationRequest& 
   }
 }
 
-std::vector<PopupItem> LocationPopupItems(TableKind kind) {
-  std::vector<PopupItem> items = {{CM_LOCMETDATA, "Location &Met Data"}, {CM_LOCGRAPH, "&Graph"}};
-  if (kind == TableKind::CLYearly) items.push_back({CM_WEEKLYTABLE, "&Weekly Table"});
-  return items;
-}
-
 LocationGrouping::Shown LocationGrouping::Next(const std::string& continent, const std::string& country,
                                                const std::string& state) {
   Shown shown;

@@ -71,17 +71,6 @@ struct ClickDecision {
 // constructor's), kinds that do nothing keep all of it.
 ClickDecision DecideDoubleClick(const TableShape& shape, const LocationRequest& current, int row, int col);
 
-// The commands of the location popups.
-constexpr int CM_LOCMETDATA = 861;
-constexpr int CM_LOCGRAPH = 862;
-constexpr int CM_WEEKLYTABLE = 863;
-struct PopupItem {
-  int command = 0;
-  const char* text = "";
-};
-// "Location &Met Data", "&Graph" and, for the Compare Locations yearly table, "&Weekly Table".
-std::vector<PopupItem> LocationPopupItems(TableKind kind);
-
 // Which of a location row's continent, country and state cells show their text. A text shows
 // when it differs from the last one shown in its column; a new continent starts the country and
 // the state afresh and a new country starts the state afresh, so a new country's first row

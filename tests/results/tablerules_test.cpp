@@ -621,20 +621,6 @@ TEST(TableRules, TablesWithoutDoubleClickKeepTheirRequest) {
   }
 }
 
-TEST(TableRules, LocationPopups) {
-  const auto cl = LocationPopupItems(TableKind::CLYearly);
-  ASSERT_EQ(cl.size(), 3u);
-  EXPECT_EQ(cl[0].command, 861);
-  EXPECT_STREQ(cl[0].text, "Location &Met Data");
-  EXPECT_EQ(cl[1].command, 862);
-  EXPECT_STREQ(cl[1].text, "&Graph");
-  EXPECT_EQ(cl[2].command, 863);
-  EXPECT_STREQ(cl[2].text, "&Weekly Table");
-  for (TableKind kind : {TableKind::MCYearly, TableKind::CYWeekly, TableKind::CLWeekly}) {
-    EXPECT_EQ(LocationPopupItems(kind).size(), 2u);
-  }
-}
-
 struct GroupRow {
   const char* continent;
   const char* country;

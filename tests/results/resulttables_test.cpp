@@ -1,0 +1,508 @@
+// The result-table kinds filled from small result sets: cell dumps (text, format, width, hidden)
+// against expected dumps, double clicks that post requests or open the location popups, the
+// weekly-table refusals, and the column dialogs of an open table.
+#include "results/resulttables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/globaloptions.h"
+#include "platform/application.h"
+#include "platform/dialog.h"
+#include "tablefills.h"
+#include "resources/resources.h"
+#include "windowtest.h"
+
+namespace {
+
+using fw::LParam;
+using fw::WParam;
+
+class TestApp : public fw::Application {
+ public:
+  TestApp() : Application("RESULTSTEST") {}
+  void InitMainWindow() override {
+    client = new fw::MdiClient;
+    frame = new fw::MdiFrame("Frame", client);
+    SetMainWindow(frame);
+  }
+  fw::MdiClient* client = nullptr;
+  fw::MdiFrame* frame = nullptr;
+};
+
+// Stands for an analysis control dialog: records the requests that reach it.
+class Receiver : public fw::Window {
+ public:
+  Receiver() : fw::Window(nullptr) {
+    OnMessage(UM_LOCATIONACTION, [this](WParam w, LParam l) -> fw::LResult {
+      received.emplace_back(static_cast<int>(w), *reinterpret_cast<const LocationRequest*>(l));
+      return 0;
+    });
+    generation.NewRun();
+  }
+  std::vector<std::pair<int, LocationRequest>> received;
+  RunGeneration generation;
+};
+
+// The lines of a dump whose row lies in one of the ranges (column lines always).
+std::string RowsOf(const std::string& dump, const std::vector<std::pair<int, int>>& rows) {
+  if (rows.empty()) return dump;
+  std::istringstream in(dump);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    bool keep = line.rfind("col ", 0) == 0;
+    if (!keep && line.size() > 1 && line[0] == 'R') {
+      const int row = std::atoi(line.c_str() + 1);
+      for (const auto& [first, last] : rows) keep = keep || (row >= first && row <= last);
+    }
+    if (keep) out += line + "\n";
+  }
+  return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ResultTablesTest : public fw::test::WindowTest {
+ public:
+  void SetUp() override {
+    resources::InstallResources();
+    setenv("TZ", "UTC", 1);
+    tzset();
+    previous_ = SetOptions(&options);
+    options.IntroOff = true;
+    app = std::make_unique<TestApp>();
+    app->InitInstance();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    app.reset();
+    SetOptions(previous_);
+  }
+
+  // Associates, creates hidden and hands back the table; the caller fills it.
+  template <class T>
+  T* Make(T* table) {
+    table->SetVisibleOnCreate(false);
+    table->SetAssociate(&dialog, dialog.generation.Current());
+    EXPECT_TRUE(table->Create());
+    return table;
+  }
+
+  void ExpectDump(const std::string& dump, const std::string& name) {
+    const std::filesystem::path expected = std::filesystem::path(VELDRIX_TEST_FIXTURES) / (name + ".dump");
+    const std::string want = ReadFile(expected);
+    if (dump != want) {
+      std::ofstream(name + ".actual", std::ios::binary) << dump;
+      ADD_FAILURE() << name << ": the dump differs from " << expected << "; this run's dump is in "
+                    << std::filesystem::absolute(name + ".actual");
+    }
+  }
+
+  TGlobalOptions options;
+  TGlobalOptions* previous_ = nullptr;
+  std::unique_ptr<TestApp> app;
+  Receiver dialog;
+  const LQRSstring species1 = "Aphid A";
+  const LQRSstring species2 = "Beetle B";
+  const LQRSstring location = "Testville";
+};
+
+struct DumpCase {
+  const char* name;
+  std::function<TTable*(ResultTablesTest&)> make;  // made, filled and with its columns set
+  std::vector<std::pair<int, int>> rows = {};      // rows compared (all when empty)
+  int sheetRows = 0;
+};
+
+TColumnStates Without(std::initializer_list<int> entries) {
+  TColumnStates states;
+  for (int e : entries) states[e] = 0;
+  return states;
+}
+
+TEST_F(ResultTablesTest, CellDumps) {
+  const bool maskJuly[12] = {true, true, true, true, true, true, false, true, true, true, true, true};
+  const DumpCase cases[] = {
+      {.name = "cl_yearly_one_species",
+       .make =
+           [](ResultTablesTest& t) {
+             auto* table = t.Make(new TCLYearlyTable(4, &t.species1, nullptr, false, false, *t.app->client, "CL"));
+             tablefills::FillCLYearly(*table);
+             const TColumnStates columns = Without({11});  // CS
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .sheetRows = 14},
+      {.name = "cl_yearly_two_species",
+       .make =
+           [](ResultTablesTest& t) {
+             auto* table = t.Make(new TCLYearlyTable(4, &t.species1, &t.species2, true, false, *t.app->client, "CL"));
+             tablefills::FillCLYearly(*table);
+             const TColumnStates columns = Without({3, 11});  // RAIN, CS
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .sheetRows = 14},
+      {.name = "mc_three_targets",
+       .make =
+           [&](ResultTablesTest& t) {
+             const LQRSstring continents[] = {"Africa", "Europe", "Oceania"};
+             const LQRSstring countries[] = {"Kenya", "Norway", "Fiji"};
+             const LQRSstring states[] = {"Rift Valley", "Oslo", "nostates"};
+             const LQRSstring names[] = {"Nairobi", "Blindern", "Suva"};
+             auto* table = t.Make(new TMCYearlyTable(4, 3, continents, countries, states, names, false, true, maskJuly,
+                                                     *t.app->client, "MC"));
+             tablefills::FillMC(*table, 3);
+             const TColumnStates columns = Without({0, 5});  // CONTINENT, Min. Temp.
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .sheetRows = 14},
+      {.name = "cy_yearly_3_years",
+       .make =
+           [](ResultTablesTest& t) {
+             auto* table = t.Make(
+                 new TCYYearlyTable(3, 1, &t.location, &t.species1, &t.species2, false, false, *t.app->client, "CY"));
+             tablefills::FillCYYearly(*table, 3, 1961);
+             const TColumnStates columns = Without({6});  // GI
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .sheetRows = 13},
+      {.name = "cy_yearly_30_years",
+       .make =
+           [](ResultTablesTest& t) {
+             auto* table = t.Make(
+                 new TCYYearlyTable(30, 1, &t.location, &t.species1, nullptr, false, false, *t.app->client, "CY"));
+             tablefills::FillCYYearly(*table, 30, 1961);
+             const TColumnStates columns;
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .rows = {{1, 6}, {61, 67}},
+       .sheetRows = 67},
+      {.name = "cy_weekly_3_years",
+       .make =
+           [](ResultTablesTest& t) {
+             auto* table = t.Make(new TCYWeeklyTable(3, true, 1, &t.location, &t.species1, &t.species2, false, false,
+                                                     *t.app->client, "CY"));
+             const TColumnStates columns = Without({1, 5});  // TMIN, DD: the EI values stand under GI
+             tablefills::FillCYWeekly(*table, 3, 1961, columns);
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .rows = {{1, 6}, {55, 61}, {167, 172}},
+       .sheetRows = 172},
+      {.name = "cy_weekly_30_years",
+       .make =
+           [](ResultTablesTest& t) {
+             auto* table = t.Make(new TCYWeeklyTable(30, true, 1, &t.location, nullptr, &t.species2, false, false,
+                                                     *t.app->client, "CY"));
+             const TColumnStates columns = Without({0, 1, 2, 3, 4});  // no weather: column 3 goes too
+             tablefills::FillCYWeekly(*table, 30, 1961, columns);
+             table->SetColumnStates(&columns);
+             return table;
+           },
+       .rows = {{1, 5}, {1650, 1657}},
+       .sheetRows = 1657},
+  };
+  for (const DumpCase& c : cases) {
+    TTable* table = c.make(*this);
+    ASSERT_NE(table, nullptr) << c.name;
+    EXPECT_EQ(table->GetRows(), c.sheetRows) << c.name;
+    // Every row written lies inside the sheet.
+    EXPECT_LE(table->Sheet().Model().LastFilledRow(), table->GetRows()) << c.name;
+    ExpectDump(RowsOf(table->CellDump(), c.rows), c.name);
+    table->Destroy();
+    delete table;
+  }
+}
+
+// A double click on the real window: what reaches the dialog, or the popup and its choice.
+struct WindowClickCase {
+  const char* name;
+  int kind;  // 0 CL yearly (species 1), 1 MC (3 targets), 2 CY weekly (3 years, EI lines), 3 CL weekly
+  int row;
+  int col;
+  int popupChoice = 0;  // the command chosen in the location popup; -1: no popup may open
+  int popupItems = 0;   // items the popup offers
+  int action = 0;       // the action posted; -1: nothing
+  int slot = 0;
+  int location = 0;
+  int resultId = 0;
+};
+
+TEST_F(ResultTablesTest, DoubleClicksPostRequestsOrOpenThePopup) {
+  const WindowClickCase cases[] = {
+      {.name = "CL GI value: graph",
+       .kind = 0,
+       .row = 5,
+       .col = 10,
+       .popupChoice = -1,
+       .popupItems = 0,
+       .action = LA_GRAPH,
+       .slot = 0,
+       .location = 1,
+       .resultId = 1},
+      {.name = "CL DD value: popup, weekly table",
+       .kind = 0,
+       .row = 6,
+       .col = 8,
+       .popupChoice = CM_WEEKLYTABLE,
+       .popupItems = 3,
+       .action = LA_WEEKLYTABLE,
+       .slot = -1,
+       .location = 2,
+       .resultId = 17},
+      {.name = "CL name: popup, met data",
+       .kind = 0,
+       .row = 4,
+       .col = 4,
+       .popupChoice = CM_TABLEMETDATA,
+       .popupItems = 3,
+       .action = LA_METDATA,
+       .slot = -1,
+       .location = 0,
+       .resultId = 0},
+      {.name = "CL name: popup, graph",
+       .kind = 0,
+       .row = 7,
+       .col = 1,
+       .popupChoice = CM_TABLEGRAPH,
+       .popupItems = 3,
+       .action = LA_GRAPH,
+       .slot = -1,
+       .location = 3,
+       .resultId = 0},
+      {.name = "CL popup closed", .kind = 0, .row = 7, .col = 1, .popupChoice = 0, .popupItems = 3, .action = -1},
+      {.name = "CL header row", .kind = 0, .row = 2, .col = 10, .popupChoice = -1, .action = -1},
+      {.name = "CL below the rows", .kind = 0, .row = 8, .col = 10, .popupChoice = -1, .action = -1},
+      {.name = "MC target 1 Total: graph",
+       .kind = 1,
+       .row = 7,
+       .col = 13,
+       .popupChoice = -1,
+       .action = LA_GRAPH,
+       .slot = 1,
+       .location = 0,
+       .resultId = 0},
+      {.name = "MC spacer: popup, met data",
+       .kind = 1,
+       .row = 8,
+       .col = 12,
+       .popupChoice = CM_TABLEMETDATA,
+       .popupItems = 2,
+       .action = LA_METDATA,
+       .slot = -1,
+       .location = 1,
+       .resultId = 0},
+      {.name = "MC title row", .kind = 1, .row = 6, .col = 13, .popupChoice = -1, .action = -1},
+      {.name = "CY DD of year 1: popup, met data of year 1",
+       .kind = 2,
+       .row = 60,
+       .col = 10,
+       .popupChoice = CM_TABLEMETDATA,
+       .popupItems = 2,
+       .action = LA_METDATA,
+       .slot = 1,
+       .location = 1,
+       .resultId = 0},
+      {.name = "CY DD of year 2: popup, graph asks for the slot",
+       .kind = 2,
+       .row = 120,
+       .col = 10,
+       .popupChoice = CM_TABLEGRAPH,
+       .popupItems = 2,
+       .action = LA_GRAPH,
+       .slot = -1,
+       .location = 1,
+       .resultId = 0},
+      {.name = "CY HS of species 2: graph",
+       .kind = 2,
+       .row = 7,
+       .col = 32,
+       .popupChoice = -1,
+       .action = LA_GRAPH,
+       .slot = 1,
+       .location = 1,
+       .resultId = 7},
+      {.name = "CY header row", .kind = 2, .row = 3, .col = 10, .popupChoice = -1, .action = -1},
+      {.name = "CY below the last year block", .kind = 2, .row = 170, .col = 10, .popupChoice = -1, .action = -1},
+      {.name = "CL weekly GI: graph",
+       .kind = 3,
+       .row = 9,
+       .col = 6,
+       .popupChoice = -1,
+       .action = LA_GRAPH,
+       .slot = 0,
+       .location = 7,
+       .resultId = 1},
+      {.name = "CL weekly week: popup, met data",
+       .kind = 3,
+       .row = 9,
+       .col = 1,
+       .popupChoice = CM_TABLEMETDATA,
+       .popupItems = 2,
+       .action = LA_METDATA,
+       .slot = -1,
+       .location = 7,
+       .resultId = 0},
+  };
+  for (const WindowClickCase& c : cases) {
+    TTable* table = nullptr;
+    switch (c.kind) {
+      case 0: {
+        auto* t = Make(new TCLYearlyTable(4, &species1, nullptr, false, false, *app->client, "CL"));
+        tablefills::FillCLYearly(*t);
+        table = t;
+        break;
+      }
+      case 1: {
+        const LQRSstring names[] = {"A", "B", "C"};
+        const bool mask[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+        auto* t = Make(new TMCYearlyTable(4, 3, names, names, names, names, false, false, mask, *app->client, "MC"));
+        tablefills::FillMC(*t, 3);
+        table = t;
+        break;
+      }
+      case 2: {
+        auto* t =
+            Make(new TCYWeeklyTable(3, true, 1, &location, &species1, &species2, false, false, *app->client, "CY"));
+        tablefills::FillCYWeekly(*t, 3, 1990, TColumnStates());
+        table = t;
+        break;
+      }
+      default:
+        table = Make(new TCLWeeklyTable(7, &location, &species1, nullptr, false, false, *app->client, "CLW"));
+        break;
+    }
+    const TColumnStates columns;
+    table->SetColumnStates(&columns);
+    if (c.popupChoice >= 0) services.popupMenus->Expect(c.popupChoice);
+    const std::size_t shownBefore = services.popupMenus->Shown().size();
+    table->GetSheet()->EvDoubleClick(c.row, c.col);
+    fw::test::ProcessEvents();
+    EXPECT_EQ(services.popupMenus->Pending(), 0u) << c.name << ": the popup did not open";
+    if (c.popupChoice >= 0 && services.popupMenus->Shown().size() > shownBefore) {
+      const fw::test::ShownPopupMenu& popup = services.popupMenus->Shown().back();
+      std::vector<std::string> texts = {"Location &Met Data", "&Graph", "&Weekly Table"};
+      std::vector<int> ids = {CM_TABLEMETDATA, CM_TABLEGRAPH, CM_WEEKLYTABLE};
+      texts.resize(static_cast<std::size_t>(c.popupItems));
+      ids.resize(static_cast<std::size_t>(c.popupItems));
+      EXPECT_EQ(popup.texts, texts) << c.name;
+      EXPECT_EQ(popup.ids, ids) << c.name;
+    }
+    if (c.action < 0) {
+      EXPECT_TRUE(dialog.received.empty()) << c.name;
+    } else {
+      ASSERT_EQ(dialog.received.size(), 1u) << c.name;
+      const auto& [action, request] = dialog.received.front();
+      EXPECT_EQ(action, c.action) << c.name;
+      EXPECT_EQ(request.slot, c.slot) << c.name;
+      EXPECT_EQ(request.location, c.location) << c.name;
+      EXPECT_EQ(request.resultId, c.resultId) << c.name;
+      EXPECT_EQ(request.stamp, dialog.generation.Current()) << c.name;
+    }
+    dialog.received.clear();
+    table->Destroy();
+    delete table;
+  }
+}
+
+TEST_F(ResultTablesTest, WeeklyTableRequestsAreRefusedWithoutColumnsOrAssociate) {
+  auto* table = Make(new TCLYearlyTable(4, &species1, nullptr, false, false, *app->client, "CL"));
+  tablefills::FillCLYearly(*table);
+  const TColumnStates columns;
+  table->SetColumnStates(&columns);
+  for (int e = 0; e <= 14; ++e) options.CompLocWk[e] = 0;
+  services.popupMenus->Expect(CM_WEEKLYTABLE);
+  services.messageBoxes->Expect(fw::IDOK, "Compare Locations (Weekly)");
+  table->GetSheet()->EvDoubleClick(5, 4);
+  fw::test::ProcessEvents();
+  ASSERT_FALSE(services.messageBoxes->Shown().empty());
+  EXPECT_EQ(services.messageBoxes->Shown().back().caption, kNoWeeklyColumnsTitle);
+  EXPECT_TRUE(dialog.received.empty());
+
+  // Without an associate the refusal is the table's own, whatever the columns.
+  table->SetAssociate(nullptr);
+  services.popupMenus->Expect(CM_WEEKLYTABLE);
+  services.messageBoxes->Expect(fw::IDOK, "Control Dialog has been closed");
+  table->GetSheet()->EvDoubleClick(5, 4);
+  services.messageBoxes->Expect(fw::IDOK, "Control Dialog has been closed");
+  table->GetSheet()->EvDoubleClick(5, 10);  // a graph request
+  fw::test::ProcessEvents();
+  EXPECT_TRUE(dialog.received.empty());
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+}
+
+TEST_F(ResultTablesTest, ColumnDialogOfAnOpenTable) {
+  auto* table = Make(new TCLYearlyTable(4, &species1, &species2, false, false, *app->client, "CL"));
+  tablefills::FillCLYearly(*table);
+  const TColumnStates columns;
+  table->SetColumnStates(&columns);
+  // Cancelled: nothing changes, although a box was switched.
+  services.OnModal("DLG_TBLOPTS", [](fw::Dialog& d) {
+    d.PressButton(102 + 6);  // box 7: GI
+    d.PressButton(fw::IDCANCEL);
+  });
+  table->EditOptions();
+  EXPECT_FALSE(table->Sheet().Model().IsColHidden(10));
+  // Confirmed with GI and RAIN off: both GI columns and RAIN with its spacer go.
+  services.OnModal("DLG_TBLOPTS", [](fw::Dialog& d) {
+    d.PressButton(102 + 6);
+    d.PressButton(102 + 3);  // box 4: RAIN
+    d.PressButton(fw::IDOK);
+  });
+  table->EditOptions();
+  for (int col : {5, 6, 10, 26}) EXPECT_TRUE(table->Sheet().Model().IsColHidden(col)) << col;
+  for (int col : {4, 7, 9, 11, 25, 27}) EXPECT_FALSE(table->Sheet().Model().IsColHidden(col)) << col;
+  EXPECT_EQ(table->GetColumnStates()->States[6], 0);
+  // Shown again, a column gets back the width it had.
+  services.OnModal("DLG_TBLOPTS", [](fw::Dialog& d) {
+    d.PressButton(102 + 6);
+    d.PressButton(fw::IDOK);
+  });
+  table->EditOptions();
+  EXPECT_EQ(table->Sheet().Model().ColWidth(10), (4 + 2) * 256);
+  EXPECT_EQ(table->Sheet().Model().ColWidth(26), (4 + 2) * 256);
+}
+
+TEST_F(ResultTablesTest, MatchClimatesLineFollowsTheFirstShownLocationColumn) {
+  const LQRSstring names[] = {"A"};
+  const bool mask[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+  auto* table = Make(new TMCYearlyTable(4, 1, names, names, names, names, false, false, mask, *app->client, "MC"));
+  tablefills::FillMC(*table, 1);
+  const struct {
+    std::vector<int> off;
+    int column;
+  } cases[] = {{{}, 1}, {{0}, 2}, {{0, 1}, 3}, {{0, 1, 2}, 4}, {{}, 1}};
+  for (const auto& c : cases) {
+    TColumnStates columns;
+    for (int e : c.off) columns[e] = 0;
+    table->SetColumnStates(&columns);
+    const fw::SheetModel& model = table->Sheet().Model();
+    for (int col = 1; col <= 4; ++col) {
+      EXPECT_EQ(model.IsEmpty(1, col), col != c.column) << "line in column " << c.column << ", cell " << col;
+    }
+    EXPECT_EQ(model.Text(1, c.column).rfind("Generated:   ", 0), 0u);
+    // Every month took part: no mask after the stamp.
+    EXPECT_EQ(model.Text(1, c.column).find("Mask"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -15,24 +15,14 @@
 
 #include "foundation/globaloptions.h"
 #include "platform/application.h"
+#include "resources/resources.h"
 #include "results/locmetdatatable.h"
 #include "results/monthlymetdata.h"
-#include "resources/resources.h"
-#include "windowtest.h"
+#include "resultstest.h"
 
 namespace {
 
-class TestApp : public fw::Application {
- public:
-  TestApp() : Application("RESULTSTEST") {}
-  void InitMainWindow() override {
-    client = new fw::MdiClient;
-    frame = new fw::MdiFrame("Frame", client);
-    SetMainWindow(frame);
-  }
-  fw::MdiClient* client = nullptr;
-  fw::MdiFrame* frame = nullptr;
-};
+using resultstest::TestApp;
 
 class MetDataTableTest : public fw::test::WindowTest {
  protected:
@@ -46,7 +36,7 @@ class MetDataTableTest : public fw::test::WindowTest {
     app->InitInstance();
     owner = new fw::Window(nullptr);
     for (int m = 0; m < 12; ++m) {
-      data.values[0][m] = -1.25f + m;  // TMIN: half-way values round away from zero
+      data.values[0][m] = -1.25f + m;         // TMIN: half-way values round away from zero
       data.values[1][m] = 25.0f + 0.25f * m;  // quarters: exact halves at one decimal
       data.values[2][m] = 102.36f + 10.0f * m;
       data.values[3][m] = 80.0f;

@@ -19,26 +19,16 @@
 #include "foundation/globaloptions.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
-#include "tablefills.h"
 #include "resources/resources.h"
-#include "windowtest.h"
+#include "resultstest.h"
+#include "tablefills.h"
 
 namespace {
 
 using fw::LParam;
 using fw::WParam;
 
-class TestApp : public fw::Application {
- public:
-  TestApp() : Application("RESULTSTEST") {}
-  void InitMainWindow() override {
-    client = new fw::MdiClient;
-    frame = new fw::MdiFrame("Frame", client);
-    SetMainWindow(frame);
-  }
-  fw::MdiClient* client = nullptr;
-  fw::MdiFrame* frame = nullptr;
-};
+using resultstest::TestApp;
 
 // Stands for an analysis control dialog: records the requests that reach it.
 class Receiver : public fw::Window {

@@ -1,0 +1,69 @@
+// Not a test: runs one species over the world selection of the working folder and shows the
+// Compare Locations yearly table filled from the results, for a screenshot. Arguments: the
+// species (the first one of the store by default) and a second species (none by default).
+#include <QApplication>
+#include <string>
+
+#include "engine/comploc.h"
+#include "engine/runbase.h"
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "platform/mdi.h"
+#include "resources/resources.h"
+#include "results/resulttables.h"
+#include "shell/vdwinapp.h"
+
+int main(int argc, char* argv[]) {
+  fw::Application::InitQt(argc, argv);
+  resources::InstallResources();
+  TVDwinApp app("VDWIN");
+  app.InitInstance();
+  auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow());
+  if (!frame) return 1;
+  GetOptions()->IntroOff = true;
+
+  const LQRSstring name1 = argc > 1 ? LQRSstring(argv[1]) : GetSpeciesStore()->GetNameAt(0);
+  const LQRSstring name2 = argc > 2 ? LQRSstring(argv[2]) : LQRSstring();
+  CompLoc run(GetScenarioSet(), GetSpeciesStore());
+  if (run.SetSpecies(0, name1) != RUN_OK || run.SetSpecies(1, name2) != RUN_OK) return 2;
+  if (run.SetSelection(GetOptions()->SelDirectory + "/world.sel") != RUN_OK) return 3;
+  int percent = 0;
+  while (run.Run(100, &percent) == RUN_OK) {
+  }
+
+  const int count = run.GetNumLocations();
+  auto* table = new TCLYearlyTable(count, &name1, name2.empty() ? nullptr : &name2, false, false, *frame->GetClient(),
+                                   "Yearly Table: " + name1 + " : World : Yearly");
+  table->SetVisibleOnCreate(false);
+  if (!table->Create()) return 4;
+  // The rows as the Compare Locations dialog writes them.
+  const int order[15] = {0, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  for (int i = 0; i < count; ++i) {
+    std::string name, continent, country, state;
+    run.GetLocationName(i, name);
+    run.GetLocationContinent(i, continent);
+    run.GetLocationCountry(i, country);
+    run.GetLocationState(i, state);
+    table->PutLocation(name, continent, country, state);
+    for (int slot = 0; slot < (name2.empty() ? 1 : 2); ++slot) {
+      if (slot == 0) {
+        float rain = 0.0f;
+        run.GetIndexValue(i, slot, 14, &rain);
+        table->PutNumbers(&rain, 1, 0);
+      }
+      table->MoveRight(1);
+      float values[15];
+      for (int k = 0; k < 15; ++k) {
+        run.GetIndexValue(i, slot, order[k], &values[k]);
+        if (order[k] != 0) values[k] *= 100.0f;
+      }
+      table->PutNumbers(values, 15, 0);
+    }
+  }
+  table->SetColumnStates(&GetOptions()->CompLocYr);
+  table->ShowTable();
+  frame->ShowWindow(fw::SW_MAXIMIZE);
+  table->ShowWindow(fw::SW_MAXIMIZE);
+  return QApplication::exec();
+}

@@ -83,6 +83,10 @@ TEST_F(MetDataTableTest, YearTableOfCompareYears) {
   EXPECT_EQ(table->GetTableIndex(), 1);
   EXPECT_TRUE(table->IndexIsLocation());
   EXPECT_TRUE(table->IsVisible());
+  // Its own size, not the default size of result tables.
+  const fw::Rect rect = table->GetWindowRect();
+  EXPECT_EQ(rect.Width(), 442);
+  EXPECT_EQ(rect.Height(), 308);
   EXPECT_EQ(table->GetRows(), 15);
   EXPECT_EQ(table->GetCols(), 7);
 

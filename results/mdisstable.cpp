@@ -16,8 +16,8 @@ int SheetWidth(float chars) { return static_cast<int>((chars + 2.0f) * 256.0f); 
 
 TMDISSTable::TMDISSTable(int rows, int cols, fw::MdiClient& parent, const std::string& title)
     : TAssocMDIChild(parent, title, new TSSWindow(), false),
-      rows(std::max(rows, 1)),
-      cols(std::max(cols, 1)),
+      rows(std::clamp(rows, 1, fw::SheetModel::kMaxRows)),
+      cols(std::clamp(cols, 1, fw::SheetModel::kMaxCols)),
       stamp(fw::Now()),
       sheet(static_cast<TSSWindow*>(GetClientWindow())),
       widths(static_cast<std::size_t>(this->cols) + 1, 8.0f) {

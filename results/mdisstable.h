@@ -12,8 +12,8 @@
 
 class TMDISSTable : public TAssocMDIChild {
  public:
-  // A sheet of rows by cols cells (each at least 1). The window is made by Create; before it,
-  // an owner may make it hidden (SetVisibleOnCreate(false)) to fill it first.
+  // A sheet of rows by cols cells (each at least 1 and at most the sheet's largest size). The window is made by Create;
+  // before it, an owner may make it hidden (SetVisibleOnCreate(false)) to fill it first.
   TMDISSTable(int rows, int cols, fw::MdiClient& parent, const std::string& title);
   ~TMDISSTable() override;
 

@@ -263,4 +263,32 @@ TEST_F(SheetTableTest, TheSheetIsSetUpReadOnlyWithoutGridOrRowHeadings) {
   EXPECT_TRUE(Model().Repaint());
 }
 
+TEST_F(SheetTableTest, SizesAreKeptInsideTheSheetsLimitsAndAFailedCreateIsNoTable) {
+  const struct {
+    int rows, cols;
+    int expectedRows, expectedCols;
+  } cases[] = {
+      {.rows = 0, .cols = -3, .expectedRows = 1, .expectedCols = 1},
+      {.rows = 5500, .cols = 38, .expectedRows = 5500, .expectedCols = 38},
+      {.rows = fw::SheetModel::kMaxRows + 1,
+       .cols = fw::SheetModel::kMaxCols + 1,
+       .expectedRows = fw::SheetModel::kMaxRows,
+       .expectedCols = fw::SheetModel::kMaxCols},
+  };
+  for (const auto& c : cases) {
+    FixtureTable* sized = MakeTable(c.rows, c.cols);
+    EXPECT_EQ(sized->GetRows(), c.expectedRows);
+    EXPECT_EQ(sized->GetCols(), c.expectedCols);
+    EXPECT_EQ(sized->Sheet().Model().Rows(), c.expectedRows);
+    EXPECT_EQ(sized->Sheet().Model().Cols(), c.expectedCols);
+    sized->SetColumnWidth(4, c.expectedCols);
+    EXPECT_EQ(sized->GetRememberedWidth(c.expectedCols), 4.0f);
+  }
+  // A client that has no window of its own cannot hold a table.
+  fw::MdiClient lone;
+  auto* orphan = new FixtureTable(3, 3, lone);
+  EXPECT_FALSE(orphan->Create());
+  delete orphan;
+}
+
 }  // namespace

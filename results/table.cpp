@@ -84,6 +84,10 @@ void TTable::PutSeriesRowPercent(const float* const* series, int count, int inde
 }
 
 void TTable::ShowTable() {
+  // The user starts at the top left, not where the fill left the cursor.
+  SetActiveCell(1, 1);
+  Sheet().SetSelection(1, 1, 1, 1);
+  GetSheet()->ScrollTo(1, 1);
   ShowWindow(fw::SW_RESTORE);
   Client().Activate(this);
   const TGlobalOptions* options = GetOptions();

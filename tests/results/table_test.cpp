@@ -152,6 +152,7 @@ TEST_F(TableTest, CopyPutsTheShownSelectionOnTheClipboard) {
   EXPECT_EQ(services.clipboard->text, expected);
   services.clipboard->text.clear();
   table->ShowTable();
+  table->Sheet().SetSelection(3, 1, 4, 4);
   QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
   QApplication::sendEvent(table->GetSheet()->GetWidget(), &copy);
   EXPECT_EQ(services.clipboard->text, expected);
@@ -408,8 +409,12 @@ TEST_F(TableTest, ShowingATableShowsTheHintUnlessSwitchedOff) {
         d.PressButton(fw::IDOK);
       });
     }
+    table->Sheet().SetSelection(3, 2, 4, 3);
     table->ShowTable();
     EXPECT_TRUE(table->IsVisible());
+    EXPECT_EQ(table->GetRow(), 1) << "the user starts at the top left";
+    EXPECT_EQ(table->GetColumn(), 1);
+    EXPECT_EQ(table->Sheet().Model().Selection(), (fw::SheetRange{1, 1, 1, 1}));
     EXPECT_EQ(app->client->GetActiveMdiChild(), table);
     EXPECT_EQ(hint.empty(), introOff);
     if (!introOff) {

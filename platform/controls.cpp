@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,11 +288,17 @@ bool Control::HookEvent(QObject* watched, QEvent* event) {
       return finish();
     }
     case QEvent::Paint: {
-      if (watched != widget) return false;
-      QRect area = static_cast<QPaintEvent*>(event)->rect();
-      if (!PaintInstead(widget)) RunDefault(watched, event);
+      // Lists and multi-line edits draw their contents in their viewport: the hook paints
+      // there, in the control's own coordinates (those of its mouse hooks).
+      QWidget* surface = widget;
+      if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(widget)) surface = scrollArea->viewport();
+      if (watched != surface) return false;
+      const QPoint offset = surface == widget ? QPoint(0, 0) : surface->mapTo(widget, QPoint(0, 0));
+      QRect area = static_cast<QPaintEvent*>(event)->rect().translated(offset);
+      if (!PaintInstead(surface)) RunDefault(watched, event);
       if (life.expired()) return true;
-      QPainter painter(widget);
+      QPainter painter(surface);
+      painter.translate(-offset);
       QtPainterDC dc(painter);
       Paint(dc, true, ToRect(area));
       return true;
@@ -337,6 +344,13 @@ Font Control::GetWindowFont() const {
   font.underline = info.underline();
   font.strikeOut = info.strikeOut();
   return font;
+}
+
+TextMetrics ScreenFontMetrics(const Font& font) {
+  QImage image(1, 1, QImage::Format_ARGB32);
+  QtPainterDC dc(image);
+  dc.SelectFont(font);
+  return dc.GetTextMetrics();
 }
 
 Rect Control::GetRectInParent() const {

@@ -79,6 +79,10 @@ class Control : public Window {
   QEvent* defaultEvent_ = nullptr;  // the event handed back to the widget, not hooked again
 };
 
+// The metrics of a font as a device context on the screen gives them (for controls that lay out
+// text themselves before their first paint).
+TextMetrics ScreenFontMetrics(const Font& font);
+
 // A text. "\r\n", "\r" and "\n" each break the line; tabs go to stops every eight average
 // character widths. GetText answers the text as it was set.
 class Static : public Control {

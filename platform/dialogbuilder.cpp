@@ -94,6 +94,11 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
       if (control.style & style::MultiLine) {
         auto* edit = new QPlainTextEdit(text, dialog);
         edit->setReadOnly(control.style & style::ReadOnly);
+        // Scroll bars only where the template asks for them.
+        edit->setVerticalScrollBarPolicy(control.style & style::VScroll ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(control.style & style::HScroll ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
         return edit;
       }
       auto* edit = new QLineEdit(text, dialog);

@@ -77,6 +77,7 @@ void InstallDialogs() {
   InstallTableOptionDialogs();
   InstallSpeciesDialogs();
   InstallTargetDialogs();
+  InstallDataFileDialogs();
 }
 
 }  // namespace resources

@@ -19,5 +19,6 @@ void InstallOptionsDialogs();      // global options
 void InstallTableOptionDialogs();  // result-table columns and match-index weights
 void InstallSpeciesDialogs();      // species editor, new species, soil model
 void InstallTargetDialogs();       // Match Climates targets, month mask and map options
+void InstallDataFileDialogs();     // weather data-file format
 
 }  // namespace resources

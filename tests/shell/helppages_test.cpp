@@ -31,15 +31,16 @@ std::string TitleOf(const std::string& html) {
 // Dialog templates of windows that are not built yet; their help pages come with them.
 const std::set<std::string> kNotBuilt = {"DLG_DELSELECT", "DLG_MCTARGET"};
 
-// The species windows and the Match Climates settings dialogs, opened by their own tests, with
-// the help context each one uses.
+// The species windows, the Match Climates settings dialogs and the data-file format dialog,
+// opened by their own tests, with the help context each one uses.
 const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg::HelpContext},
                                                     {"DLG_NEWSPECIES", TNewSpecDlg::HelpContext},
                                                     {"DLG_EDSPECIES", TEDDialog::HelpContext},
                                                     {"DLG_SOILMODEL", TSoilDialog::HelpContext},
                                                     {"DLG_TARGET", 40},
                                                     {"DLG_SETMASK", 31},
-                                                    {"DLG_MCMAPFORMAT", 24}};
+                                                    {"DLG_MCMAPFORMAT", 24},
+                                                    {"DLG_DATAFILE", 35}};  // the data-file format dialog
 
 class HelpPagesTest : public fw::test::WindowTest {
  protected:
@@ -118,7 +119,7 @@ TEST_F(HelpPagesTest, EveryContextOfABuiltWindowHasAPageOfItsOwn) {
     auto [at, added] = contextOfTitle.emplace(title, call.data);
     EXPECT_TRUE(added || at->second == call.data) << title << " serves contexts " << at->second << " and " << call.data;
   }
-  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 40, 41, 44, 49, 51, 53, 55, 65, 102, 113}));
+  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 35, 40, 41, 44, 49, 51, 53, 55, 65, 102, 113}));
   // The Help menu: the contents and the page on using help.
   const std::size_t menu = services.help->calls.size() - kSpeciesWindows.size();
   ASSERT_GE(menu, 2u);

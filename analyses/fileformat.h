@@ -1,0 +1,78 @@
+// The column layout of a weather data file (FileFormat, with one FFDataItem per variable), kept
+// in section "Dat-File Formats" of the configuration file under the data file's name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/lqrsini.h"
+#include "foundation/lqrsstring.h"
+
+// One variable of the data file: its first column (from 1) and width (0: not in the file).
+struct FFDataItem {
+  LQRSstring name;
+  std::int32_t start = 0;
+  std::int32_t width = 0;
+};
+
+class FileFormat {
+ public:
+  static constexpr int ItemCount = 9;
+  static constexpr float LatitudeNotSet = 1000.0f;
+  static constexpr const char* SectionName = "Dat-File Formats";
+  // The item names, in item order (the engine's column order).
+  static const char* const ItemNames[ItemCount];
+
+  // Reads the entry of that data file's name from the options' configuration file; without an
+  // entry (none, or an empty location name) every field has its default.
+  explicit FileFormat(const LQRSstring& name);
+  // The same from the configuration file named.
+  FileFormat(const LQRSstring& name, const std::string& iniFile);
+  // Stores the layout when it was accepted and not saved since (a failure is silent here:
+  // callers that must know call Save).
+  ~FileFormat();
+
+  FileFormat(const FileFormat&) = delete;
+  FileFormat& operator=(const FileFormat&) = delete;
+
+  // Puts the 24 fields into the entry (the file itself is written by Save or the destructor).
+  void Write();
+  // Write, then the configuration file now. False with a reason for the user when the entry
+  // could not be stored as it is or the file not written; the old file is then intact.
+  bool Save(std::string* error = nullptr);
+  // The format dialog ended with OK: the layout is the user's and is stored at destruction.
+  void SetAccepted(bool accepted) { accepted_ = accepted; }
+  bool IsAccepted() const { return accepted_; }
+
+  // The engine's arrays of start columns and widths, in item order.
+  void GetColumns(std::int32_t (&startColumns)[ItemCount], std::int32_t (&widths)[ItemCount]) const;
+
+  LQRSstring name;
+  std::int32_t count = ItemCount;
+  FFDataItem items[ItemCount];
+  std::int32_t headerLines = 0;
+  std::int32_t daily = 1;        // 1 daily records with a day column, 0 monthly records
+  std::int32_t metric = 1;       // 1 metric units, 0 imperial
+  std::int32_t relHumidity = 1;  // 1 humidity at 9 am and 3 pm, 0 evaporation instead
+  LQRSstring locationName;
+  float latitude = LatitudeNotSet;  // degrees
+
+ private:
+  void Read();
+  void SetDefaults();
+  std::unique_ptr<LQRSini> ini_;
+  bool accepted_ = false;
+};
+
+// The key of a data file's entry: its path relative to the working folder when it lies inside
+// it ("dat/heathrow.dat", as the shipped entries are written), so that a working folder keeps its
+// layouts wherever it is moved; any other path as it is.
+LQRSstring DataFileKey(const std::string& path);
+
+// The preview the format dialog shows: the first five lines of the data file, each cut to 79
+// characters (the rest of a longer line is skipped) and padded with blanks to 79, each followed
+// by "\r\n". False when the file cannot be opened or has fewer than five lines.
+constexpr int kPreviewLines = 5;
+constexpr int kPreviewWidth = 79;
+bool ReadDataFilePreview(const std::string& path, std::string& preview);

@@ -1,0 +1,293 @@
+// The weather data-file layout in section "Dat-File Formats": defaults, what an entry reads as,
+// the exact entry written, and that nothing is written unless the layout was accepted.
+#include "analyses/fileformat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "foundation/globaloptions.h"
+#include "foundation/numbertext.h"
+#include "tests/support/testfiles.h"
+
+namespace {
+
+struct Layout {
+  std::string locationName;
+  float latitude;
+  int columns[2 * FileFormat::ItemCount];  // start and width of each item
+  int daily, metric, relHumidity, headerLines;
+};
+
+const Layout kDefaultLayout = {
+    .locationName = "",
+    .latitude = FileFormat::LatitudeNotSet,
+    .columns = {1, 3, 4, 3, 7, 3, 10, 6, 16, 6, 22, 6, 28, 6, 34, 6, 40, 6},
+    .daily = 1,
+    .metric = 1,
+    .relHumidity = 1,
+    .headerLines = 0,
+};
+
+void ExpectLayout(const FileFormat& format, const Layout& layout, const std::string& what) {
+  SCOPED_TRACE(what);
+  EXPECT_EQ(format.locationName, layout.locationName);
+  EXPECT_FLOAT_EQ(format.latitude, layout.latitude);
+  for (int i = 0; i < FileFormat::ItemCount; ++i) {
+    EXPECT_EQ(format.items[i].name, FileFormat::ItemNames[i]);
+    EXPECT_EQ(format.items[i].start, layout.columns[2 * i]) << "start of item " << i;
+    EXPECT_EQ(format.items[i].width, layout.columns[2 * i + 1]) << "width of item " << i;
+  }
+  EXPECT_EQ(format.daily, layout.daily);
+  EXPECT_EQ(format.metric, layout.metric);
+  EXPECT_EQ(format.relHumidity, layout.relHumidity);
+  EXPECT_EQ(format.headerLines, layout.headerLines);
+  EXPECT_EQ(format.count, FileFormat::ItemCount);
+}
+
+class FileFormatTest : public ::testing::Test {
+ protected:
+  std::string Ini() const { return dir / "vdwin.ini"; }
+  testfiles::TempDir dir;
+};
+
+TEST_F(FileFormatTest, WhatAnEntryReadsAs) {
+  struct Case {
+    const char* what;
+    std::string file;  // the configuration file, or nothing at all when empty
+    Layout layout;
+  };
+  const Case cases[] = {
+      {.what = "no configuration file", .file = "", .layout = kDefaultLayout},
+      {.what = "no section", .file = "[General Options]\r\nIntroOff=1\r\n", .layout = kDefaultLayout},
+      {.what = "no entry for the file",
+       .file = "[Dat-File Formats]\r\nother.dat=Other,600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n",
+       .layout = kDefaultLayout},
+      {.what = "an empty location name counts as no entry",
+       .file = "[Dat-File Formats]\r\nx.dat=,600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,0,0,4\r\n",
+       .layout = kDefaultLayout},
+      {.what = "an empty entry", .file = "[Dat-File Formats]\r\nx.dat=\r\n", .layout = kDefaultLayout},
+      {.what = "a whole entry",
+       .file = "[Dat-File Formats]\r\nx.dat=Sydney,-2032,2,3,5,2,8,4,13,5,19,5,25,6,32,4,37,4,0,0,1,0,1,2\r\n",
+       .layout = {.locationName = "Sydney",
+                  .latitude = -2032 / 60.0f,
+                  .columns = {2, 3, 5, 2, 8, 4, 13, 5, 19, 5, 25, 6, 32, 4, 37, 4, 0, 0},
+                  .daily = 1,
+                  .metric = 0,
+                  .relHumidity = 1,
+                  .headerLines = 2}},
+      {.what = "missing fields read as 0",
+       .file = "[Dat-File Formats]\r\nx.dat=Short,600,1,2\r\n",
+       .layout = {.locationName = "Short",
+                  .latitude = 10.0f,
+                  .columns = {1, 2},
+                  .daily = 0,
+                  .metric = 0,
+                  .relHumidity = 0,
+                  .headerLines = 0}},
+  };
+  for (const Case& c : cases) {
+    std::remove(Ini().c_str());
+    if (!c.file.empty()) testfiles::WriteFile(Ini(), c.file);
+    {
+      FileFormat format("x.dat", Ini());
+      ExpectLayout(format, c.layout, c.what);
+      EXPECT_EQ(format.name, "x.dat");
+    }
+    // Reading writes nothing.
+    EXPECT_EQ(testfiles::ReadFile(Ini()), c.file) << c.what;
+  }
+}
+
+TEST_F(FileFormatTest, LatitudeIsKeptInWholeMinutesTruncatedTowardZero) {
+  struct Case {
+    float latitude;
+    std::string minutes;
+    std::string shownNextTime;
+  };
+  const Case cases[] = {
+      {.latitude = -33.87f, .minutes = "-2032", .shownNextTime = "-33.8667"},
+      {.latitude = 51.47f, .minutes = "3088", .shownNextTime = "51.4667"},
+      {.latitude = 0.01f, .minutes = "0", .shownNextTime = "0"},
+      {.latitude = -0.99f, .minutes = "-59", .shownNextTime = "-0.983333"},
+      {.latitude = 90.0f, .minutes = "5400", .shownNextTime = "90"},
+      {.latitude = -90.0f, .minutes = "-5400", .shownNextTime = "-90"},
+  };
+  for (const Case& c : cases) {
+    {
+      FileFormat format("dat/test.dat", Ini());
+      format.locationName = "Somewhere";
+      format.latitude = c.latitude;
+      format.SetAccepted(true);
+    }
+    EXPECT_EQ(testfiles::ReadFile(Ini()), "[Dat-File Formats]\r\ndat/test.dat=Somewhere," + c.minutes +
+                                              ",1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n\r\n")
+        << c.latitude;
+    FileFormat again("dat/test.dat", Ini());
+    EXPECT_EQ(FormatGeneral(again.latitude), c.shownNextTime) << c.latitude;
+  }
+}
+
+TEST_F(FileFormatTest, AcceptedLayoutIsWrittenWholeAndOtherEntriesStay) {
+  const std::string before =
+      "[General Options]\r\nIntroOff=1\r\n[Dat-File Formats]\r\n"
+      "dat/a.dat=Old,600,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0,99,98\r\n"
+      "dat/b.dat=Kept,-600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n";
+  testfiles::WriteFile(Ini(), before);
+  {
+    FileFormat format("dat/a.dat", Ini());
+    format.locationName = "Ain Salah Airp.";
+    format.latitude = 27.23f;
+    format.daily = 0;
+    format.items[0].width = 0;
+    format.metric = 0;
+    format.relHumidity = 0;
+    format.headerLines = 3;
+    format.items[8] = {.name = "evaporation", .start = 44, .width = 6};
+    std::string error;
+    EXPECT_TRUE(format.Save(&error)) << error;
+  }
+  // The older entry's extra fields are gone; the other entry and section are as they were.
+  EXPECT_EQ(testfiles::ReadFile(Ini()),
+            "[General Options]\r\nIntroOff=1\r\n\r\n[Dat-File Formats]\r\n"
+            "dat/a.dat=Ain Salah Airp.,1633,1,0,4,3,7,3,10,6,16,6,22,6,28,6,34,6,44,6,0,0,0,3\r\n"
+            "dat/b.dat=Kept,-600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n\r\n");
+  FileFormat again("dat/a.dat", Ini());
+  int32_t starts[FileFormat::ItemCount], widths[FileFormat::ItemCount];
+  again.GetColumns(starts, widths);
+  EXPECT_EQ(starts[8], 44);
+  EXPECT_EQ(widths[8], 6);
+  EXPECT_EQ(widths[0], 0);
+  EXPECT_EQ(again.headerLines, 3);
+}
+
+TEST_F(FileFormatTest, NothingIsWrittenUnlessTheLayoutWasAccepted) {
+  const std::string before =
+      "[Dat-File Formats]\r\ndat/a.dat=Old,600,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n";
+  testfiles::WriteFile(Ini(), before);
+  {
+    FileFormat format("dat/a.dat", Ini());
+    format.locationName = "Changed";
+    format.headerLines = 7;
+  }
+  {
+    FileFormat fresh("dat/new.dat", Ini());
+    fresh.locationName = "New";
+    fresh.latitude = 1;
+  }
+  EXPECT_EQ(testfiles::ReadFile(Ini()), before);
+}
+
+TEST_F(FileFormatTest, AnEntryThatWouldReadBackAsAnotherIsRefused) {
+  const std::string before = "[Dat-File Formats]\r\n";
+  struct Case {
+    const char* file;
+    const char* location;
+    std::string reasonPart;
+  };
+  const Case cases[] = {
+      {.file = "dat/a.dat", .location = "Melbourne, VIC", .reasonPart = "comma"},
+      {.file = "dat/a=b.dat", .location = "Melbourne", .reasonPart = "="},
+      {.file = "[dat.dat", .location = "Melbourne", .reasonPart = "["},
+  };
+  for (const Case& c : cases) {
+    testfiles::WriteFile(Ini(), before);
+    {
+      FileFormat format(c.file, Ini());
+      format.locationName = c.location;
+      format.latitude = -37.67f;
+      format.SetAccepted(true);
+      std::string error;
+      EXPECT_FALSE(format.Save(&error)) << c.file;
+      EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.file << ": " << error;
+    }
+    EXPECT_EQ(testfiles::ReadFile(Ini()), before) << c.file;
+  }
+}
+
+TEST_F(FileFormatTest, TheDefaultWeatherFilesUseTheirEntriesAsTheyAre) {
+  // The working folder's configuration as it ships, read through the options' file name.
+  const std::string shipped = std::string(VELDRIX_SOURCE_DIR) + "/data/vdwin.ini";
+  const std::string copy = dir / "vdwin.ini";
+  testfiles::WriteFile(copy, testfiles::ReadFile(shipped));
+  TGlobalOptions options;
+  options.IniFile = copy;
+  ScopedOptions scoped(&options);
+  struct Case {
+    const char* file;
+    const char* location;
+    float latitude;
+  };
+  const Case cases[] = {
+      {.file = "dat/heathrow.dat", .location = "London-Heathrow", .latitude = 3088 / 60.0f},
+      {.file = "dat/melbourne.dat", .location = "Melbourne Airport/VIC", .latitude = -2260 / 60.0f},
+      {.file = "dat/cayenne.dat", .location = "Cayenne/Matoury", .latitude = 289 / 60.0f},
+      {.file = "dat/insalah.dat", .location = "Ain Salah Airp.", .latitude = 1634 / 60.0f},
+  };
+  for (const Case& c : cases) {
+    FileFormat format(c.file);
+    ExpectLayout(format,
+                 {.locationName = c.location,
+                  .latitude = c.latitude,
+                  .columns = {1, 0, 1, 3, 4, 5, 9, 7, 16, 7, 23, 7, 30, 7, 37, 7, 44, 0},
+                  .daily = 0,
+                  .metric = 1,
+                  .relHumidity = 1,
+                  .headerLines = 4},
+                 c.file);
+  }
+  EXPECT_EQ(testfiles::ReadFile(copy), testfiles::ReadFile(shipped));
+}
+
+std::string Padded(const std::string& line) {
+  std::string padded = line;
+  padded.resize(kPreviewWidth, ' ');
+  return padded + "\r\n";
+}
+
+TEST_F(FileFormatTest, PreviewHoldsTheFirstFiveLinesCutAndPadded) {
+  const std::string longLine(100, 'x');
+  struct Case {
+    const char* what;
+    std::string file;
+    bool read;
+    std::string preview;
+  };
+  const Case cases[] = {
+      {.what = "five lines of more",
+       .file = "a\nb\nc\nd\ne\nf\n",
+       .read = true,
+       .preview = Padded("a") + Padded("b") + Padded("c") + Padded("d") + Padded("e")},
+      {.what = "CR LF line ends and a byte-order mark",
+       .file = "\xEF\xBB\xBFh1\r\nh2\r\n\r\n 1 2004\r\n 2 2004\r\n",
+       .read = true,
+       .preview = Padded("h1") + Padded("h2") + Padded("") + Padded(" 1 2004") + Padded(" 2 2004")},
+      {.what = "the last of five lines has no line end",
+       .file = "a\nb\nc\nd\ne",
+       .read = true,
+       .preview = Padded("a") + Padded("b") + Padded("c") + Padded("d") + Padded("e")},
+      {.what = "a long line is read whole and shown cut",
+       .file = "a\n" + longLine + "\nc\nd\ne\n",
+       .read = true,
+       .preview = Padded("a") + Padded(std::string(79, 'x')) + Padded("c") + Padded("d") + Padded("e")},
+      {.what = "a cut keeps whole characters",
+       .file = std::string(78, 'y') + "\xC3\xA9z\nb\nc\nd\ne\n",
+       .read = true,
+       .preview = Padded(std::string(78, 'y')) + Padded("b") + Padded("c") + Padded("d") + Padded("e")},
+      {.what = "four lines", .file = "a\nb\nc\nd\n", .read = false, .preview = ""},
+      {.what = "an empty file", .file = "", .read = false, .preview = ""},
+  };
+  for (const Case& c : cases) {
+    testfiles::WriteFile(dir / "x.dat", c.file);
+    std::string preview = "old";
+    EXPECT_EQ(ReadDataFilePreview(dir / "x.dat", preview), c.read) << c.what;
+    EXPECT_EQ(preview, c.preview) << c.what;
+  }
+  std::string preview;
+  EXPECT_FALSE(ReadDataFilePreview(dir / "missing.dat", preview));
+  EXPECT_FALSE(ReadDataFilePreview(dir.path(), preview));
+}
+
+}  // namespace

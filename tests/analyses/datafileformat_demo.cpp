@@ -1,7 +1,7 @@
 // Not a test: starts the program in the working folder as veldrix does and opens the data-file
 // format dialog over a weather data file of the folder (dat/heathrow.dat unless one is named),
 // with a variable's columns highlighted in the preview, for a screenshot.
-// Usage: analyses_datafileformat_demo [data file] [variable position]
+// Usage: datafileformat_demo [data file] [variable position]
 #include <QApplication>
 #include <cstdlib>
 #include <string>

@@ -1,0 +1,34 @@
+// The check of a weather data file chosen for Compare Years: its preview in the format dialog,
+// then one reading of the whole file through the engine with the confirmed layout, with a
+// message for every reason a file cannot be used.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+class CompYears;
+
+class DataFileCheck {
+ public:
+  static constexpr const char* Title = "VELDRIX - Compare Years";
+  static constexpr const char* CannotOpen = "\n\nCould not open file.";
+  static constexpr const char* Verifying = "Verifying data-file.";
+  static constexpr const char* OutOfRange = "Out of range warning in line %ld of file.\nOK to proceed?";
+  static constexpr const char* BadLine = "Error in line %d of file.\nTry a different format or edit the file.";
+  static constexpr const char* OneYear =
+      "Only one year in the selected Met-Data file.\nCompare Years requires 2 or more years of data.";
+
+  // Boxes and the format dialog are owned by parent; run receives the years read.
+  DataFileCheck(fw::Window* parent, CompYears& run);
+
+  // Shows the file's first lines in the format dialog and, after OK, has the run read the whole
+  // file with that layout. True when the run can use the file (values out of range only when
+  // the user agreed). The layout confirmed with OK stays stored whatever the reading found.
+  bool Check(const std::string& path);
+
+ private:
+  void Tell(const std::string& text);
+  fw::Window* parent;
+  CompYears& run;
+};

@@ -1,0 +1,180 @@
+// The check of a chosen Compare Years data file: the messages and answers for a file that cannot
+// be opened, is too short, is cancelled, has values out of range, a bad record or one year only,
+// and that a layout confirmed with OK stays stored whatever the reading found.
+#include "analyses/datafilecheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "analyses/fileformat.h"
+#include "engine/compyears.h"
+#include "foundation/globaloptions.h"
+#include "platform/dialog.h"
+#include "resources/resources.h"
+#include "tests/platform/windowtest.h"
+#include "tests/support/testfiles.h"
+
+namespace {
+
+// A monthly file in the layout of the shipped weather files: four header lines, then month,
+// year, minimum and maximum temperature, rainfall and the two humidities. badLine (from 1)
+// gets an unreadable year, rangeLine a humidity of 120 %.
+std::string MonthlyFile(int years, int badLine = 0, int rangeLine = 0) {
+  std::string text = "Somewhere\nsource\nnotes\n mo year   tmin   tmax   rain    rh9    rh3\n";
+  int line = 4;
+  for (int y = 0; y < years; ++y) {
+    for (int m = 1; m <= 12; ++m) {
+      ++line;
+      char record[80];
+      std::snprintf(record, sizeof record, "%3d%5d%7.1f%7.1f%7.0f%7.1f%7.1f\n", m, 2001 + y, 5.0 + m, 12.0 + m,
+                    40.0 + m, line == rangeLine ? 120.0 : 80.0, 65.0);
+      std::string r = record;
+      if (line == badLine) r.replace(3, 5, "  abc");
+      text += r;
+    }
+  }
+  return text;
+}
+
+class DataFileCheckTest : public fw::test::WindowTest {
+ protected:
+  void SetUp() override {
+    resources::InstallResources();
+    options.IniFile = dir / "vdwin.ini";
+    path = dir / "station.dat";
+  }
+  // The stored layout of the shipped files, under the test file's key.
+  void StoreLayout() {
+    testfiles::WriteFile(options.IniFile, "[Dat-File Formats]\r\n" + std::string(DataFileKey(path)) +
+                                              "=Somewhere,3088,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n");
+  }
+  testfiles::TempDir dir;
+  TGlobalOptions options;
+  ScopedOptions scoped{&options};
+  std::string path;
+  CompYears run{nullptr, nullptr};
+};
+
+TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
+  struct Case {
+    const char* what;
+    std::string file;  // empty: no file at all
+    bool dialog;       // the format dialog opens
+    bool ok;           // and is ended with OK
+    std::string message;
+    int answer;  // to the message
+    bool accepted;
+    int years;  // read into the run when accepted
+  };
+  const Case cases[] = {
+      {.what = "missing",
+       .file = "",
+       .dialog = false,
+       .ok = false,
+       .message = DataFileCheck::CannotOpen,
+       .answer = fw::IDOK,
+       .accepted = false,
+       .years = 0},
+      {.what = "fewer than five lines",
+       .file = "a\nb\nc\nd\n",
+       .dialog = false,
+       .ok = false,
+       .message = DataFileCheck::CannotOpen,
+       .answer = fw::IDOK,
+       .accepted = false,
+       .years = 0},
+      {.what = "cancelled",
+       .file = MonthlyFile(3),
+       .dialog = true,
+       .ok = false,
+       .message = "",
+       .answer = 0,
+       .accepted = false,
+       .years = 0},
+      {.what = "three good years",
+       .file = MonthlyFile(3),
+       .dialog = true,
+       .ok = true,
+       .message = "",
+       .answer = 0,
+       .accepted = true,
+       .years = 3},
+      {.what = "out of range, Yes",
+       .file = MonthlyFile(3, 0, 20),
+       .dialog = true,
+       .ok = true,
+       .message = "Out of range warning in line 20 of file.\nOK to proceed?",
+       .answer = fw::IDYES,
+       .accepted = true,
+       .years = 3},
+      {.what = "out of range, No",
+       .file = MonthlyFile(3, 0, 20),
+       .dialog = true,
+       .ok = true,
+       .message = "Out of range warning in line 20 of file.\nOK to proceed?",
+       .answer = fw::IDNO,
+       .accepted = false,
+       .years = 0},
+      {.what = "a bad record",
+       .file = MonthlyFile(3, 18),
+       .dialog = true,
+       .ok = true,
+       .message = "Error in line 18 of file.\nTry a different format or edit the file.",
+       .answer = fw::IDOK,
+       .accepted = false,
+       .years = 0},
+      {.what = "one year",
+       .file = MonthlyFile(1),
+       .dialog = true,
+       .ok = true,
+       .message = DataFileCheck::OneYear,
+       .answer = fw::IDOK,
+       .accepted = false,
+       .years = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(path.c_str());
+    if (!c.file.empty()) testfiles::WriteFile(path, c.file);
+    StoreLayout();
+    const std::string storedBefore = testfiles::ReadFile(options.IniFile);
+    bool opened = false;
+    if (c.dialog) {
+      services.OnModal("DLG_DATAFILE", [&](fw::Dialog& d) {
+        opened = true;
+        EXPECT_EQ(d.GetControlText(1048), "Somewhere");
+        d.SetControlText(1049, "-33.87");  // a change, so that storing it shows
+        d.PressButton(c.ok ? fw::IDOK : fw::IDCANCEL);
+      });
+    }
+    if (!c.message.empty()) services.messageBoxes->Expect(c.answer, c.message);
+    const std::size_t before = services.messageBoxes->Shown().size();
+    DataFileCheck check(nullptr, run);
+    EXPECT_EQ(check.Check(path), c.accepted);
+    fw::test::ProcessEvents();
+    EXPECT_EQ(opened, c.dialog);
+    if (c.accepted) {
+      EXPECT_EQ(run.GetNumYears(), c.years);
+    }
+    ASSERT_EQ(services.messageBoxes->Shown().size(), before + (c.message.empty() ? 0 : 1));
+    if (!c.message.empty()) {
+      const auto& box = services.messageBoxes->Shown().back();
+      EXPECT_EQ(box.text, c.message);
+      EXPECT_EQ(box.caption, "VELDRIX - Compare Years");
+      EXPECT_EQ(box.flags & fw::MB_ICONMASK, fw::MB_ICONEXCLAMATION);
+      EXPECT_EQ(box.flags & fw::MB_BUTTONMASK, c.answer == fw::IDOK ? fw::MB_OK : fw::MB_YESNO);
+    }
+    // A layout confirmed with OK stays stored even when the file is refused; otherwise nothing changes.
+    const std::string stored = testfiles::ReadFile(options.IniFile);
+    if (c.ok) {
+      EXPECT_NE(stored.find("=Somewhere,-2032,"), std::string::npos) << stored;
+    } else {
+      EXPECT_EQ(stored, storedBefore);
+    }
+    services.Reset();
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <memory>
 
@@ -206,6 +207,20 @@ int SheetView::RowsInView() const {
   int count = 0;
   for (int r = topRow_; r <= model_.Rows() && height > 0; ++r, ++count) height -= painter.RowHeight(r);
   return std::max(1, count);
+}
+
+Size SheetView::FittingSize() const {
+  if (!IsWindow()) return Size{};
+  SheetWidget* view = View();
+  SheetPainter painter(model_, view->Measure());
+  const int heading = model_.Switches().showColHeadings ? painter.HeadingHeight() : 0;
+  // What the scroll area adds around its viewport: a bar on each side and the frame (from the
+  // style, since a window not shown yet has not laid them out).
+  const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  const int extraWidth = bar + 2 * view->frameWidth();
+  const int extraHeight = bar + 2 * view->frameWidth();
+  return Size{painter.ColumnsWidth(1, model_.Cols()) + extraWidth,
+              heading + painter.RowsHeight(1, model_.Rows()) + extraHeight};
 }
 
 int SheetView::ColsInView() const {

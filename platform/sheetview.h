@@ -25,6 +25,9 @@ class SheetView : public Window {
   bool CellAt(const Point& client, int& row, int& col) const;
   // A cell's rectangle in client coordinates (empty when the cell is not in view).
   Rect CellRect(int row, int col) const;
+  // The size of the window at which every row and every shown column is in view, with the
+  // heading bar, the scroll bars and the frame ((0, 0) before the window exists).
+  Size FittingSize() const;
   // The first row and column in view.
   int TopRow() const { return topRow_; }
   int LeftCol() const { return leftCol_; }

@@ -1,6 +1,8 @@
 // The location met-data table: its header, columns and column dialog.
 #include "results/locmetdatatable.h"
 
+#include <algorithm>
+
 #include "results/resulttables.h"
 #include "results/tableheadings.h"
 #include "shell/tableoptions.h"
@@ -13,6 +15,15 @@ TLocMetDataTable::TLocMetDataTable(int tableIndex, const LQRSstring& locationNam
       indexIsLocation(indexIsLocation),
       locationName(locationName) {
   SetInitialRect(fw::Rect{10, 10, 10 + 442, 10 + 308});
+}
+
+void TLocMetDataTable::FitToTable() {
+  if (!GetSheet()->IsWindow()) return;
+  const fw::Size fit = GetSheet()->FittingSize();
+  const fw::Rect now = GetSheet()->GetWindowRect();
+  const int width = std::max(fit.cx, now.Width());
+  const int height = std::max(fit.cy, now.Height());
+  if (width != now.Width() || height != now.Height()) GetSheet()->MoveWindow(fw::Rect{0, 0, width, height});
 }
 
 void TLocMetDataTable::EditOptions() {

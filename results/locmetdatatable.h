@@ -11,7 +11,7 @@
 class TLocMetDataTable : public TTable {
  public:
   // indexIsLocation: tableIndex is a location of the caller's run (else a Match Climates
-  // target). The window opens at 442 x 308 pixels.
+  // target). The window opens at 442 x 308 pixels, grown by FitToTable once it is filled.
   TLocMetDataTable(int tableIndex, const LQRSstring& locationName, int indexIsLocation, bool greenhouse,
                    bool irrigation, fw::MdiClient& parent, const std::string& title);
 
@@ -20,6 +20,10 @@ class TLocMetDataTable : public TTable {
   void EditOptions() override;
   void FillHeader() override;
   void ApplyColumnStates() override;
+
+  // Grows the window (never shrinks it) until every month and every shown column is in view:
+  // its opening size was made for a narrower font.
+  void FitToTable();
 
   int GetTableIndex() const { return tableIndex; }
   bool IndexIsLocation() const { return indexIsLocation != 0; }

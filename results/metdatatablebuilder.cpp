@@ -49,6 +49,7 @@ TLocMetDataTable* MetDataTableBuilder::Show(int index, bool isLocation, const LQ
     return nullptr;
   }
   FillMonths(*table, series);
+  table->FitToTable();
   CloseProgress();
   table->ShowWindow(fw::SW_RESTORE);
   client->Activate(table);

@@ -1,6 +1,7 @@
 // Not a test: runs one species over the world selection of the working folder and shows the
 // Compare Locations yearly table filled from the results, for a screenshot. Arguments: the
-// species (the first one of the store by default) and a second species (none by default).
+// species (the first one of the store by default) and a second species (none by default; "-"
+// for none); a third argument "metdata" shows the met-data table of the first location as well.
 #include <QApplication>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "foundation/globaloptions.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
+#include "results/metdatatablebuilder.h"
+#include "results/monthlymetdata.h"
 #include "results/resulttables.h"
 #include "shell/vdwinapp.h"
 
@@ -24,7 +27,7 @@ int main(int argc, char* argv[]) {
   GetOptions()->IntroOff = true;
 
   const LQRSstring name1 = argc > 1 ? LQRSstring(argv[1]) : GetSpeciesStore()->GetNameAt(0);
-  const LQRSstring name2 = argc > 2 ? LQRSstring(argv[2]) : LQRSstring();
+  const LQRSstring name2 = argc > 2 && std::string(argv[2]) != "-" ? LQRSstring(argv[2]) : LQRSstring();
   CompLoc run(GetScenarioSet(), GetSpeciesStore());
   if (run.SetSpecies(0, name1) != RUN_OK || run.SetSpecies(1, name2) != RUN_OK) return 2;
   if (run.SetSelection(GetOptions()->SelDirectory + "/world.sel") != RUN_OK) return 3;
@@ -65,5 +68,15 @@ int main(int argc, char* argv[]) {
   table->ShowTable();
   frame->ShowWindow(fw::SW_MAXIMIZE);
   table->ShowWindow(fw::SW_MAXIMIZE);
+  if (argc > 3 && std::string(argv[3]) == "metdata") {
+    MonthlyMetData data;
+    std::string name;
+    run.GetLocationName(0, name);
+    if (GatherLocationMetData(run, 0, data) != RUN_OK) return 5;
+    MetDataTableBuilder builder(frame->GetClient(), frame, 0);
+    const auto series = data.Series();
+    table->ShowWindow(fw::SW_RESTORE);
+    builder.ShowLocationTable(0, true, name, series.data(), true, false);
+  }
   return QApplication::exec();
 }

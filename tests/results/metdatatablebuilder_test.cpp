@@ -83,10 +83,15 @@ TEST_F(MetDataTableTest, YearTableOfCompareYears) {
   EXPECT_EQ(table->GetTableIndex(), 1);
   EXPECT_TRUE(table->IndexIsLocation());
   EXPECT_TRUE(table->IsVisible());
-  // Its own size, not the default size of result tables.
+  // Its own size, not the default size of result tables, grown so that nothing is cut off.
   const fw::Rect rect = table->GetWindowRect();
-  EXPECT_EQ(rect.Width(), 442);
-  EXPECT_EQ(rect.Height(), 308);
+  EXPECT_GE(rect.Width(), 442);
+  EXPECT_GE(rect.Height(), 308);
+  EXPECT_LT(rect.Width(), 760);
+  const fw::Size fit = table->GetSheet()->FittingSize();
+  const fw::Rect sheet = table->GetSheet()->GetWindowRect();
+  EXPECT_GE(sheet.Width(), fit.cx);
+  EXPECT_GE(sheet.Height(), fit.cy);
   EXPECT_EQ(table->GetRows(), 15);
   EXPECT_EQ(table->GetCols(), 7);
 

@@ -259,6 +259,27 @@ bool SpeciesStore::DeleteSpecies(int id) {
     return true;
 }
 
+bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
+    if (GetName(id).empty() || IsInEdit(id) || GetSpecies(id)->IsProtected()) return false;
+    if (nextId >= INT_MAX) return false;  // no id left
+    const int position = IndexOfId(id);
+    SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
+    items.erase(items.begin() + position);
+    const int newId = nextId + 1;
+    InsertItem(newId, std::make_unique<Species>(incoming, true));
+    nextId = newId;  // ids only grow, also when the write below fails
+    if (!WriteAll()) {
+        items.erase(items.begin() + IndexOfId(newId));
+        items.insert(items.begin() + position, std::move(removed));
+        return false;
+    }
+    // The incoming species is in the store now: a comment file that it names is kept.
+    const std::string path = DeletableCommentFile(removed.species->GetCommentFile());
+    if (!path.empty()) std::remove(path.c_str());
+    NotifyChanged();
+    return true;
+}
+
 bool SpeciesStore::RemoveSpecies(int id, bool deleteCommentFile) {
     const int position = IndexOfId(id);
     if (position < 0) return false;

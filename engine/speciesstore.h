@@ -90,6 +90,11 @@ public:
     // too, once the species file no longer holds the species: only a .cmt file inside the
     // species directory that no other species names (see DeletableCommentFile).
     bool DeleteSpecies(int id);
+    // Replaces the species of id by a full copy of incoming under a new id, in one rewrite of the
+    // file, so that a failed write keeps the old species. Refused as DeleteSpecies is. The old
+    // species' comment file is deleted as DeleteSpecies deletes it, and so is kept when the
+    // incoming species names it.
+    bool ReplaceSpecies(int id, const Species& incoming);
     // Removes without the checks of DeleteSpecies; no notification.
     bool RemoveSpecies(int id, bool deleteCommentFile);
     // The file a comment-file name stands for when the store may delete it: it lies (links

@@ -390,6 +390,54 @@ TEST_F(StoreOperationsTest, DeleteRefusals) {
     EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
 }
 
+TEST_F(StoreOperationsTest, ReplaceKeepsTheCommentFileTheIncomingSpeciesNames) {
+    struct Row {
+        const char* title;
+        const char* incomingComment;
+        bool oldCommentKept;
+    };
+    const Row rows[] = {
+        {.title = "the same file", .incomingComment = "param\\gamma.cmt", .oldCommentKept = true},
+        {.title = "the same file spelt otherwise", .incomingComment = "PARAM/Gamma.cmt", .oldCommentKept = true},
+        {.title = "another file", .incomingComment = "param\\other.cmt", .oldCommentKept = false},
+        {.title = "no comment", .incomingComment = "", .oldCommentKept = false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        SetUp();
+        CountingStore store(file());
+        Species incoming{LQRSstring("Gamma")};
+        incoming.SetCommentFile(row.incomingComment, false);
+        incoming.SetParam(DV0, 9.0f, true);
+        ASSERT_TRUE(store.ReplaceSpecies(7, incoming));
+        EXPECT_EQ(store.notifications, 1);
+        EXPECT_EQ(store.GetName(7), "");
+        const int id = store.GetId("Gamma");
+        EXPECT_EQ(id, 9);
+        EXPECT_FLOAT_EQ(store.GetSpecies(id)->GetParam(DV0), 9.0f);
+        EXPECT_EQ(Exists(ws.species() + "/gamma.cmt"), row.oldCommentKept);
+        EXPECT_TRUE(Exists(ws.species() + "/beta.cmt"));
+        SpeciesStore again(file());
+        EXPECT_EQ(again.GetId("Gamma"), 9);
+        EXPECT_EQ(again.GetCount(), 3);
+    }
+}
+
+TEST_F(StoreOperationsTest, ReplaceRefusalsLeaveFileAndCommentsAlone) {
+    CountingStore store(file());
+    const std::string before = ReadFile(file());
+    Species incoming{LQRSstring("Beta")};
+    EXPECT_FALSE(store.ReplaceSpecies(5, incoming));   // protected
+    EXPECT_FALSE(store.ReplaceSpecies(42, incoming));  // absent
+    ASSERT_NE(store.BeginEdit(7), nullptr);
+    EXPECT_FALSE(store.ReplaceSpecies(7, incoming));  // in edit
+    EXPECT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(store.notifications, 0);
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_TRUE(Exists(ws.species() + "/beta.cmt"));
+    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
+}
+
 TEST_F(StoreOperationsTest, EditCancelRestoresBackupWithoutWriting) {
     CountingStore store(file());
     const std::string before = ReadFile(file());

@@ -1,5 +1,5 @@
-// Dialog templates of the species windows: the species editor, the new-species dialog and the
-// soil model dialog. Rectangles are in dialog units.
+// Dialog templates of the species windows: the species editor, the new-species dialog, the
+// comment editor and the soil model dialog. Rectangles are in dialog units.
 #include "platform/resourceregistry.h"
 #include "resources/dialogtemplates.h"
 #include "resources/resources.h"
@@ -79,6 +79,19 @@ void InstallSpeciesDialogs() {
          C(1, ControlKind::DefPushButton, "&OK", 142, 7, 40, 24),
          C(2, ControlKind::PushButton, "&Cancel", 142, 44, 40, 24),
          C(9, ControlKind::PushButton, "&Help", 142, 80, 39, 24)}));
+
+  // The comment editor: the text control covers group box 102; the menu carries the edit and
+  // search commands.
+  fw::DialogTemplate comment =
+      D("DLG_COMMENT", "", "Arial", 292, 170,
+        {C(102, ControlKind::GroupBox, "", 6, 7, 281, 123),
+         C(-1, ControlKind::Static, "Comment File Name:", 8, 140, 72, 8),
+         C(103, ControlKind::Edit, "", 80, 138, 50, 12), C(1, ControlKind::DefPushButton, "&OK", 152, 138, 40, 24),
+         C(2, ControlKind::PushButton, "&Cancel", 200, 138, 40, 24),
+         C(9, ControlKind::PushButton, "&Help", 247, 138, 40, 24)});
+  comment.fontSize = 10;
+  comment.menuName = fw::NumberedResource(32541);
+  registry.AddDialog(std::move(comment));
 
   registry.AddDialog(
       D("DLG_SOILMODEL", "Soil Model Parameters", "MS Sans Serif", 195, 105,

@@ -1,5 +1,6 @@
 // The frame's menu VDWIN_MENU: File and Operations (File group), Species (Edit group),
-// Preferences and Window (Window group), Help (Help group); the result tables' TABLE_MENU.
+// Preferences and Window (Window group), Help (Help group); the result tables' TABLE_MENU; and
+// the menu of the comment editor.
 #include "platform/fwdefs.h"
 #include "platform/resourceregistry.h"
 #include "resources/resources.h"
@@ -46,6 +47,25 @@ void InstallMenus() {
   table.name = "TABLE_MENU";
   table.popups = {Item{"&Table", 0, {{"&Columns Displayed", 851, {}}, {"-", 0, {}}, {"C&opy Selection", fw::CM_EDITCOPY, {}}}}};
   fw::ResourceRegistry::Instance().AddMenu(table);
+
+  // The edit and search commands of a text editing dialog, carried out by its text control.
+  fw::MenuTemplate editing;
+  editing.name = fw::NumberedResource(32541);
+  Item edit{"&Edit",
+            0,
+            {{"&Undo", fw::CM_EDITUNDO, {}, "Ctrl+Z"},
+             {"Cu&t", fw::CM_EDITCUT, {}, "Ctrl+X"},
+             {"&Copy", fw::CM_EDITCOPY, {}, "Ctrl+C"},
+             {"&Paste", fw::CM_EDITPASTE, {}, "Ctrl+V"},
+             {"&Delete", fw::CM_EDITDELETE, {}, "Del"},
+             {"C&lear All", fw::CM_EDITCLEAR, {}, "Ctrl+Del"}}};
+  Item search{"&Search",
+              0,
+              {{"&Find...", fw::CM_EDITFIND, {}},
+               {"&Replace...", fw::CM_EDITREPLACE, {}},
+               {"&Next", fw::CM_EDITFINDNEXT, {}, "F3"}}};
+  editing.popups = {edit, search};
+  fw::ResourceRegistry::Instance().AddMenu(editing);
 }
 
 }  // namespace resources

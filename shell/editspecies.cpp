@@ -5,14 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/speciesexport.h"
+#include "engine/speciesfile.h"
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
 #include "foundation/paths.h"
 #include "foundation/textfileutilities.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
+#include "shell/commentdialog.h"
 #include "shell/floatvalidator.h"
 #include "shell/newspeciesdialog.h"
 #include "shell/progressdialogs.h"
@@ -109,6 +112,8 @@ TEDDialog::TEDDialog(int speciesId, Species* species, fw::Window* parent, const 
   OnCommand(23, [this] { CmCloseParamList(); });
   OnCommand(26, [this] { CmInteractions(); });
   OnCommand(27, [this] { CmCloseInteractions(); });
+  OnCommand(25, [this] { CmComment(); });
+  OnCommand(805, [this] { CmPrint(); });
   OnNotify(101, fw::EN_CHANGE, [this] { EvNameChanged(); });
   OnNotify(105, fw::EN_CHANGE, [this] { EvValueChanged(); });
   OnNotify(102, fw::CBN_SELCHANGE, [this] { EvGroupChanged(); });
@@ -143,8 +148,6 @@ void TEDDialog::SetupWindow() {
   protectedText->SetText(locked ? "Protected" : "");
   nameEdit->EnableWindow(!locked);
   valueEdit->EnableWindow(!locked);
-  // The comment editor is not part of this window yet.
-  EnableControl(25, false);
   saveButton->EnableWindow(false);
   setupDone = true;
 }
@@ -375,17 +378,95 @@ void TEDDialog::CmSoilModel() {
   saveButton->EnableWindow(true);
 }
 
+void TEDDialog::CmComment() {
+  if (EvCommitEdits() != 0) return;
+  const std::string workFile = MakeCommentWorkFile();
+  if (workFile.empty() || !std::ofstream(ToNativePath(workFile), std::ios::binary | std::ios::trunc)) {
+    if (!workFile.empty()) std::remove(ToNativePath(workFile).c_str());
+    Box("Unable to create temporary comment file.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+    return;
+  }
+  // Each command starts anew from the stored comment: the earlier working copy goes.
+  DeleteCommentWorkFile();
+  commentWorkFile = workFile;
+  if (commentName.empty()) {
+    LQRSstring folder;
+    commentName = SplitCommentPath(species->GetCommentFile(), folder);
+    savedCommentName = commentName;
+  }
+  const bool locked = species->IsProtected();
+  if (!commentName.empty()) {
+    const std::string path = CommentFilePath(commentName, "cmt");
+    const std::string found = FindStoredFile(path);
+    if (found.empty() || !CopyTextFile(found, commentWorkFile)) {
+      const std::string message = "Unable to open comment file \"" + path + "\".";
+      if (locked) {
+        Box(message, fw::MB_ICONEXCLAMATION | fw::MB_OK);
+        return;
+      }
+      Box(message + "\n A new file will be created.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+    }
+  }
+  LQRSstring name = commentName;
+  TCommentDialog dialog(this, "DLG_COMMENT", name, locked, commentWorkFile, species->GetName());
+  if (!locked) dialog.SetNameCheck([this](const LQRSstring& chosen) { return MayUseCommentName(chosen); });
+  if (dialog.Execute() != fw::IDOK || locked) return;
+  AcceptCommentEdit(name, commentWorkFile);
+}
+
+std::string TEDDialog::MakeCommentWorkFile() {
+  const TGlobalOptions* options = GetOptions();
+  const std::string path = MakeTempFileName(options ? std::string(options->BaseDirectory) : std::string(), "cc", "ccc");
+  if (path.empty()) return std::string();
+  if (!std::ofstream(ToNativePath(path), std::ios::binary | std::ios::app)) return std::string();
+  return path;
+}
+
 void TEDDialog::AcceptCommentEdit(const LQRSstring& name, const std::string& workFile) {
   if (commentName.empty()) {
     LQRSstring folder;
     savedCommentName = SplitCommentPath(species->GetCommentFile(), folder);
   }
-  DeleteCommentWorkFile();
+  if (workFile != commentWorkFile) DeleteCommentWorkFile();
   commentName = name;
   commentWorkFile = workFile;
   commentChanged = true;
   unsavedChanges = true;
   saveButton->EnableWindow(true);
+}
+
+namespace {
+
+// Two names of one file: links followed, letter case ignored as stored names are found.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path first = std::filesystem::weakly_canonical(ToNativePath(a), error);
+  const std::filesystem::path second = std::filesystem::weakly_canonical(ToNativePath(b), error);
+  return LQRSstring(first.string()).EqualsNoCase(LQRSstring(second.string()));
+}
+
+}  // namespace
+
+std::string TEDDialog::OtherCommentOwner(const std::string& file) const {
+  const SpeciesStore* store = GetSpeciesStore();
+  if (!store || file.empty()) return std::string();
+  for (const SpeciesItem& item : store->Items()) {
+    if (item.id == speciesId) continue;
+    if (SameFile(FindCommentFile(item.species->GetCommentFile()), file)) return item.species->GetName();
+  }
+  return std::string();
+}
+
+bool TEDDialog::MayUseCommentName(const LQRSstring& name) {
+  if (name.EqualsNoCase(savedCommentName) || name.EqualsNoCase(commentName)) return true;
+  const std::string path = CommentFilePath(name, "cmt");
+  const std::string found = FindStoredFile(path);
+  if (found.empty()) return true;
+  const std::string owner = OtherCommentOwner(found);
+  const std::string whose = owner.empty() ? "already exists" : "is the comment of the species \"" + owner + "\"";
+  return Box("The comment file \"" + path + "\" " + whose + ".\nDo you want to overwrite it?",
+             fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES;
 }
 
 bool TEDDialog::StoreCommentFile() {
@@ -394,8 +475,9 @@ bool TEDDialog::StoreCommentFile() {
   const TGlobalOptions* options = GetOptions();
   species->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
   if (savedCommentName != commentName) {
-    const std::string old = CommentFilePath(savedCommentName, "cmt");
-    if (!old.empty()) std::remove(ToNativePath(old).c_str());
+    // The comment moved to its new name; the old file goes unless another species names it.
+    const std::string old = FindStoredFile(CommentFilePath(savedCommentName, "cmt"));
+    if (!old.empty() && !SameFile(old, path) && OtherCommentOwner(old).empty()) std::remove(old.c_str());
   }
   return true;
 }

@@ -60,11 +60,23 @@ class TEDDialog : public MDIDlgGlyph {
   fw::LResult EvFlushSpecies(bool* flag);
   void ShowModified();
 
+  // The Comment command: a new working copy of the stored comment, edited in the comment dialog.
+  void CmComment();
+  // A new empty working copy in the base directory; empty when none can be made.
+  std::string MakeCommentWorkFile();
   // An accepted comment edit: the working copy holds the new text of the comment name. It is
   // stored with the species.
   void AcceptCommentEdit(const LQRSstring& name, const std::string& workFile);
   // Copies the working copy to the comment file and names it in the species.
   bool StoreCommentFile();
+  // Whether the comment may be stored under that name: a file of that name that is not this
+  // species' own is overwritten only when the user agrees.
+  bool MayUseCommentName(const LQRSstring& name);
+  // The Print command: the species' parameters and stored comment on one page.
+  void CmPrint();
+  // Draws the printout page on the device context of a page of that size in device units.
+  void PrintSpecies(fw::DC& dc, const fw::Size& pageSize);
+  const std::string& GetCommentWorkFile() const { return commentWorkFile; }
 
   std::string GetSpeciesName() const { return species->GetName(); }
   int GetSpeciesId() const { return speciesId; }
@@ -86,6 +98,8 @@ class TEDDialog : public MDIDlgGlyph {
   void Broadcast(std::uint32_t message);
   int Box(const std::string& text, unsigned flags);
   void DeleteCommentWorkFile();
+  // The name of another species of the store whose comment is that file; empty when none.
+  std::string OtherCommentOwner(const std::string& file) const;
 
   bool nameChanged = false;
   bool valueChanged = false;

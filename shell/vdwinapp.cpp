@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/speciesexport.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
+#include "foundation/lqrsini.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
 #include "metdata/metdatabase.h"
@@ -27,6 +29,7 @@
 #include "shell/progressdialogs.h"
 #include "shell/scenariodialog.h"
 #include "shell/shellmessages.h"
+#include "shell/speciesimportcommand.h"
 #include "shell/specieslist.h"
 #include "shell/tableoptions.h"
 #include "shell/vdmdiclient.h"
@@ -102,6 +105,12 @@ TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
     OnCommand(816, [this] { CmSpeciesList(); });
     OnCommand(811, [this] { CmEditSpecies(); });
     OnCommand(812, [this] { CmNewSpecies(); });
+    OnCommand(813, [this] { CmDeleteSpecies(); });
+    OnCommand(814, [this] { CmImportSpecies(); });
+    OnCommand(815, [this] { CmExportSpecies(); });
+    // Sibling programs.
+    OnCommand(808, [this] { CmAtlasDesk(); });
+    OnCommand(804, [this] { CmWxVault(); });
     // Preferences.
     OnCommand(826, [this] { RunGreenhouseCommand(GetMainWindow()); });
     OnCommand(827, [this] { RunIrrigationCommand(GetMainWindow()); });
@@ -501,18 +510,22 @@ void TVDwinApp::CmSpeciesList()
     Client->Invalidate();
 }
 
-void TVDwinApp::CmEditSpecies()
-{
-    SpeciesStore* store = GetSpeciesStore();
-    if (!store || !CanOpenNewWindow())
-        return;
-    fw::ListBoxData names;
-    FillSpeciesNames(names, false);
-    TNameSelDlg choice(GetMainWindow(), "DLG_EDSELECT", 44);
-    choice.SetTransferBuffer(&names, sizeof names);
-    if (choice.Execute() != IDOK)
-        return;
-    EditSpecies(store->GetId(names.GetSelString(50)));
+bool TVDwinApp::ChooseSpecies(const char* resource, int helpContext, const char* caption, std::string* name) {
+  fw::ListBoxData names;
+  FillSpeciesNames(names, false);
+  TNameSelDlg choice(GetMainWindow(), resource, helpContext);
+  if (caption) choice.SetCaption(caption);
+  choice.SetTransferBuffer(&names, sizeof names);
+  if (choice.Execute() != IDOK) return false;
+  *name = names.GetSelString(50);
+  return true;
+}
+
+void TVDwinApp::CmEditSpecies() {
+  SpeciesStore* store = GetSpeciesStore();
+  std::string name;
+  if (!store || !CanOpenNewWindow() || !ChooseSpecies("DLG_EDSELECT", 44, nullptr, &name)) return;
+  EditSpecies(store->GetId(name));
 }
 
 void TVDwinApp::CmNewSpecies()
@@ -570,4 +583,127 @@ void TVDwinApp::CmPrintSetup()
 {
     if (Printer)
         Printer->Setup(GetMainWindow());
+}
+
+namespace {
+
+// The file dialog of the exchange files; the working directory stays as it is.
+FileDialogRequest SpeciesFileRequest(const char* title) {
+  FileDialogRequest request;
+  request.title = title;
+  request.filter = "Species Files (*.vdp)|*.vdp|All Files (*.*)|*.*|";
+  request.defaultExtension = "vdp";
+  request.pathMustExist = true;
+  return request;
+}
+
+// The configured name of a sibling program, or its default.
+std::string ConfiguredProgram(const char* key, const char* fallback) {
+  const TGlobalOptions* options = GetOptions();
+  if (!options || options->IniFile.empty()) return fallback;
+  LQRSini ini(options->IniFile, "=");
+  LQRSstring name = ini.GetValue("Programs", key);
+  name.Strip();
+  return name.empty() ? std::string(fallback) : std::string(name);
+}
+
+}  // namespace
+
+std::string SiblingProgramPath(const std::string& configured) {
+  if (configured.find_first_of("/\\") != std::string::npos) return ToNativePath(configured);
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path beside = self.parent_path() / configured;
+    if (std::filesystem::exists(beside, error)) return beside.string();
+  }
+  return configured;
+}
+
+void TVDwinApp::CmDeleteSpecies() {
+  SpeciesStore* store = GetSpeciesStore();
+  std::string name;
+  if (!store || !CanOpenNewWindow() || !ChooseSpecies("DLG_DELSELECT", 45, nullptr, &name)) return;
+  const int id = store->GetId(name);
+  const Species* species = id > 0 ? store->GetSpecies(id) : nullptr;
+  if (!species) return;
+  if (species->IsProtected()) {
+    Box("Error:  Species is protected.  Cannot delete...", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    return;
+  }
+  if (store->IsInEdit(id)) {
+    Box("Error:  Species is currently being edited.  Cannot delete...", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    return;
+  }
+  if (Box("Warning:  Species may be used in current runs.\nContinue with Delete?",
+          MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL) != IDYES)
+    return;
+  bool deleted = false;
+  {
+    Cursor wait;
+    deleted = store->DeleteSpecies(id);
+  }
+  if (deleted) Box("Species successfully deleted.", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+  else Box("Error:  The species could not be deleted.\n" + store->LastWriteError(), MB_OK | MB_ICONSTOP);
+}
+
+void TVDwinApp::CmExportSpecies() {
+  SpeciesStore* store = GetSpeciesStore();
+  std::string name;
+  if (!store || !CanOpenNewWindow() || !ChooseSpecies("DLG_EDSELECT", 47, "Species to Export", &name)) return;
+  FileDialogRequest request = SpeciesFileRequest("Export Species Filename");
+  request.overwritePrompt = true;
+  if (!GetServices().fileDialog->Save(GetMainWindow(), request)) return;
+  const Species* species = store->FindByName(name);
+  if (!species) {
+    Box("Error reading species.", MB_OK | MB_ICONSTOP);
+    return;
+  }
+  // The user agreed to replace the file in the save dialog; only a plain file is removed.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(request.fileName, error)))
+    std::filesystem::remove(request.fileName, error);
+  int result = 0;
+  {
+    Cursor wait;
+    result = ExportSpecies(*species, request.fileName);
+  }
+  if (result == EXPORT_CREATE_FAILED) Box("Error opening file for writing.", MB_OK | MB_ICONSTOP);
+  else if (result == EXPORT_OK) Box("Species sucessfully exported.", MB_OK | MB_ICONINFORMATION);
+  else Box("Unexpected Error.", MB_OK | MB_ICONSTOP);
+}
+
+void TVDwinApp::CmImportSpecies() {
+  if (!GetSpeciesStore() || !CanOpenNewWindow()) return;
+  FileDialogRequest request = SpeciesFileRequest("Import Species Filename");
+  request.fileMustExist = true;
+  if (!GetServices().fileDialog->Open(GetMainWindow(), request)) return;
+  const std::string name = ImportSpecies(request.fileName, GetMainWindow());
+  if (!name.empty()) Box(name + " sucessfully Imported.", MB_OK | MB_ICONINFORMATION);
+}
+
+void TVDwinApp::CmAtlasDesk() {
+  RunSiblingProgram(ConfiguredProgram("AtlasDesk", vdwin::kMapFileManager), {}, "AtlasDesk");
+}
+
+void TVDwinApp::CmWxVault() {
+  std::vector<std::string> arguments;
+  // Another base than the library's default: the manager opens it and the selections' folder.
+  if (MetDbReset) arguments = {getMetDataFileName(), GetOptions()->SelDirectory};
+  RunSiblingProgram(ConfiguredProgram("WxVault", vdwin::kMetDataManager), arguments, "WxVault");
+}
+
+void TVDwinApp::RunSiblingProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                  const std::string& displayName) {
+  const int code = GetServices().process->Start(SiblingProgramPath(program), arguments);
+  if (code == START_OK) return;
+  std::string text;
+  if (code == START_NO_MEMORY) text = "Not enough memory or resources to run " + displayName;
+  else if (code == START_FILE_NOT_FOUND || code == START_PATH_NOT_FOUND)
+    text = "Could not find " + displayName + ". Check its path.";
+  else if (code == START_NOT_EXECUTABLE) text = displayName + " is not a valid Windows executable file.";
+  else
+    text = displayName + " Error.\nThis is usually due to low memory/system resources or " + displayName +
+           " may already be running.";
+  Box(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "shell/producttexts.h"
@@ -51,6 +52,17 @@ public:
     void CmSpeciesList();
     void CmEditSpecies();
     void CmNewSpecies();
+    void CmDeleteSpecies();
+    void CmImportSpecies();
+    void CmExportSpecies();
+    // The two sibling programs, named in the configuration file (section "Programs", keys
+    // "AtlasDesk" and "WxVault"; by default "atlasdesk" and "wxvault").
+    void CmAtlasDesk();
+    void CmWxVault();
+    // Starts the program with its arguments, never through a shell; a failure is told under the
+    // display name.
+    void RunSiblingProgram(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& displayName);
     void CmMetDataFile();
     void CmHelpIndex();
     void CmHelpOnHelp();
@@ -78,6 +90,8 @@ private:
                                   const char* filter, const std::string& initialDirectory,
                                   const std::function<bool(const std::string&, std::string&)>& load);
     void OpenMetDataBase();
+    // The species choice dialog on every species name; false when cancelled.
+    bool ChooseSpecies(const char* resource, int helpContext, const char* caption, std::string* name);
     // One box with the values of vdwin.ini and the scenario file that were read but replaced
     // (not finite, or outside the range their dialogs accept); none when there are none.
     void ShowReadNotes();
@@ -93,6 +107,10 @@ private:
     std::string chosenMetDataFile;
     std::unique_ptr<fw::SplashWindow> splash;
 };
+
+// The program a configured sibling-program name stands for: a name with a folder as it is, a bare
+// name beside this program when it is there, else the bare name for the search path.
+std::string SiblingProgramPath(const std::string& configured);
 
 // The application object of the running program, or null.
 TVDwinApp* GetVDwinApp();

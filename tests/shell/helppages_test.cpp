@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/resourceregistry.h"
 #include "resources/resources.h"
+#include "shell/commentdialog.h"
 #include "shell/editspecies.h"
 #include "shell/newspeciesdialog.h"
 #include "shell/soildialog.h"
@@ -29,7 +30,7 @@ std::string TitleOf(const std::string& html) {
 }
 
 // Dialog templates of windows that are not built yet; their help pages come with them.
-const std::set<std::string> kNotBuilt = {"DLG_DELSELECT", "DLG_MCTARGET"};
+const std::set<std::string> kNotBuilt = {"DLG_MCTARGET"};
 
 // The species windows, the Match Climates settings dialogs and the data-file format dialog,
 // opened by their own tests, with the help context each one uses.
@@ -37,6 +38,8 @@ const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg
                                                     {"DLG_NEWSPECIES", TNewSpecDlg::HelpContext},
                                                     {"DLG_EDSPECIES", TEDDialog::HelpContext},
                                                     {"DLG_SOILMODEL", TSoilDialog::HelpContext},
+                                                    {"DLG_COMMENT", TCommentDialog::HelpContext},
+                                                    {"DLG_DELSELECT", 45},
                                                     {"DLG_TARGET", 40},
                                                     {"DLG_SETMASK", 31},
                                                     {"DLG_MCMAPFORMAT", 24},
@@ -119,7 +122,7 @@ TEST_F(HelpPagesTest, EveryContextOfABuiltWindowHasAPageOfItsOwn) {
     auto [at, added] = contextOfTitle.emplace(title, call.data);
     EXPECT_TRUE(added || at->second == call.data) << title << " serves contexts " << at->second << " and " << call.data;
   }
-  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 35, 40, 41, 44, 49, 51, 53, 55, 65, 102, 113}));
+  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 35, 40, 41, 44, 45, 49, 51, 53, 55, 65, 102, 113, 118}));
   // The Help menu: the contents and the page on using help.
   const std::size_t menu = services.help->calls.size() - kSpeciesWindows.size();
   ASSERT_GE(menu, 2u);

@@ -23,15 +23,7 @@ using speciestest::ProgramOnDefaultData;
 class Editor : public ProgramOnDefaultData {
  protected:
   void SetUp() override { StartProgram(); }
-  TEDDialog* Open(const std::string& name) {
-    app->EditSpecies(IdOf(name));
-    fw::test::ProcessEvents();
-    for (fw::MdiChild* child : Client()->MdiChildren())
-      if (auto* editor = dynamic_cast<TMDIEditSpecies*>(child))
-        if (editor->GetSpeciesName() == name) return editor->GetDialog();
-    ADD_FAILURE() << "no editor of " << name;
-    return nullptr;
-  }
+  TEDDialog* Open(const std::string& name) { return OpenEditor(name); }
   Listener* MakeListener() {
     auto* listener = new Listener(*Client());
     listener->Create();

@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
+#include "shell/editspecies.h"
 #include "shell/shellmessages.h"
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
@@ -88,6 +89,16 @@ class ProgramOnDefaultData : public fw::test::WindowTest {
   SpeciesStore* Store() const { return GetSpeciesStore(); }
   int IdOf(const std::string& name) const { return Store()->GetId(name); }
   std::string SpeciesFile() const { return (folder / "param" / "species.par").string(); }
+  // Opens the species' editor and answers its dialog.
+  TEDDialog* OpenEditor(const std::string& name) {
+    app->EditSpecies(IdOf(name));
+    fw::test::ProcessEvents();
+    for (fw::MdiChild* child : Client()->MdiChildren())
+      if (auto* editor = dynamic_cast<TMDIEditSpecies*>(child))
+        if (editor->GetSpeciesName() == name) return editor->GetDialog();
+    ADD_FAILURE() << "no editor of " << name;
+    return nullptr;
+  }
   template <typename W>
   W* FindChild() const {
     for (fw::MdiChild* child : Client()->MdiChildren())

@@ -163,10 +163,10 @@ TEST_F(StartUp, MenuItemsWithoutAHandlerAreDisabled)
 {
     ASSERT_EQ(Start(), -1);
     Frame()->UpdateMenuItems();
-    for (int id : {801, 802, 803, 813, 814, 815, 805, 806})
-        EXPECT_FALSE(Frame()->IsMenuItemEnabled(id)) << id;
-    for (int id : {811, 812, 816, 881, 901, 906, 821, 822, 823, 824, 825, 826, 827, 828, 829})
-        EXPECT_TRUE(Frame()->IsMenuItemEnabled(id)) << id;
+    for (int id : {801, 802, 803, 805, 806}) EXPECT_FALSE(Frame()->IsMenuItemEnabled(id)) << id;
+    for (int id :
+         {811, 812, 813, 814, 815, 816, 804, 808, 881, 901, 905, 906, 821, 822, 823, 824, 825, 826, 827, 828, 829})
+      EXPECT_TRUE(Frame()->IsMenuItemEnabled(id)) << id;
 }
 
 TEST_F(StartUp, MissingConfigurationAsksFirst)

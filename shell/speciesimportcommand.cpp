@@ -1,0 +1,45 @@
+// The import command's dialogue with the user over the exchange file reader and the store.
+#include "shell/speciesimportcommand.h"
+
+#include "engine/speciesimport.h"
+#include "engine/speciesstore.h"
+#include "platform/services.h"
+#include "shell/progressdialogs.h"
+
+std::string ImportSpecies(const std::string& fileName, fw::Window* parent) {
+  SpeciesImportResult read;
+  {
+    Cursor wait;
+    read = ReadSpeciesFile(fileName);
+  }
+  for (const ImportNotice& notice : read.notices)
+    fw::MessageBox(parent, notice.text, notice.caption,
+                   fw::MB_OK | (notice.icon == ImportNotice::Icon::Stop ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));
+  SpeciesStore* store = GetSpeciesStore();
+  if (!read.species || !store) return std::string();
+  const std::string name = read.species->GetName();
+  const int existing = store->GetId(name);
+  bool stored = false;
+  if (existing > 0) {
+    if (fw::MessageBox(parent, name + " already exists.  Overwrite?", kImportCaption,
+                       fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
+      return std::string();
+    if (store->IsInEdit(existing) || store->GetSpecies(existing)->IsProtected()) {
+      fw::MessageBox(parent, "Cannot Overwrite " + name + ".  Species is currently being edited or is Protected.",
+                     kImportCaption, fw::MB_OK | fw::MB_ICONSTOP);
+      return std::string();
+    }
+    // One rewrite replaces the old species: the comment file the new one names stays.
+    Cursor wait;
+    stored = store->ReplaceSpecies(existing, *read.species);
+  } else {
+    Cursor wait;
+    stored = store->AddSpecies(read.species.get());
+  }
+  if (!stored) {
+    fw::MessageBox(parent, "Error:  The species could not be stored.\n" + store->LastWriteError(), kImportCaption,
+                   fw::MB_OK | fw::MB_ICONSTOP);
+    return std::string();
+  }
+  return name;
+}

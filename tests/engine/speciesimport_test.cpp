@@ -46,11 +46,6 @@ std::string File(const std::vector<std::string>& without, const std::vector<std:
 const std::vector<std::string> kDiapause = {"DPD0", "DPT0", "DPT1", "DPD", "DPSW"};
 const std::vector<std::string> kColdHeat = {"TTCS", "THCS", "DTCS", "DHCS", "TTHS", "THHS", "DTHS", "DHHS"};
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 struct Value {
     int param;
     float value;

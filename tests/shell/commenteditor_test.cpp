@@ -20,30 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using speciestest::FileBytes;
 using speciestest::ProgramOnDefaultData;
+using speciestest::TypeInto;
 
 constexpr const char* kTemperate = "Example temperate insect";
 constexpr const char* kTropical = "Example tropical insect";
-
-// Sends the text to the widget as typed keys (letters, digits, blanks; '\n' is the Enter key).
-void TypeInto(QWidget* widget, const std::string& text) {
-  widget->setFocus();
-  for (char c : text) {
-    int key = Qt::Key_Period;
-    QString typed(QChar::fromLatin1(c));
-    if (std::isalpha(static_cast<unsigned char>(c))) key = Qt::Key_A + (std::toupper(c) - 'A');
-    else if (std::isdigit(static_cast<unsigned char>(c))) key = Qt::Key_0 + (c - '0');
-    else if (c == ' ') key = Qt::Key_Space;
-    else if (c == '\n') {
-      key = Qt::Key_Return;
-      typed = "\r";
-    }
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
-    QApplication::sendEvent(widget, &release);
-  }
-  QApplication::processEvents();
-}
 
 QPlainTextEdit* TextOf(fw::Dialog& dialog) { return qobject_cast<QPlainTextEdit*>(dialog.ControlWidget(101)); }
 

@@ -2,6 +2,9 @@
 // scenario files) in a folder of its own, for the tests of the species windows.
 #pragma once
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,6 +34,27 @@ inline std::string FileBytes(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Sends the text to the widget as typed keys (letters, digits, blanks; '\n' is the Enter key).
+inline void TypeInto(QWidget* widget, const std::string& text) {
+  widget->setFocus();
+  for (char c : text) {
+    int key = Qt::Key_Period;
+    QString typed(QChar::fromLatin1(c));
+    if (std::isalpha(static_cast<unsigned char>(c))) key = Qt::Key_A + (std::toupper(c) - 'A');
+    else if (std::isdigit(static_cast<unsigned char>(c))) key = Qt::Key_0 + (c - '0');
+    else if (c == ' ') key = Qt::Key_Space;
+    else if (c == '\n') {
+      key = Qt::Key_Return;
+      typed = "\r";
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(widget, &release);
+  }
+  QApplication::processEvents();
 }
 
 // An MDI child standing in for an analysis window: it keeps the species notifications it gets.

@@ -1,0 +1,422 @@
+// The Species and Operations commands of the menu on a running program: Delete, Export, Import,
+// the sibling programs (recorded and, with fake programs, really started), the command road of
+// every menu item, Print and Print Selection through the active child, and a whole session.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/speciesimport.h"
+#include "platform/controls.h"
+#include "shell/editspecies.h"
+#include "shell/specieslist.h"
+#include "speciesfixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using speciestest::FileBytes;
+using speciestest::ProgramOnDefaultData;
+
+constexpr const char* kTemperate = "Example temperate insect";
+constexpr const char* kTropical = "Example tropical insect";
+constexpr const char* kEssential = "Error:  The following ESSENTIAL parameters are missing, or out of range: \n";
+using ShownBox = fw::test::ShownMessageBox;
+
+class SpeciesCommands : public ProgramOnDefaultData {
+ protected:
+  void SetUp() override { StartProgram(); }
+  // The species choice dialog picks the species (or cancels on an empty name) and presses OK.
+  void Choose(const char* resource, const std::string& name, std::string* caption = nullptr) {
+    services.OnModal(resource, [=](fw::Dialog& dialog) {
+      if (caption) *caption = dialog.GetCaption();
+      if (name.empty()) {
+        dialog.PressButton(fw::IDCANCEL);
+        return;
+      }
+      auto* list = dynamic_cast<fw::ListBox*>(dialog.ChildWithId(803));
+      ASSERT_NE(list, nullptr);
+      list->SetSelIndex(list->FindExactString(name));
+      dialog.PressButton(fw::IDOK);
+    });
+  }
+  void Command(int id) {
+    Frame()->RouteCommand(id);
+    fw::test::ProcessEvents();
+  }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string CommentPath(const std::string& name) const { return (folder / "param" / (name + ".cmt")).string(); }
+  void Export(const std::string& species, const std::string& file) {
+    Choose("DLG_EDSELECT", species);
+    services.fileDialogs->Expect(file);
+    services.messageBoxes->Expect(fw::IDOK, "Species sucessfully exported.");
+    Command(815);
+  }
+  // Import answers the file dialog; the boxes that follow are expected by the caller.
+  void Import(const std::string& file) {
+    services.fileDialogs->Expect(file);
+    Command(814);
+  }
+  void ExpectBox(int answer, const std::string& text) { services.messageBoxes->Expect(answer, text); }
+  const std::vector<ShownBox>& Boxes() const { return services.messageBoxes->Shown(); }
+};
+
+TEST_F(SpeciesCommands, DeleteRefusesProtectedAndEditedSpeciesAndAsksFirst) {
+  Store()->FindByName(kTropical)->SetProtected(true);
+  Choose("DLG_DELSELECT", kTropical);
+  ExpectBox(fw::IDOK, "Error:  Species is protected.  Cannot delete...");
+  Command(813);
+  TEDDialog* editor = OpenEditor(kTemperate);
+  ASSERT_NE(editor, nullptr);
+  Choose("DLG_DELSELECT", kTemperate);
+  ExpectBox(fw::IDOK, "Error:  Species is currently being edited.  Cannot delete...");
+  Command(813);
+  editor->Parent()->SendMessage(fw::WM_CLOSE);
+  fw::test::ProcessEvents();
+
+  const std::string before = FileBytes(SpeciesFile());
+  Choose("DLG_DELSELECT", kTemperate);
+  ExpectBox(fw::IDNO, "Warning:  Species may be used in current runs.\nContinue with Delete?");
+  Command(813);
+  EXPECT_EQ(FileBytes(SpeciesFile()), before);
+
+  Choose("DLG_DELSELECT", kTemperate);
+  ExpectBox(fw::IDYES, "Continue with Delete?");
+  ExpectBox(fw::IDOK, "Species successfully deleted.");
+  Command(813);
+  EXPECT_EQ(IdOf(kTemperate), -1);
+  EXPECT_EQ(FileBytes(SpeciesFile()).find(kTemperate), std::string::npos);
+  EXPECT_FALSE(fs::exists(CommentPath("tempins")));
+  EXPECT_TRUE(fs::exists(CommentPath("tropins")));
+  for (const ShownBox& box : Boxes()) EXPECT_EQ(box.caption, "VELDRIX");
+  // Cancel does nothing.
+  Choose("DLG_DELSELECT", "");
+  Command(813);
+}
+
+TEST_F(SpeciesCommands, ExportThenImportGivesTheSameSpeciesAndKeepsItsComment) {
+  const std::string file = Path("temperate.vdp");
+  std::string caption;
+  Choose("DLG_EDSELECT", kTemperate, &caption);
+  services.fileDialogs->Expect(file);
+  ExpectBox(fw::IDOK, "Species sucessfully exported.");
+  Command(815);
+  EXPECT_EQ(caption, "Species to Export");
+  const fw::FileDialogRequest& request = services.fileDialogs->Requests().back();
+  EXPECT_EQ(request.title, "Export Species Filename");
+  EXPECT_EQ(request.filter, "Species Files (*.vdp)|*.vdp|All Files (*.*)|*.*|");
+  EXPECT_TRUE(request.overwritePrompt);
+  const Species original = *Store()->FindByName(kTemperate);
+  const std::string comment = FileBytes(CommentPath("tempins"));
+
+  // The same species again: the user is asked, and Yes replaces it with its comment in place.
+  ExpectBox(fw::IDOK, "The species has an associated comment file \"param\\tempins.cmt\".");
+  ExpectBox(fw::IDYES, std::string(kTemperate) + " already exists.  Overwrite?");
+  ExpectBox(fw::IDOK, std::string(kTemperate) + " sucessfully Imported.");
+  Import(file);
+  const Species* back = Store()->FindByName(kTemperate);
+  ASSERT_NE(back, nullptr);
+  for (int i = 0; i < SPECIES_PARAM_COUNT; ++i) EXPECT_FLOAT_EQ(back->GetParam(i), original.GetParam(i)) << i;
+  EXPECT_EQ(back->GetModified(), original.GetModified());
+  EXPECT_EQ(back->GetCommentFile(), "param/tempins.cmt");
+  EXPECT_EQ(FileBytes(CommentPath("tempins")), comment);
+  EXPECT_NE(FileBytes(SpeciesFile()).find("COMMENTFILE  param/tempins.cmt"), std::string::npos);
+  EXPECT_EQ(Store()->GetCount(), 4);
+}
+
+TEST_F(SpeciesCommands, ImportOverAnExistingSpecies) {
+  const std::string file = Path("tropical.vdp");
+  Export(kTropical, file);
+  const std::string before = FileBytes(SpeciesFile());
+  struct Case {
+    const char* title;
+    bool protect;
+    int answer;
+    const char* last;  // the box after the question, or none
+  };
+  const Case cases[] = {
+      {.title = "No", .protect = false, .answer = fw::IDNO, .last = nullptr},
+      {.title = "Yes on a protected species",
+       .protect = true,
+       .answer = fw::IDYES,
+       .last = "Cannot Overwrite Example tropical insect.  Species is currently being edited or is Protected."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Store()->FindByName(kTropical)->SetProtected(c.protect);
+    ExpectBox(fw::IDOK, "associated comment file");
+    ExpectBox(c.answer, "already exists.  Overwrite?");
+    if (c.last) ExpectBox(fw::IDOK, c.last);
+    Import(file);
+    EXPECT_EQ(FileBytes(SpeciesFile()), before);
+    EXPECT_TRUE(fs::exists(CommentPath("tropins")));
+    EXPECT_EQ(Store()->GetCount(), 4);
+  }
+  // A new name is simply added.
+  const std::string renamed = FileBytes(file).replace(9, std::string(kTropical).size(), "Imported moth");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << renamed;
+  ExpectBox(fw::IDOK, "associated comment file");
+  ExpectBox(fw::IDOK, "Imported moth sucessfully Imported.");
+  Import(file);
+  EXPECT_EQ(Store()->GetCount(), 5);
+  EXPECT_EQ(Store()->FindByName("Imported moth")->GetCommentFile(), "param/tropins.cmt");
+}
+
+TEST_F(SpeciesCommands, ImportReportsWhatTheFileLacks) {
+  // An exported species without its cold and heat stress parameters, with a soil value out of range.
+  const std::string exported = Path("temperate.vdp");
+  Export(kTemperate, exported);
+  std::istringstream lines(FileBytes(exported));
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    bool coldOrHeat = false;
+    for (const char* name : {"TTCS", "THCS", "DTCS", "DHCS", "TTHS", "THHS", "DTHS", "DHHS"})
+      coldOrHeat = coldOrHeat || line.rfind(std::string("PARAM  ") + name + " ", 0) == 0;
+    if (line.rfind("SPECIES", 0) == 0) line = "SPECIES  Old moth";
+    if (line == "*END") text += "PARAM  STRMAX  900\n";
+    if (!coldOrHeat) text += line + "\n";
+  }
+  const std::string file = Path("old.vdp");
+  std::ofstream(file, std::ios::binary) << text;
+  ExpectBox(fw::IDOK, "The species has an associated comment file");
+  ExpectBox(fw::IDOK, "Warning:  The Parameter STRMAX (900) is outside its range");
+  ExpectBox(fw::IDOK, kEssential);
+  ExpectBox(fw::IDOK, "Import failed - Species file is corrupt or outdated.");
+  Import(file);
+  EXPECT_EQ(IdOf("Old moth"), -1);
+  const auto& shown = Boxes();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[shown.size() - 2].text, std::string(kEssential) + "TTCS THCS DTCS DHCS TTHS THHS DTHS DHHS ");
+  EXPECT_EQ(shown.back().caption, "Species Import");
+  EXPECT_TRUE(shown.back().flags & fw::MB_ICONSTOP);
+}
+
+// ---- sibling programs ------------------------------------------------------------------------
+
+class SiblingPrograms : public SpeciesCommands {
+ protected:
+  // The configuration with one [Programs] section naming the two programs.
+  void Configure(const std::string& atlasDesk, const std::string& wxVault) {
+    if (original_.empty()) original_ = FileBytes((folder / "vdwin.ini").string());
+    std::ofstream ini(folder / "vdwin.ini", std::ios::binary | std::ios::trunc);
+    ini << original_ << "\r\n[Programs]\r\nAtlasDesk=" << atlasDesk << "\r\nWxVault=" << wxVault << "\r\n";
+  }
+  std::string original_;
+  // Another met-data base, chosen from the menu, in a folder whose name has a blank.
+  std::string ChooseOtherBase() {
+    fs::create_directories(folder / "other base");
+    const std::string base = (folder / "other base" / "met data.bmt").string();
+    fs::copy_file(folder / "metdata.bmt", base);
+    services.fileDialogs->Expect(base);
+    Command(881);
+    EXPECT_TRUE(app->IsMetDbReset());
+    return base;
+  }
+  // The real program starter, for the fake programs of a test.
+  static std::shared_ptr<fw::ProcessService> RealStarter() {
+    fw::InstallRealServices();
+    std::shared_ptr<fw::ProcessService> real = fw::GetServices().process;
+    fw::test::ScriptedServices::Instance().Install();
+    return real;
+  }
+};
+
+TEST_F(SiblingPrograms, TheMetDataManagerGetsTwoArgumentsOnlyForAnotherBase) {
+  Command(808);
+  Command(804);
+  const auto& starts = services.processes->starts;
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].program, "atlasdesk");
+  EXPECT_TRUE(starts[0].arguments.empty());
+  EXPECT_EQ(starts[1].program, "wxvault");
+  EXPECT_TRUE(starts[1].arguments.empty());
+
+  const std::string base = ChooseOtherBase();
+  Command(804);
+  Command(808);
+  ASSERT_EQ(starts.size(), 4u);
+  EXPECT_EQ(starts[2].arguments, (std::vector<std::string>{getMetDataFileName(), GetOptions()->SelDirectory}));
+  EXPECT_NE(starts[2].arguments[0].find("other base/met data.bmt"), std::string::npos);
+  EXPECT_TRUE(starts[3].arguments.empty());
+}
+
+TEST_F(SiblingPrograms, EachStartFailureHasItsMessage) {
+  const fs::path fake = folder / "fake programs";
+  fs::create_directories(fake / "a folder");
+  std::ofstream(fake / "plain", std::ios::binary) << "not a program\n";
+  ::chmod((fake / "plain").c_str(), 0644);
+  struct Case {
+    std::string program;
+    std::string message;
+  };
+  const Case cases[] = {
+      {.program = (fake / "missing").string(), .message = "Could not find AtlasDesk. Check its path."},
+      {.program = (fake / "plain").string(), .message = "AtlasDesk is not a valid Windows executable file."},
+      {.program = (fake / "a folder").string(),
+       .message = "AtlasDesk Error.\nThis is usually due to low memory/system resources or AtlasDesk may already be "
+                  "running."},
+  };
+  fw::GetServices().process = RealStarter();
+  for (const Case& c : cases) {
+    Configure(c.program, "wxvault");
+    ExpectBox(fw::IDOK, c.message);
+    Command(808);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, c.message);
+    EXPECT_TRUE(Boxes().back().flags & fw::MB_ICONEXCLAMATION);
+  }
+  fw::GetServices().process = services.processes;
+}
+
+TEST_F(SiblingPrograms, AStartedProgramGetsEachArgumentWholeAndNoShell) {
+  const fs::path fake = folder / "fake programs";
+  fs::create_directories(fake);
+  const fs::path record = folder / "arguments.txt";
+  const fs::path program = fake / "wx vault";
+  std::ofstream(program, std::ios::binary)
+      << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record.string() << ".part'\nmv '"
+      << record.string() << ".part' '" << record.string() << "'\n";
+  ::chmod(program.c_str(), 0755);
+  // A configured name with shell syntax is a file name like any other.
+  Configure((fake / "missing; touch hacked").string(), program.string());
+  const std::string base = ChooseOtherBase();
+  fw::GetServices().process = RealStarter();
+  Command(804);
+  ASSERT_TRUE(fw::test::ProcessEventsUntil([&] { return fs::exists(record); }, 10000));
+  EXPECT_EQ(FileBytes(record.string()), getMetDataFileName() + std::string("\n") + GetOptions()->SelDirectory + "\n");
+  ExpectBox(fw::IDOK, "Could not find AtlasDesk. Check its path.");
+  Command(808);
+  EXPECT_FALSE(fs::exists(folder / "hacked"));
+  EXPECT_FALSE(fs::exists(fake / "hacked"));
+  fw::GetServices().process = services.processes;
+}
+
+TEST(SiblingProgramPath, NamesWithAFolderStayAndBareNamesAreLookedUpBesideTheProgram) {
+  std::error_code error;
+  const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / "veldrix-sibling-probe";
+  std::ofstream(beside) << "probe";
+  struct Row {
+    std::string configured;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {.configured = "tools/atlasdesk", .expected = "tools/atlasdesk"},
+      {.configured = "tools\\atlas desk", .expected = "tools/atlas desk"},
+      {.configured = "/opt/wx/wxvault", .expected = "/opt/wx/wxvault"},
+      {.configured = "no-such-sibling-program", .expected = "no-such-sibling-program"},
+      {.configured = "veldrix-sibling-probe", .expected = beside.string()},
+  };
+  for (const Row& row : rows) EXPECT_EQ(SiblingProgramPath(row.configured), row.expected) << row.configured;
+  fs::remove(beside);
+}
+
+// ---- the command road --------------------------------------------------------------------------
+
+class CommandRoad : public SpeciesCommands {
+ protected:
+  struct Row {
+    int id;
+    std::string outcome;  // a dialog's resource name, "file dialog", "program", "help" or "window"
+    bool asks;            // does nothing while an editor holds a value it cannot store
+  };
+  static std::vector<Row> Rows() {
+    return {
+        {.id = 816, .outcome = "window", .asks = true},
+        {.id = 811, .outcome = "DLG_EDSELECT", .asks = true},
+        {.id = 812, .outcome = "DLG_NEWSPECIES", .asks = true},
+        {.id = 813, .outcome = "DLG_DELSELECT", .asks = true},
+        {.id = 814, .outcome = "file dialog", .asks = true},
+        {.id = 815, .outcome = "DLG_EDSELECT", .asks = true},
+        {.id = 826, .outcome = "DLG_SCENARIO", .asks = false},
+        {.id = 827, .outcome = "DLG_IRRIGATION", .asks = false},
+        {.id = 821, .outcome = "DLG_TBLOPTS", .asks = false},
+        {.id = 822, .outcome = "DLG_TBLOPTS", .asks = false},
+        {.id = 823, .outcome = "DLG_CYTABLEOPTIONS", .asks = false},
+        {.id = 825, .outcome = "DLG_TBLOPTS", .asks = false},
+        {.id = 828, .outcome = "DLG_TBLOPTS", .asks = false},
+        {.id = 829, .outcome = "DLG_MIWEIGHTS", .asks = false},
+        {.id = 881, .outcome = "file dialog", .asks = false},
+        {.id = 824, .outcome = "DLG_GLOBALOPTIONS", .asks = false},
+        {.id = 808, .outcome = "program", .asks = false},
+        {.id = 804, .outcome = "program", .asks = false},
+        {.id = 901, .outcome = "help", .asks = false},
+        {.id = 905, .outcome = "help", .asks = false},
+        {.id = 906, .outcome = "DLG_ABOUT", .asks = false},
+    };
+  }
+  // Runs the command; true when it did what the row says.
+  bool Reaches(const Row& row) {
+    std::string opened;
+    const bool dialog = row.outcome.rfind("DLG_", 0) == 0;
+    if (dialog)
+      services.OnModal(row.outcome, [&opened](fw::Dialog& d) {
+        opened = d.ResourceName();
+        d.CmCancel();
+      });
+    if (row.outcome == "file dialog") services.fileDialogs->Expect(std::nullopt);
+    const std::size_t files = services.fileDialogs->Requests().size();
+    const std::size_t starts = services.processes->starts.size();
+    const std::size_t help = services.help->calls.size();
+    const int windows = CountChildren<fw::MdiChild>();
+    Command(row.id);
+    if (dialog) return opened == row.outcome;
+    if (row.outcome == "file dialog") return services.fileDialogs->Requests().size() == files + 1;
+    if (row.outcome == "program") return services.processes->starts.size() == starts + 1;
+    if (row.outcome == "help") return services.help->calls.size() == help + 1;
+    return CountChildren<fw::MdiChild>() == windows + 1;
+  }
+};
+
+TEST_F(CommandRoad, EveryCommandReachesItsHandler) {
+  for (const Row& row : Rows()) {
+    EXPECT_TRUE(Frame()->IsMenuItemEnabled(row.id)) << row.id;
+    EXPECT_TRUE(Reaches(row)) << row.id;
+  }
+}
+
+TEST_F(CommandRoad, AnEditorWithABadValueStopsTheAskingCommandsOnly) {
+  TEDDialog* editor = OpenEditor(kTemperate);
+  ASSERT_NE(editor, nullptr);
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.id);
+    editor->SetControlText(105, "999");
+    if (row.asks) {
+      const std::size_t windows = CountChildren<fw::MdiChild>();
+      ExpectBox(fw::IDOK, "Value out of Range.");
+      Command(row.id);
+      EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+      EXPECT_EQ(CountChildren<fw::MdiChild>(), windows);
+    } else {
+      EXPECT_TRUE(Reaches(row));
+    }
+  }
+}
+
+// A result table stand-in: it prints its selection.
+class SelectionPrinter : public fw::MdiChild {
+ public:
+  explicit SelectionPrinter(fw::MdiClient& client) : fw::MdiChild(client, "Table") {
+    OnCommand(806, [this] { ++printed; });
+  }
+  int printed = 0;
+};
+
+TEST_F(CommandRoad, PrintAndPrintSelectionGoToTheActiveChild) {
+  EXPECT_FALSE(Frame()->IsMenuItemEnabled(805));
+  EXPECT_FALSE(Frame()->IsMenuItemEnabled(806));
+  TEDDialog* editor = OpenEditor(kTemperate);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(Frame()->IsMenuItemEnabled(805));
+  EXPECT_FALSE(Frame()->IsMenuItemEnabled(806));
+  auto* table = new SelectionPrinter(*Client());
+  table->Create();
+  fw::test::ProcessEvents();
+  ASSERT_EQ(Client()->GetActiveMdiChild(), table);
+  EXPECT_TRUE(Frame()->IsMenuItemEnabled(806));
+  EXPECT_FALSE(Frame()->IsMenuItemEnabled(805));
+  Command(806);
+  EXPECT_EQ(table->printed, 1);
+}
+
+}  // namespace

@@ -32,7 +32,9 @@ void ScriptedMessageBoxes::Reset() {
   shown_.clear();
 }
 
-void ScriptedFileDialogs::Expect(std::optional<std::string> path) { expected_.push_back(std::move(path)); }
+void ScriptedFileDialogs::Expect(std::optional<std::string> path, std::optional<int> filterIndex) {
+  expected_.push_back({std::move(path), filterIndex});
+}
 
 bool ScriptedFileDialogs::Answer(FileDialogRequest& request) {
   requests_.push_back(request);
@@ -40,11 +42,13 @@ bool ScriptedFileDialogs::Answer(FileDialogRequest& request) {
     ReportFailure("unexpected file dialog \"" + request.title + "\"");
     return false;
   }
-  std::optional<std::string> answer = expected_.front();
+  Expectation answer = expected_.front();
   expected_.pop_front();
-  if (!answer) return false;
-  request.fileName = *answer;
-  requests_.back().fileName = *answer;
+  if (!answer.path) return false;
+  request.fileName = *answer.path;
+  if (answer.filterIndex) request.filterIndex = *answer.filterIndex;
+  requests_.back().fileName = request.fileName;
+  requests_.back().filterIndex = request.filterIndex;
   return true;
 }
 

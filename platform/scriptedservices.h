@@ -41,8 +41,9 @@ class ScriptedMessageBoxes : public MessageBoxService {
 
 class ScriptedFileDialogs : public FileDialogService {
  public:
-  // The next dialog answers with the path; an empty optional cancels it.
-  void Expect(std::optional<std::string> path);
+  // The next dialog answers with the path; an empty optional cancels it. With a filter index
+  // the user also chose that filter; without one the filter stays as the program showed it.
+  void Expect(std::optional<std::string> path, std::optional<int> filterIndex = std::nullopt);
   bool Open(Window* owner, FileDialogRequest& request) override;
   bool Save(Window* owner, FileDialogRequest& request) override;
   const std::vector<FileDialogRequest>& Requests() const { return requests_; }
@@ -51,7 +52,11 @@ class ScriptedFileDialogs : public FileDialogService {
 
  private:
   bool Answer(FileDialogRequest& request);
-  std::deque<std::optional<std::string>> expected_;
+  struct Expectation {
+    std::optional<std::string> path;
+    std::optional<int> filterIndex;
+  };
+  std::deque<Expectation> expected_;
   std::vector<FileDialogRequest> requests_;
 };
 

@@ -100,8 +100,8 @@ class RealMessageBox : public MessageBoxService {
   }
 };
 
-// "Species Files (*.vdp)|*.vdp|All Files (*.*)|*.*|" -> "Species Files (*.vdp);;All Files (*.*)"
-QString QtFilter(const std::string& filter) {
+// "Species Files (*.vdp)|*.vdp|All Files (*.*)|*.*|" -> "Species Files (*.vdp)", "All Files (*.*)"
+QStringList QtFilters(const std::string& filter) {
   QStringList parts = QString::fromStdString(filter).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -111,7 +111,7 @@ QString QtFilter(const std::string& filter) {
     if (!label.contains('(')) label += " (" + patterns + ")";
     out << label;
   }
-  return out.join(";;");
+  return out;
 }
 
 class RealFileDialog : public FileDialogService {
@@ -122,7 +122,12 @@ class RealFileDialog : public FileDialogService {
  private:
   static bool Run(Window* owner, FileDialogRequest& request, bool save) {
     QFileDialog dialog(OwnerWidget(owner), QString::fromStdString(request.title),
-                       QString::fromStdString(request.initialDirectory), QtFilter(request.filter));
+                       QString::fromStdString(request.initialDirectory));
+    const QStringList filters = QtFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex > 0 && request.filterIndex < filters.size()) {
+      dialog.selectNameFilter(filters[request.filterIndex]);
+    }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : (request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
@@ -131,6 +136,7 @@ class RealFileDialog : public FileDialogService {
     if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     request.fileName = dialog.selectedFiles().front().toStdString();
+    request.filterIndex = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
     return true;
   }
 };

@@ -35,6 +35,7 @@ struct FileDialogRequest {
   std::string defaultExtension;  // without the point
   std::string initialDirectory;
   std::string fileName;          // in: proposed name; out: the chosen path
+  int filterIndex = 0;           // in: the filter shown first; out: the one chosen (from 0)
   bool fileMustExist = false;
   bool pathMustExist = false;
   bool overwritePrompt = false;

@@ -108,18 +108,15 @@ bool CSS::SaveFileDlg(fw::Window* owner, const std::string& title, std::string& 
   fw::FileDialogRequest request;
   request.title = title;
   request.filter = "Tab-separated text (*.txt)|*.txt|Comma-separated values (*.csv)|*.csv|";
-  request.defaultExtension = "txt";
   request.fileName = name;
+  request.filterIndex = *format == SheetFileCommaSeparated ? 1 : 0;
   request.pathMustExist = true;
   request.overwritePrompt = true;
   if (!fw::GetServices().fileDialog->Save(owner, request) || request.fileName.empty()) return false;
   name = request.fileName;
-  if (EndsWithNoCase(name, ".csv")) {
-    *format = SheetFileCommaSeparated;
-  } else {
-    *format = SheetFileTabSeparated;
-    if (!HasExtension(name)) name += ".txt";
-  }
+  // A name without an extension takes the one of the type chosen in the dialog.
+  if (!HasExtension(name)) name += request.filterIndex == 1 ? ".csv" : ".txt";
+  *format = EndsWithNoCase(name, ".csv") ? SheetFileCommaSeparated : SheetFileTabSeparated;
   return true;
 }
 

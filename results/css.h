@@ -81,9 +81,10 @@ class CSS {
   // when the user cancelled or printing failed.
   bool FilePrint(fw::Window* parent);
 
-  // The save dialog: name holds the proposed name and receives the chosen path, format the
-  // file type the name's extension asks for (.csv comma-separated, else tab-separated; a name
-  // without an extension gets ".txt"). False when the user cancelled.
+  // The save dialog: name holds the proposed name and receives the chosen path; format holds
+  // the type offered first and receives the type the name's extension asks for (.csv
+  // comma-separated, else tab-separated; a name without an extension gets the extension of the
+  // type chosen in the dialog). False when the user cancelled.
   bool SaveFileDlg(fw::Window* owner, const std::string& title, std::string& name, int* format);
   // Writes the used range, headings of the shown columns first, through the safe writer: on
   // WriteFailed nothing of the new file is left and *error holds the reason.

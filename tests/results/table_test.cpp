@@ -72,6 +72,7 @@ TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
   FixtureTable* table = Filled();
   const struct {
     const char* chosen;   // what the user types in the save dialog
+    int filter = 0;       // the type chosen: 0 text, 1 comma-separated values
     const char* written;  // the file that must appear
     std::string expected;
   } cases[] = {
@@ -86,9 +87,11 @@ TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
        .expected = "NAME,A,B\r\n" + Generated() +
                    ",,\r\nAlice Springs,282.4,3.0\r\n\"Tanga, Coast\",1310.3,12.0\r\n"
                    "\"The \"\"Rock\"\"\",0.0,0.0\r\n"},
+      {.chosen = "by-type", .filter = 1, .written = "by-type.csv", .expected = ""},
+      {.chosen = "typed.csv", .filter = 0, .written = "typed.csv", .expected = ""},
   };
   for (const auto& c : cases) {
-    services.fileDialogs->Expect(dir / c.chosen);
+    services.fileDialogs->Expect(dir / c.chosen, c.filter);
     table->SaveAs();
     const std::string path = dir / c.written;
     ASSERT_TRUE(std::filesystem::exists(path)) << c.chosen;
@@ -97,6 +100,9 @@ TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
     }
   }
   EXPECT_EQ(testfiles::ReadFile(dir / "stations.txt"), cases[0].expected);
+  for (const char* csv : {"by-type.csv", "typed.csv"}) {
+    EXPECT_EQ(testfiles::ReadFile(dir / csv), cases[2].expected) << csv;
+  }
   const fw::FileDialogRequest& asked = services.fileDialogs->Requests().back();
   EXPECT_EQ(asked.title, "Save Result Table As");
   EXPECT_NE(asked.filter.find("*.txt"), std::string::npos);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,10 +81,13 @@ class ProgramOnDefaultData : public fw::test::WindowTest {
   void StartProgram(bool introOff = true) {
     resources::InstallResources();
     previousFolder = fs::current_path();
-    folder = fs::temp_directory_path() /
-             (std::string("veldrix-species-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    // A folder of this run's own: parallel runs of the same test must not share it.
+    std::string pattern = (fs::temp_directory_path() / (std::string("veldrix-species-") +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                                        "-XXXXXX"))
+                              .string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a folder in " << fs::temp_directory_path();
+    folder = pattern;
     const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
     fs::copy(data / "param", folder / "param", fs::copy_options::recursive);
     fs::copy_file(data / "metdata.bmt", folder / "metdata.bmt");
@@ -104,7 +108,7 @@ class ProgramOnDefaultData : public fw::test::WindowTest {
     delete SetScenarioSet(nullptr);
     SetOptions(nullptr);
     if (!previousFolder.empty()) fs::current_path(previousFolder);
-    fs::remove_all(folder);
+    if (!folder.empty()) fs::remove_all(folder);
     fw::test::WindowTest::TearDown();
   }
 

@@ -1,4 +1,6 @@
-// veldrix: makes the Qt application, installs the program's resources and hands over to OwlMain.
+// veldrix: makes the Qt application, installs the program's resources and the openers of the
+// analysis windows, and hands over to OwlMain.
+#include "analyses/compareloc.h"
 #include "platform/application.h"
 #include "resources/resources.h"
 #include "shell/owlmain.h"
@@ -7,5 +9,6 @@ int main(int argc, char* argv[])
 {
     fw::Application::InitQt(argc, argv);
     resources::InstallResources();
+    InstallCompareLocationsOpener();
     return OwlMain(argc, argv);
 }

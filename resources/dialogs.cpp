@@ -78,6 +78,7 @@ void InstallDialogs() {
   InstallSpeciesDialogs();
   InstallTargetDialogs();
   InstallDataFileDialogs();
+  InstallCompareLocationsDialogs();
 }
 
 }  // namespace resources

@@ -20,5 +20,6 @@ void InstallTableOptionDialogs();  // result-table columns and match-index weigh
 void InstallSpeciesDialogs();      // species editor, new species, soil model
 void InstallTargetDialogs();       // Match Climates targets, month mask and map options
 void InstallDataFileDialogs();     // weather data-file format
+void InstallCompareLocationsDialogs();  // the Compare Locations control dialog
 
 }  // namespace resources

@@ -32,8 +32,8 @@ std::string TitleOf(const std::string& html) {
 // Dialog templates of windows that are not built yet; their help pages come with them.
 const std::set<std::string> kNotBuilt = {"DLG_MCTARGET"};
 
-// The species windows, the Match Climates settings dialogs and the data-file format dialog,
-// opened by their own tests, with the help context each one uses.
+// The species windows, the Match Climates settings dialogs, the data-file format dialog and the
+// Compare Locations control dialog, opened by their own tests, with the help context each one uses.
 const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg::HelpContext},
                                                     {"DLG_NEWSPECIES", TNewSpecDlg::HelpContext},
                                                     {"DLG_EDSPECIES", TEDDialog::HelpContext},
@@ -43,7 +43,8 @@ const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg
                                                     {"DLG_TARGET", 40},
                                                     {"DLG_SETMASK", 31},
                                                     {"DLG_MCMAPFORMAT", 24},
-                                                    {"DLG_DATAFILE", 35}};  // the data-file format dialog
+                                                    {"DLG_DATAFILE", 35},  // the data-file format dialog
+                                                    {"DLG_CL", 61}};
 
 class HelpPagesTest : public fw::test::WindowTest {
  protected:

@@ -96,12 +96,15 @@ class ProgramOnDefaultData : public fw::test::WindowTest {
     if (introOff) out << "[General Options]\r\nIntroOff=1\r\n\r\n";
     out << ini.rdbuf();
     out.close();
+    PrepareFolder();
     fs::current_path(folder);
     setMetDatabase("metdata.bmt");
     app = std::make_unique<TVDwinApp>("VDWIN");
     app->InitInstance();
     app->GetMainWindow()->Show();
   }
+  // Puts further files into the program's folder before it starts.
+  virtual void PrepareFolder() {}
   void TearDown() override {
     app.reset();
     delete SetSpeciesStore(nullptr);

@@ -1,0 +1,83 @@
+// The Compare Locations run dialog's stages and slices.
+#include "analyses/clrundlg.h"
+
+#include "analyses/compareloc.h"
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
+#include "platform/services.h"
+
+TCLRunDlg::TCLRunDlg(int species1Id, int species2Id, const LQRSstring& selectionPath, CompLoc* run, bool greenhouse,
+                     bool irrigation, fw::Window* parent)
+    : TRunDlg(parent),
+      CompLocRun(run),
+      SpeciesId{species1Id, species2Id},
+      UseGreenhouse(greenhouse),
+      UseIrrigation(irrigation),
+      SelectionPath(selectionPath) {}
+
+void TCLRunDlg::StopRun(const std::string& message) {
+  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  // Handled before the next tick and before the OK that follows a finished step.
+  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
+}
+
+bool TCLRunDlg::RunStep() {
+  switch (step) {
+    case 0:
+    case 1: {
+      const int slot = step;
+      if (SpeciesId[slot] > 0) SetStatus(slot == 0 ? "Reading species 1." : "Reading species 2.");
+      // An empty name (no species in the slot) leaves the slot empty.
+      CompLocRun->SetSpecies(slot, SpeciesId[slot] > 0 ? GetSpeciesStore()->GetName(SpeciesId[slot]) : "");
+      ++step;
+      return true;
+    }
+    case 2: {
+      SetStatus("Reading met. data selection.");
+      const int code = CompLocRun->SetSelection(SelectionPath);
+      ++step;
+      if (code == RUN_EMPTY) {
+        StopRun(kCompareLocationsTexts[1]);
+      } else if (code != RUN_OK) {
+        // A selection that cannot be read would otherwise give a finished run over nothing.
+        StopRun("Unable to read the location selection file \"" + SelectionPath + "\".");
+      }
+      return true;
+    }
+    case 3: {
+      CompLocRun->ClearScenario();
+      ++step;
+      if (!UseGreenhouse && !UseIrrigation) return true;
+      SetStatus("Setting greenhouse/irrigation.");
+      const TGlobalOptions* options = GetOptions();
+      if (UseGreenhouse && CompLocRun->SetScenario(options->CurrentGreenhouse) != RUN_OK) {
+        // Running on would give all-zero values under greenhouse titles.
+        StopRun("The greenhouse scenario \"" + options->CurrentGreenhouse +
+                "\" is not in the scenario file.\nPlease select one using the Preferences | Scenarios | "
+                "Greenhouse menu item.");
+        return true;
+      }
+      if (UseIrrigation) {
+        CompLocRun->SetScenarioValue(16, options->CurrentIrrigation[0]);
+        CompLocRun->SetScenarioValue(17, options->CurrentIrrigation[1]);
+      }
+      return true;
+    }
+    case 4:
+      SetStatus("Running " + std::to_string(CompLocRun->GetNumLocations()) + " Locations.");
+      step = 5;
+      [[fallthrough]];
+    case 5: {
+      int percent = 0;
+      const int code = CompLocRun->Run(5, &percent);
+      gauge->SetValue(percent);
+      if (code == RUN_DONE) return false;
+      if (code == RUN_BADINDEX) {
+        StopRun("Error in Compare Locations Run!");
+        return false;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}

@@ -1,0 +1,298 @@
+// The Compare Locations window and its control dialog.
+#include "analyses/compareloc.h"
+
+#include "analyses/clrundlg.h"
+#include "analyses/texttable.h"
+#include "engine/soilmodelguard.h"
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/paths.h"
+#include "platform/mdi.h"
+#include "platform/services.h"
+#include "shell/shellmessages.h"
+#include "shell/tableoptions.h"
+#include "shell/windowopeners.h"
+#include "shell/winspeciesstore.h"
+
+const char* const kCompareLocationsTexts[10] = {
+    "VELDRIX - Compare Locations",
+    "There are no locations in the database matching the selected location set. Use WxVault to add suitable "
+    "locations.",
+    "Selected species must have the same soil model parameters.",
+    "No columns selected.\nPlease select some using the Options button.",
+    "\n\nPlease specify a map to display.",
+    "Warning:  You have chosen to create a large table.  This table will take a long time.\nDo you wish to "
+    "proceed?",
+    "No greenhouse scenario.\nPlease select one using the Preferences | Scenarios | Greenhouse menu item.",
+    "Irrigation not set.\nPlease set using the Preferences | Scenarios | Irrigation menu item.",
+    "Location Data is no longer available.\n\nNot Current Run Data...",
+    "Problem opening temporary mapping file ..",
+};
+
+namespace {
+
+constexpr int kNameLimit = 50;
+const char* const kNone = "(none)";
+
+// The entry whose text is exactly the name, -1 when none. Deleting by a prefix search could take
+// another species whose name begins with this one and leave the chosen one offered twice.
+int FindExactEntry(const fw::ComboBox* combo, const std::string& name) {
+  for (int i = 0; i < combo->GetCount(); ++i)
+    if (combo->GetString(i) == name) return i;
+  return -1;
+}
+
+void DeleteEntry(fw::ComboBox* combo, const std::string& name) {
+  const int index = FindExactEntry(combo, name);
+  if (index >= 0) combo->DeleteString(index);
+}
+
+// Selects the entry with exactly that text, else "(none)".
+void SelectEntry(fw::ComboBox* combo, const std::string& name) {
+  int index = FindExactEntry(combo, name);
+  if (index < 0) index = FindExactEntry(combo, kNone);
+  combo->SetSelIndex(index);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TCLDialog
+
+TCLDialog::TCLDialog(fw::Window* parent)
+    : MDIDlgGlyph(parent, "DLG_CL", HelpContext), CompLocRun(GetScenarioSet(), GetSpeciesStore()) {
+  const TGlobalOptions* options = GetOptions();
+  SelectionList = new FileDescriptorList(options ? options->SelDirectory.c_str() : "", "*.sel", 80, this, 101);
+  IrrigationBox = new fw::CheckBox(this, 104);
+  GreenhouseBox = new fw::CheckBox(this, 105);
+  Species1Combo = new fw::ComboBox(this, 121, kNameLimit);
+  Species2Combo = new fw::ComboBox(this, 120, kNameLimit);
+  MapRadio = new fw::RadioButton(this, 109);
+  TableRadio = new fw::RadioButton(this, 110);
+  FileRadio = new fw::RadioButton(this, 250);
+
+  OnCommand(103, [this] { CmRun(); });
+  OnCommand(112, [this] { CmShow(); });
+  OnCommand(106, [this] { CmOptions(); });
+  OnCommand(105, [this] { ResetRunState(); });
+  OnCommand(104, [this] { ResetRunState(); });
+  for (int radio : {109, 110, 250}) OnCommand(radio, [this] { EvOutputChoice(); });
+  OnNotify(121, fw::CBN_SELCHANGE, [this] { EvSpecies1Change(); });
+  OnNotify(120, fw::CBN_SELCHANGE, [this] { EvSpecies2Change(); });
+  OnNotify(101, fw::CBN_SELCHANGE, [this] { EvSelectionChange(); });
+  OnMessage(UM_SETTINGSCHANGED, [this](fw::WParam, fw::LParam) { return EvSpeciesListChanged(); });
+  OnMessage(UM_SPECIESCHANGED, [this](fw::WParam, fw::LParam id) { return EvSpeciesEdited(id); });
+  OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam, fw::LParam) { return EvScenarioChanged(); });
+}
+
+TCLDialog::~TCLDialog() { BroadcastControlDlgClosed(this); }
+
+void TCLDialog::SetupWindow() {
+  MDIDlgGlyph::SetupWindow();
+  FillSpeciesNames(Species1Combo, true);
+  FillSpeciesNames(Species2Combo, true);
+  SelectEntry(Species1Combo, kNone);
+  SelectEntry(Species2Combo, kNone);
+  MapRadio->Check();
+  ResetRunState();
+}
+
+int TCLDialog::Box(const std::string& text, const char* title, unsigned flags) {
+  return fw::MessageBox(this, text, title, flags);
+}
+
+bool TCLDialog::GreenhouseChecked() const { return GreenhouseBox->GetCheck() == fw::BF_CHECKED; }
+
+bool TCLDialog::IrrigationChecked() const { return IrrigationBox->GetCheck() == fw::BF_CHECKED; }
+
+const TColumnStates& TCLDialog::YearlyColumns() const { return TableColumns ? *TableColumns : GetOptions()->CompLocYr; }
+
+void TCLDialog::ResetRunState() {
+  RunStamp = 0;
+  Generation.SettingsChanged();
+  EnableControl(112, false);
+  EnableControl(103, (Species1Id > 0 || Species2Id > 0) && SelectionChosen == 1);
+  const TGlobalOptions* options = GetOptions();
+  const unsigned flags = fw::MB_ICONEXCLAMATION | fw::MB_OK | fw::MB_TASKMODAL;
+  if (GreenhouseChecked() && options->CurrentGreenhouse.empty()) {
+    Box(kCompareLocationsTexts[6], kCompareLocationsTexts[0], flags);
+    GreenhouseBox->Uncheck();
+  }
+  if (IrrigationChecked() && options->CurrentIrrigation[0] == 0.0f && options->CurrentIrrigation[1] == 0.0f) {
+    Box(kCompareLocationsTexts[7], kCompareLocationsTexts[0], flags);
+    IrrigationBox->Uncheck();
+  }
+}
+
+void TCLDialog::UpdateCaption() {
+  auto* window = dynamic_cast<TCompareLocations*>(Parent());
+  if (!window) return;
+  const SpeciesStore* store = GetSpeciesStore();
+  const char* descriptor = SelectionChosen == 1 ? SelectionList->GetSelDescriptor() : nullptr;
+  window->SetRunCaption(store->GetName(Species1Id), store->GetName(Species2Id), descriptor ? descriptor : "");
+}
+
+void TCLDialog::SpeciesChange(fw::ComboBox* combo, fw::ComboBox* other, int& id) {
+  const std::string text = combo->GetText().substr(0, kNameLimit);
+  const int newId = GetSpeciesStore()->GetId(text);
+  if (newId == id) return;
+  const std::string otherShown = other->GetText();
+  if (id > 0) {
+    const std::string previous = GetSpeciesStore()->GetName(id);
+    if (!previous.empty() && FindExactEntry(other, previous) < 0) other->AddString(previous);
+  }
+  if (text != kNone) DeleteEntry(other, text);
+  SelectEntry(other, otherShown);
+  id = newId;
+  ResetRunState();
+  UpdateCaption();
+}
+
+void TCLDialog::EvSpecies1Change() { SpeciesChange(Species1Combo, Species2Combo, Species1Id); }
+
+void TCLDialog::EvSpecies2Change() { SpeciesChange(Species2Combo, Species1Combo, Species2Id); }
+
+void TCLDialog::RefillSpecies() {
+  const SpeciesStore* store = GetSpeciesStore();
+  Species1Combo->ClearList();
+  Species2Combo->ClearList();
+  FillSpeciesNames(Species1Combo, true);
+  FillSpeciesNames(Species2Combo, true);
+  const std::string name1 = store->GetName(Species1Id);
+  if (!name1.empty()) DeleteEntry(Species2Combo, name1);
+  else Species1Id = 0;
+  const std::string name2 = store->GetName(Species2Id);
+  if (!name2.empty()) DeleteEntry(Species1Combo, name2);
+  else Species2Id = 0;
+  SelectEntry(Species2Combo, name2);
+  SelectEntry(Species1Combo, name1);
+}
+
+fw::LResult TCLDialog::EvSpeciesListChanged() {
+  RefillSpecies();
+  ResetRunState();
+  UpdateCaption();
+  return 0;
+}
+
+fw::LResult TCLDialog::EvSpeciesEdited(fw::LParam speciesId) {
+  const int id = static_cast<int>(speciesId);
+  if (id == Species1Id || id == Species2Id) EvSpeciesListChanged();
+  return 0;
+}
+
+fw::LResult TCLDialog::EvScenarioChanged() {
+  ResetRunState();
+  return 1;
+}
+
+void TCLDialog::EvSelectionChange() {
+  const char* chosen = SelectionList->GetSelFileName();
+  const std::string name = chosen ? chosen : "";
+  if (name == SelectionFile) return;
+  SelectionChosen = name.empty() ? 0 : 1;
+  SelectionFile = name;
+  ResetRunState();
+  UpdateCaption();
+  // The map remembered for the selection comes with the map associations; until then the map
+  // output asks for one.
+  MapFile = "";
+}
+
+void TCLDialog::EvOutputChoice() {
+  const bool file = FileRadio->GetCheck() == fw::BF_CHECKED;
+  SetControlText(112, file ? "&Create" : "Sho&w");
+  EnableControl(106, !file);
+}
+
+void TCLDialog::CmOptions() {
+  if (MapRadio->GetCheck() == fw::BF_CHECKED) {
+    MapOptions();
+    return;
+  }
+  TableOptions();
+}
+
+void TCLDialog::TableOptions() {
+  if (!TableColumns) TableColumns = std::make_unique<TColumnStates>(GetOptions()->CompLocYr);
+  CLYearlyTableOptions(TableColumns.get(), this);
+}
+
+void TCLDialog::MapOptions() {
+  // The map options arrive with the map output; the map index and file keep their values.
+}
+
+void TCLDialog::CmShow() {
+  // The outputs (map, table, files) are built from the finished run by the output operation;
+  // Show is enabled only while the run is done.
+}
+
+bool TCLDialog::ConfirmSpeciesWarnings(int id1, int id2) {
+  const LQRSstring warning = GetSpeciesStore()->HeatStressWarning(id1, id2);
+  if (warning.empty()) return true;
+  return Box(warning, kCompareLocationsTexts[0], fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL) == fw::IDYES;
+}
+
+bool TCLDialog::FlushSpeciesEdits() {
+  const SpeciesStore* store = GetSpeciesStore();
+  if (!store->IsInEdit(Species1Id) && !store->IsInEdit(Species2Id)) return true;
+  bool flushed = true;
+  fw::BroadcastToMdiChildren(UM_FLUSHSPECIES, reinterpret_cast<fw::WParam>(&flushed), 0);
+  if (flushed) return true;
+  fw::BroadcastToMdiChildren(UM_COMMITEDITS, 0, 0);
+  return false;
+}
+
+void TCLDialog::CmRun() {
+  RunStamp = static_cast<std::int32_t>(fw::Now());
+  // Windows made before this press belong to the previous results.
+  Generation.NewRun();
+  if (!FlushSpeciesEdits()) return;
+  if (!ConfirmSpeciesWarnings(Species1Id, Species2Id)) return;
+
+  const SpeciesStore* store = GetSpeciesStore();
+  const LQRSstring name1 = Species1Id > 0 ? store->GetName(Species1Id) : LQRSstring();
+  const LQRSstring name2 = Species2Id > 0 ? store->GetName(Species2Id) : LQRSstring();
+  bool succeeded = false;
+  {
+    // The run's soil-model values stand in the options for the whole run dialog.
+    SoilModelGuard soil(name1, name2);
+    if (!soil.Installed()) {
+      Box(kCompareLocationsTexts[2], "Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+      return;
+    }
+    TCLRunDlg run(Species1Id, Species2Id, JoinPath(GetOptions()->SelDirectory, SelectionFile), &CompLocRun,
+                  GreenhouseChecked(), IrrigationChecked(), this);
+    succeeded = run.Execute() == fw::IDOK;
+  }
+  EnableControl(112, succeeded);
+  EnableControl(103, !succeeded);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCompareLocations
+
+TCompareLocations::TCompareLocations(fw::MdiClient& parent, const char* title)
+    : TMDIChildDlg(parent, title, new TCLDialog(nullptr), true) {
+  dialog_ = static_cast<TCLDialog*>(GetClientWindow());
+  SetIcon("ICON_COMPLOC");
+  OnMessage(UM_SETTINGSCHANGED,
+            [this](fw::WParam, fw::LParam) { return dialog_->SendMessage(UM_SETTINGSCHANGED, 0, 0); });
+  OnMessage(UM_SPECIESCHANGED,
+            [this](fw::WParam w, fw::LParam l) { return dialog_->SendMessage(UM_SPECIESCHANGED, w, l); });
+  OnMessage(UM_SCENARIOCHANGED,
+            [this](fw::WParam, fw::LParam) { return dialog_->SendMessage(UM_SCENARIOCHANGED, 0, 0); });
+}
+
+void TCompareLocations::SetRunCaption(const LQRSstring& species1, const LQRSstring& species2,
+                                      const LQRSstring& selection) {
+  SetCaption(LocationCaption(species1, species2, selection, kCompareLocationsTexts[0]));
+}
+
+void InstallCompareLocationsOpener() {
+  SetWindowOpener(AnalysisWindow::CompareLocations, [](fw::MdiClient& client) {
+    auto* window = new TCompareLocations(client, "Compare Locations");
+    client.Invalidate();
+    window->Create();
+  });
+}

@@ -1,0 +1,104 @@
+// The Compare Locations window (TCompareLocations) and its control dialog (TCLDialog): the run
+// settings, the run through the run dialog with the species' soil-model values, and the run state
+// that the Run and Show buttons follow.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/comploc.h"
+#include "foundation/globaloptions.h"
+#include "foundation/lqrsstring.h"
+#include "platform/controls.h"
+#include "results/assocmdichild.h"
+#include "shell/dialogbases.h"
+#include "shell/filedescriptorlist.h"
+
+// The module's message texts and titles, by number.
+extern const char* const kCompareLocationsTexts[10];
+
+class TCLDialog : public MDIDlgGlyph {
+ public:
+  static constexpr int HelpContext = 61;
+  explicit TCLDialog(fw::Window* parent);
+  ~TCLDialog() override;
+  void SetupWindow() override;
+  std::string GetClassName() const override { return "TCLDialog"; }
+
+  void CmRun();
+  void CmShow();
+  void CmOptions();
+  void EvSpecies1Change();
+  void EvSpecies2Change();
+  void EvSelectionChange();
+  void EvOutputChoice();
+  fw::LResult EvSpeciesListChanged();
+  fw::LResult EvSpeciesEdited(fw::LParam speciesId);
+  fw::LResult EvScenarioChanged();
+
+  bool GreenhouseChecked() const;
+  bool IrrigationChecked() const;
+  void ResetRunState();
+  void UpdateCaption();
+  void TableOptions();
+  // The map options; they come with the map output.
+  void MapOptions();
+  // Asks the species' heat-stress question when there is one; true when the run may go on.
+  bool ConfirmSpeciesWarnings(int id1, int id2);
+
+  int GetSpecies1Id() const { return Species1Id; }
+  int GetSpecies2Id() const { return Species2Id; }
+  const LQRSstring& GetSelectionFile() const { return SelectionFile; }
+  const LQRSstring& GetMapFile() const { return MapFile; }
+  std::int32_t GetRunStamp() const { return RunStamp; }
+  const RunGeneration& GetRunGeneration() const { return Generation; }
+  CompLoc& GetRun() { return CompLocRun; }
+  // The columns of the yearly table and file: the dialog's own once it has them, else the
+  // options'.
+  const TColumnStates& YearlyColumns() const;
+
+ private:
+  // One species combo changed: the shared work of the two handlers.
+  void SpeciesChange(fw::ComboBox* combo, fw::ComboBox* other, int& id);
+  // Refills both combos from the store, keeping the chosen species that still exist.
+  void RefillSpecies();
+  // Sends the species editors UM_FLUSHSPECIES; false (after UM_COMMITEDITS) when one of them
+  // could not store its pending value.
+  bool FlushSpeciesEdits();
+  int Box(const std::string& text, const char* title, unsigned flags);
+
+  FileDescriptorList* SelectionList;
+  fw::CheckBox* IrrigationBox;
+  fw::CheckBox* GreenhouseBox;
+  fw::ComboBox* Species1Combo;
+  fw::ComboBox* Species2Combo;
+  fw::RadioButton* MapRadio;
+  fw::RadioButton* TableRadio;
+  fw::RadioButton* FileRadio;
+  int SelectionChosen = 0;
+  int Species1Id = 0;
+  int Species2Id = 0;
+  LQRSstring SelectionFile = "(none)";
+  int MapIndex = 0;
+  LQRSstring MapFile;
+  std::unique_ptr<TColumnStates> TableColumns;
+  CompLoc CompLocRun;
+  std::int32_t RunStamp = 0;
+  RunGeneration Generation;
+  bool GraphIndices[13] = {};
+  int FixedWidth = 0;
+};
+
+class TCompareLocations : public TMDIChildDlg {
+ public:
+  TCompareLocations(fw::MdiClient& parent, const char* title);
+  std::string GetClassName() const override { return "TCompareLocations"; }
+  void SetRunCaption(const LQRSstring& species1, const LQRSstring& species2, const LQRSstring& selection);
+  TCLDialog* GetDialog() const { return dialog_; }
+
+ private:
+  TCLDialog* dialog_;
+};
+
+// Puts the opener of the Compare Locations window into the shell's table of openers.
+void InstallCompareLocationsOpener();

@@ -1,0 +1,42 @@
+// Starts the program in the working folder and opens a Compare Locations window from the menu,
+// for looking at it on a screen: the first argument is species 1, the second species 2 and the
+// third the location selection's title (each optional; "-" leaves one unchosen).
+#include <QTimer>
+#include <string>
+
+#include "analyses/compareloc.h"
+#include "platform/mdi.h"
+#include "resources/resources.h"
+#include "shell/vdmdiclient.h"
+#include "shell/vdwinapp.h"
+
+namespace {
+
+void ChooseEntry(TCLDialog* dialog, int id, const std::string& text) {
+  auto* combo = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(id));
+  if (!combo || text == "-") return;
+  for (int i = 0; i < combo->GetCount(); ++i)
+    if (combo->GetString(i) == text) dialog->SelectRow(id, i);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  fw::Application::InitQt(argc, argv);
+  resources::InstallResources();
+  InstallCompareLocationsOpener();
+  TVDwinApp app("VDWIN");
+  app.InitInstance();
+  // Opened once the frame is on the screen, as the user's menu choice does.
+  QTimer::singleShot(300, [&] {
+    if (auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())) frame->RouteCommand(801);
+    for (fw::MdiChild* child : app.GetClient()->MdiChildren())
+      if (auto* window = dynamic_cast<TCompareLocations*>(child)) {
+        TCLDialog* dialog = window->GetDialog();
+        if (argc > 1) ChooseEntry(dialog, 121, argv[1]);
+        if (argc > 2) ChooseEntry(dialog, 120, argv[2]);
+        if (argc > 3) ChooseEntry(dialog, 101, argv[3]);
+      }
+  });
+  return app.Run();
+}

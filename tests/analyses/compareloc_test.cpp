@@ -1,0 +1,563 @@
+// The Compare Locations window on a copy of the default data, opened from the menu: the species
+// and selection choices, the run state of Run and Show, the checks before a run, and the run
+// dialog's stages over a small selection with its statuses, gauge, beep and failures.
+#include "analyses/compareloc.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../shell/speciesfixture.h"
+#include "engine/species.h"
+#include "foundation/globaloptions.h"
+#include "platform/controls.h"
+#include "results/assocmdichild.h"
+#include "shell/editspecies.h"
+#include "shell/windowopeners.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTemperate = "Example temperate insect";
+const char* const kTropical = "Example tropical insect";
+const char* const kWeed = "Example Mediterranean weed";
+const char* const kShrub = "Example cold-tolerant shrub";
+const char* const kOldHeatStress = "Old heat-stress insect";
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// What the run dialog showed: each new status text in order, the gauge after every tick.
+struct RunLog {
+  std::vector<std::string> statuses;
+  std::vector<int> gauge;
+  bool opened = false;
+  float strmaxDuringRun = 0.0f;
+  float petcfDuringRun = 0.0f;
+};
+
+class CompareLocationsTest : public speciestest::ProgramOnDefaultData {
+ protected:
+  void SetUp() override {
+    InstallCompareLocationsOpener();
+    StartProgram();
+  }
+  void TearDown() override {
+    SetWindowOpener(AnalysisWindow::CompareLocations, nullptr);
+    speciestest::ProgramOnDefaultData::TearDown();
+  }
+  // Three stations of the base and one key it does not hold; a selection of no station.
+  void PrepareFolder() override {
+    fs::create_directories(folder / "sel");
+    WriteText(folder / "sel" / "small.sel", "Three European stations\r\n7005\r\n3091\r\n999999998\r\n3502\r\n");
+    WriteText(folder / "sel" / "none.sel", "Nowhere at all\n999999999\n");
+    // A species of an older version: a degree-day heat stress and no modification date.
+    const std::string stored = speciestest::FileBytes((folder / "param" / "species.par").string());
+    std::string old = stored.substr(0, stored.find("*END\r\n") + 6);
+    old.replace(old.find("ID  1"), 5, "ID  99");
+    old.replace(old.find(kTemperate), std::string(kTemperate).size(), kOldHeatStress);
+    old.erase(old.find("MODIFIED"), old.find("PARAM  DV0") - old.find("MODIFIED"));
+    old.replace(old.find("DHHS   0.000000"), 15, "DHHS   0.000500");
+    WriteText(folder / "param" / "species.par", stored + old);
+  }
+
+  TCLDialog* Open() {
+    Frame()->RouteCommand(801);
+    fw::test::ProcessEvents();
+    auto* window = FindChild<TCompareLocations>();
+    return window ? window->GetDialog() : nullptr;
+  }
+  TCompareLocations* Window() const { return FindChild<TCompareLocations>(); }
+
+  static fw::ComboBox* Combo(TCLDialog* dialog, int id) { return dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(id)); }
+  static std::vector<std::string> Entries(TCLDialog* dialog, int id) {
+    std::vector<std::string> entries;
+    fw::ComboBox* combo = Combo(dialog, id);
+    for (int i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i));
+    return entries;
+  }
+  // Chooses the entry with exactly that text as the user does.
+  static void Choose(TCLDialog* dialog, int id, const std::string& text) {
+    fw::ComboBox* combo = Combo(dialog, id);
+    for (int i = 0; i < combo->GetCount(); ++i)
+      if (combo->GetString(i) == text) {
+        dialog->SelectRow(id, i);
+        return;
+      }
+    ADD_FAILURE() << "combo " << id << " has no entry " << text;
+  }
+  static void ChooseSelection(TCLDialog* dialog, const std::string& descriptor) { Choose(dialog, 101, descriptor); }
+
+  // Answers the run dialog: fires its timers one by one, with Cancel pressed after cancelAfter
+  // ticks when that is not negative.
+  void DriveRun(RunLog& log, int cancelAfter = -1) {
+    services.OnModal("DLG_RUNNING", [this, &log, cancelAfter](fw::Dialog& dialog) {
+      log.opened = true;
+      log.strmaxDuringRun = GetOptions()->MaxSoilMoistureStorage;
+      log.petcfDuringRun = GetOptions()->EvapotransporationCoefficient;
+      auto* gauge = dynamic_cast<fw::Gauge*>(dialog.ChildWithId(200));
+      // A dialog that has ended is hidden at once; it goes when this script returns.
+      auto ended = [&dialog] { return !dialog.GetWidget()->isVisible(); };
+      for (int tick = 0; tick < 1000 && dialog.IsWindow() && !ended(); ++tick) {
+        if (tick == cancelAfter) {
+          dialog.PressButton(fw::IDCANCEL);
+          return;
+        }
+        if (!services.timers->FireNext()) return;
+        fw::test::ProcessEvents();
+        const std::string status = dialog.GetControlText(102);
+        if (!status.empty() && (log.statuses.empty() || log.statuses.back() != status)) log.statuses.push_back(status);
+        if (gauge) log.gauge.push_back(gauge->GetValue());
+      }
+    });
+  }
+
+  // Changes one stored species through the store's edit, as the editor does when it saves.
+  template <typename Change>
+  void EditSpecies(const std::string& name, Change change) {
+    const int id = IdOf(name);
+    Species* species = Store()->BeginEdit(id);
+    ASSERT_NE(species, nullptr) << name;
+    change(*species);
+    ASSERT_TRUE(Store()->EndEdit(id, true));
+    fw::test::ProcessEvents();
+  }
+};
+
+TEST_F(CompareLocationsTest, OpensFromTheMenuInItsFirstState) {
+  EXPECT_TRUE(Frame()->IsMenuItemEnabled(801));
+  TCLDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Window()->GetCaption(), "Compare Locations");
+  EXPECT_EQ(Combo(dialog, 121)->GetText(), "(none)");
+  EXPECT_EQ(Combo(dialog, 120)->GetText(), "(none)");
+  EXPECT_EQ(Combo(dialog, 101)->GetText(), "(none)");
+  EXPECT_EQ(Entries(dialog, 121).size(), static_cast<std::size_t>(Store()->GetCount()) + 1);
+  EXPECT_EQ(Entries(dialog, 101), (std::vector<std::string>{"(none)", "Nowhere at all", "Three European stations"}));
+  EXPECT_TRUE(dialog->IsControlChecked(109));
+  EXPECT_FALSE(dialog->IsControlEnabled(103));
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  EXPECT_TRUE(dialog->IsControlEnabled(106));
+
+  // Every command opens one more window, each with its own dialog.
+  TCLDialog* second = Open();
+  EXPECT_EQ(CountChildren<TCompareLocations>(), 2);
+  EXPECT_NE(second, nullptr);
+
+  // Help opens the dialog's own page.
+  dialog->PressButton(fw::IDHELP);
+  ASSERT_FALSE(services.help->calls.empty());
+  EXPECT_EQ(services.help->calls.back().data, 61);
+}
+
+TEST_F(CompareLocationsTest, SpeciesCombosNeverOfferOneSpeciesTwice) {
+  // A name that differs from a stored one only in letter case.
+  ASSERT_TRUE(Store()->CopySpecies(IdOf(kTropical), "example tropical insect"));
+  fw::test::ProcessEvents();
+  TCLDialog* dialog = Open();
+  auto has = [&](int combo, const std::string& name) {
+    std::vector<std::string> entries = Entries(dialog, combo);
+    return std::count(entries.begin(), entries.end(), name);
+  };
+  struct Step {
+    const char* what;
+    int combo;
+    const char* choose;  // null: no choice, the store changes instead
+    std::function<void()> storeChange;
+    const char* shown1;
+    const char* shown2;
+  };
+  const Step steps[] = {
+      {.what = "A in 1",
+       .combo = 121,
+       .choose = kTemperate,
+       .storeChange = nullptr,
+       .shown1 = kTemperate,
+       .shown2 = "(none)"},
+      {.what = "B in 2", .combo = 120, .choose = kWeed, .storeChange = nullptr, .shown1 = kTemperate, .shown2 = kWeed},
+      {.what = "B' in 1 replaces A",
+       .combo = 121,
+       .choose = kShrub,
+       .storeChange = nullptr,
+       .shown1 = kShrub,
+       .shown2 = kWeed},
+      {.what = "case twin in 1",
+       .combo = 121,
+       .choose = "example tropical insect",
+       .storeChange = nullptr,
+       .shown1 = "example tropical insect",
+       .shown2 = kWeed},
+      {.what = "none in 1",
+       .combo = 121,
+       .choose = "(none)",
+       .storeChange = nullptr,
+       .shown1 = "(none)",
+       .shown2 = kWeed},
+      {.what = "twin's sibling in 1",
+       .combo = 121,
+       .choose = kTropical,
+       .storeChange = nullptr,
+       .shown1 = kTropical,
+       .shown2 = kWeed},
+      {.what = "rename 2",
+       .combo = 0,
+       .choose = nullptr,
+       .storeChange = [&] { EditSpecies(kWeed, [](Species& s) { s.SetName("Renamed weed"); }); },
+       .shown1 = kTropical,
+       .shown2 = "Renamed weed"},
+      {.what = "delete 1",
+       .combo = 0,
+       .choose = nullptr,
+       .storeChange =
+           [&] {
+             ASSERT_TRUE(Store()->DeleteSpecies(IdOf(kTropical)));
+             fw::test::ProcessEvents();
+           },
+       .shown1 = "(none)",
+       .shown2 = "Renamed weed"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.choose) Choose(dialog, step.combo, step.choose);
+    else step.storeChange();
+    EXPECT_EQ(Combo(dialog, 121)->GetText(), step.shown1);
+    EXPECT_EQ(Combo(dialog, 120)->GetText(), step.shown2);
+    // A species chosen in one combo is missing from the other; every other one is offered once
+    // in each, as is "(none)".
+    for (int i = 0; i < Store()->GetCount(); ++i) {
+      const std::string name = Store()->GetNameAt(i);
+      EXPECT_EQ(has(121, name), name == step.shown2 ? 0 : 1) << name;
+      EXPECT_EQ(has(120, name), name == step.shown1 ? 0 : 1) << name;
+    }
+    EXPECT_EQ(has(121, "(none)"), 1);
+    EXPECT_EQ(has(120, "(none)"), 1);
+  }
+  EXPECT_EQ(dialog->GetSpecies1Id(), 0);
+  EXPECT_EQ(dialog->GetSpecies2Id(), IdOf("Renamed weed"));
+}
+
+TEST_F(CompareLocationsTest, RunIsEnabledExactlyWhenRunnableAndCaptionFollows) {
+  struct Case {
+    const char* species1;
+    const char* species2;
+    const char* selection;
+    bool runnable;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"(none)", "(none)", "(none)", false, "Compare Locations"},
+      {kTemperate, "(none)", "(none)", false, "Example temperate in/ "},
+      {"(none)", "(none)", "Three European stations", false, "/ Three European stati"},
+      {kTemperate, "(none)", "Three European stations", true, "Example temperate in/ Three European stati"},
+      {"(none)", kWeed, "Three European stations", true, "Example Mediterranea/ Three European stati"},
+      {kTemperate, kWeed, "Nowhere at all", true, "Example te, Example Me/ Nowhere at all"},
+      {kTemperate, kWeed, "(none)", false, "Example te, Example Me/ "},
+  };
+  TCLDialog* dialog = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.species1) + " | " + c.species2 + " | " + c.selection);
+    Choose(dialog, 121, c.species1);
+    Choose(dialog, 120, c.species2);
+    ChooseSelection(dialog, c.selection);
+    EXPECT_EQ(dialog->IsControlEnabled(103), c.runnable);
+    EXPECT_FALSE(dialog->IsControlEnabled(112));
+    EXPECT_EQ(dialog->GetRunStamp(), 0);
+    EXPECT_EQ(Window()->GetCaption(), c.caption);
+  }
+}
+
+TEST_F(CompareLocationsTest, OutputChoiceChangesShowAndOptionsOnly) {
+  TCLDialog* dialog = Open();
+  struct Case {
+    int radio;
+    const char* show;
+    bool options;
+  };
+  for (Case c :
+       {Case{250, "&Create", false}, Case{110, "Sho&w", true}, Case{250, "&Create", false}, Case{109, "Sho&w", true}}) {
+    dialog->PressButton(c.radio);
+    EXPECT_EQ(dialog->GetControlText(112), c.show);
+    EXPECT_EQ(dialog->IsControlEnabled(106), c.options);
+  }
+}
+
+TEST_F(CompareLocationsTest, ScenarioBoxesAreRefusedWithoutTheirSettings) {
+  struct Case {
+    const char* what;
+    const char* greenhouse;
+    float winter, summer;
+    int box;
+    const char* message;  // null: the box stays checked
+  };
+  const Case cases[] = {
+      {"no greenhouse scenario", "", 0, 0, 105, "No greenhouse scenario."},
+      {"greenhouse scenario set", "Some scenario", 0, 0, 105, nullptr},
+      {"no irrigation", "", 0, 0, 104, "Irrigation not set."},
+      {"summer irrigation only", "", 0, 5, 104, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetOptions()->CurrentGreenhouse = c.greenhouse;
+    GetOptions()->CurrentIrrigation[0] = c.winter;
+    GetOptions()->CurrentIrrigation[1] = c.summer;
+    TCLDialog* dialog = Open();
+    if (c.message) services.messageBoxes->Expect(fw::IDOK, c.message);
+    dialog->PressButton(c.box);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(dialog->IsControlChecked(c.box), c.message == nullptr);
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+
+  // A scenario cleared while the box is checked: the change notice unchecks it.
+  GetOptions()->CurrentGreenhouse = "Some scenario";
+  TCLDialog* dialog = Open();
+  dialog->PressButton(105);
+  ASSERT_TRUE(dialog->IsControlChecked(105));
+  GetOptions()->CurrentGreenhouse = "";
+  services.messageBoxes->Expect(fw::IDOK, "No greenhouse scenario.");
+  EXPECT_EQ(Window()->SendMessage(UM_SCENARIOCHANGED), 1);
+  EXPECT_FALSE(dialog->IsControlChecked(105));
+}
+
+TEST_F(CompareLocationsTest, RunShowsItsStagesAndEndsWithShowEnabled) {
+  struct Case {
+    const char* species1;
+    const char* species2;
+    bool beep;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {kTemperate, "(none)", true, {"Reading species 1.", "Reading met. data selection.", "Running 3 Locations."}},
+      {"(none)", kWeed, false, {"Reading species 2.", "Reading met. data selection.", "Running 3 Locations."}},
+      {kTemperate,
+       kTropical,
+       true,
+       {"Reading species 1.", "Reading species 2.", "Reading met. data selection.", "Running 3 Locations."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.species1) + " | " + c.species2);
+    GetOptions()->EndofRunBeep = c.beep;
+    services.beep->count = 0;
+    TCLDialog* dialog = Open();
+    Choose(dialog, 121, c.species1);
+    Choose(dialog, 120, c.species2);
+    ChooseSelection(dialog, "Three European stations");
+    services.clock->now = 1700000000;
+    RunLog log;
+    DriveRun(log);
+    dialog->PressButton(103);
+    EXPECT_TRUE(log.opened);
+    EXPECT_EQ(log.statuses, c.statuses);
+    ASSERT_FALSE(log.gauge.empty());
+    EXPECT_EQ(log.gauge.back(), 100);
+    EXPECT_EQ(services.beep->count, c.beep ? 1 : 0);
+    EXPECT_TRUE(dialog->IsControlEnabled(112));
+    EXPECT_FALSE(dialog->IsControlEnabled(103));
+    EXPECT_EQ(dialog->GetRunStamp(), 1700000000);
+    EXPECT_TRUE(dialog->GetRunGeneration().HasCurrentResults());
+    EXPECT_EQ(dialog->GetRun().GetNumLocations(), 3);
+    // The run holds a result for each chosen slot and none for an empty one.
+    float ei = -1.0f;
+    EXPECT_EQ(dialog->GetRun().GetIndexValue(2, 0, 15, &ei),
+              c.species1 == std::string("(none)") ? RUN_BADINDEX : RUN_OK);
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(CompareLocationsTest, SoilValuesOfTheSpeciesHoldForTheRunOnlyWhateverItsEnd) {
+  EditSpecies(kWeed, [](Species& s) {
+    s.SetSTRMAX(150.0f);
+    s.SetPETCF(1.1f);
+  });
+  const float strmax = GetOptions()->MaxSoilMoistureStorage;
+  const float petcf = GetOptions()->EvapotransporationCoefficient;
+  struct Case {
+    const char* what;
+    const char* selection;
+    int cancelAfter;
+    const char* error;
+    bool showEnabled;
+  };
+  const Case cases[] = {
+      {"finished", "Three European stations", -1, nullptr, true},
+      {"cancelled before the first tick", "Three European stations", 0, nullptr, false},
+      {"cancelled mid-run", "Three European stations", 4, nullptr, false},
+      {"empty selection", "Nowhere at all", -1, "There are no locations in the database matching", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCLDialog* dialog = Open();
+    Choose(dialog, 120, kWeed);
+    ChooseSelection(dialog, c.selection);
+    RunLog log;
+    DriveRun(log, c.cancelAfter);
+    if (c.error) services.messageBoxes->Expect(fw::IDOK, c.error);
+    dialog->PressButton(103);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_FLOAT_EQ(log.strmaxDuringRun, 150.0f);
+    EXPECT_FLOAT_EQ(log.petcfDuringRun, 1.1f);
+    EXPECT_EQ(GetOptions()->MaxSoilMoistureStorage, strmax);
+    EXPECT_EQ(GetOptions()->EvapotransporationCoefficient, petcf);
+    EXPECT_EQ(dialog->IsControlEnabled(112), c.showEnabled);
+    EXPECT_EQ(dialog->IsControlEnabled(103), !c.showEnabled);
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(CompareLocationsTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool greenhouse;
+    std::vector<std::string> messageParts;
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {.what = "empty selection",
+       .before = [] {},
+       .greenhouse = false,
+       .messageParts = {"There are no locations in the database matching the selected location set."},
+       .statuses = {"Reading species 1.", "Reading met. data selection."}},
+      {.what = "selection file gone",
+       .before = [this] { fs::remove(folder / "sel" / "small.sel"); },
+       .greenhouse = false,
+       .messageParts = {"small.sel"},
+       .statuses = {"Reading species 1.", "Reading met. data selection."}},
+      {.what = "greenhouse scenario no longer in the scenario file",
+       .before = [] {},
+       .greenhouse = true,
+       .messageParts = {"\"Vanished glasshouse\""},
+       .statuses = {"Reading species 1.", "Reading met. data selection.", "Setting greenhouse/irrigation."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(folder / "sel" / "small.sel", "Three European stations\r\n7005\r\n3091\r\n3502\r\n");
+    GetOptions()->CurrentGreenhouse = c.greenhouse ? "Vanished glasshouse" : "";
+    GetOptions()->EndofRunBeep = false;
+    TCLDialog* dialog = Open();
+    Choose(dialog, 121, kTemperate);
+    ChooseSelection(dialog, c.what == std::string("empty selection") ? "Nowhere at all" : "Three European stations");
+    if (c.greenhouse) dialog->PressButton(105);
+    c.before();
+    RunLog log;
+    DriveRun(log);
+    for (const std::string& part : c.messageParts) services.messageBoxes->Expect(fw::IDOK, part);
+    const std::size_t shownBefore = services.messageBoxes->Shown().size();
+    dialog->PressButton(103);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    ASSERT_EQ(services.messageBoxes->Shown().size(), shownBefore + 1);
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, "Run Error");
+    EXPECT_EQ(log.statuses, c.statuses);
+    EXPECT_FALSE(dialog->IsControlEnabled(112));
+    EXPECT_TRUE(dialog->IsControlEnabled(103));
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(CompareLocationsTest, ChecksBeforeTheRunStopItWithoutTheRunDialog) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* species1;
+    const char* species2;
+    int answer;
+    const char* message;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {.what = "heat-stress question answered No",
+       .prepare = [] {},
+       .species1 = kOldHeatStress,
+       .species2 = "(none)",
+       .answer = fw::IDNO,
+       .message = "Species 1 is using a degree-day based heat stress",
+       .caption = "VELDRIX - Compare Locations"},
+      {.what = "the same species as species 2",
+       .prepare = [] {},
+       .species1 = "(none)",
+       .species2 = kOldHeatStress,
+       .answer = fw::IDNO,
+       .message = "Species 2 is using a degree-day based heat stress",
+       .caption = "VELDRIX - Compare Locations"},
+      {.what = "only one species with its own soil values",
+       .prepare = [this] { EditSpecies(kWeed, [](Species& s) { s.SetSTRMAX(150.0f); }); },
+       .species1 = kTemperate,
+       .species2 = kWeed,
+       .answer = fw::IDOK,
+       .message = "Selected species must have the same soil model parameters.",
+       .caption = "Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const float strmax = GetOptions()->MaxSoilMoistureStorage;
+    TCLDialog* dialog = Open();
+    Choose(dialog, 121, c.species1);
+    Choose(dialog, 120, c.species2);
+    ChooseSelection(dialog, "Three European stations");
+    // No script answers a run dialog: one that opened would be left open and fail the test.
+    services.messageBoxes->Expect(c.answer, c.message);
+    dialog->PressButton(103);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, c.caption);
+    EXPECT_EQ(dialog->GetRun().GetNumLocations(), 0);
+    EXPECT_TRUE(dialog->IsControlEnabled(103));
+    EXPECT_FALSE(dialog->IsControlEnabled(112));
+    EXPECT_NE(dialog->GetRunStamp(), 0);
+    EXPECT_EQ(GetOptions()->MaxSoilMoistureStorage, strmax);
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(CompareLocationsTest, EditorThatCannotStoreItsValueStartsNothing) {
+  TCLDialog* dialog = Open();
+  Choose(dialog, 121, kTemperate);
+  ChooseSelection(dialog, "Three European stations");
+  app->EditSpecies(IdOf(kTemperate));
+  fw::test::ProcessEvents();
+  auto* editor = FindChild<TMDIEditSpecies>();
+  ASSERT_NE(editor, nullptr);
+  editor->GetDialog()->SetControlText(105, "99");  // out of the first parameter's range
+  // The editor reports its own problem when it is asked to commit again; no run dialog opens.
+  services.messageBoxes->Expect(fw::IDOK, "Value out of Range.");
+  dialog->PressButton(103);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(dialog->GetRun().GetNumLocations(), 0);
+  EXPECT_TRUE(dialog->IsControlEnabled(103));
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+
+  // A value the editor can store is stored, and the run goes on.
+  editor->GetDialog()->SetControlText(105, "9.5");
+  RunLog log;
+  DriveRun(log);
+  dialog->PressButton(103);
+  EXPECT_TRUE(log.opened);
+  EXPECT_EQ(Store()->GetSpecies(IdOf(kTemperate))->GetParam(DV0), 9.5f);
+  EXPECT_TRUE(dialog->IsControlEnabled(112));
+}
+
+TEST_F(CompareLocationsTest, ResultWindowsLoseTheirTieWhenTheWindowCloses) {
+  TCLDialog* dialog = Open();
+  auto* result = new TAssocMDIChild(*Client(), "Result");
+  result->Create();
+  result->SetAssociate(dialog, dialog->GetRunGeneration().Current());
+  ASSERT_EQ(result->GetAssociate(), dialog);
+  Window()->CloseWindow();
+  fw::test::ProcessEvents();
+  EXPECT_EQ(FindChild<TCompareLocations>(), nullptr);
+  EXPECT_EQ(result->GetAssociate(), nullptr);
+}
+
+}  // namespace

@@ -332,16 +332,30 @@ TEST_F(CompareLocationsTest, RunShowsItsStagesAndEndsWithShowEnabled) {
     const char* species1;
     const char* species2;
     bool beep;
+    bool scenario;  // greenhouse and irrigation
     std::vector<std::string> statuses;
   };
   const Case cases[] = {
-      {kTemperate, "(none)", true, {"Reading species 1.", "Reading met. data selection.", "Running 3 Locations."}},
-      {"(none)", kWeed, false, {"Reading species 2.", "Reading met. data selection.", "Running 3 Locations."}},
+      {kTemperate,
+       "(none)",
+       true,
+       false,
+       {"Reading species 1.", "Reading met. data selection.", "Running 3 Locations."}},
+      {"(none)", kWeed, false, false, {"Reading species 2.", "Reading met. data selection.", "Running 3 Locations."}},
       {kTemperate,
        kTropical,
        true,
+       false,
        {"Reading species 1.", "Reading species 2.", "Reading met. data selection.", "Running 3 Locations."}},
+      {kTemperate,
+       "(none)",
+       false,
+       true,
+       {"Reading species 1.", "Reading met. data selection.", "Setting greenhouse/irrigation.",
+        "Running 3 Locations."}},
   };
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
+  GetOptions()->CurrentIrrigation[1] = 10.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.species1) + " | " + c.species2);
     GetOptions()->EndofRunBeep = c.beep;
@@ -350,6 +364,10 @@ TEST_F(CompareLocationsTest, RunShowsItsStagesAndEndsWithShowEnabled) {
     Choose(dialog, 121, c.species1);
     Choose(dialog, 120, c.species2);
     ChooseSelection(dialog, "Three European stations");
+    if (c.scenario) {
+      dialog->PressButton(105);
+      dialog->PressButton(104);
+    }
     services.clock->now = 1700000000;
     RunLog log;
     DriveRun(log);
@@ -390,7 +408,8 @@ TEST_F(CompareLocationsTest, SoilValuesOfTheSpeciesHoldForTheRunOnlyWhateverItsE
   const Case cases[] = {
       {"finished", "Three European stations", -1, nullptr, true},
       {"cancelled before the first tick", "Three European stations", 0, nullptr, false},
-      {"cancelled mid-run", "Three European stations", 4, nullptr, false},
+      // Four set-up ticks, then one location a tick: Cancel before the third location.
+      {"cancelled mid-run", "Three European stations", 6, nullptr, false},
       {"empty selection", "Nowhere at all", -1, "There are no locations in the database matching", false},
   };
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@ void InstallResources() {
   InstallStrings();
   InstallPictures();
   InstallHelpPages();
+  InstallMapResources();
 }
 
 }  // namespace resources

@@ -22,4 +22,7 @@ void InstallTargetDialogs();       // Match Climates targets, month mask and map
 void InstallDataFileDialogs();     // weather data-file format
 void InstallCompareLocationsDialogs();  // the Compare Locations control dialog
 
+// The map result window's menu and hints, and the map legend editor.
+void InstallMapResources();
+
 }  // namespace resources

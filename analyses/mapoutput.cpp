@@ -1,0 +1,137 @@
+// Map associations, the temporary map files and the opening of a result map.
+#include "analyses/mapoutput.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "foundation/lqrsini.h"
+#include "foundation/numbertext.h"
+#include "foundation/paths.h"
+#include "foundation/safefile.h"
+#include "platform/mdi.h"
+#include "platform/services.h"
+#include "results/mapchild.h"
+
+const char* const kMapInfoFileName = "vdwin.map";
+const char* const kMapPointFileName = "vdwin.ucd";
+const char* const kMapAssociationsSection = "Map Associations";
+const char* const kTemporaryMapFileProblem = "Problem opening temporary mapping file ..";
+
+namespace {
+
+// Removes the temporary files when the map has been made, or when it could not be.
+class TemporaryMapFiles {
+ public:
+  explicit TemporaryMapFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  ~TemporaryMapFiles() {
+    for (const std::string& path : paths_) std::remove(path.c_str());
+  }
+  TemporaryMapFiles(const TemporaryMapFiles&) = delete;
+  TemporaryMapFiles& operator=(const TemporaryMapFiles&) = delete;
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+void ShowProblem(fw::Window* owner, const std::string& text, const std::string& reason, const std::string& caption) {
+  fw::MessageBox(owner, reason.empty() ? text : text + "\n\n" + reason, caption, fw::MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+bool WriteMapAssociation(const std::string& configurationFile, const std::string& selectionFile,
+                         const std::string& mapFile) {
+  if (configurationFile.empty() || selectionFile.empty() || mapFile.empty()) return false;
+  LQRSini ini(configurationFile, ",");
+  ini.SetSection(kMapAssociationsSection);
+  ini.SetString(selectionFile, 0, mapFile);
+  if (!ini.IsModified()) return false;  // a name the file cannot hold was refused
+  return ini.Write();
+}
+
+std::string ReadMapAssociation(const std::string& configurationFile, const std::string& selectionFile) {
+  if (configurationFile.empty() || selectionFile.empty()) return std::string();
+  LQRSini ini(configurationFile, ",");
+  ini.SetNotFoundValue("");
+  ini.SetSection(kMapAssociationsSection);
+  std::string map = ini.GetString(selectionFile, 0);
+  ini.DiscardChanges();
+  return map;
+}
+
+std::string WriteMapInfoFile(const std::string& directory, const std::string& descriptionFile, std::string* error) {
+  const std::string path = JoinPath(directory, kMapInfoFileName);
+  std::string reason;
+  if (descriptionFile.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+    // A line end in the name would make the file name something else.
+    reason = "The map file name holds a line end.";
+  } else {
+    const std::string text = std::string("Mapping Information File\r\n\r\n[RDF File]\r\nFile=") + descriptionFile +
+                             "\r\n\r\n[UCD Files]\r\nFiles=1\r\nFile1=" + kMapPointFileName + "\r\n";
+    WriteFileSafely(path, text, &reason);
+  }
+  if (error) *error = reason;
+  return path;
+}
+
+int IndexPointValue(float value) {
+  // The comparison is made on the float widened to double, so a float holding 0.005 is below it.
+  if (!(static_cast<double>(value) >= 0.005)) return 0;
+  return TruncateToInt(std::sqrt(static_cast<double>(value)) * 100.0 + 0.5);
+}
+
+int SymbolClassPointValue(float classValue) {
+  if (!(classValue > 0.0f)) return 0;
+  return TruncateToInt(std::sqrt(static_cast<double>(classValue)) * 10.0);
+}
+
+std::vector<PointClass> PointClassesOf(const SymbolClassList& classes) {
+  std::vector<PointClass> out;
+  for (const valuelabelStruct& c : classes) out.push_back({c.label, SymbolClassPointValue(c.value)});
+  return out;
+}
+
+bool WriteTemporaryMapFiles(const std::string& directory, const std::string& descriptionFile, const PointFile& points,
+                            std::string* error) {
+  std::string reason;
+  WriteMapInfoFile(directory, descriptionFile, &reason);
+  if (reason.empty()) WritePointFile(JoinPath(directory, kMapPointFileName), points, &reason);
+  if (error) *error = reason;
+  return reason.empty();
+}
+
+MapChild* ShowResultMap(fw::Window* dialog, std::int64_t generation, fw::MdiClient& client, const MapOutput& output,
+                        const PointFile& points) {
+  if (points.points.size() > kMaxPointFileCount) {
+    // The point file counts its points in 16 bits: a larger map would be drawn wrong.
+    ShowProblem(dialog,
+                "This map would show " + FormatInt(static_cast<long long>(points.points.size())) +
+                    " locations, but a map can show at most " + FormatInt(kMaxPointFileCount) +
+                    ".\nPlease choose a smaller location selection.",
+                std::string(), output.errorCaption);
+    return nullptr;
+  }
+  std::unique_ptr<MapChild> child;
+  {
+    // The map window reads every file while it is constructed: both go right after, or when the
+    // window cannot be made.
+    TemporaryMapFiles temporary(
+        {JoinPath(output.directory, kMapInfoFileName), JoinPath(output.directory, kMapPointFileName)});
+    std::string reason;
+    if (!WriteTemporaryMapFiles(output.directory, output.descriptionFile, points, &reason)) {
+      ShowProblem(dialog, kTemporaryMapFileProblem, reason, output.errorCaption);
+      return nullptr;
+    }
+    try {
+      child = std::make_unique<MapChild>(output.slot, kMapInfoFileName, output.directory, client, output.title,
+                                         output.weeklyTable);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+  child->SetAssociate(dialog, generation);
+  if (!child->Create()) return nullptr;
+  return child.release();
+}

@@ -12,6 +12,7 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/resourceregistry.h"
 #include "resources/resources.h"
 #include "windowtest.h"
 
@@ -211,3 +212,13 @@ TEST_F(EditMapLegendTest, RefusalsUseTheirIcons) {
 }
 
 }  // namespace
+
+TEST_F(EditMapLegendTest, HelpOpensThePageOfTheEditor) {
+  DlgGlyph::SetDefaultHelpFile("vdhelp.hlp");  // as the application sets it
+  SymbolClassList target = ListOf(kDefaults);
+  Run(target, {{.press = fw::IDHELP}, {.press = fw::IDCANCEL}});
+  ASSERT_EQ(services.help->calls.size(), 1u);
+  EXPECT_EQ(services.help->calls[0].command, fw::HELP_CONTEXT);
+  const std::string page = fw::ResourceRegistry::Instance().HelpPageForContext(services.help->calls[0].data);
+  EXPECT_EQ(page, "maplegend.html");
+}

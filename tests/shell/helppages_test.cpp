@@ -29,8 +29,9 @@ std::string TitleOf(const std::string& html) {
   return std::regex_search(html, found, std::regex("<title>([^<]*)</title>")) ? found[1].str() : std::string();
 }
 
-// Dialog templates of windows that are not built yet; their help pages come with them.
-const std::set<std::string> kNotBuilt = {"DLG_MCTARGET"};
+// Dialog templates of windows that are not built yet; their help pages come with them. The map
+// legend editor is built, but only the analyses' map options open it: its own test opens its page.
+const std::set<std::string> kNotBuilt = {"DLG_MCTARGET", "DLG_EDLEGEND"};
 
 // The species windows, the Match Climates settings dialogs, the data-file format dialog and the
 // Compare Locations control dialog, opened by their own tests, with the help context each one uses.

@@ -160,6 +160,14 @@ void VDPointColl::Add(std::unique_ptr<VDPoint> point) {
     points.insert(at, std::move(point));
 }
 
+void VDPointColl::AddAll(std::vector<std::unique_ptr<VDPoint>> added) {
+    // A stable sort keeps points of an equal value in the order they came, as Add does; one
+    // sort instead of an insertion for each point keeps a large map quick to load.
+    for (auto& p : added) points.push_back(std::move(p));
+    std::stable_sort(points.begin(), points.end(),
+                     [](const std::unique_ptr<VDPoint>& a, const std::unique_ptr<VDPoint>& b) { return *a < *b; });
+}
+
 void VDPointColl::Draw(fw::DC& dc, bool mono) {
     VDPoint::SetPointStyle(kind);
     for (auto& p : points) p->Draw(dc, mono);
@@ -206,12 +214,15 @@ bool DataLayer::Read() {
             if (kind != 1 && !file.classes.empty()) map->MakeSymbolLegend(file.classes);
         }
     }
+    std::vector<std::unique_ptr<VDPoint>> read;
+    read.reserve(file.points.size());
     for (std::size_t i = 0; i < file.points.size(); ++i) {
         const PointRecord& r = file.points[i];
         auto p = std::make_unique<VDPoint>(map, Coordinate(r.latitude, r.longitude, radians), r.value1, r.value2);
         p->SetIndex(static_cast<int>(i));
-        points->Add(std::move(p));
+        read.push_back(std::move(p));
     }
+    points->AddAll(std::move(read));
     if (status == PointFileStatus::Truncated && map) {
         std::string note = "The point file ";
         note += fileName;

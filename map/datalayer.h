@@ -58,6 +58,8 @@ public:
     int Kind() const { return kind; }
     // After every point whose larger value is greater or equal, before the first smaller one.
     void Add(std::unique_ptr<VDPoint> point);
+    // Adds every point in one pass; the order is the one that adding them one by one gives.
+    void AddAll(std::vector<std::unique_ptr<VDPoint>> added);
     void Draw(fw::DC& dc, bool mono) override;
     void Project(Transformation* t) override;
     // The file position of the nearest visible point closer than the symbol size, or -1.

@@ -156,16 +156,25 @@ protected:
 };
 
 TEST_F(PointsOnAMap, CollectionOrderIsByTheLargerValueThenFileOrder) {
-    VDPointColl coll(&map);
-    const int values[][2] = {{35, 80}, {90, -1}, {80, 10}, {5, 5}, {90, 0}};
-    for (int i = 0; i < 5; ++i) {
+    const int values[][2] = {{35, 80}, {90, -1}, {80, 10}, {5, 5}, {90, 0}, {80, 80}, {5, -2}};
+    const std::vector<int> expected{1, 4, 0, 2, 5, 3, 6};
+    // One by one, and all at once as a file is read: the same order.
+    VDPointColl oneByOne(&map);
+    VDPointColl allAtOnce(&map);
+    std::vector<std::unique_ptr<VDPoint>> added;
+    for (int i = 0; i < 7; ++i) {
         auto p = At(values[i][0], values[i][1], {0, 0});
         p->SetIndex(i);
-        coll.Add(std::move(p));
+        oneByOne.Add(std::move(p));
+        added.push_back(At(values[i][0], values[i][1], {0, 0}));
+        added.back()->SetIndex(i);
     }
-    std::vector<int> order;
-    for (int i = 0; i < coll.Count(); ++i) order.push_back(coll.Point(i).Index());
-    EXPECT_EQ(order, (std::vector<int>{1, 4, 0, 2, 3}));
+    allAtOnce.AddAll(std::move(added));
+    for (const VDPointColl* coll : {&oneByOne, &allAtOnce}) {
+        std::vector<int> order;
+        for (int i = 0; i < coll->Count(); ++i) order.push_back(coll->Point(i).Index());
+        EXPECT_EQ(order, expected);
+    }
 }
 
 TEST_F(PointsOnAMap, FindPointWithinTheSymbolSize) {

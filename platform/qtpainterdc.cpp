@@ -166,10 +166,13 @@ QPen QtPainterDC::ToQPen(const Pen& pen) const {
   int width = std::max(1, DeviceLengthX(pen.width));
   QPen q(ToQColor(pen.color));
   q.setWidth(width);
-  // Wide pens are geometric: styled lines become solid, ends and joins round.
-  q.setStyle(width > 1 ? Qt::SolidLine : ToQtPenStyle(pen.style));
-  q.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
-  q.setJoinStyle(width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+  // A pen wider than one logical unit is geometric: styled lines become solid, ends and joins
+  // round. A one-unit pen keeps its dots and dashes however wide the mapping makes it (a chart
+  // on a printer), its pattern scaled with it.
+  const bool styled = pen.width <= 1 && pen.style != PenStyle::Solid && pen.style != PenStyle::InsideFrame;
+  q.setStyle(styled ? ToQtPenStyle(pen.style) : Qt::SolidLine);
+  q.setCapStyle(width > 1 && !styled ? Qt::RoundCap : Qt::FlatCap);
+  q.setJoinStyle(width > 1 && !styled ? Qt::RoundJoin : Qt::MiterJoin);
   return q;
 }
 

@@ -136,6 +136,7 @@ void InstallPictures() {
   registry.AddPicture("ICON_LQRS", [] { return Icon(QColor(120, 60, 40), false, "LQ"); });
   registry.AddPicture("ICON_MAP", [] { return Icon(QColor(40, 110, 160), false, "M"); });
   registry.AddPicture("ICON_TABLE", [] { return Icon(QColor(230, 170, 40), false, "T"); });
+  registry.AddPicture("ICON_GRAPH", [] { return Icon(QColor(235, 240, 250), false, "G"); });
   registry.AddPicture("ICON_EDSPEC", [] { return Icon(QColor(30, 130, 60), false, "Ed"); });
   registry.AddPicture("ICON_COMPLOC", [] { return Icon(QColor(150, 50, 110), false, "CL"); });
   registry.AddPicture("BMP_LEGAL", [] { return Banner("Climate suitability of species.\nStarting..."); });

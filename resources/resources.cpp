@@ -13,6 +13,7 @@ void InstallResources() {
   InstallPictures();
   InstallHelpPages();
   InstallMapResources();
+  InstallChartResources();
 }
 
 }  // namespace resources

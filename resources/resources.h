@@ -12,6 +12,7 @@ void InstallMenus();
 void InstallStrings();
 void InstallPictures();
 void InstallHelpPages();
+void InstallChartResources();  // graph dialogs and the chart menu
 
 // The preference dialogs' templates, each group in a file of its own.
 void InstallScenarioDialogs();     // greenhouse scenario choice and editor, irrigation

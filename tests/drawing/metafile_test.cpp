@@ -419,22 +419,8 @@ TEST_F(MetafileTest, ChartTextsAlignByEstimatedExtents) {
 
 // ----- read back by libwmf -----
 
-double Attribute(const std::string& element, const char* name) {
-  std::smatch m;
-  std::regex re(std::string("\\b") + name + "=\"([-0-9.]+)\"");
-  if (!std::regex_search(element, m, re)) return -1e9;
-  return std::stod(m[1]);
-}
-
-std::vector<std::string> Elements(const std::string& svg, const char* tag) {
-  std::vector<std::string> out;
-  std::regex re(std::string("<") + tag + "\\b[^>]*>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
-       ++it) {
-    out.push_back(it->str());
-  }
-  return out;
-}
+using wmf2svg::Attribute;
+using wmf2svg::Elements;
 
 TEST_F(MetafileTest, AnIndependentReaderDrawsTheShapesWhereTheyWereDrawn) {
   const std::string path = PathOf("chart.wmf");

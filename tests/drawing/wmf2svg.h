@@ -2,12 +2,13 @@
 // whose text output needs the URW fonts (Debian package fonts-urw-base35).
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
-
-#include <cstdlib>
+#include <vector>
 
 namespace wmf2svg {
 
@@ -24,8 +25,9 @@ inline std::string ReadText(const std::string& path) {
 // package to install.
 inline std::string Convert(const std::string& wmf, const std::string& svg, std::string* failure) {
   if (std::string(kProgram).empty()) {
-    *failure = "wmf2svg was not found when the tests were configured: install the Debian package "
-               "libwmf-bin (scripts/setup.sh does) and configure the build again";
+    *failure =
+        "wmf2svg was not found when the tests were configured: install the Debian package "
+        "libwmf-bin (scripts/setup.sh does) and configure the build again";
     return {};
   }
   const std::string messages = svg + ".messages";
@@ -42,6 +44,23 @@ inline std::string Convert(const std::string& wmf, const std::string& svg, std::
     }
   }
   return text;
+}
+
+// The numeric attribute of an SVG element ("x1", "width"), -1e9 when it has none.
+inline double Attribute(const std::string& element, const char* name) {
+  std::smatch m;
+  std::regex re(std::string("\\b") + name + "=\"([-0-9.]+)\"");
+  if (!std::regex_search(element, m, re)) return -1e9;
+  return std::stod(m[1]);
+}
+
+// The opening tags of every element of that name, in order.
+inline std::vector<std::string> Elements(const std::string& svg, const char* tag) {
+  std::vector<std::string> out;
+  std::regex re(std::string("<") + tag + "\\b[^>]*>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
 }
 
 }  // namespace wmf2svg

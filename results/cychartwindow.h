@@ -1,0 +1,106 @@
+// The Compare Years graph (the climate and up to four indices of one species over every year of
+// a weather data file, the years side by side, weekly or yearly) and its choice dialog.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "foundation/lqrsstring.h"
+#include "platform/controls.h"
+#include "results/chartwindow.h"
+#include "shell/dialogbases.h"
+
+class TCYChartWindow : public TChartWindow {
+ public:
+  static constexpr int MaxCurves = 4;
+
+  // years below 1 are taken as 1.
+  TCYChartWindow(int years, int firstYear, bool yearly, fw::MdiClient& parent, const std::string& title,
+                 fw::Window* clientWnd = nullptr, bool shrinkToClient = false);
+
+  void AddTitle(const char* text);
+  // The next year's monthly rainfall (mm, January first) and weekly minimum and maximum
+  // temperatures (°C); ignored once every year has its climate.
+  void AddClimate(const float rainfall[12], const float minTemperature[52], const float maxTemperature[52]);
+  // The next year of curve 0 to 3: weekly, values holds the year's 52 weekly values; otherwise
+  // one yearly value (EI), which only the yearly mode can show. stress: the yearly value of the
+  // weekly ones is the year's last, not their mean. Ignored for other curves, once every year of
+  // the curve is in, and for a single value in the weekly mode.
+  void AddIndex(int curve, const float* values, bool stress, bool weekly);
+  void AddIndexLabel(int curve, const char* label);
+
+  int GetYears() const { return years; }
+  bool IsYearly() const { return yearly; }
+
+ private:
+  int YearX(int k, double offset, float unit) const;
+  int TemperatureY(float t) const;
+  int IndexY(float v) const;
+
+  int climateYears = 0;
+  std::array<int, MaxCurves> curveYears{};
+  float lastTemperature = 0;
+  std::array<float, MaxCurves> lastValues{};
+  int years;
+  int firstYear;
+  bool yearly;
+  int plotWidth = 1500;
+  int plotHeight = 900;
+  int plotLeft = 250;
+  int plotTop = 20;
+  float h;   // a tenth of the plot height
+  float Y;   // one year's slot
+  float Ym;  // a month in a slot
+  float Yw;  // a week in a slot
+  float w;   // a week of the whole plot, for the legend
+};
+
+class TCYGraphSelDlg;
+
+// The 14 index boxes of the Compare Years graph dialog, at most four of them checked.
+class TCYDlgGroupBox : public fw::GroupBox {
+ public:
+  static constexpr int BoxCount = 14;
+  static constexpr int ResultIds = 17;
+  static const std::array<int, BoxCount> BoxIds;
+  // The box of each result id 0 to 16, -1 for DD, RAIN and GEN.
+  static const std::array<int, ResultIds> BoxOfResult;
+
+  TCYDlgGroupBox(const bool flags[ResultIds], TCYGraphSelDlg* parent);
+  void ApplyChecks();
+  void EnableBox(int box, bool enable);
+  bool IsChecked(int box) const { return box >= 0 && box < BoxCount && checked[box]; }
+  void Recount();
+  int GetCount() const { return count; }
+  void SelectionChanged(int controlId);
+
+ private:
+  TCYGraphSelDlg* dialog;
+  int count = 0;
+  std::array<bool, BoxCount> checked{};
+  std::array<fw::CheckBox*, BoxCount> boxes{};
+};
+
+class TCYGraphSelDlg : public DlgGlyph {
+ public:
+  // flags: the remembered choice by result id 0 to 16; speciesSlot other than 0 or 1 is -1.
+  TCYGraphSelDlg(const LQRSstring& species1, const LQRSstring& species2, const bool flags[TCYDlgGroupBox::ResultIds],
+                 int speciesSlot, bool yearly, fw::Window* parent);
+  void SetupWindow() override;
+  void SetCount(int n);
+  bool IsSelected(int resultId) const;
+  int GetSpeciesSlot() const { return speciesSlot; }
+  bool IsYearly() const { return yearly; }
+
+ private:
+  LQRSstring species1Name;
+  LQRSstring species2Name;
+  fw::Static* countText;
+  fw::RadioButton* weeklyRadio;
+  fw::RadioButton* yearlyRadio;
+  fw::RadioButton* species1Radio;
+  fw::RadioButton* species2Radio;
+  TCYDlgGroupBox* indexGroup;
+  bool yearly;
+  int speciesSlot;
+};

@@ -1,0 +1,434 @@
+// The three charts as drawn on the recorder: the Compare Locations graph (bars, index heights,
+// legend, the southern year), the Compare Years graph (year labels, yearly and weekly modes) and
+// the climate comparison chart (the six-month shift, the key on paper).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "chartfixture.h"
+#include "results/clchartwindow.h"
+#include "results/cychartwindow.h"
+#include "results/metchartwindow.h"
+
+namespace {
+
+using namespace charttest;
+
+// Monthly values 10, 20, ..., 120 mm and weekly values that name their week, so that every bar
+// and point tells which month or week it shows.
+std::array<float, 12> MonthRain() {
+  std::array<float, 12> r{};
+  for (int p = 0; p < 12; ++p) r[p] = 10.0f * (p + 1);
+  return r;
+}
+
+std::array<float, 52> WeekValues(float first, float step) {
+  std::array<float, 52> v{};
+  for (int q = 0; q < 52; ++q) v[q] = first + step * q;
+  return v;
+}
+
+std::array<float, 52> Constant(float value) { return WeekValues(value, 0); }
+
+// The rainfall bar bottom of r mm (Compare Locations and the climate chart share the scale).
+int RainY(float r) { return static_cast<int>(20 + static_cast<long double>(0.01 * r + 0.5) * 90.0f); }
+
+class CLChartTest : public ChartTest {
+ protected:
+  TCLChartWindow* Make(bool north) { return new TCLChartWindow(Client(), "Graph: test", north); }
+};
+
+TEST_F(CLChartTest, RainfallBarsSpanTheirMonthsAndTheSouthStartsInJuly) {
+  const int spans[12][2] = {{131, 181}, {193, 243}, {256, 306}, {318, 368}, {381, 431}, {443, 493},
+                            {506, 556}, {568, 618}, {631, 681}, {693, 743}, {756, 806}, {818, 868}};
+  const auto rain = MonthRain();
+  const auto temperature = WeekValues(0, 0.5f);
+  struct Case {
+    bool north;
+    int firstMonth;  // the month (0 January) shown at plot position 0
+    const char* firstLetters;
+  };
+  for (const Case c : {Case{.north = true, .firstMonth = 0, .firstLetters = "JFMAMJ"},
+                       Case{.north = false, .firstMonth = 6, .firstLetters = "JASOND"}}) {
+    SCOPED_TRACE(c.north ? "north" : "south");
+    std::unique_ptr<TCLChartWindow> chart(Make(c.north));
+    chart->AddClimate(rain.data(), temperature.data());
+    const auto records = Draw(*chart);
+    const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
+    ASSERT_EQ(bars.size(), 12u);
+    for (int p = 0; p < 12; ++p) {
+      EXPECT_EQ(bars[p].rect.left, spans[p][0]) << p;
+      EXPECT_EQ(bars[p].rect.right, spans[p][1]) << p;
+      EXPECT_EQ(bars[p].rect.top, 65);
+      EXPECT_EQ(bars[p].rect.bottom, RainY(rain[(p + c.firstMonth) % 12])) << p;
+    }
+    // The month letters under the plot, and the temperature line from week 1 or week 27.
+    std::string letters;
+    for (const Written& w : Texts(records))
+      if (w.text.size() == 1 && w.at.y == 925) letters += w.text;
+    EXPECT_EQ(letters.substr(0, 6), c.firstLetters);
+    const auto line = SegmentsWith(records, ScreenPen(1));
+    std::vector<Segment> temperatureLine;
+    for (const Segment& s : line)
+      if (!(s.from.y == s.to.y && (s.from.y == 65 || s.from.y == 380))) temperatureLine.push_back(s);
+    ASSERT_EQ(temperatureLine.size(), 51u);
+    EXPECT_EQ(temperatureLine.front().from.x, 132);
+    EXPECT_EQ(temperatureLine.back().to.x, 867);
+    const int firstWeek = c.north ? 0 : 26;
+    const float t = temperature[firstWeek];
+    EXPECT_EQ(temperatureLine.front().from.y, static_cast<int>(20 + static_cast<long double>(3.3 - 0.07 * t) * 90.0f));
+    // South: the line runs on from week 52 (position 25) to week 1 (position 26).
+    if (!c.north) {
+      EXPECT_EQ(temperatureLine[25].from.y,
+                static_cast<int>(20 + static_cast<long double>(3.3 - 0.07 * temperature[51]) * 90.0f));
+      EXPECT_EQ(temperatureLine[25].to.y,
+                static_cast<int>(20 + static_cast<long double>(3.3 - 0.07 * temperature[0]) * 90.0f));
+    }
+  }
+}
+
+TEST_F(CLChartTest, IndexValuesAreDrawnAtTheirHeightsCutAtOneHundredPercent) {
+  struct Case {
+    float value;
+    int y;
+  };
+  for (const Case c : {Case{.value = 1.3f, .y = 468}, Case{.value = 1.0f, .y = 468}, Case{.value = 0.5f, .y = 693},
+                       Case{.value = 0.0f, .y = 918}, Case{.value = -0.1f, .y = 963}}) {
+    SCOPED_TRACE(c.value);
+    std::unique_ptr<TCLChartWindow> chart(Make(true));
+    const auto values = Constant(c.value);
+    chart->AddIndex("GI", values.data());
+    chart->ShowIndices();
+    const auto curve = SegmentsWith(Draw(*chart), ScreenPen(2));
+    ASSERT_EQ(curve.size(), 52u);  // 51 segments and the legend line
+    for (int q = 0; q < 51; ++q) {
+      EXPECT_EQ(curve[q].from.y, c.y);
+      EXPECT_EQ(curve[q].to.y, c.y);
+    }
+  }
+}
+
+TEST_F(CLChartTest, FourCurvesTakeTheirPensAndLegendPlacesAndAFifthIsIgnored) {
+  std::unique_ptr<TCLChartWindow> chart(Make(true));
+  const char* labels[5] = {"GI", "TI", "MI", "CS", "HS"};
+  for (int n = 0; n < 5; ++n) {
+    const auto values = Constant(0.1f * (n + 1));
+    chart->AddIndex(labels[n], values.data());
+  }
+  EXPECT_EQ(chart->GetCurveCount(), 4);
+  chart->ShowIndices();
+  const auto records = Draw(*chart);
+  const int legend[4][3] = {{211, 240, 254}, {355, 384, 399}, {499, 528, 543}, {644, 673, 687}};
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(labels[n]);
+    const auto lines = SegmentsWith(records, ScreenPen(n + 2));
+    ASSERT_EQ(lines.size(), 52u);
+    const Segment& key = lines.back();
+    EXPECT_EQ(key.from, (fw::Point{legend[n][0], 416}));
+    EXPECT_EQ(key.to, (fw::Point{legend[n][1], 416}));
+    const auto written = Texts(records);
+    auto label = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.text == labels[n]; });
+    ASSERT_NE(label, written.end());
+    EXPECT_EQ(label->at.x, legend[n][2]);
+  }
+  const auto texts = TextStrings(records);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("HS")), 0);
+  // The first curve is drawn last, on top of the others.
+  const auto segments = Segments(records);
+  EXPECT_EQ(segments.back().pen, ScreenPen(2));
+  // On paper the four curves are black and one unit wide, solid, dotted, dashed and dash-dot.
+  const auto paper = Draw(*chart, true);
+  const fw::PenStyle styles[4] = {fw::PenStyle::Solid, fw::PenStyle::Dot, fw::PenStyle::Dash, fw::PenStyle::DashDot};
+  for (int n = 0; n < 4; ++n) {
+    const auto lines = SegmentsWith(paper, fw::Pen(fw::Color::Black, 1, styles[n]));
+    EXPECT_GE(lines.size(), 52u) << n;
+  }
+}
+
+TEST_F(CLChartTest, TheFixedLayoutHasItsTicksTitlesAndFooter) {
+  std::unique_ptr<TCLChartWindow> chart(Make(true));
+  chart->AddTitle("Rhodes grass/Hobart");
+  const auto records = Draw(*chart);
+  const auto boxes = Boxes(records);
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rect, (fw::Rect{125, 65, 875, 920}));
+  EXPECT_EQ(boxes[1].rect, (fw::Rect{125, 20, 875, 66}));
+  std::set<int> rightTicks;
+  for (const Segment& s : Segments(records))
+    if (s.from.x == 872 && s.to.x == 878) rightTicks.insert(s.from.y);
+  EXPECT_EQ(rightTicks, (std::set<int>{65, 127, 190, 254, 316}));
+  std::set<int> leftTicks;
+  for (const Segment& s : Segments(records))
+    if (s.from.x == 122 && s.to.x == 128) leftTicks.insert(s.from.y);
+  EXPECT_EQ(leftTicks, (std::set<int>{65, 155, 245, 335, 470, 695, 920}));
+  const auto texts = TextStrings(records);
+  for (const char* t : {"Rainfall (mm)", "Index Value (%)", "Av. Temperature (°C)", "Rhodes grass/Hobart"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+  // The footer: the window's creation time to the minute, in the small font.
+  bool found = false;
+  for (const Written& w : Texts(records))
+    if (w.font.height == 33 && w.font.escapement == 0 && w.text.size() == 21) found = true;
+  EXPECT_TRUE(found);
+}
+
+// ----- Compare Years -----
+
+class CYChartTest : public ChartTest {};
+
+std::vector<std::string> YearLabels(const std::vector<fw::DrawRecord>& records) {
+  std::vector<std::string> out;
+  for (const Written& w : Texts(records))
+    if (w.font.height == 40 && w.at.y == 925) out.push_back(w.text);
+  return out;
+}
+
+TEST_F(CYChartTest, YearsAreLabelledInFullUpToTwentyAndByTheirLastDigitsAfter) {
+  struct Case {
+    int years;
+    int firstYear;
+    std::vector<std::string> first;
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {.years = 20, .firstYear = 1990, .first = {"1990", "1991"}, .last = {"2008", "2009"}},
+      {.years = 21, .firstYear = 1995, .first = {"95", "96", "97", "98", "99", "0", "1", "2"}, .last = {"15"}},
+      {.years = 1, .firstYear = 2001, .first = {"2001"}, .last = {"2001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.years);
+    TCYChartWindow chart(c.years, c.firstYear, false, Client(), "Graph");
+    const auto records = Draw(chart);
+    const auto labels = YearLabels(records);
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(c.years));
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), labels.begin()));
+    EXPECT_TRUE(std::equal(c.last.rbegin(), c.last.rend(), labels.rbegin()));
+    // One dotted separator per year, the first on the left edge, none on the right.
+    const auto separators = SegmentsWith(records, ScreenPen(8));
+    ASSERT_EQ(separators.size(), static_cast<std::size_t>(c.years));
+    EXPECT_EQ(separators.front().from, (fw::Point{250, 65}));
+    EXPECT_LT(separators.back().from.x, 1750);
+  }
+}
+
+TEST_F(CYChartTest, OneYearInTheYearlyModeIsOneBarAndNoLine) {
+  TCYChartWindow chart(1, 2001, true, Client(), "Graph");
+  const auto before = Draw(chart);
+  const auto rain = MonthRain();
+  const auto tmin = Constant(5);
+  const auto tmax = Constant(15);
+  const auto gi = Constant(0.4f);
+  const float ei = 0.3f;
+  chart.AddClimate(rain.data(), tmin.data(), tmax.data());
+  chart.AddIndex(0, gi.data(), false, true);
+  chart.AddIndex(1, &ei, false, false);
+  const auto after = Draw(chart);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const auto bars = BoxesWith(after, fw::Brush(fw::Color::LtBlue));
+  ASSERT_EQ(bars.size(), 1u);
+  // The annual rainfall: 780 mm, 65 mm a month on the yearly scale.
+  EXPECT_EQ(bars[0].rect, (fw::Rect{550, 65, 1450, RainY(780.0f / 12)}));
+  // Years beyond the chart's are ignored.
+  chart.AddClimate(rain.data(), tmin.data(), tmax.data());
+  EXPECT_EQ(Draw(chart).size(), after.size());
+}
+
+TEST_F(CYChartTest, WeeklyLinesRunOnFromYearToYear) {
+  const int years = 3;
+  TCYChartWindow chart(years, 2000, false, Client(), "Graph");
+  for (int k = 0; k < years; ++k) {
+    const auto rain = MonthRain();
+    const auto tmin = WeekValues(k * 2.0f, 0.1f);
+    const auto tmax = WeekValues(10 + k * 2.0f, 0.2f);
+    const auto values = WeekValues(0.2f * k, 0.01f);
+    chart.AddClimate(rain.data(), tmin.data(), tmax.data());
+    chart.AddIndex(0, values.data(), false, true);
+  }
+  chart.AddIndexLabel(0, "GI");
+  const auto records = Draw(chart);
+  EXPECT_EQ(BoxesWith(records, fw::Brush(fw::Color::LtBlue)).size(), 36u);
+  struct Line {
+    const char* name;
+    fw::Pen pen;
+  };
+  for (const Line& l : {Line{"temperature", ScreenPen(1)}, Line{"index", ScreenPen(2)}}) {
+    SCOPED_TRACE(l.name);
+    std::vector<Segment> line;
+    for (const Segment& s : SegmentsWith(records, l.pen))
+      if (s.from.y != s.to.y || (s.from.y != 65 && s.from.y != 380 && s.from.y != 416)) line.push_back(s);
+    ASSERT_EQ(line.size(), static_cast<std::size_t>(52 * years - 1));
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      EXPECT_LE(std::abs(line[i].from.x - line[i - 1].to.x), 1) << i;
+      EXPECT_EQ(line[i].from.y, line[i - 1].to.y) << i;
+    }
+    EXPECT_EQ(line.front().from.x, 250 + static_cast<int>(0.5 * (500.0f / 52)));
+  }
+}
+
+TEST_F(CYChartTest, YearlyValuesAreEndOfYearForStressesAndMeansOtherwise) {
+  TCYChartWindow chart(2, 2000, true, Client(), "Graph");
+  // Weekly values rising from 0.2 to 1.22: mean 0.71, last 1.22 (drawn uncut above 100 %).
+  const auto values = WeekValues(0.2f, 0.02f);
+  for (int k = 0; k < 2; ++k) {
+    chart.AddIndex(0, values.data(), true, true);
+    chart.AddIndex(1, values.data(), false, true);
+  }
+  const auto records = Draw(chart);
+  auto y = [](float v) { return static_cast<int>(920.0L - 5 * 90.0L * v - 2); };
+  float sum = 0;
+  for (float v : values) sum += v;
+  struct Case {
+    int pen;
+    float value;
+  };
+  for (const Case c : {Case{.pen = 2, .value = values[51]}, Case{.pen = 3, .value = sum * (1.0f / 52)}}) {
+    const auto line = SegmentsWith(records, ScreenPen(c.pen));
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].from, (fw::Point{625, y(c.value)}));
+    EXPECT_EQ(line[0].to, (fw::Point{250 + 1125, y(c.value)}));
+  }
+  EXPECT_LT(y(values[51]), 468);
+}
+
+TEST_F(CYChartTest, CurvesOutsideTheFourAndSingleValuesInTheWeeklyModeAreIgnored) {
+  TCYChartWindow chart(2, 2000, false, Client(), "Graph");
+  const auto before = Draw(chart).size();
+  const float ei = 0.5f;
+  const auto values = Constant(0.5f);
+  chart.AddIndex(1, &ei, false, false);
+  chart.AddIndex(4, values.data(), false, true);
+  chart.AddIndex(-1, values.data(), false, true);
+  chart.AddIndexLabel(7, "EI");
+  EXPECT_EQ(Draw(chart).size(), before);
+}
+
+// ----- the climate comparison chart -----
+
+class MetChartTest : public ChartTest {};
+
+TEST_F(MetChartTest, OppositeHemispheresOutsideTheEquatorBandShiftTheLocation) {
+  struct Case {
+    float target;
+    float location;
+    float band;
+    int shifted;
+  };
+  const Case cases[] = {
+      {.target = 35, .location = -30, .band = 10, .shifted = 1},
+      {.target = -30, .location = 35, .band = 10, .shifted = 1},
+      {.target = 5, .location = -30, .band = 10, .shifted = 0},
+      {.target = 35, .location = 30, .band = 10, .shifted = 0},
+      {.target = 10, .location = -30, .band = 10, .shifted = 0},
+      {.target = 35, .location = -5, .band = 0, .shifted = 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClimateChartShift(c.target, c.location, c.band), c.shifted) << c.target << " " << c.location;
+}
+
+TEST_F(MetChartTest, AShiftedLocationShowsJulyAndWeek27FirstAndSaysSo) {
+  const auto targetRain = MonthRain();
+  const auto locationRain = MonthRain();
+  const auto targetT = Constant(10);
+  const auto locationMin = WeekValues(-10, 1);
+  const auto locationMax = WeekValues(0, 1);
+  const auto humidity = Constant(50);
+  for (int shifted : {1, 0}) {
+    SCOPED_TRACE(shifted);
+    TMetChartWindow chart(shifted, Client(), "Graph: Madrid / Perth");
+    chart.AddLegend("Madrid", "Perth");
+    chart.AddRainfall(targetRain.data(), locationRain.data());
+    chart.AddTemperature(targetT.data(), targetT.data(), locationMin.data(), locationMax.data());
+    chart.AddHumidity(humidity.data(), humidity.data(), humidity.data(), humidity.data());
+    const auto records = Draw(chart);
+    const auto target = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
+    const auto location = BoxesWith(records, fw::Brush(fw::Color::LtRed));
+    ASSERT_EQ(target.size(), 13u);  // the swatch and 12 bars
+    ASSERT_EQ(location.size(), 13u);
+    EXPECT_EQ(target[1].rect, (fw::Rect{258, 65, 291, RainY(targetRain[0])}));
+    EXPECT_EQ(location[1].rect, (fw::Rect{291, 65, 325, RainY(locationRain[shifted ? 6 : 0])}));
+    // The location's minimum temperature line starts with week 27 when shifted.
+    const auto lines = SegmentsWith(records, ScreenPen(2));
+    ASSERT_GE(lines.size(), 51u);
+    const float first = locationMin[shifted ? 26 : 0];
+    EXPECT_EQ(lines[0].from.y, static_cast<int>(20 + static_cast<long double>(10 - (first + 10) * 0.08) * 90.0f));
+    const auto texts = TextStrings(records);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Perth shifted by 6 months")), shifted);
+  }
+}
+
+TEST_F(MetChartTest, TheScalesHaveTheirTicksAndTemperaturesAreNotLimited) {
+  TMetChartWindow chart(0, Client(), "Graph");
+  const auto cold = Constant(-20);
+  const auto hot = Constant(45);
+  const auto humidity = Constant(100);
+  chart.AddTemperature(cold.data(), hot.data(), cold.data(), hot.data());
+  chart.AddHumidity(humidity.data(), humidity.data(), humidity.data(), humidity.data());
+  const auto records = Draw(chart);
+  std::set<int> leftTicks;
+  for (const Segment& s : Segments(records))
+    if (s.from.x == 247 && s.to.x == 253) leftTicks.insert(s.from.y);
+  EXPECT_EQ(leftTicks, (std::set<int>{65, 155, 245, 335, 425, 560, 631, 703, 776, 847, 920}));
+  const auto target = SegmentsWith(records, ScreenPen(3));
+  ASSERT_EQ(target.size(), 51u * 3);
+  EXPECT_EQ(target[0].from.y, 992);    // -20 °C, below the scale
+  EXPECT_EQ(target[51].from.y, 523);   // 45 °C, into the upper panel
+  EXPECT_EQ(target[102].from.y, 153);  // 100 % humidity
+}
+
+TEST_F(MetChartTest, OnPaperTheFourHumidityLinesDifferAndTheKeyShowsEach) {
+  TMetChartWindow chart(0, Client(), "Graph");
+  const auto rain = MonthRain();
+  const auto t = Constant(15);
+  const auto h9 = Constant(80);
+  const auto h3 = Constant(40);
+  chart.AddLegend("Target", "Location");
+  chart.AddRainfall(rain.data(), rain.data());
+  chart.AddTemperature(t.data(), t.data(), t.data(), t.data());
+  chart.AddHumidity(h9.data(), h3.data(), h9.data(), h3.data());
+
+  // The pen of each humidity line, by its height: 80 % or 40 % for the target and the location.
+  auto humidityPens = [](const std::vector<fw::DrawRecord>& records) {
+    std::vector<fw::Pen> pens;
+    for (const Segment& s : Segments(records))
+      if (s.from.x == 259 && (s.from.y == 207 || s.from.y == 315)) pens.push_back(s.pen);
+    return pens;
+  };
+  const auto paper = Draw(chart, true);
+  const auto pens = humidityPens(paper);
+  ASSERT_EQ(pens.size(), 4u);  // target 9 am, target 3 pm, location 9 am, location 3 pm
+  for (std::size_t i = 0; i < pens.size(); ++i)
+    for (std::size_t j = i + 1; j < pens.size(); ++j) EXPECT_FALSE(pens[i] == pens[j]) << i << " " << j;
+  // Each line's pen has a key sample at the key's height, and each time is named once per place.
+  const auto key = [](const std::vector<fw::DrawRecord>& records) {
+    std::vector<Segment> out;
+    for (const Segment& s : Segments(records))
+      if (s.from.y == 470 && s.to.y == 470) out.push_back(s);
+    return out;
+  };
+  const auto paperKey = key(paper);
+  for (const fw::Pen& pen : pens)
+    EXPECT_TRUE(std::any_of(paperKey.begin(), paperKey.end(), [&](const Segment& s) { return s.pen == pen; }));
+  auto texts = TextStrings(paper);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("9 am")), 2);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("3 pm")), 2);
+
+  // The screen keeps one sample per time: the wide solid pen for 9 am, the dotted one for 3 pm.
+  const auto screen = Draw(chart);
+  const auto screenKey = key(screen);
+  ASSERT_EQ(screenKey.size(), 2u);
+  EXPECT_EQ(screenKey[0].from, (fw::Point{480, 470}));
+  EXPECT_EQ(screenKey[0].to, (fw::Point{519, 470}));
+  EXPECT_EQ(screenKey[0].pen, ScreenPen(1));
+  EXPECT_EQ(screenKey[1].from, (fw::Point{826, 470}));
+  EXPECT_EQ(screenKey[1].pen, ScreenPen(8));
+  texts = TextStrings(screen);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("9 am")), 1);
+  const auto screenPens = humidityPens(screen);
+  ASSERT_EQ(screenPens.size(), 4u);
+  EXPECT_EQ(screenPens[0], ScreenPen(3));
+  EXPECT_EQ(screenPens[1], ScreenPen(7));
+  EXPECT_EQ(screenPens[2], ScreenPen(2));
+  EXPECT_EQ(screenPens[3], ScreenPen(6));
+}
+
+}  // namespace

@@ -40,6 +40,7 @@ TEST_F(GraphDialogTest, CompareLocationsRefusesAFifthIndexAndReopensWithTheLastC
     d.PressButton(fw::IDOK);
   });
   EXPECT_EQ(dialog.Execute(), fw::IDOK);
+  EXPECT_EQ(dialog.GetHelpContext(), 129);
   ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
   EXPECT_EQ(services.messageBoxes->Shown()[0].caption, "Graph Selection Message");
   EXPECT_EQ(services.messageBoxes->Shown()[0].flags & fw::MB_ICONMASK, fw::MB_ICONEXCLAMATION);
@@ -125,6 +126,7 @@ TEST_F(GraphDialogTest, CompareYearsOffersEcoClimaticOnlyInTheYearlyMode) {
     d.PressButton(fw::IDOK);
   });
   EXPECT_EQ(dialog.Execute(), fw::IDOK);
+  EXPECT_EQ(dialog.GetHelpContext(), 37);
   EXPECT_FALSE(dialog.IsYearly());
   EXPECT_FALSE(dialog.IsSelected(15));
   EXPECT_TRUE(dialog.IsSelected(1));

@@ -34,7 +34,8 @@ std::string TitleOf(const std::string& html) {
 const std::set<std::string> kNotBuilt = {"DLG_MCTARGET", "DLG_EDLEGEND"};
 
 // The species windows, the Match Climates settings dialogs, the data-file format dialog and the
-// Compare Locations control dialog, opened by their own tests, with the help context each one uses.
+// Compare Locations control dialog and the graph dialogs, opened by their own tests, with the help
+// context each one uses.
 const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg::HelpContext},
                                                     {"DLG_NEWSPECIES", TNewSpecDlg::HelpContext},
                                                     {"DLG_EDSPECIES", TEDDialog::HelpContext},
@@ -45,7 +46,9 @@ const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg
                                                     {"DLG_SETMASK", 31},
                                                     {"DLG_MCMAPFORMAT", 24},
                                                     {"DLG_DATAFILE", 35},  // the data-file format dialog
-                                                    {"DLG_CL", 61}};
+                                                    {"DLG_CL", 61},
+                                                    {"DLG_CLGRAPHSEL", 129},
+                                                    {"DLG_CYGRAPHSEL", 37}};
 
 class HelpPagesTest : public fw::test::WindowTest {
  protected:
@@ -106,7 +109,8 @@ TEST_F(HelpPagesTest, EveryContextOfABuiltWindowHasAPageOfItsOwn) {
     if (!registry.FindDialog(name)->FindControl(fw::IDHELP) || kNotBuilt.count(name)) continue;
     EXPECT_TRUE(opened.count(name) || kSpeciesWindows.count(name)) << name << " has a Help button but was not opened";
   }
-  for (const auto& [name, context] : kSpeciesWindows) services.help->calls.push_back({"vdhelp.hlp", fw::HELP_CONTEXT, context});
+  for (const auto& [name, context] : kSpeciesWindows)
+    services.help->calls.push_back({"vdhelp.hlp", fw::HELP_CONTEXT, context});
 
   const std::string contentsTitle = TitleOf(registry.HelpPage("index.html"));
   ASSERT_FALSE(contentsTitle.empty());
@@ -124,7 +128,7 @@ TEST_F(HelpPagesTest, EveryContextOfABuiltWindowHasAPageOfItsOwn) {
     auto [at, added] = contextOfTitle.emplace(title, call.data);
     EXPECT_TRUE(added || at->second == call.data) << title << " serves contexts " << at->second << " and " << call.data;
   }
-  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 35, 40, 41, 44, 45, 49, 51, 53, 55, 61, 65, 102, 113, 118}));
+  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 35, 37, 40, 41, 44, 45, 49, 51, 53, 55, 61, 65, 102, 113, 118, 129}));
   // The Help menu: the contents and the page on using help.
   const std::size_t menu = services.help->calls.size() - kSpeciesWindows.size();
   ASSERT_GE(menu, 2u);

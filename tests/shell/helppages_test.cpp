@@ -33,7 +33,7 @@ std::string TitleOf(const std::string& html) {
 // legend editor is built, but only the analyses' map options open it: its own test opens its page.
 const std::set<std::string> kNotBuilt = {"DLG_MCTARGET", "DLG_EDLEGEND"};
 
-// The species windows, the Match Climates settings dialogs, the data-file format dialog and the
+// The species windows, the Match Climates settings dialogs, the data-file format dialog, the
 // Compare Locations control dialog and the graph dialogs, opened by their own tests, with the help
 // context each one uses.
 const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg::HelpContext},

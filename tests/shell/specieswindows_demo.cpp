@@ -1,17 +1,19 @@
 // Starts the program in the working folder and opens the species list and an editor on the
 // named species (the first one by default), for looking at them on a screen. The second argument
 // says what else: "narrow" opens the editor at its narrow width, "soil" opens its soil model
-// dialog, "new" the new-species dialog, "group<n>" shows parameter group n; anything else shows
-// the editor at full width.
+// dialog, "new" the new-species dialog, "group<n>" shows parameter group n, "comment" opens the
+// comment editor, "print:<file>" prints the species into that PDF file; anything else shows the
+// editor at full width.
 #include <QApplication>
-
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
 #include "platform/dialog.h"
 #include "platform/mdi.h"
+#include "platform/printing.h"
 #include "resources/resources.h"
 #include "shell/vdwinapp.h"
 
@@ -30,6 +32,11 @@ int main(int argc, char* argv[]) {
   fw::MdiChild* editor = frame->GetClient()->GetActiveMdiChild();
   if (mode == "soil" && editor) editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(110));
   if (mode == "new") frame->RouteCommand(812);
+  if (mode == "comment" && editor) editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(25));
+  if (mode.rfind("print:", 0) == 0 && editor) {
+    fw::GetPrinterService() = std::make_shared<fw::PdfPrinter>(mode.substr(6));
+    editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(805));
+  }
   if (mode.rfind("group", 0) == 0 && editor)
     static_cast<fw::Dialog*>(editor->GetClientWindow())->SelectRow(102, std::atoi(mode.c_str() + 5));
   return QApplication::exec();

@@ -60,6 +60,8 @@ MapChild::MapChild(int slot, const std::string& mapFile, const std::string& mapD
       weeklyTable_(weeklyTable) {
   map_ = static_cast<MapWindow*>(GetClientWindow());
   SetIcon("ICON_MAP");
+  // The map has no size of its own before it is shown: open at the size of a result table.
+  SetInitialRect(fw::Rect{10, 10, 10 + 760, 10 + 440});
   SetMenuDescr(fw::MenuDescr("MAP_MENU", 0, 0, 1, 0, 0, 0));
   request_.resultId = 0;  // map requests name no result column
   OnMessage(UM_MAPCLICK, [this](fw::WParam w, fw::LParam) { return EvMapClick(w); });

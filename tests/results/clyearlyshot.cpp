@@ -1,10 +1,12 @@
 // Not a test: runs one species over the world selection of the working folder and shows the
 // Compare Locations yearly table filled from the results, for a screenshot. Arguments: the
 // species (the first one of the store by default) and a second species (none by default; "-"
-// for none); a third argument "metdata" shows the met-data table of the first location as well.
+// for none); a third argument "metdata" shows the met-data table of the first location as well,
+// "map" the map of the first species' EI over the world map instead of the table.
 #include <QApplication>
 #include <string>
 
+#include "analyses/mapoutput.h"
 #include "engine/comploc.h"
 #include "engine/runbase.h"
 #include "engine/speciesstore.h"
@@ -12,6 +14,7 @@
 #include "foundation/globaloptions.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
+#include "results/mapchild.h"
 #include "results/metdatatablebuilder.h"
 #include "results/monthlymetdata.h"
 #include "results/resulttables.h"
@@ -36,6 +39,36 @@ int main(int argc, char* argv[]) {
   }
 
   const int count = run.GetNumLocations();
+  if (argc > 3 && std::string(argv[3]) == "map") {
+    // The points as the Compare Locations map output writes them: EI of the first species.
+    PointFile points;
+    points.firstName = name1;
+    points.title = "EI";
+    points.classes = PointClassesOf(GetOptions()->CLSymbols);
+    for (int i = 0; i < count; ++i) {
+      PointRecord point;
+      float ei = 0.0f;
+      float latitude = 0.0f, longitude = 0.0f;
+      run.GetLocationLatitude(i, &latitude);
+      run.GetLocationLongitude(i, &longitude);
+      point.latitude = latitude;
+      point.longitude = longitude;
+      run.GetIndexValue(i, 0, 0, &ei);
+      point.value1 = IndexPointValue(ei / 100.0f);  // EI comes as 0 to 100
+      points.points.push_back(point);
+    }
+    MapOutput output;
+    output.directory = GetOptions()->MapDirectory;
+    output.descriptionFile = "world.rdf";
+    output.title = "Map: " + name1 + " : World : EI";
+    output.errorCaption = "VELDRIX - Compare Locations";
+    frame->ShowWindow(fw::SW_MAXIMIZE);
+    MapChild* map = ShowResultMap(frame, 0, *frame->GetClient(), output, points);
+    if (!map) return 6;
+    map->ShowWindow(fw::SW_RESTORE);
+    frame->GetClient()->Activate(map);
+    return QApplication::exec();
+  }
   auto* table = new TCLYearlyTable(count, &name1, name2.empty() ? nullptr : &name2, false, false, *frame->GetClient(),
                                    "Yearly Table: " + name1 + " : World : Yearly");
   table->SetVisibleOnCreate(false);

@@ -53,8 +53,8 @@ int main(int argc, char* argv[]) {
       run.GetLocationLongitude(i, &longitude);
       point.latitude = latitude;
       point.longitude = longitude;
-      run.GetIndexValue(i, 0, 0, &ei);
-      point.value1 = IndexPointValue(ei / 100.0f);  // EI comes as 0 to 100
+      run.GetIndexValue(i, 0, 15, &ei);  // result index 15: EI
+      point.value1 = IndexPointValue(ei);
       points.points.push_back(point);
     }
     MapOutput output;

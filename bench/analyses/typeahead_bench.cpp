@@ -12,9 +12,7 @@
 
 #include "analyses/keycontrol.h"
 #include "analyses/locationdirectory.h"
-#include "platform/application.h"
 #include "platform/dialog.h"
-#include "resources/resources.h"
 
 namespace {
 
@@ -90,13 +88,3 @@ void BM_TypeAheadThroughThePicker(benchmark::State& state) {
 BENCHMARK(BM_TypeAheadThroughThePicker);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    fw::Application::InitQt(argc, argv);
-    resources::InstallResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // and into a picture of a window's size.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <cmath>
 #include <memory>
@@ -13,7 +12,6 @@
 #include "platform/dcrecorder.h"
 #include "platform/mdi.h"
 #include "platform/qtpainterdc.h"
-#include "resources/resources.h"
 #include "results/cychartwindow.h"
 
 namespace {
@@ -91,13 +89,3 @@ void BM_RepaintIntoAPicture(benchmark::State& state) {
 BENCHMARK(BM_RepaintIntoAPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  fw::Application::InitQt(argc, argv);
-  resources::InstallResources();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -15,7 +15,6 @@
 #include "map/pointfile.h"
 #include "platform/application.h"
 #include "platform/mdi.h"
-#include "resources/resources.h"
 #include "results/mapchild.h"
 
 namespace fs = std::filesystem;
@@ -98,7 +97,6 @@ public:
 };
 
 void BM_OpenResultMap(benchmark::State& state) {
-    resources::InstallResources();
     GetOptions()->IntroOff = true;
     BenchApp app;
     app.InitInstance();
@@ -127,12 +125,3 @@ void BM_OpenResultMap(benchmark::State& state) {
 BENCHMARK(BM_OpenResultMap)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    fw::Application::InitQt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

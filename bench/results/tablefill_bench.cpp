@@ -13,7 +13,6 @@
 #include "foundation/globaloptions.h"
 #include "platform/application.h"
 #include "platform/mdi.h"
-#include "resources/resources.h"
 #include "results/table.h"
 
 namespace {
@@ -121,13 +120,3 @@ void BM_SaveTable(benchmark::State& state) {
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    fw::Application::InitQt(argc, argv);
-    resources::InstallResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

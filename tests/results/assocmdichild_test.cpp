@@ -53,7 +53,7 @@ class ResultWindow : public TAssocMDIChild {
 class AssocTest : public fw::test::WindowTest {
  protected:
   void SetUp() override {
-    app = std::make_unique<TestApp>();
+    app = std::make_unique<TestApp>("VDWIN_MENU");
     app->InitInstance();
   }
   void TearDown() override {

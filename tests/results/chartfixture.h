@@ -13,28 +13,18 @@
 #include "platform/dcrecorder.h"
 #include "resources/resources.h"
 #include "results/chartwindow.h"
+#include "resultwindowtest.h"
 #include "windowtest.h"
 
 namespace charttest {
 
-class TestApp : public fw::Application {
- public:
-  TestApp() : Application("CHARTTEST") {}
-  void InitMainWindow() override {
-    client = new fw::MdiClient;
-    frame = new fw::MdiFrame("Frame", client);
-    frame->SetMenuDescr(fw::MenuDescr("VDWIN_MENU", 2, 1, 0, 0, 2, 1));
-    SetMainWindow(frame);
-  }
-  fw::MdiClient* client = nullptr;
-  fw::MdiFrame* frame = nullptr;
-};
+using resultstest::TestApp;
 
 class ChartTest : public fw::test::WindowTest {
  protected:
   void SetUp() override {
     resources::InstallResources();
-    app = std::make_unique<TestApp>();
+    app = std::make_unique<TestApp>("VDWIN_MENU");
     app->InitInstance();
   }
   void TearDown() override {

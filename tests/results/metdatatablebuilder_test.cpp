@@ -32,7 +32,7 @@ class MetDataTableTest : public fw::test::WindowTest {
     tzset();
     previous_ = SetOptions(&options);
     options.IntroOff = false;  // the builder shows no hint whatever this says
-    app = std::make_unique<TestApp>();
+    app = std::make_unique<TestApp>("VDWIN_MENU");
     app->InitInstance();
     owner = new fw::Window(nullptr);
     for (int m = 0; m < 12; ++m) {

@@ -13,22 +13,10 @@
 #include "platform/mdi.h"
 #include "resources/resources.h"
 #include "results/table.h"
+#include "resultwindowtest.h"
 #include "windowtest.h"
 
 namespace resultstest {
-
-class TestApp : public fw::Application {
- public:
-  TestApp() : Application("RESULTSTEST") {}
-  void InitMainWindow() override {
-    client = new fw::MdiClient;
-    frame = new fw::MdiFrame("Frame", client);
-    frame->SetMenuDescr(fw::MenuDescr("VDWIN_MENU", 2, 1, 0, 0, 2, 1));
-    SetMainWindow(frame);
-  }
-  fw::MdiClient* client = nullptr;
-  fw::MdiFrame* frame = nullptr;
-};
 
 // A table kind of a name column and value columns "A", "B", ...: its header is the generated
 // line in row 1 and the headings; entry e of the column states shows or hides column e + 2.
@@ -64,7 +52,7 @@ class ResultsTest : public fw::test::WindowTest {
  protected:
   void SetUp() override {
     resources::InstallResources();
-    app = std::make_unique<TestApp>();
+    app = std::make_unique<TestApp>("VDWIN_MENU");
     app->InitInstance();
     GetOptions()->IntroOff = true;
     GetOptions()->CloseWithCtrlDlg = false;

@@ -75,7 +75,7 @@ class ResultTablesTest : public fw::test::WindowTest {
     tzset();
     previous_ = SetOptions(&options);
     options.IntroOff = true;
-    app = std::make_unique<TestApp>();
+    app = std::make_unique<TestApp>("VDWIN_MENU");
     app->InitInstance();
   }
   void TearDown() override {

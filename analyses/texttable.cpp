@@ -108,31 +108,6 @@ LQRSstring TargetCaption(const LQRSstring& target, const LQRSstring& selection, 
   return caption + " / " + CutToBytes(selection, 15);
 }
 
-LQRSstring ScenarioCaption(const LQRSstring& base, bool greenhouse, bool irrigation, int style) {
-  LQRSstring caption = base;
-  if (!greenhouse && !irrigation) return caption;
-  switch (style) {
-    case SCENARIO_MARK_TITLE:
-      if (greenhouse) caption += irrigation ? " GH / " : " GH - ";
-      if (irrigation) caption += "IR - ";
-      break;
-    case SCENARIO_MARK_CAPTION:
-      caption += " [ ";
-      if (greenhouse) caption += irrigation ? "GH / " : "GH ";
-      if (irrigation) caption += "IR ";
-      caption += "]";
-      break;
-    default:
-      caption += " [";
-      if (greenhouse) caption += "Greenhouse";
-      if (greenhouse && irrigation) caption += "+";
-      if (irrigation) caption += "Irrigation";
-      caption += "]";
-      break;
-  }
-  return caption;
-}
-
 bool EqualNoCase(const LQRSstring& a, const LQRSstring& b) {
   LQRSstring left = a, right = b;
   left.Strip();

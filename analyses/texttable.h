@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "foundation/lqrsstring.h"
+#include "results/scenariomarks.h"
 
 // Cell writers. With fixedWidth false a line is one "first" cell followed by cells that each
 // begin with ","; texts are written as they are (no quoting, no escaping, no trimming) and width
@@ -45,15 +46,7 @@ LQRSstring LocationCaption(const LQRSstring& species1, const LQRSstring& species
 LQRSstring TargetCaption(const LQRSstring& target, const LQRSstring& selection, bool more,
                          const LQRSstring& defaultText);
 
-// The styles of the scenario marks a caption carries.
-enum ScenarioMarkStyle : int {
-  SCENARIO_MARK_TITLE = 0,      // after a window-title prefix: " GH / IR - "
-  SCENARIO_MARK_CAPTION = 1,    // after a legend or chart caption: " [ GH / IR ]"
-  SCENARIO_MARK_GENERATED = 2,  // after a "Generated:" line: " [Greenhouse+Irrigation]"
-};
-// The base text followed by the marks of the style for the scenarios in use; any style other
-// than 0 and 1 gives the words of style 2. Nothing is added when neither is in use.
-LQRSstring ScenarioCaption(const LQRSstring& base, bool greenhouse, bool irrigation, int style);
+// ScenarioCaption and its mark styles: results/scenariomarks.h.
 
 // Equal after stripping both texts as LQRSstring::Strip does, ignoring ASCII letter case.
 bool EqualNoCase(const LQRSstring& a, const LQRSstring& b);

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/services.h"
+#include "results/scenariomarks.h"
 #include "shell/aboutdialogs.h"
 
 const char* const kTableHint =
@@ -60,16 +61,7 @@ void TTable::SetColumnStates(const TColumnStates* states) {
 }
 
 LQRSstring TTable::GeneratedLine() const {
-  LQRSstring line = DateStamp("Generated:   ", fw::Now());
-  // The scenario marks of a "Generated:" line.
-  if (greenhouse || irrigation) {
-    line += " [";
-    if (greenhouse) line += "Greenhouse";
-    if (greenhouse && irrigation) line += "+";
-    if (irrigation) line += "Irrigation";
-    line += "]";
-  }
-  return line;
+  return ScenarioCaption(DateStamp("Generated:   ", fw::Now()), greenhouse, irrigation, SCENARIO_MARK_GENERATED);
 }
 
 void TTable::PutSeriesRow(const float* const* series, int count, int index, int decimals) {

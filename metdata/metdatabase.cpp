@@ -255,10 +255,10 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         LocationData record;
         record.key = static_cast<std::int32_t>(key);
         const std::string name = columnText(s, 1);
-        std::string state = columnText(s, 2);
-        if (state.empty()) state = kNoState;
         copyTextField(record.name, sizeof record.name, name);
-        copyTextField(record.state, sizeof record.state, state);
+        // A state that is empty, or nothing once cut to its field, is the base's "no state".
+        copyTextField(record.state, sizeof record.state, columnText(s, 2));
+        if (record.state[0] == '\0') copyTextField(record.state, sizeof record.state, kNoState);
         copyTextField(record.country, sizeof record.country, columnText(s, 3));
         copyTextField(record.continent, sizeof record.continent, columnText(s, 4));
         record.code = static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<int>(code) & 0xFF));

@@ -83,6 +83,10 @@ TCLDialog::TCLDialog(fw::Window* parent)
   OnMessage(UM_SETTINGSCHANGED, [this](fw::WParam, fw::LParam) { return EvSpeciesListChanged(); });
   OnMessage(UM_SPECIESCHANGED, [this](fw::WParam, fw::LParam id) { return EvSpeciesEdited(id); });
   OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam, fw::LParam) { return EvScenarioChanged(); });
+  OnMessage(UM_METBASECHANGED, [this](fw::WParam, fw::LParam) { return EvMetBaseChanged(); });
+  OnMessage(UM_LOCATIONACTION, [this](fw::WParam action, fw::LParam request) {
+    return EvLocationAction(action, request);
+  });
 }
 
 TCLDialog::~TCLDialog() { BroadcastControlDlgClosed(this); }
@@ -186,6 +190,16 @@ fw::LResult TCLDialog::EvScenarioChanged() {
   return 1;
 }
 
+fw::LResult TCLDialog::EvMetBaseChanged() {
+  SelectionList->SetDirectory(GetOptions()->SelDirectory);
+  const char* chosen = SelectionList->GetSelFileName();
+  SelectionFile = chosen ? chosen : kNone;
+  SelectionChosen = chosen ? 1 : 0;
+  ResetRunState();
+  UpdateCaption();
+  return 0;
+}
+
 void TCLDialog::EvSelectionChange() {
   const char* chosen = SelectionList->GetSelFileName();
   const std::string name = chosen ? chosen : "";
@@ -282,6 +296,8 @@ TCompareLocations::TCompareLocations(fw::MdiClient& parent, const char* title)
             [this](fw::WParam w, fw::LParam l) { return dialog_->SendMessage(UM_SPECIESCHANGED, w, l); });
   OnMessage(UM_SCENARIOCHANGED,
             [this](fw::WParam, fw::LParam) { return dialog_->SendMessage(UM_SCENARIOCHANGED, 0, 0); });
+  OnMessage(UM_METBASECHANGED,
+            [this](fw::WParam, fw::LParam) { return dialog_->SendMessage(UM_METBASECHANGED, 0, 0); });
 }
 
 void TCompareLocations::SetRunCaption(const LQRSstring& species1, const LQRSstring& species2,

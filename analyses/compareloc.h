@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 
 #include "engine/comploc.h"
@@ -16,6 +17,8 @@
 
 // The module's message texts and titles, by number.
 extern const char* const kCompareLocationsTexts[10];
+
+class TTable;
 
 class TCLDialog : public MDIDlgGlyph {
  public:
@@ -35,6 +38,9 @@ class TCLDialog : public MDIDlgGlyph {
   fw::LResult EvSpeciesListChanged();
   fw::LResult EvSpeciesEdited(fw::LParam speciesId);
   fw::LResult EvScenarioChanged();
+  // Another met-data base: the selections are listed from its folder again and the results are
+  // dropped.
+  fw::LResult EvMetBaseChanged();
 
   bool GreenhouseChecked() const;
   bool IrrigationChecked() const;
@@ -45,6 +51,38 @@ class TCLDialog : public MDIDlgGlyph {
   void MapOptions();
   // Asks the species' heat-stress question when there is one; true when the run may go on.
   bool ConfirmSpeciesWarnings(int id1, int id2);
+
+  // Outputs of the last run (cloutputs.cpp).
+  void ShowMap();
+  // Writes the temporary point file; false when it cannot be written. Hands back the index title.
+  bool WriteMapData(const LQRSstring& path, bool greenhouse, bool irrigation, LQRSstring& indexTitle);
+  void ShowYearlyTable();
+  // A hidden table window associated with this dialog: the yearly table of the run, or the weekly
+  // table of one location. Null when it could not be created.
+  TTable* CreateTableWindow(bool yearly, const LQRSstring& place, int location);
+  // RAIN, DD, EI and GI .. HWS of one location and slot, the indices scaled by 100.
+  void GetYearlyValues(int location, int slot, float values[16]);
+  // The 14 weekly series DD, GI .. HWS of one location and slot, as the run holds them.
+  int GetWeeklyValues(int location, int slot, float* series[14]);
+
+  // Requests of the result windows about one location (clrequests.cpp).
+  fw::LResult EvLocationAction(fw::WParam action, fw::LParam request);
+  void ShowWeeklyTable(int location);
+  void ShowGraph(int location, int slot, int resultId);
+  // Fills the Result Details popup, or closes it for a negative location.
+  void ShowResultDetails(int location);
+  void ShowMetData(int location);
+  void NoAction(int location);
+  void FormatDetailValues(char* text, int slot, int location);
+
+  // The comma-separated result files (cltextfiles.cpp): the yearly file at the chosen path, or
+  // one file per week listed in the options.
+  void WriteTextFiles(const LQRSstring& path);
+  bool WriteYearlyFile(std::ostream& out);
+  bool WriteYearlyHeader(std::ostream& out);
+  bool WriteWeeklyFile(std::ostream& out, int week);
+  bool WriteWeeklyHeader(std::ostream& out);
+  LQRSstring WeekFileName(const LQRSstring& path, int week);
 
   int GetSpecies1Id() const { return Species1Id; }
   int GetSpecies2Id() const { return Species2Id; }
@@ -85,6 +123,7 @@ class TCLDialog : public MDIDlgGlyph {
   CompLoc CompLocRun;
   std::int32_t RunStamp = 0;
   RunGeneration Generation;
+  fw::Dialog* DetailsDlg = nullptr;
   bool GraphIndices[13] = {};
   int FixedWidth = 0;
 };

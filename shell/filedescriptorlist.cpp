@@ -94,6 +94,15 @@ void FileDescriptorList::Fill() {
   SetSelIndex(0);
 }
 
+void FileDescriptorList::SetDirectory(const std::string& folder) {
+  const char* chosen = GetSelFileName();
+  const std::string kept = chosen ? chosen : "";
+  directory = folder;
+  Fill();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!kept.empty() && kept == entries[i].GetFileName()) SetSelIndex(static_cast<int>(i) + 1);
+}
+
 const NameAndDescriptor* FileDescriptorList::SelectedEntry() const {
   if (GetSelIndex() < 0) return nullptr;
   std::string selected = GetText();

@@ -33,6 +33,8 @@ class FileDescriptorList : public fw::ComboBox {
   const std::vector<NameAndDescriptor>& Entries() const { return entries; }
   // Lists the folder again.
   void Fill();
+  // Lists another folder; the chosen file stays chosen when the new folder has one of that name.
+  void SetDirectory(const std::string& folder);
 
  private:
   const NameAndDescriptor* SelectedEntry() const;

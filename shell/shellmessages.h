@@ -14,6 +14,9 @@ constexpr std::uint32_t UM_PICKERSELCHANGED = fw::WM_USER + 106;  // 0x46A
 constexpr std::uint32_t UM_SCENARIOCHANGED = fw::WM_USER + 107;   // 0x46B
 constexpr std::uint32_t UM_SPECIESCHANGED = fw::WM_USER + 110;    // 0x46E
 constexpr std::uint32_t UM_FLUSHSPECIES = fw::WM_USER + 114;      // 0x472
+// Broadcast after another met-data base was chosen from the menu: the analysis windows refill what
+// comes from the base or its folders and drop results that belong to the old base.
+constexpr std::uint32_t UM_METBASECHANGED = fw::WM_USER + 115;    // 0x473
 
 static_assert(UM_SETTINGSCHANGED == 0x464 && UM_FLUSHSPECIES == 0x472);
 

@@ -560,7 +560,10 @@ void TVDwinApp::ShowReadNotes()
 
 void TVDwinApp::CmMetDataFile()
 {
+    const MetDatabase* before = getMetDatabase();
     FindMetDataFile(false);
+    if (getMetDatabase() != before)
+        fw::BroadcastToMdiChildren(UM_METBASECHANGED);
 }
 
 void TVDwinApp::CmHelpIndex()

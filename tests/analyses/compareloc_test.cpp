@@ -15,8 +15,10 @@
 #include "engine/species.h"
 #include "foundation/globaloptions.h"
 #include "platform/controls.h"
+#include "platform/mdi.h"
 #include "results/assocmdichild.h"
 #include "shell/editspecies.h"
+#include "shell/shellmessages.h"
 #include "shell/windowopeners.h"
 
 namespace {
@@ -389,6 +391,43 @@ TEST_F(CompareLocationsTest, RunShowsItsStagesAndEndsWithShowEnabled) {
     Window()->CloseWindow();
     fw::test::ProcessEvents();
   }
+}
+
+TEST_F(CompareLocationsTest, AnotherMetDataBaseListsItsSelectionsAndDropsTheResults) {
+  // Another base with folders of its own; its selections hold the chosen one and one more.
+  const fs::path other = folder / "other";
+  for (const char* sub : {"sel", "map", "dat"}) fs::create_directories(other / sub);
+  fs::copy_file(folder / "metdata.bmt", other / "metdata.bmt");
+  fs::copy_file(folder / "sel" / "small.sel", other / "sel" / "small.sel");
+  WriteText(other / "sel" / "more.sel", "More stations\r\n7005\r\n");
+  fs::create_directories(folder / "empty");
+
+  TCLDialog* dialog = Open();
+  Choose(dialog, 121, kTemperate);
+  ChooseSelection(dialog, "Three European stations");
+  RunLog log;
+  DriveRun(log);
+  dialog->PressButton(103);
+  ASSERT_TRUE(dialog->IsControlEnabled(112));
+
+  // Chosen from the menu: the selection stays chosen, and the run is to be repeated.
+  services.fileDialogs->Expect((other / "metdata.bmt").string());
+  Frame()->RouteCommand(881);
+  fw::test::ProcessEvents();
+  EXPECT_EQ(Entries(dialog, 101), (std::vector<std::string>{"(none)", "More stations", "Three European stations"}));
+  EXPECT_EQ(Combo(dialog, 101)->GetText(), "Three European stations");
+  EXPECT_EQ(dialog->GetSelectionFile(), "small.sel");
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  EXPECT_TRUE(dialog->IsControlEnabled(103));
+  EXPECT_FALSE(dialog->GetRunGeneration().HasCurrentResults());
+
+  // A folder without it leaves nothing chosen.
+  GetOptions()->SelDirectory = (folder / "empty").string();
+  fw::BroadcastToMdiChildren(UM_METBASECHANGED);
+  EXPECT_EQ(Entries(dialog, 101), (std::vector<std::string>{"(none)"}));
+  EXPECT_EQ(dialog->GetSelectionFile(), "(none)");
+  EXPECT_FALSE(dialog->IsControlEnabled(103));
+  EXPECT_EQ(Window()->GetCaption(), "Example temperate in/ ");
 }
 
 TEST_F(CompareLocationsTest, SoilValuesOfTheSpeciesHoldForTheRunOnlyWhateverItsEnd) {

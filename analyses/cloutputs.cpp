@@ -2,6 +2,11 @@
 // that the requests and the text files share.
 #include "analyses/compareloc.h"
 
+bool TCLDialog::SlotInRun(int slot) const {
+  std::string name;
+  return CompLocRun.GetSpeciesName(slot, name) == RUN_OK && !name.empty();
+}
+
 void TCLDialog::ShowMap() {}
 
 bool TCLDialog::WriteMapData(const LQRSstring&, bool, bool, LQRSstring&) { return false; }

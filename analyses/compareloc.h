@@ -52,6 +52,10 @@ class TCLDialog : public MDIDlgGlyph {
   // Asks the species' heat-stress question when there is one; true when the run may go on.
   bool ConfirmSpeciesWarnings(int id1, int id2);
 
+  // Whether the last run holds a species in the slot (0 or 1). Outputs and requests go by what
+  // the run holds, never by the species chosen in the dialog since.
+  bool SlotInRun(int slot) const;
+
   // Outputs of the last run (cloutputs.cpp).
   void ShowMap();
   // Writes the temporary point file; false when it cannot be written. Hands back the index title.

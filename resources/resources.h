@@ -22,6 +22,7 @@ void InstallSpeciesDialogs();      // species editor, new species, soil model
 void InstallTargetDialogs();       // Match Climates targets, month mask and map options
 void InstallDataFileDialogs();     // weather data-file format
 void InstallCompareLocationsDialogs();  // the Compare Locations control dialog
+void InstallMatchClimatesDialogs();     // the Match Climates control dialog
 
 // The map result window's menu and hints, and the map legend editor.
 void InstallMapResources();

@@ -1,0 +1,91 @@
+// The Match Climates run dialog's stages and slices.
+#include "analyses/mcrundlg.h"
+
+#include "analyses/matchclimates.h"
+#include "foundation/globaloptions.h"
+#include "platform/services.h"
+
+TMCRunDlg::TMCRunDlg(const MatchRunSettings& settings, MatchClim* run, fw::Window* parent)
+    : TRunDlg(parent), MatchRun(run), Settings(settings) {}
+
+void TMCRunDlg::StopRun(const std::string& message) {
+  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  // Handled before the next tick and before the OK that follows a finished step.
+  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
+}
+
+bool TMCRunDlg::RunStep() {
+  const TGlobalOptions* options = GetOptions();
+  switch (step) {
+    case 0: {
+      MatchRun->ClearScenario();
+      MatchRun->ClearTargetScenario();
+      step = 1;
+      const MatchRunSettings& s = Settings;
+      if (!s.setGreenhouse && !s.setIrrigation && !s.targetGreenhouse && !s.targetIrrigation) return true;
+      SetStatus("Setting greenhouse/irrigation.");
+      // A name gone from the scenario file would match with an all-zero scenario under
+      // greenhouse titles.
+      const std::string missing = "The greenhouse scenario \"" + options->CurrentGreenhouse +
+                                  "\" is not in the scenario file.\nPlease select one using the Preferences | "
+                                  "Scenarios | Greenhouse menu item.";
+      if (s.setGreenhouse && MatchRun->SetScenario(options->CurrentGreenhouse) != RUN_OK) {
+        StopRun(missing);
+        return true;
+      }
+      if (s.setIrrigation) {
+        MatchRun->SetScenarioValue(16, options->CurrentIrrigation[0]);
+        MatchRun->SetScenarioValue(17, options->CurrentIrrigation[1]);
+      }
+      if (s.targetGreenhouse && MatchRun->SetTargetScenario(options->CurrentGreenhouse) != RUN_OK) {
+        StopRun(missing);
+        return true;
+      }
+      if (s.targetIrrigation) {
+        MatchRun->SetTargetScenarioValue(16, options->CurrentIrrigation[0]);
+        MatchRun->SetTargetScenarioValue(17, options->CurrentIrrigation[1]);
+      }
+      return true;
+    }
+    case 1:
+      SetStatus("Reading target climates");
+      MatchRun->SetTargets(static_cast<int>(Settings.targetIds.size()), Settings.targetIds.data());
+      step = 2;
+      return true;
+    case 2: {
+      SetStatus("Setting selection file");
+      const int code = MatchRun->SetSelection(Settings.selectionPath);
+      if (code == RUN_EMPTY) {
+        StopRun(kMCNoLocations);
+      } else if (code != RUN_OK) {
+        // Without an open selection the matching would end at once as if it had matched all.
+        StopRun("Unable to read the location selection file \"" + Settings.selectionPath + "\".");
+      } else {
+        step = 3;
+      }
+      return true;
+    }
+    case 3:
+      SetStatus("Setting matching parameters");
+      // The month shift -1 leaves the six-month shift across the equatorial band to the engine.
+      MatchRun->SetEnvironment(options->MC_EquLat, options->MC_Params, Settings.weights, Settings.months.data(), -1);
+      step = 4;
+      return true;
+    case 4:
+      SetStatus("Running " + std::to_string(MatchRun->GetNumLocations()) + " Locations.");
+      step = 5;
+      [[fallthrough]];
+    case 5: {
+      int percent = 0;
+      const int code = MatchRun->Run(5, &percent);
+      gauge->SetValue(percent);
+      if (code == RUN_DONE) return false;
+      if (code != RUN_OK) {
+        StopRun("Error in Match Climates Run!");
+        return false;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}

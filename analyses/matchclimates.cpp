@@ -26,8 +26,6 @@ const char* const kMCNoColumns = "No columns selected.\nPlease select some using
 const char* const kMCNoColumnsTitle = "Match Climates Table Problem";
 const char* const kMCLargeTable =
     "Warning:  You have chosen to create a large table.  This table will take a long time.\nDo you wish to proceed?";
-const char* const kMCNoMonth =
-    "Every month of the target mask is off.\nPlease include at least one month using the Set button.";
 const char* const kMCNoLocations =
     "There are no locations in the database matching the selected location set. Use WxVault to add suitable "
     "locations.";
@@ -70,6 +68,7 @@ TMCDialog::TMCDialog(fw::Window* parent)
   OnMessage(UM_LOCATIONACTION,
             [this](fw::WParam action, fw::LParam request) { return EvLocationAction(action, request); });
   OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam, fw::LParam) { return EvScenarioChanged(); });
+  OnMessage(UM_METBASECHANGED, [this](fw::WParam, fw::LParam) { return EvMetBaseChanged(); });
 }
 
 TMCDialog::~TMCDialog() { BroadcastControlDlgClosed(this); }
@@ -179,6 +178,29 @@ fw::LResult TMCDialog::EvScenarioChanged() {
   return 1;
 }
 
+fw::LResult TMCDialog::EvMetBaseChanged() {
+  SelectionList->SetDirectory(GetOptions()->SelDirectory);
+  const char* chosen = SelectionList->GetSelFileName();
+  const std::string file = chosen ? chosen : "";
+  const char* descriptor = SelectionList->GetSelDescriptor();
+  SelectionChosen = !file.empty();
+  SelectionDescription = SelectionChosen && descriptor ? descriptor : "";
+  if (file != SelectionFile) {
+    SelectionFile = file;
+    MapFile = ReadMapAssociation(GetOptions()->IniFile, SelectionFile);
+  }
+  // A target is the location of its id only while the new base holds it under the same name.
+  const std::vector<std::string> dropped = ResolveTargets(Targets, BaseLocationDirectory());
+  FillTargetList();
+  if (!dropped.empty()) MapTarget = 0;
+  TargetList->SetSelIndex(MapTarget);
+  // The results belong to the old base.
+  MatchRun.SetTargets(0, nullptr);
+  UpdateTitle();
+  if (!dropped.empty()) Box(DroppedTargetsMessage(dropped), kMatchClimatesTitle, fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  return 0;
+}
+
 void TMCDialog::CmOptions() {
   if (MapRadio->GetCheck() == fw::BF_CHECKED) MapOptions();
   else TableOptions();
@@ -227,11 +249,6 @@ void TMCDialog::CmRun() {
   RunStamp = static_cast<std::int32_t>(fw::Now());
   // Windows made before this press belong to the previous results.
   Generation.NewRun();
-  // The mask dialog refuses it too; a match over no month has nothing to compare.
-  if (std::none_of(Mask.begin(), Mask.end(), [](bool month) { return month; })) {
-    Box(kMCNoMonth, kMatchClimatesTitle, fw::MB_ICONEXCLAMATION | fw::MB_OK | fw::MB_TASKMODAL);
-    return;
-  }
   MatchRunSettings settings;
   settings.targetIds = TargetIds(Targets);
   settings.selectionPath = JoinPath(GetOptions()->SelDirectory, SelectionFile);

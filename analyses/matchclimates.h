@@ -50,6 +50,10 @@ class TMCDialog : public MDIDlgGlyph {
   void EvSelectionChanged();
   void EvTargetSelChange();
   fw::LResult EvScenarioChanged();
+  // Another met-data base was chosen: the selections are listed from its folder again, the
+  // targets it does not hold under their id and name are dropped with a message, and the
+  // results of the old base are dropped.
+  fw::LResult EvMetBaseChanged();
 
   // The scenario boxes: of the matching locations when matchingSet, else of the targets.
   bool IsGreenhouse(bool matchingSet) const;

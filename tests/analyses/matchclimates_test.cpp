@@ -1,10 +1,12 @@
 // The Match Climates window on a copy of the default data, opened from the menu: the targets and
 // the selection, the caption, the run state of Run and Show, the scenario boxes' refusals, the
-// month mask, the weights and the output choice.
+// output choice, the run dialog's stages with the settings it hands to the engine, its failures,
+// and another met-data base chosen from the menu.
 #include "analyses/matchclimates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,9 +15,15 @@
 #include "../shell/speciesfixture.h"
 #include "analyses/locationdirectory.h"
 #include "analyses/targetselect.h"
+#include "engine/matchclim.h"
+#include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
+#include "foundation/paths.h"
+#include "metdata/metdatawriter.h"
 #include "platform/controls.h"
+#include "shell/tableoptionsdialogs.h"
 #include "shell/windowopeners.h"
+#include "tests/metdata/fixturebase.h"
 
 namespace {
 
@@ -24,6 +32,38 @@ namespace fs = std::filesystem;
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// What the run dialog showed: each new status text in order, the gauge after every tick.
+struct RunLog {
+  std::vector<std::string> statuses;
+  std::vector<int> gauge;
+  bool opened = false;
+};
+
+// Every match value of a finished run, target by target, location by location, id by id, with
+// the location names in the run's order.
+struct MatchValues {
+  std::vector<std::string> names;
+  std::vector<float> values;
+  friend bool operator==(const MatchValues&, const MatchValues&) = default;
+};
+
+MatchValues ValuesOf(const MatchClim& run) {
+  MatchValues result;
+  for (int i = 0; i < run.GetNumLocations(); ++i) {
+    std::string name;
+    EXPECT_EQ(run.GetLocationName(i, name), RUN_OK);
+    result.names.push_back(name);
+  }
+  for (int t = 0; t < run.GetNumTargets(); ++t)
+    for (int i = 0; i < run.GetNumLocations(); ++i)
+      for (int id = 0; id < 6; ++id) {
+        float value = -1.0f;
+        EXPECT_EQ(run.GetMatchValue(t, i, id, &value), RUN_OK);
+        result.values.push_back(value);
+      }
+  return result;
 }
 
 class MatchClimatesTest : public speciestest::ProgramOnDefaultData {
@@ -90,6 +130,36 @@ class MatchClimatesTest : public speciestest::ProgramOnDefaultData {
       select.PressButton(button);
     });
     dialog->PressButton(114);
+  }
+
+  // Answers the run dialog: fires its timers one by one, with Cancel pressed after cancelAfter
+  // ticks when that is not negative.
+  void DriveRun(RunLog& log, int cancelAfter = -1) {
+    services.OnModal("DLG_RUNNING", [this, &log, cancelAfter](fw::Dialog& dialog) {
+      log.opened = true;
+      auto* gauge = dynamic_cast<fw::Gauge*>(dialog.ChildWithId(200));
+      // A dialog that has ended is hidden at once; it goes when this script returns.
+      auto ended = [&dialog] { return !dialog.GetWidget()->isVisible(); };
+      for (int tick = 0; tick < 1000 && dialog.IsWindow() && !ended(); ++tick) {
+        if (tick == cancelAfter) {
+          dialog.PressButton(fw::IDCANCEL);
+          return;
+        }
+        if (!services.timers->FireNext()) return;
+        fw::test::ProcessEvents();
+        const std::string status = dialog.GetControlText(102);
+        if (!status.empty() && (log.statuses.empty() || log.statuses.back() != status)) log.statuses.push_back(status);
+        if (gauge) log.gauge.push_back(gauge->GetValue());
+      }
+    });
+  }
+  // Presses Run with the run dialog driven to its end.
+  RunLog Run(TMCDialog* dialog, int cancelAfter = -1) {
+    RunLog log;
+    DriveRun(log, cancelAfter);
+    dialog->PressButton(103);
+    EXPECT_TRUE(log.opened);
+    return log;
   }
 };
 
@@ -294,6 +364,346 @@ TEST_F(MatchClimatesTest, OutputChoiceChangesShowAndOptionsOnly) {
     EXPECT_EQ(dialog->IsControlEnabled(106), c.options);
     EXPECT_TRUE(dialog->IsControlEnabled(103));
   }
+}
+
+TEST_F(MatchClimatesTest, RunShowsItsStagesAndAppliesTheScenariosWhereTheyAreChecked) {
+  struct Case {
+    const char* what;
+    std::vector<int> boxes;  // 108, 111 the targets'; 105, 104 the matching locations'
+    bool beep;
+    std::vector<std::string> statuses;
+    bool matchingScenario;  // the run holds a scenario of the matching locations
+    float targetWinter;     // the targets' irrigation values
+    float matchingWinter;   // the matching locations' irrigation value (with a scenario)
+  };
+  const std::vector<std::string> stages = {"Reading target climates", "Setting selection file",
+                                           "Setting matching parameters", "Running 3 Locations."};
+  std::vector<std::string> withScenario = stages;
+  withScenario.insert(withScenario.begin(), "Setting greenhouse/irrigation.");
+  const Case cases[] = {
+      {.what = "no scenario",
+       .boxes = {},
+       .beep = true,
+       .statuses = stages,
+       .matchingScenario = false,
+       .targetWinter = 0,
+       .matchingWinter = 0},
+      {.what = "only the targets' irrigation",
+       .boxes = {111},
+       .beep = false,
+       .statuses = withScenario,
+       .matchingScenario = false,
+       .targetWinter = 7,
+       .matchingWinter = 0},
+      {.what = "every box",
+       .boxes = {108, 111, 105, 104},
+       .beep = true,
+       .statuses = withScenario,
+       .matchingScenario = true,
+       .targetWinter = 7,
+       .matchingWinter = 7},
+      {.what = "only the matching locations' greenhouse",
+       .boxes = {105},
+       .beep = false,
+       .statuses = withScenario,
+       .matchingScenario = true,
+       .targetWinter = 0,
+       .matchingWinter = 0},
+  };
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
+  GetOptions()->CurrentIrrigation[0] = 7.0f;
+  GetOptions()->CurrentIrrigation[1] = 10.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetOptions()->EndofRunBeep = c.beep;
+    services.beep->count = 0;
+    TMCDialog* dialog = Open();
+    ChooseTargets(dialog, {"Tokyo"});
+    ChooseSelection(dialog, "Three European stations");
+    for (int box : c.boxes) dialog->PressButton(box);
+    services.clock->now = 1700000000;
+    const RunLog log = Run(dialog);
+    EXPECT_EQ(log.statuses, c.statuses);
+    ASSERT_FALSE(log.gauge.empty());
+    EXPECT_EQ(log.gauge.back(), 100);
+    EXPECT_EQ(services.beep->count, c.beep ? 1 : 0);
+    EXPECT_TRUE(dialog->IsControlEnabled(112));
+    EXPECT_FALSE(dialog->IsControlEnabled(103));
+    EXPECT_EQ(dialog->GetRunStamp(), 1700000000);
+    EXPECT_TRUE(dialog->GetRunGeneration().HasCurrentResults());
+
+    MatchClim& run = dialog->GetRun();
+    EXPECT_EQ(run.GetNumLocations(), 3);
+    ASSERT_EQ(run.GetNumTargets(), 1);
+    std::string target;
+    EXPECT_EQ(run.GetTargetName(0, target), RUN_OK);
+    EXPECT_EQ(target, "Tokyo");
+    EXPECT_EQ(run.GetScenario() != nullptr, c.matchingScenario);
+    float value = -1;
+    run.GetTargetScenarioValue(16, &value);
+    EXPECT_EQ(value, c.targetWinter);
+    run.GetTargetScenarioValue(17, &value);
+    EXPECT_EQ(value, c.targetWinter == 0 ? 0 : 10.0f);
+    if (c.matchingScenario) {
+      run.GetScenarioValue(16, &value);
+      EXPECT_EQ(value, c.matchingWinter);
+    }
+
+    // A settings change afterwards makes the run one to repeat.
+    dialog->PressButton(111);
+    EXPECT_FALSE(dialog->IsControlEnabled(112));
+    EXPECT_TRUE(dialog->IsControlEnabled(103));
+    EXPECT_EQ(dialog->GetRunStamp(), 0);
+    EXPECT_FALSE(dialog->GetRunGeneration().HasCurrentResults());
+    CloseWindow();
+  }
+}
+
+TEST_F(MatchClimatesTest, WeightsMaskAndEquatorBandReachTheEngine) {
+  // A target south of the equator against stations far north of it: a narrow band pairs their
+  // seasons six months apart, the default band of 10 degrees does not.
+  GetOptions()->MC_EquLat = 0.5f;
+  TMCDialog* dialog = Open();
+  ChooseTargets(dialog, {"Nairobi/Dagoretti"});
+  ChooseSelection(dialog, "Three European stations");
+
+  // July and August left out.
+  services.OnModal("DLG_SETMASK", [](fw::Dialog& d) {
+    d.PressButton(107);
+    d.PressButton(108);
+    d.PressButton(fw::IDOK);
+  });
+  dialog->PressButton(113);
+  EXPECT_EQ(dialog->GetControlText(130), "currently ON");
+  // The window's own weights: the maximum temperature counts half, the humidity counts.
+  services.OnModal("DLG_MIWEIGHTS", [](fw::Dialog& d) {
+    d.SetControlText(TMCWeightsDialog::EditIds[0], "0.5");
+    d.SetControlText(TMCWeightsDialog::EditIds[3], "0.8");
+    d.PressButton(fw::IDOK);
+  });
+  dialog->PressButton(115);
+  const float weights[5] = {0.5f, 1.0f, 1.0f, 0.8f, 1.0f};
+  ASSERT_NE(dialog->GetWeights().Get(), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog->GetWeights().Get()[i], weights[i]) << i;
+  // The program's weights changed later no longer reach this window.
+  GetOptions()->MC_Weights[1] = 0.25f;
+
+  Run(dialog);
+  ASSERT_TRUE(dialog->IsControlEnabled(112));
+  const MatchValues shown = ValuesOf(dialog->GetRun());
+  ASSERT_EQ(shown.names.size(), 3u);
+
+  // The same match made on the engine alone; then with each setting at its default instead.
+  MonthMask mask = kAllMonths;
+  mask[6] = mask[7] = false;
+  auto reference = [&](float band, const float* w, const MonthMask& months) {
+    MatchClim run(GetScenarioSet());
+    const std::int32_t id = dialog->GetTargets()[0].id;
+    EXPECT_EQ(run.SetTargets(1, &id), RUN_OK);
+    EXPECT_EQ(run.SetSelection(JoinPath(GetOptions()->SelDirectory, "small.sel")), RUN_OK);
+    run.SetEnvironment(band, GetOptions()->MC_Params, w, months.data(), -1);
+    int percent = 0;
+    while (run.Run(5, &percent) == RUN_OK) {
+    }
+    return ValuesOf(run);
+  };
+  const float defaultWeights[5] = {1.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  EXPECT_EQ(shown, reference(0.5f, weights, mask));
+  EXPECT_NE(shown.values, reference(10.0f, weights, mask).values);
+  EXPECT_NE(shown.values, reference(0.5f, defaultWeights, mask).values);
+  EXPECT_NE(shown.values, reference(0.5f, weights, kAllMonths).values);
+
+  // The mask dialog confirmed without a change still asks for a new run.
+  services.OnModal("DLG_SETMASK", [](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+  dialog->PressButton(113);
+  EXPECT_EQ(dialog->GetControlText(130), "currently ON");
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  EXPECT_TRUE(dialog->IsControlEnabled(103));
+}
+
+TEST_F(MatchClimatesTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
+  struct Case {
+    const char* what;
+    const char* selection;
+    bool removeSelection;
+    int greenhouseBox;  // 0 none
+    int cancelAfter;
+    const char* message;  // null: no message
+    std::vector<std::string> statuses;
+  };
+  const Case cases[] = {
+      {.what = "a selection of no station of the base",
+       .selection = "Nowhere at all",
+       .removeSelection = false,
+       .greenhouseBox = 0,
+       .cancelAfter = -1,
+       .message = "There are no locations in the database matching the selected location set. Use WxVault",
+       .statuses = {"Reading target climates", "Setting selection file"}},
+      {.what = "the selection file gone",
+       .selection = "Three European stations",
+       .removeSelection = true,
+       .greenhouseBox = 0,
+       .cancelAfter = -1,
+       .message = "small.sel",
+       .statuses = {"Reading target climates", "Setting selection file"}},
+      {.what = "the targets' greenhouse scenario gone from the scenario file",
+       .selection = "Three European stations",
+       .removeSelection = false,
+       .greenhouseBox = 108,
+       .cancelAfter = -1,
+       .message = "\"Vanished glasshouse\" is not in the scenario file",
+       .statuses = {"Setting greenhouse/irrigation."}},
+      {.what = "the matching set's greenhouse scenario gone",
+       .selection = "Three European stations",
+       .removeSelection = false,
+       .greenhouseBox = 105,
+       .cancelAfter = -1,
+       .message = "\"Vanished glasshouse\" is not in the scenario file",
+       .statuses = {"Setting greenhouse/irrigation."}},
+      // Four set-up ticks, then one location a tick: Cancel before the last location.
+      {.what = "cancelled while matching",
+       .selection = "Three European stations",
+       .removeSelection = false,
+       .greenhouseBox = 0,
+       .cancelAfter = 6,
+       .message = nullptr,
+       .statuses = {"Reading target climates", "Setting selection file", "Setting matching parameters",
+                    "Running 3 Locations."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(folder / "sel" / "small.sel", "Three European stations\r\n7005\r\n3091\r\n3502\r\n");
+    GetOptions()->CurrentGreenhouse = c.greenhouseBox ? "Vanished glasshouse" : "";
+    GetOptions()->EndofRunBeep = false;
+    TMCDialog* dialog = Open();
+    ChooseTargets(dialog, {"Tokyo"});
+    ChooseSelection(dialog, c.selection);
+    if (c.greenhouseBox) dialog->PressButton(c.greenhouseBox);
+    if (c.removeSelection) fs::remove(folder / "sel" / "small.sel");
+    const std::size_t shownBefore = services.messageBoxes->Shown().size();
+    const std::int64_t before = dialog->GetRunGeneration().Current();
+    services.clock->now = 1700000000;
+    if (c.message) services.messageBoxes->Expect(fw::IDOK, c.message);
+    const RunLog log = Run(dialog, c.cancelAfter);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    if (c.message) {
+      ASSERT_EQ(services.messageBoxes->Shown().size(), shownBefore + 1);
+      EXPECT_EQ(services.messageBoxes->Shown().back().caption, "Run Error");
+    }
+    EXPECT_EQ(log.statuses, c.statuses);
+    EXPECT_FALSE(dialog->IsControlEnabled(112));
+    EXPECT_TRUE(dialog->IsControlEnabled(103));
+    // Windows made before the attempt are stale all the same.
+    EXPECT_NE(dialog->GetRunStamp(), 0);
+    EXPECT_NE(dialog->GetRunGeneration().Current(), before);
+    CloseWindow();
+  }
+}
+
+// Two small bases, each with a selection folder of its own: the second holds one target under
+// its id and name, another id under another name, and lacks a third.
+class MatchClimatesBaseSwitchTest : public MatchClimatesTest {
+ protected:
+  void PrepareFolder() override {
+    MatchClimatesTest::PrepareFolder();
+    WriteBase("one", {{1, "Alpha"}, {2, "Bravo"}, {3, "Charlie"}, {4, "Delta"}, {5, "Echo"}},
+              {{"shared.sel", "Shared stations", {1, 4, 5}}, {"first.sel", "Only in one", {2, 3}}});
+    WriteBase("two", {{1, "Alpha"}, {2, "Bravissimo"}, {4, "Delta"}, {6, "Foxtrot"}},
+              {{"shared.sel", "Shared stations", {1, 4, 6}}, {"second.sel", "Only in two", {6}}});
+  }
+  struct Station {
+    std::int32_t key;
+    const char* name;
+  };
+  struct Selection {
+    const char* file;
+    const char* title;
+    std::vector<std::int32_t> keys;
+  };
+  void WriteBase(const char* name, const std::vector<Station>& stations, const std::vector<Selection>& selections) {
+    const fs::path base = folder / name;
+    for (const char* sub : {"sel", "map", "dat"}) fs::create_directories(base / sub);
+    std::vector<LocationToWrite> locations;
+    for (const Station& s : stations)
+      locations.push_back(fixture::location(s.key, s.name, 10.0f * static_cast<float>(s.key), 5.0f));
+    std::string error;
+    ASSERT_TRUE(writeMetDatabase((base / "metdata.bmt").string(), locations, {}, &error)) << error;
+    for (const Selection& s : selections)
+      ASSERT_TRUE(writeSelectionFile((base / "sel" / s.file).string(), s.title, s.keys, &error)) << error;
+  }
+  // Chooses the base of that folder from the menu, as the user does.
+  void ChooseBase(const char* name) {
+    services.fileDialogs->Expect((folder / name / "metdata.bmt").string());
+    Frame()->RouteCommand(881);
+    fw::test::ProcessEvents();
+  }
+};
+
+TEST_F(MatchClimatesBaseSwitchTest, AnotherBaseKeepsOnlyTheTargetsItHoldsAndAsksForANewRun) {
+  ChooseBase("one");
+  TMCDialog* dialog = Open();
+  EXPECT_EQ(Entries(dialog, 107), (std::vector<std::string>{"(none)", "Only in one", "Shared stations"}));
+  ChooseTargets(dialog, {"Charlie", "Alpha", "Bravo", "Delta"});
+  ChooseSelection(dialog, "Shared stations");
+  dialog->SelectRow(102, 3);
+  ASSERT_EQ(dialog->GetMapTarget(), 3);
+  Run(dialog);
+  ASSERT_TRUE(dialog->IsControlEnabled(112));
+  EXPECT_EQ(dialog->GetRun().GetNumTargets(), 4);
+
+  services.messageBoxes->Expect(fw::IDOK,
+                                "These target locations are not in the met-data base now and were "
+                                "removed:\n\nCharlie\nBravo");
+  ChooseBase("two");
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(services.messageBoxes->Shown().back().caption, "VELDRIX - Match Climates");
+  // The selections of the new base's folder, the chosen one still chosen.
+  EXPECT_EQ(Entries(dialog, 107), (std::vector<std::string>{"(none)", "Only in two", "Shared stations"}));
+  EXPECT_EQ(dialog->GetControlText(107), "Shared stations");
+  EXPECT_EQ(dialog->GetSelectionFile(), "shared.sel");
+  // The targets the new base holds under the same id and name, in their order.
+  EXPECT_EQ(dialog->GetTargets(), (MatchTargets{{"Alpha", 1}, {"Delta", 4}}));
+  EXPECT_EQ(Entries(dialog, 102), (std::vector<std::string>{"Alpha", "Delta"}));
+  EXPECT_EQ(dialog->GetMapTarget(), 0);
+  EXPECT_EQ(Window()->GetCaption(), "Alpha... / Shared stations");
+  // The old base's results are gone; the run is to be repeated, and then matches in the new base.
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  EXPECT_TRUE(dialog->IsControlEnabled(103));
+  EXPECT_EQ(dialog->GetRunStamp(), 0);
+  EXPECT_FALSE(dialog->GetRunGeneration().HasCurrentResults());
+  EXPECT_EQ(dialog->GetRun().GetNumTargets(), 0);
+  Run(dialog);
+  ASSERT_TRUE(dialog->IsControlEnabled(112));
+  std::vector<std::string> matched = ValuesOf(dialog->GetRun()).names;
+  std::sort(matched.begin(), matched.end());
+  EXPECT_EQ(matched, (std::vector<std::string>{"Alpha", "Delta", "Foxtrot"}));
+
+  // Back to the first base, whose selection folder lacks the one chosen: nothing is chosen and
+  // no target is lost.
+  fs::remove(folder / "one" / "sel" / "shared.sel");
+  ChooseBase("one");
+  EXPECT_EQ(Entries(dialog, 107), (std::vector<std::string>{"(none)", "Only in one"}));
+  EXPECT_EQ(dialog->GetSelectionFile(), "");
+  EXPECT_EQ(dialog->GetTargets().size(), 2u);
+  EXPECT_FALSE(dialog->IsControlEnabled(103));
+  EXPECT_EQ(Window()->GetCaption(), "Alpha... / ");
+}
+
+TEST_F(MatchClimatesBaseSwitchTest, ABaseWithoutAnyTargetLeavesNoneAndRunDisabled) {
+  ChooseBase("one");
+  TMCDialog* dialog = Open();
+  ChooseTargets(dialog, {"Echo"});
+  ChooseSelection(dialog, "Shared stations");
+  ASSERT_TRUE(dialog->IsControlEnabled(103));
+  services.messageBoxes->Expect(fw::IDOK,
+                                "This target location is not in the met-data base now and was "
+                                "removed:\n\nEcho");
+  ChooseBase("two");
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_TRUE(dialog->GetTargets().empty());
+  EXPECT_EQ(Entries(dialog, 102), std::vector<std::string>{"(none)"});
+  EXPECT_FALSE(dialog->IsControlEnabled(103));
+  EXPECT_EQ(Window()->GetCaption(), " / Shared stations");
 }
 
 }  // namespace

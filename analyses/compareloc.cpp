@@ -232,15 +232,6 @@ void TCLDialog::TableOptions() {
   CLYearlyTableOptions(TableColumns.get(), this);
 }
 
-void TCLDialog::MapOptions() {
-  // The map options arrive with the map output; the map index and file keep their values.
-}
-
-void TCLDialog::CmShow() {
-  // The outputs (map, table, files) are built from the finished run by the output operation;
-  // Show is enabled only while the run is done.
-}
-
 bool TCLDialog::ConfirmSpeciesWarnings(int id1, int id2) {
   const LQRSstring warning = GetSpeciesStore()->HeatStressWarning(id1, id2);
   if (warning.empty()) return true;

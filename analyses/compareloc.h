@@ -55,6 +55,10 @@ class TCLDialog : public MDIDlgGlyph {
   // Whether the last run holds a species in the slot (0 or 1). Outputs and requests go by what
   // the run holds, never by the species chosen in the dialog since.
   bool SlotInRun(int slot) const;
+  // The name of the last run's species in the slot, "" when the slot is empty.
+  LQRSstring RunSpeciesName(int slot) const;
+  // The main frame's MDI client, the parent of every result window; null without a frame.
+  static fw::MdiClient* MainClient();
 
   // Outputs of the last run (cloutputs.cpp).
   void ShowMap();
@@ -64,10 +68,12 @@ class TCLDialog : public MDIDlgGlyph {
   // A hidden table window associated with this dialog: the yearly table of the run, or the weekly
   // table of one location. Null when it could not be created.
   TTable* CreateTableWindow(bool yearly, const LQRSstring& place, int location);
-  // RAIN, DD, EI and GI .. HWS of one location and slot, the indices scaled by 100.
-  void GetYearlyValues(int location, int slot, float values[16]);
-  // The 14 weekly series DD, GI .. HWS of one location and slot, as the run holds them.
-  int GetWeeklyValues(int location, int slot, float* series[14]);
+  // RAIN, DD, EI and GI .. HWS of one location and slot, the indices scaled by 100. False when
+  // the run has no result for them; the values it lacks are then NaN, never a plausible number.
+  bool GetYearlyValues(int location, int slot, float values[16]);
+  // The 14 weekly series DD, GI .. HWS of one location and slot, as the run holds them (the
+  // arrays are the run's): the run's code; on failure every pointer is null.
+  int GetWeeklyValues(int location, int slot, const float* series[14]);
 
   // Requests of the result windows about one location (clrequests.cpp).
   fw::LResult EvLocationAction(fw::WParam action, fw::LParam request);

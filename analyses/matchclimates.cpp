@@ -140,8 +140,13 @@ void TMCDialog::FillTargetList() {
 }
 
 void TMCDialog::CmSelectTargets() {
-  TTargetSelect dialog(Targets, this);
-  if (dialog.Execute() != fw::IDOK) return;
+  MatchTargets chosen = Targets;
+  TTargetSelect dialog(chosen, this);
+  if (dialog.Execute() == fw::IDOK) SetTargets(chosen);
+}
+
+void TMCDialog::SetTargets(const MatchTargets& targets) {
+  Targets.assign(targets.begin(), targets.begin() + std::min<std::size_t>(targets.size(), kMaxMatchTargets));
   FillTargetList();
   UpdateTitle();
   MapTarget = 0;

@@ -41,6 +41,8 @@ class TMCDialog : public MDIDlgGlyph {
 
   // The controls' handlers.
   void CmSelectTargets();
+  // The targets as OK of the target selection gives them (at most five are kept).
+  void SetTargets(const MatchTargets& targets);
   void CmRun();
   void CmOptions();
   void CmShow();  // mcoutputs.cpp

@@ -81,6 +81,8 @@ class MatchClimatesTest : public speciestest::ProgramOnDefaultData {
     fs::create_directories(folder / "sel");
     WriteText(folder / "sel" / "small.sel", "Three European stations\r\n7005\r\n3091\r\n999999998\r\n3502\r\n");
     WriteText(folder / "sel" / "none.sel", "Nowhere at all\n999999999\n");
+    fs::create_directories(folder / "map");
+    fs::copy_file(fs::path(VELDRIX_SOURCE_DIR) / "data" / "map" / "europe.rdf", folder / "map" / "europe.rdf");
   }
 
   TMCDialog* Open() {
@@ -598,6 +600,66 @@ TEST_F(MatchClimatesTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
     EXPECT_NE(dialog->GetRunGeneration().Current(), before);
     CloseWindow();
   }
+}
+
+TEST_F(MatchClimatesTest, MapAndTableOptionsChangeHowResultsShowNotTheRun) {
+  TMCDialog* dialog = Open();
+  ChooseTargets(dialog, {"Tokyo", "Abbeville"});
+  ChooseSelection(dialog, "Three European stations");
+  EXPECT_EQ(dialog->GetMapFile(), "");
+  Run(dialog);
+  ASSERT_TRUE(dialog->IsControlEnabled(112));
+
+  // The map options on the dialog's values: the second target, minimum temperature, another
+  // level, the legend off, and a map.
+  GetOptions()->MCSymbolLegend = true;
+  services.OnModal("DLG_MCMAPFORMAT", [](fw::Dialog& d) {
+    EXPECT_EQ(Entries(&d, 102), (std::vector<std::string>{"Tokyo", "Abbeville"}));
+    EXPECT_EQ(d.GetControlText(120), "0.5");
+    EXPECT_TRUE(d.IsControlChecked(103));
+    EXPECT_TRUE(d.IsControlChecked(171));
+    d.SelectRow(102, 1);
+    auto* maps = dynamic_cast<fw::ComboBox*>(d.ChildWithId(130));
+    for (int i = 0; i < maps->GetCount(); ++i)
+      if (maps->GetString(i) != "(none)") d.SelectRow(130, i);
+    d.PressButton(105);
+    d.PressButton(171);
+    d.SetControlText(120, "0.7");
+    d.PressButton(fw::IDOK);
+  });
+  dialog->PressButton(106);
+  EXPECT_EQ(dialog->GetMapTarget(), 1);
+  EXPECT_EQ(dynamic_cast<fw::ListBox*>(dialog->ChildWithId(102))->GetSelIndex(), 1);
+  EXPECT_EQ(dialog->GetMapIndex(), 2);
+  EXPECT_FLOAT_EQ(dialog->GetMatchLevel(), 0.7f);
+  EXPECT_FALSE(GetOptions()->MCSymbolLegend);
+  EXPECT_EQ(dialog->GetMapFile(), "europe.rdf");
+  EXPECT_TRUE(dialog->IsControlEnabled(112));
+
+  // The table's columns follow the program's until Options is used here, then they are the
+  // dialog's own, even after a Cancel.
+  dialog->PressButton(110);
+  GetOptions()->MatchClimYr[2] = 0;
+  EXPECT_EQ(dialog->TableColumnStates()[2], 0);
+  services.OnModal("DLG_TBLOPTS", [](fw::Dialog& d) { d.PressButton(fw::IDCANCEL); });
+  dialog->PressButton(106);
+  GetOptions()->MatchClimYr[2] = 1;
+  EXPECT_EQ(dialog->TableColumnStates()[2], 0);
+  // Neither the output kind nor a click in the target list asks for a new run.
+  dialog->SelectRow(102, 0);
+  EXPECT_EQ(dialog->GetMapTarget(), 0);
+  EXPECT_TRUE(dialog->IsControlEnabled(112));
+  // Nor does choosing the same selection again.
+  ChooseSelection(dialog, "Three European stations");
+  EXPECT_TRUE(dialog->IsControlEnabled(112));
+  EXPECT_NE(dialog->GetRunStamp(), 0);
+
+  // The map stays with its selection: another selection has none, and coming back brings it.
+  ChooseSelection(dialog, "Nowhere at all");
+  EXPECT_EQ(dialog->GetMapFile(), "");
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  ChooseSelection(dialog, "Three European stations");
+  EXPECT_EQ(dialog->GetMapFile(), "europe.rdf");
 }
 
 // Two small bases, each with a selection folder of its own: the second holds one target under

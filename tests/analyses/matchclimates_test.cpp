@@ -662,6 +662,25 @@ TEST_F(MatchClimatesTest, MapAndTableOptionsChangeHowResultsShowNotTheRun) {
   EXPECT_EQ(dialog->GetMapFile(), "europe.rdf");
 }
 
+TEST_F(MatchClimatesTest, AMaskWithoutAnyMonthNeverReachesARun) {
+  TMCDialog* dialog = Open();
+  ChooseTargets(dialog, {"Tokyo"});
+  ChooseSelection(dialog, "Three European stations");
+  Run(dialog);
+  ASSERT_TRUE(dialog->IsControlEnabled(112));
+  services.OnModal("DLG_SETMASK", [this](fw::Dialog& d) {
+    for (int id = 101; id <= 112; ++id) d.PressButton(id);
+    services.messageBoxes->Expect(fw::IDOK, "At least one month must be checked");
+    d.PressButton(fw::IDOK);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    d.PressButton(fw::IDCANCEL);
+  });
+  dialog->PressButton(113);
+  EXPECT_EQ(dialog->GetMonthMask(), kAllMonths);
+  EXPECT_EQ(dialog->GetControlText(130), "currently OFF");
+  EXPECT_TRUE(dialog->IsControlEnabled(112));
+}
+
 // Two small bases, each with a selection folder of its own: the second holds one target under
 // its id and name, another id under another name, and lacks a third.
 class MatchClimatesBaseSwitchTest : public MatchClimatesTest {

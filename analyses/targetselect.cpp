@@ -27,12 +27,6 @@ std::string FirstCharacters(const char* text, std::size_t n) {
   return s.substr(0, end);
 }
 
-// The caption the framework gives a box that names none.
-std::string DefaultCaption() {
-  fw::Application* app = fw::GetApplication();
-  return app ? app->GetName() : std::string("VDWIN");
-}
-
 }  // namespace
 
 TTargetSelect::TTargetSelect(MatchTargets& targets, fw::Window* parent, const std::string& resource,
@@ -92,7 +86,7 @@ void TTargetSelect::CmUnselect() {
   const std::string s = SelectedList->GetString(i);
   auto k = std::find_if(Targets.rbegin(), Targets.rend(), [&s](const MatchTarget& t) { return t.name == s; });
   if (k == Targets.rend()) {
-    fw::MessageBox(this, kListsDisagree, DefaultCaption(), fw::MB_OK);
+    fw::MessageBox(this, kListsDisagree, fw::DefaultBoxCaption(), fw::MB_OK);
     return;
   }
   Targets.erase(std::next(k).base());

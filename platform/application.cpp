@@ -25,6 +25,11 @@ void Application::InitQt(int& argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
 }
 
+std::string DefaultBoxCaption() {
+  Application* app = GetApplication();
+  return app ? app->GetName() : std::string("VDWIN");
+}
+
 Application::Application(const std::string& name) : Window(nullptr, name), name_(name) {
   InitQt(fallbackArgc, fallbackArgv);
   theApplication = this;

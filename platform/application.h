@@ -48,5 +48,8 @@ class Application : public Window {
 
 // The application object of the process, or null.
 Application* GetApplication();
+// The caption of a message box that names none: the application's name, "VDWIN" before there is
+// an application.
+std::string DefaultBoxCaption();
 
 }  // namespace fw

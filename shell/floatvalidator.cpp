@@ -51,8 +51,7 @@ std::string TFloatValidator::ErrorText() const {
 }
 
 void TFloatValidator::Error(fw::Window* owner) {
-  fw::Application* app = fw::GetApplication();
-  std::string caption = app ? app->GetName() : std::string("VDWIN");
+  std::string caption = fw::DefaultBoxCaption();
   // The box belongs to the dialog being edited.
   fw::Window* box = owner ? (owner->Parent() ? owner->Parent() : owner) : nullptr;
   unsigned flags = fw::MB_ICONEXCLAMATION | fw::MB_OK;

@@ -36,8 +36,7 @@ std::string TRangeValidator::ErrorText() const {
 }
 
 void TRangeValidator::Error(fw::Window* owner) {
-  fw::Application* app = fw::GetApplication();
-  std::string caption = app ? app->GetName() : std::string("VDWIN");
+  std::string caption = fw::DefaultBoxCaption();
   // The box belongs to the dialog being edited.
   fw::Window* box = owner ? (owner->Parent() ? owner->Parent() : owner) : nullptr;
   unsigned flags = fw::MB_ICONEXCLAMATION | fw::MB_OK;

@@ -47,12 +47,6 @@ constexpr ValueEdit kValueEdits[16] = {
 constexpr const char* kProtectedDelete = "This scenario is protected and cannot be deleted.";
 constexpr const char* kProtectedEdit = "This scenario is protected and cannot be edited.";
 
-// The caption the framework gives a box that names none.
-std::string DefaultCaption() {
-  fw::Application* app = fw::GetApplication();
-  return app ? app->GetName() : std::string("VDWIN");
-}
-
 void ShowStoreFailure(fw::Window* owner, const std::string& reason) {
   std::string text = "The scenario file could not be written, so the change was not stored.";
   if (!reason.empty()) text += "\n\n" + reason;
@@ -212,7 +206,7 @@ void ScenarioDialog::CmDelete() {
     if (set && set->Exists(name) && !set->IsProtected(name)) {
       ShowStoreFailure(this, set->LastWriteError());
     } else {
-      fw::MessageBox(this, kProtectedDelete, DefaultCaption(), fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
+      fw::MessageBox(this, kProtectedDelete, fw::DefaultBoxCaption(), fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
     }
     return;
   }
@@ -245,7 +239,7 @@ void ScenarioDialog::EditScenario(const LQRSstring& name) {
   }
 
   const bool readOnly = !name.empty() && set->IsProtected(name);
-  if (readOnly) fw::MessageBox(this, kProtectedEdit, DefaultCaption(), fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
+  if (readOnly) fw::MessageBox(this, kProtectedEdit, fw::DefaultBoxCaption(), fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
 
   ScenarioEditTransfer buffer{};
   PutFieldText(buffer.name, scenario.GetName());

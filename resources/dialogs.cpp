@@ -79,6 +79,7 @@ void InstallDialogs() {
   InstallTargetDialogs();
   InstallDataFileDialogs();
   InstallCompareLocationsDialogs();
+  InstallMatchResultDialogs();
 }
 
 }  // namespace resources

@@ -23,6 +23,7 @@ void InstallTargetDialogs();       // Match Climates targets, month mask and map
 void InstallDataFileDialogs();     // weather data-file format
 void InstallCompareLocationsDialogs();  // the Compare Locations control dialog
 void InstallMatchClimatesDialogs();     // the Match Climates control dialog
+void InstallMatchResultDialogs();       // the Match Climates Result Details box
 
 // The map result window's menu and hints, and the map legend editor.
 void InstallMapResources();

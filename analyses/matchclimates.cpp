@@ -71,7 +71,10 @@ TMCDialog::TMCDialog(fw::Window* parent)
   OnMessage(UM_METBASECHANGED, [this](fw::WParam, fw::LParam) { return EvMetBaseChanged(); });
 }
 
-TMCDialog::~TMCDialog() { BroadcastControlDlgClosed(this); }
+TMCDialog::~TMCDialog() {
+  CloseResultDetails();
+  BroadcastControlDlgClosed(this);
+}
 
 void TMCDialog::SetupWindow() {
   MDIDlgGlyph::SetupWindow();

@@ -83,6 +83,8 @@ class TMCDialog : public MDIDlgGlyph {
   void ShowResultDetails(int target, int location);
   void ShowLocationMetData(int location, int target);
   void NoAction(int location, int target);
+  // Closes the Result Details box, when it is open, and forgets it.
+  void CloseResultDetails();
 
   // What the dialog holds, for its outputs, the window and tests.
   const MatchTargets& GetTargets() const { return Targets; }

@@ -15,9 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "../shell/speciesfixture.h"
+#include "analyses/locationdirectory.h"
+#include "analyses/matchclimates.h"
 #include "analyses/matchoutputs.h"
+#include "analyses/targetselect.h"
+#include "foundation/numbertext.h"
+#include "map/datalayer.h"
+#include "map/map.h"
+#include "map/mapwindow.h"
 #include "metdata/metdatabase.h"
+#include "results/locmetdatatable.h"
+#include "results/mapchild.h"
+#include "results/metchartwindow.h"
+#include "results/resulttables.h"
+#include "shell/windowopeners.h"
 #include "tests/analyses/matchfixture.h"
+#include "tests/map/maptesthelpers.h"
 #include "tests/support/testfiles.h"
 
 namespace fs = std::filesystem;
@@ -264,6 +278,359 @@ TEST_F(MatchBaseTest, PointFileFieldsByOffset) {
   std::string error;
   EXPECT_FALSE(MakeMatchPointFile(run, {.target = 2}, defaults, file, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// ----- through the control dialog -----
+
+// The program on a copy of the default data, or on a base of fixture places with the selection
+// "Fixture places" of all of them; a small map "Test map" beside the default ones.
+class MatchOutputsTest : public speciestest::ProgramOnDefaultData {
+ protected:
+  void Start(std::vector<Place> places = {}) {
+    places_ = std::move(places);
+    InstallMatchClimatesOpener();
+    StartProgram();
+  }
+  void TearDown() override {
+    SetWindowOpener(AnalysisWindow::MatchClimates, nullptr);
+    speciestest::ProgramOnDefaultData::TearDown();
+  }
+  void PrepareFolder() override {
+    const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
+    fs::copy(data / "sel", folder / "sel", fs::copy_options::recursive);
+    fs::create_directories(folder / "map");
+    testfiles::WriteFile((folder / "map" / "coast.mcd").string(),
+                         maptest::BinaryOutline(1, {{{0, -10}, {10, 0}, {20, 10}}}));
+    testfiles::WriteFile((folder / "map" / "test.rdf").string(),
+                         "Test map\r\n[MCD Files]\r\nFiles=1\r\nFile1=coast.mcd,0,0,128,0\r\n"
+                         "[Bounds]\r\nLatMin=-90\r\nLatMax=90\r\nLongMin=-180\r\nLongMax=180\r\n"
+                         "[Legends]\r\nSpecies Latitude=-48\r\nSpecies Longitude=-38\r\n"
+                         "Symbol Latitude=12\r\nSymbol Longitude=-168\r\n");
+    if (places_.empty()) return;
+    ASSERT_TRUE(matchfixture::WriteBase((folder / "metdata.bmt").string(), places_));
+    ASSERT_TRUE(matchfixture::WriteSelection((folder / "sel" / "places.sel").string(), "Fixture places", places_));
+    // The fixture selection is shown on the test map.
+    const std::string ini = (folder / "vdwin.ini").string();
+    std::string text = testfiles::ReadFile(ini);
+    const std::size_t section = text.find("[Map Associations]");
+    ASSERT_NE(section, std::string::npos);
+    text.insert(text.find('\n', section) + 1, "places.sel=test.rdf\r\n");
+    testfiles::WriteFile(ini, text);
+  }
+
+  TMCDialog* Open() {
+    Frame()->RouteCommand(803);
+    fw::test::ProcessEvents();
+    std::vector<TMatchClimates*> windows = Children<TMatchClimates>();
+    return windows.empty() ? nullptr : windows.back()->GetDialog();
+  }
+  template <typename W>
+  std::vector<W*> Children() const {
+    std::vector<W*> found;
+    for (fw::MdiChild* child : Client()->MdiChildren())
+      if (auto* w = dynamic_cast<W*>(child)) found.push_back(w);
+    return found;
+  }
+  static void ChooseSelection(TMCDialog* dialog, const std::string& descriptor) {
+    auto* combo = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(107));
+    for (int i = 0; i < combo->GetCount(); ++i)
+      if (combo->GetString(i) == descriptor) return dialog->SelectRow(107, i);
+    ADD_FAILURE() << "no selection " << descriptor;
+  }
+  // Picks the first location of each name in the target selection.
+  void ChooseTargets(TMCDialog* dialog, const std::vector<std::string>& names) {
+    services.OnModal("DLG_TARGET", [names](fw::Dialog& d) {
+      auto& select = dynamic_cast<TTargetSelect&>(d);
+      BaseLocationDirectory directory;
+      for (const std::string& name : names) {
+        const int position = FindTypedPosition(directory, name);
+        ASSERT_STREQ(directory.GetLocationName(position), name.c_str());
+        select.GetPicker()->SetPosition(position);
+        select.SelectRow(101, position - select.GetPicker()->GetPosition());
+        select.PressButton(105);
+      }
+      select.PressButton(fw::IDOK);
+    });
+    dialog->PressButton(114);
+  }
+  // Presses Run and steps the run dialog to its end.
+  void Run(TMCDialog* dialog) {
+    services.OnModal("DLG_RUNNING", [this](fw::Dialog& d) {
+      for (int tick = 0; tick < 10000 && d.IsWindow() && d.GetWidget()->isVisible(); ++tick) {
+        if (!services.timers->FireNext()) return;
+        fw::test::ProcessEvents();
+      }
+    });
+    dialog->PressButton(103);
+    ASSERT_TRUE(dialog->IsControlEnabled(112)) << "the run did not end with results";
+  }
+  // A dialog with a finished run of the targets over the selection.
+  TMCDialog* RunOf(const std::vector<std::string>& targets, const std::string& selection = "Fixture places") {
+    TMCDialog* dialog = Open();
+    ChooseTargets(dialog, targets);
+    ChooseSelection(dialog, selection);
+    Run(dialog);
+    return dialog;
+  }
+  void Show(TMCDialog* dialog, int radio) {
+    dialog->PressButton(radio);
+    dialog->PressButton(112);
+    fw::test::ProcessEvents();
+  }
+  // The location index of the run that holds that name.
+  static int LocationOf(TMCDialog* dialog, const std::string& name) {
+    for (int i = 0; i < dialog->GetRun().GetNumProcessed(); ++i) {
+      std::string n;
+      if (dialog->GetRun().GetLocationName(i, n) == RUN_OK && n == name) return i;
+    }
+    ADD_FAILURE() << "the run holds no " << name;
+    return -1;
+  }
+  // Posts the request as a result window of the dialog's current run does, and lets it run.
+  void Request(TMCDialog* dialog, LocationAction action, int slot, int location, std::int64_t generation = -1) {
+    LocationRequest request{};
+    request.stamp = generation < 0 ? dialog->GetRunGeneration().Current() : generation;
+    request.slot = slot;
+    request.location = location;
+    request.resultId = 6;
+    dialog->PostMessageWithCopy(UM_LOCATIONACTION, static_cast<fw::WParam>(action), request);
+    fw::test::ProcessEvents();
+  }
+
+  std::vector<Place> places_;
+};
+
+TEST_F(MatchOutputsTest, TableRowsFollowTheMatchNumberAndTargets) {
+  Start(matchfixture::GeneratedPlaces(250));
+  const struct {
+    const char* what;
+    std::vector<std::string> targets;
+    int matchNumber;
+    int rows;
+  } cases[] = {
+      {.what = "one target, 100", .targets = {"Place 10"}, .matchNumber = 100, .rows = 100},
+      {.what = "two targets", .targets = {"Place 10", "Place 20"}, .matchNumber = 100, .rows = 250},
+      {.what = "0", .targets = {"Place 10"}, .matchNumber = 0, .rows = 250},
+      {.what = "250", .targets = {"Place 10"}, .matchNumber = 250, .rows = 250},
+      {.what = "negative", .targets = {"Place 10"}, .matchNumber = -1, .rows = 250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetOptions()->MCMatchNumber = c.matchNumber;
+    TMCDialog* dialog = RunOf(c.targets);
+    Show(dialog, 110);
+    std::vector<TMCYearlyTable*> tables = Children<TMCYearlyTable>();
+    ASSERT_EQ(tables.size(), 1u);
+    const fw::SheetModel& sheet = tables[0]->Sheet().Model();
+    // The header takes six rows; the rows follow without a gap.
+    EXPECT_EQ(sheet.LastFilledRow(), 6 + c.rows);
+    EXPECT_EQ(sheet.Text(7, 4), c.targets.size() == 1 ? "Place 10" : "Place 1");
+    tables[0]->CloseWindow();
+    Children<TMatchClimates>().back()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(MatchOutputsTest, TableHoldsSixValuesAndAnEmptyColumnPerTarget) {
+  Start(NamedPlaces());
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
+  TMCDialog* dialog = Open();
+  ChooseTargets(dialog, {"Nairobi", "Oslo"});
+  ChooseSelection(dialog, "Fixture places");
+  dialog->PressButton(108);  // the targets' greenhouse box
+  Run(dialog);
+  Show(dialog, 110);
+  std::vector<TMCYearlyTable*> tables = Children<TMCYearlyTable>();
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->GetCaption(), "MC Table:  GH - Nairobi... / Fixture places : Annual");
+  EXPECT_EQ(tables[0]->GetAssociate(), dialog);
+  EXPECT_EQ(tables[0]->GetGeneration(), dialog->GetRunGeneration().Current());
+  const fw::SheetModel& sheet = tables[0]->Sheet().Model();
+  MatchClim& run = dialog->GetRun();
+  for (int r = 0; r < 5; ++r) {
+    MatchRow row;
+    ASSERT_TRUE(ReadMatchRow(run, r, row));
+    const int sheetRow = 7 + r;
+    EXPECT_EQ(sheet.Text(sheetRow, 4), row.name);
+    for (int t = 0; t < 2; ++t) {
+      // Column 5 + 7t is the empty column before a target's six values.
+      EXPECT_EQ(sheet.Kind(sheetRow, 5 + 7 * t), fw::CellKind::Empty) << "row " << r << " target " << t;
+      for (int id = 0; id < 6; ++id) {
+        const int col = 6 + 7 * t + id;
+        EXPECT_FLOAT_EQ(static_cast<float>(sheet.Number(sheetRow, col)), row.values[t][id] * 100.0f);
+        EXPECT_EQ(sheet.DisplayText(sheetRow, col), FormatRounded(row.values[t][id] * 100.0, 0, 0));
+      }
+    }
+    EXPECT_EQ(sheet.Kind(sheetRow, 19), fw::CellKind::Empty);
+  }
+  // The state "nostates" is an empty cell.
+  EXPECT_EQ(sheet.Text(7 + LocationOf(dialog, "Suva"), 3), "");
+  EXPECT_EQ(sheet.LastFilledCol(), 18);
+}
+
+TEST_F(MatchOutputsTest, LargeTablesAreBuiltOnlyAfterTheQuestion) {
+  Start(matchfixture::GeneratedPlaces(1001));
+  const struct {
+    const char* what;
+    int locations;  // the selection's first ones
+    int answer;     // 0: no question
+    bool table;
+  } cases[] = {
+      {.what = "1000 locations", .locations = 1000, .answer = 0, .table = true},
+      {.what = "1001, No", .locations = 1001, .answer = fw::IDNO, .table = false},
+      {.what = "1001, Yes", .locations = 1001, .answer = fw::IDYES, .table = true},
+  };
+  std::vector<Place> places = matchfixture::GeneratedPlaces(1001);
+  places.resize(1000);
+  ASSERT_TRUE(matchfixture::WriteSelection((folder / "sel" / "thousand.sel").string(), "A thousand places", places));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMCDialog* dialog = RunOf({"Place 1", "Place 2"}, c.locations == 1000 ? "A thousand places" : "Fixture places");
+    if (c.answer) services.messageBoxes->Expect(c.answer, "You have chosen to create a large table.");
+    Show(dialog, 110);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    if (c.answer) {
+      EXPECT_EQ(services.messageBoxes->Shown().back().caption, kMatchClimatesTitle);
+      EXPECT_EQ(services.messageBoxes->Shown().back().flags, fw::MB_YESNO | fw::MB_ICONINFORMATION);
+    }
+    std::vector<TMCYearlyTable*> tables = Children<TMCYearlyTable>();
+    ASSERT_EQ(tables.size(), c.table ? 1u : 0u);
+    if (c.table) {
+      EXPECT_EQ(tables[0]->Sheet().Model().LastFilledRow(), 6 + c.locations);
+      tables[0]->CloseWindow();
+    }
+    Children<TMatchClimates>().back()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(MatchOutputsTest, NoColumnShownRefusesTheTable) {
+  Start(NamedPlaces());
+  TMCDialog* dialog = RunOf({"Nairobi"});
+  for (int i = 0; i < 9; ++i) GetOptions()->MatchClimYr[i] = 0;
+  services.messageBoxes->Expect(fw::IDOK, "No columns selected.");
+  Show(dialog, 110);
+  EXPECT_EQ(services.messageBoxes->Shown().back().caption, "Match Climates Table Problem");
+  EXPECT_TRUE(Children<TMCYearlyTable>().empty());
+}
+
+TEST_F(MatchOutputsTest, FileIsWrittenWholeOrNotAtAll) {
+  Start(NamedPlaces());
+  TMCDialog* dialog = RunOf({"Nairobi", "Oslo"});
+  const std::string older = "an older file that must survive\n";
+  const struct {
+    const char* what;
+    std::string path;
+    bool older;  // an older file of that name stands there
+    bool sizeLimit;
+    const char* reason;  // null: written
+  } cases[] = {
+      {.what = "written",
+       .path = (folder / "result.txt").string(),
+       .older = true,
+       .sizeLimit = false,
+       .reason = nullptr},
+      {.what = "a device", .path = "/dev/full", .older = false, .sizeLimit = false, .reason = "not a regular file"},
+      {.what = "no such folder",
+       .path = (folder / "none" / "result.txt").string(),
+       .older = false,
+       .sizeLimit = false,
+       .reason = "cannot be written to"},
+      {.what = "disk full",
+       .path = (folder / "full.txt").string(),
+       .older = true,
+       .sizeLimit = true,
+       .reason = "writing failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.older) testfiles::WriteFile(c.path, older);
+    const auto before = fs::exists(folder) ? std::distance(fs::directory_iterator(folder), {}) : 0;
+    services.fileDialogs->Expect(c.path);
+    if (c.reason) services.messageBoxes->Expect(fw::IDOK, c.path);
+    {
+      std::optional<testfiles::FileSizeLimit> limit;
+      if (c.sizeLimit) limit.emplace(16);
+      Show(dialog, 250);
+    }
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    const fw::FileDialogRequest& asked = services.fileDialogs->Requests().back();
+    EXPECT_EQ(asked.title, "Choose Output Table File - Select .TXT File");
+    EXPECT_EQ(asked.filter, "Table File (*.txt)|*.txt|");
+    EXPECT_TRUE(asked.overwritePrompt);
+    if (c.reason) {
+      const fw::test::ShownMessageBox& box = services.messageBoxes->Shown().back();
+      EXPECT_EQ(box.flags & fw::MB_ICONSTOP, fw::MB_ICONSTOP);
+      EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+      if (c.older) {
+        EXPECT_EQ(testfiles::ReadFile(c.path), older);
+      } else if (c.path != "/dev/full") {
+        EXPECT_FALSE(fs::exists(c.path));
+      }
+    } else {
+      std::ostringstream expected;
+      MatchFileHeader header{.runStamp = dialog->GetRunStamp()};
+      ASSERT_TRUE(WriteMatchFile(expected, dialog->GetRun(), header, 5, nullptr, nullptr));
+      EXPECT_EQ(testfiles::ReadFile(c.path), expected.str());
+    }
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), before);
+  }
+}
+
+TEST_F(MatchOutputsTest, MapShowsTheChosenTargetAndValue) {
+  Start(NamedPlaces());
+  TMCDialog* dialog = RunOf({"Nairobi", "Oslo"});
+  EXPECT_EQ(dialog->GetMapFile(), "test.rdf");
+  Show(dialog, 109);
+  std::vector<MapChild*> maps = Children<MapChild>();
+  ASSERT_EQ(maps.size(), 1u);
+  EXPECT_EQ(maps[0]->GetCaption(), "Map: Total - Nairobi / Fixture places");
+  EXPECT_EQ(maps[0]->GetSlot(), 0);
+  EXPECT_FALSE(maps[0]->OffersWeeklyTable());
+  EXPECT_EQ(maps[0]->GetAssociate(), dialog);
+  EXPECT_EQ(maps[0]->GetGeneration(), dialog->GetRunGeneration().Current());
+  Map* map = maps[0]->GetMap()->GetMapDisplay()->GetDisplay()->GetMap();
+  ASSERT_EQ(map->DataLayerCount(), 1);
+  ASSERT_EQ(static_cast<DataLayer*>(map->DataLayer(0))->Points()->Count(), 5);
+  double latitude = 0, longitude = 0;
+  ASSERT_NE(map->GetSpeciesLegend(latitude, longitude), nullptr);
+  EXPECT_EQ(map->GetSpeciesLegend(latitude, longitude)->FirstName(), "Nairobi");
+  EXPECT_FALSE(fs::exists(folder / "map" / "vdwin.map"));
+  EXPECT_FALSE(fs::exists(folder / "map" / "vdwin.ucd"));
+  EXPECT_TRUE(services.messageBoxes->Shown().empty());
+}
+
+TEST_F(MatchOutputsTest, MapWithoutADescriptionFileAsksForOne) {
+  Start(NamedPlaces());
+  ASSERT_TRUE(
+      matchfixture::WriteSelection((folder / "sel" / "unmapped.sel").string(), "Unmapped places", NamedPlaces()));
+  const struct {
+    const char* what;
+    bool choose;  // the map options choose the test map and end with OK, else Cancel
+    bool map;
+  } cases[] = {
+      {.what = "cancelled", .choose = false, .map = false},
+      {.what = "chosen", .choose = true, .map = true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMCDialog* dialog = RunOf({"Oslo"}, "Unmapped places");
+    ASSERT_EQ(dialog->GetMapFile(), "");
+    services.messageBoxes->Expect(fw::IDOK, "Please specify a map to display.");
+    services.OnModal("DLG_MCMAPFORMAT", [&c](fw::Dialog& d) {
+      if (!c.choose) return d.PressButton(fw::IDCANCEL);
+      auto* maps = dynamic_cast<fw::ComboBox*>(d.ChildWithId(130));
+      for (int i = 0; i < maps->GetCount(); ++i)
+        if (maps->GetString(i) == "Test map") d.SelectRow(130, i);
+      d.PressButton(fw::IDOK);
+    });
+    Show(dialog, 109);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, "Map Message");
+    EXPECT_EQ(Children<MapChild>().size(), c.map ? 1u : 0u);
+    EXPECT_EQ(dialog->GetMapFile(), c.choose ? "test.rdf" : "");
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -630,6 +631,315 @@ TEST_F(MatchOutputsTest, MapWithoutADescriptionFileAsksForOne) {
     EXPECT_EQ(services.messageBoxes->Shown().back().caption, "Map Message");
     EXPECT_EQ(Children<MapChild>().size(), c.map ? 1u : 0u);
     EXPECT_EQ(dialog->GetMapFile(), c.choose ? "test.rdf" : "");
+  }
+}
+
+// Places on both sides of the equatorial band and inside it, for the requests.
+std::vector<Place> BandPlaces() {
+  return {
+      {11, "South35", "nostates", "Chile", "South America", -35.0f, -71.0f, 520, 0.0f, 100.0f},
+      {12, "North12", "Lagos", "Nigeria", "Africa", 12.0f, 3.0f, 40, 6.0f, 150.0f},
+      {13, "North8", "nostates", "Ghana", "Africa", 8.0f, -1.0f, 1520, 5.0f, 140.0f},
+      {14, "South35b", "New South Wales", "Australia", "Oceania", -35.0f, 149.0f, 580, 1.0f, 60.0f},
+      {15, "North35", "Tokyo-to", "Japan", "Asia", 35.0f, 139.0f, 36, 2.0f, 130.0f},
+  };
+}
+
+// The Result Details boxes the client holds with a window.
+std::vector<fw::Dialog*> DetailsBoxes(fw::MdiClient* client) {
+  std::vector<fw::Dialog*> boxes;
+  for (fw::Window* child : client->Children())
+    if (auto* box = dynamic_cast<fw::Dialog*>(child); box && box->ResourceName() == "DLG_MCMAPRES" && box->IsWindow())
+      boxes.push_back(box);
+  return boxes;
+}
+
+TEST_F(MatchOutputsTest, ChartShiftsTheLocationsYearOnlyAcrossTheBand) {
+  Start(BandPlaces());
+  GetOptions()->MC_EquLat = 10.0f;
+  TMCDialog* dialog = RunOf({"South35", "North35"});
+  const struct {
+    int target;
+    const char* location;
+    bool shifted;
+  } cases[] = {
+      {.target = 0, .location = "North12", .shifted = true},   {.target = 0, .location = "North8", .shifted = false},
+      {.target = 0, .location = "South35b", .shifted = false}, {.target = 1, .location = "South35b", .shifted = true},
+      {.target = 1, .location = "North12", .shifted = false},  {.target = 1, .location = "North8", .shifted = false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target ? "North35" : "South35") + " / " + c.location);
+    Request(dialog, LA_GRAPH, c.target, LocationOf(dialog, c.location));
+    std::vector<TMetChartWindow*> charts = Children<TMetChartWindow>();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0]->IsShifted(), c.shifted);
+    EXPECT_EQ(charts[0]->GetCaption(),
+              std::string("Graph: ") + (c.target ? "North35" : "South35") + " / " + c.location);
+    EXPECT_EQ(charts[0]->GetAssociate(), dialog);
+    charts[0]->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+  EXPECT_TRUE(services.messageBoxes->Shown().empty());
+}
+
+TEST_F(MatchOutputsTest, GraphWithoutATargetAsksForOne) {
+  Start(BandPlaces());
+  const struct {
+    const char* what;
+    std::vector<std::string> targets;
+    int choose;           // the row chosen, -1: Cancel
+    const char* caption;  // null: no chart
+  } cases[] = {
+      {.what = "two targets, the second",
+       .targets = {"South35", "North35"},
+       .choose = 1,
+       .caption = "Graph: North35 / North8"},
+      {.what = "cancelled", .targets = {"South35", "North35"}, .choose = -1, .caption = nullptr},
+      {.what = "one target", .targets = {"North35"}, .choose = 0, .caption = "Graph: North35 / North8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMCDialog* dialog = RunOf(c.targets);
+    std::vector<std::string> offered;
+    int selected = -2;
+    services.OnModal("DLG_MCTARGET", [&](fw::Dialog& d) {
+      auto* list = dynamic_cast<fw::ListBox*>(d.ChildWithId(803));
+      for (int i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetString(i));
+      selected = list->GetSelIndex();
+      if (c.choose < 0) return d.PressButton(fw::IDCANCEL);
+      d.SelectRow(803, c.choose);
+      d.PressButton(fw::IDOK);
+    });
+    Request(dialog, LA_GRAPH, -1, LocationOf(dialog, "North8"));
+    EXPECT_EQ(offered, c.targets);
+    EXPECT_EQ(selected, 0);
+    std::vector<TMetChartWindow*> charts = Children<TMetChartWindow>();
+    ASSERT_EQ(charts.size(), c.caption ? 1u : 0u);
+    if (c.caption) {
+      EXPECT_EQ(charts[0]->GetCaption(), c.caption);
+      charts[0]->CloseWindow();
+    }
+    Children<TMatchClimates>().back()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(MatchOutputsTest, DetailsBoxShowsTheLocationAndIsRefilledInPlace) {
+  Start(BandPlaces());
+  TMCDialog* dialog = RunOf({"South35", "North35"});
+  MatchClim& run = dialog->GetRun();
+  auto percent = [&](int target, int location, int id) {
+    float v = 0;
+    EXPECT_EQ(run.GetMatchValue(target, location, id, &v), RUN_OK);
+    return PadLeft(FormatInt(static_cast<int>(v * 100.0 + 0.5)), 3);
+  };
+  const struct {
+    const char* location;
+    int target;
+    std::vector<std::string> texts;  // name, state, country, continent, elevation
+  } cases[] = {
+      {.location = "North12", .target = 1, .texts = {"North12", "Lagos", "Nigeria", "Africa", "40 m"}},
+      {.location = "North8", .target = 0, .texts = {"North8", "", "Ghana", "Africa", "1520 m"}},
+  };
+  fw::Dialog* first = nullptr;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    const int location = LocationOf(dialog, c.location);
+    Request(dialog, LA_DETAILS, c.target, location);
+    std::vector<fw::Dialog*> boxes = DetailsBoxes(Client());
+    ASSERT_EQ(boxes.size(), 1u);
+    if (!first) first = boxes[0];
+    EXPECT_EQ(boxes[0], first) << "a second request refills the open box";
+    EXPECT_EQ(boxes[0]->GetCaption(), "Result Details");
+    const int ids[] = {101, 110, 111, 112, 102};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(boxes[0]->GetControlText(ids[i]), c.texts[static_cast<std::size_t>(i)]);
+    for (int id = 0; id < 6; ++id) EXPECT_EQ(boxes[0]->GetControlText(103 + id), percent(c.target, location, id));
+  }
+  // The close request of a map (deactivated) closes it, also when the map is of an older run.
+  const std::int64_t old = dialog->GetRunGeneration().Current();
+  dialog->ResetRunState();
+  Run(dialog);
+  Request(dialog, LA_DETAILS, 0, -1, old);
+  EXPECT_TRUE(DetailsBoxes(Client()).empty());
+  Request(dialog, LA_DETAILS, 0, -1);
+  // Closed by the user with its own button, the next request opens a new one.
+  Request(dialog, LA_DETAILS, 0, 0);
+  ASSERT_EQ(DetailsBoxes(Client()).size(), 1u);
+  DetailsBoxes(Client())[0]->PressButton(fw::IDCANCEL);
+  fw::test::ProcessEvents();
+  EXPECT_TRUE(DetailsBoxes(Client()).empty());
+  Request(dialog, LA_DETAILS, 0, 1);
+  ASSERT_EQ(DetailsBoxes(Client()).size(), 1u);
+  EXPECT_EQ(DetailsBoxes(Client())[0]->GetControlText(101), [&] {
+    std::string name;
+    run.GetLocationName(1, name);
+    return name;
+  }());
+  EXPECT_TRUE(services.messageBoxes->Shown().empty());
+  // The box goes with its dialog.
+  Children<TMatchClimates>().back()->CloseWindow();
+  fw::test::ProcessEvents();
+  EXPECT_TRUE(DetailsBoxes(Client()).empty());
+}
+
+TEST_F(MatchOutputsTest, MetDataTableOfALocationOrOfTheTarget) {
+  Start(BandPlaces());
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
+  GetOptions()->CurrentIrrigation[1] = 10.0f;
+  TMCDialog* dialog = Open();
+  ChooseTargets(dialog, {"South35"});
+  ChooseSelection(dialog, "Fixture places");
+  dialog->PressButton(105);  // the matching set's greenhouse
+  dialog->PressButton(111);  // the targets' irrigation
+  Run(dialog);
+  MatchClim& run = dialog->GetRun();
+  const int north12 = LocationOf(dialog, "North12");
+  const struct {
+    const char* what;
+    int location;
+    const char* caption;
+  } cases[] = {
+      {.what = "a location", .location = north12, .caption = "Met Data Table: GH - North12"},
+      {.what = "the target", .location = -1, .caption = "Met Data Table: IR - South35"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Request(dialog, LA_METDATA, 0, c.location);
+    std::vector<TLocMetDataTable*> tables = Children<TLocMetDataTable>();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->GetCaption(), c.caption);
+    EXPECT_EQ(tables[0]->GetAssociate(), dialog);
+    const fw::SheetModel& sheet = tables[0]->Sheet().Model();
+    for (int s = 0; s < 5; ++s) {
+      const float* values = nullptr;
+      ASSERT_EQ(
+          c.location < 0 ? run.GetTargetMetData(0, s, &values, true) : run.GetMetData(c.location, s, &values, true),
+          RUN_OK);
+      for (int m = 0; m < 12; ++m) EXPECT_FLOAT_EQ(static_cast<float>(sheet.Number(4 + m, 3 + s)), values[m]);
+    }
+    tables[0]->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(MatchOutputsTest, RequestsOfAnOlderRunOrSettingsAreRefused) {
+  Start(BandPlaces());
+  TMCDialog* dialog = RunOf({"South35"});
+  Show(dialog, 110);
+  TMCYearlyTable* table = Children<TMCYearlyTable>().at(0);
+  const struct {
+    const char* what;
+    std::function<void()> change;  // what happens between the table and its request
+    LocationAction action;
+    int slot;
+    int location;
+    bool refused;
+    bool chart;
+  } cases[] = {
+      {.what = "current",
+       .change = [] {},
+       .action = LA_GRAPH,
+       .slot = 0,
+       .location = 1,
+       .refused = false,
+       .chart = true},
+      {.what = "a location the run does not hold",
+       .change = [] {},
+       .action = LA_DETAILS,
+       .slot = 0,
+       .location = 99,
+       .refused = true,
+       .chart = false},
+      {.what = "a weekly table",
+       .change = [] {},
+       .action = LA_WEEKLYTABLE,
+       .slot = 0,
+       .location = 1,
+       .refused = false,
+       .chart = false},
+      {.what = "no action",
+       .change = [] {},
+       .action = LA_NONE,
+       .slot = 0,
+       .location = 1,
+       .refused = false,
+       .chart = false},
+      {.what = "settings changed",
+       .change = [&] { dialog->ResetRunState(); },
+       .action = LA_GRAPH,
+       .slot = 0,
+       .location = 1,
+       .refused = true,
+       .chart = false},
+      {.what = "a new run",
+       .change = [&] { Run(dialog); },
+       .action = LA_METDATA,
+       .slot = 0,
+       .location = 1,
+       .refused = true,
+       .chart = false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const std::size_t windows = Client()->MdiChildren().size();
+    if (c.refused) services.messageBoxes->Expect(fw::IDOK, "Location Data is no longer available.");
+    LocationRequest request{};
+    request.slot = c.slot;
+    request.location = c.location;
+    request.resultId = 6;
+    ASSERT_TRUE(table->PostLocationRequest(c.action, request));
+    fw::test::ProcessEvents();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    if (c.refused) {
+      EXPECT_EQ(services.messageBoxes->Shown().back().caption, kMatchClimatesTitle);
+      EXPECT_EQ(services.messageBoxes->Shown().back().flags, fw::MB_ICONEXCLAMATION | fw::MB_OK);
+    }
+    EXPECT_EQ(Client()->MdiChildren().size(), windows + (c.chart ? 1 : 0));
+    EXPECT_TRUE(DetailsBoxes(Client()).empty());
+    for (TMetChartWindow* chart : Children<TMetChartWindow>()) chart->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(MatchOutputsTest, TokyoAgainstTheWorldEqualsTheEnginesMatch) {
+  Start();
+  TMCDialog* dialog = RunOf({"Tokyo"}, "World: WMO and CLIMAT station normals");
+  // The run holds more than 1000 locations, whatever the rows shown.
+  services.messageBoxes->Expect(fw::IDYES, "You have chosen to create a large table.");
+  Show(dialog, 110);
+  std::vector<TMCYearlyTable*> tables = Children<TMCYearlyTable>();
+  ASSERT_EQ(tables.size(), 1u);
+  const fw::SheetModel& sheet = tables[0]->Sheet().Model();
+
+  // The engine alone, on the same inputs.
+  BaseLocationDirectory directory;
+  const std::int32_t tokyo = directory.GetLocationId(FindTypedPosition(directory, "Tokyo"));
+  MatchClim run(GetScenarioSet());
+  ASSERT_EQ(run.SetTargets(1, &tokyo), RUN_OK);
+  ASSERT_EQ(run.SetSelection((folder / "sel" / "world.sel").string()), RUN_OK);
+  const TGlobalOptions* options = GetOptions();
+  const bool months[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+  ASSERT_EQ(run.SetEnvironment(options->MC_EquLat, options->MC_Params, options->MC_Weights, months, -1), RUN_OK);
+  int percent = 0;
+  int code = RUN_OK;
+  while (code == RUN_OK) code = run.Run(5, &percent);
+  ASSERT_EQ(code, RUN_DONE);
+  ASSERT_GT(run.GetNumProcessed(), 2000);
+
+  ASSERT_EQ(options->MCMatchNumber, 100);
+  EXPECT_EQ(sheet.LastFilledRow(), 6 + 100);
+  EXPECT_EQ(sheet.Text(7, 4), "Tokyo");
+  EXPECT_EQ(sheet.Number(7, 6), 100.0);
+  for (int r = 0; r < 100; ++r) {
+    std::string name;
+    ASSERT_EQ(run.GetLocationName(r, name), RUN_OK);
+    EXPECT_EQ(sheet.Text(7 + r, 4), name) << "row " << r;
+    for (int id = 0; id < 6; ++id) {
+      float value = 0;
+      ASSERT_EQ(run.GetMatchValue(0, r, id, &value), RUN_OK);
+      EXPECT_FLOAT_EQ(static_cast<float>(sheet.Number(7 + r, 6 + id)), value * 100.0f) << "row " << r << " id " << id;
+    }
   }
 }
 

@@ -116,6 +116,12 @@ bool FillMatchTable(TMCYearlyTable& table, const MatchClim& run, int rowCount, c
   const int targets = run.GetNumTargets();
   int reported = 0;
   MatchRow row;
+  // Every cell would otherwise notify the view on its own.
+  table.SetRepaint(false);
+  struct RepaintOn {
+    TMCYearlyTable& table;
+    ~RepaintOn() { table.SetRepaint(true); }
+  } repaintOn{table};
   for (int r = 0; r < rowCount; ++r) {
     if (!ReadMatchRow(run, r, row)) return false;
     table.PutLocation(row.name, row.continent, row.country, row.state);

@@ -1,0 +1,163 @@
+// Match Climates over the whole default base: five targets against the world selection, from
+// Run to the ranked table and the match map shown, with the run dialog's timer pacing left out
+// (its timers fire at once on virtual time), on Qt's offscreen platform and a copy of the
+// default data.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analyses/locationdirectory.h"
+#include "analyses/matchclimates.h"
+#include "analyses/targetselect.h"
+#include "engine/speciesstore.h"
+#include "engine/vdscenarioset.h"
+#include "foundation/globaloptions.h"
+#include "metdata/metdatabase.h"
+#include "platform/controls.h"
+#include "platform/mdi.h"
+#include "platform/scriptedservices.h"
+#include "results/mapchild.h"
+#include "results/resulttables.h"
+#include "shell/vdmdiclient.h"
+#include "shell/vdwinapp.h"
+#include "shell/windowopeners.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTargets[] = {"Tokyo", "Nairobi", "Adelaide", "Lima", "Madrid"};
+
+// The default data copied into a folder of its own, made the working folder; removed at the end.
+class DataCopy {
+public:
+    DataCopy() : previous_(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "veldrix-mcbench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder_ = pattern;
+        const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
+        for (const char* part : {"param", "sel", "map"})
+            fs::copy(data / part, folder_ / part, fs::copy_options::recursive);
+        fs::copy_file(data / "metdata.bmt", folder_ / "metdata.bmt");
+        std::ifstream ini(data / "vdwin.ini", std::ios::binary);
+        std::ofstream out(folder_ / "vdwin.ini", std::ios::binary);
+        out << "[General Options]\r\nIntroOff=1\r\n\r\n" << ini.rdbuf();
+        out.close();
+        fs::current_path(folder_);
+    }
+    ~DataCopy() {
+        std::error_code ec;
+        fs::current_path(previous_, ec);
+        fs::remove_all(folder_, ec);
+    }
+
+private:
+    fs::path previous_;
+    fs::path folder_;
+};
+
+template <typename W>
+std::vector<W*> ChildrenOf(fw::MdiClient* client) {
+    std::vector<W*> found;
+    for (fw::MdiChild* child : client->MdiChildren())
+        if (auto* w = dynamic_cast<W*>(child)) found.push_back(w);
+    return found;
+}
+
+void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
+    fw::test::ScriptedServices& services = fw::test::ScriptedServices::Instance();
+    services.Install();
+    // An unexpected box or dialog ends the measurement.
+    std::string failure;
+    fw::GetTestHooks().fail = [&failure](const std::string& what) { failure = what; };
+    DataCopy data;
+    setMetDatabase("metdata.bmt");
+    InstallMatchClimatesOpener();
+    {
+        TVDwinApp app("VDWIN");
+        app.InitInstance();
+        app.GetMainWindow()->Show();
+        VDMDIClient* client = app.GetClient();
+        dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())->RouteCommand(803);
+        QCoreApplication::processEvents();
+        TMCDialog* dialog = ChildrenOf<TMatchClimates>(client).front()->GetDialog();
+        services.OnModal("DLG_TARGET", [](fw::Dialog& d) {
+            auto& select = dynamic_cast<TTargetSelect&>(d);
+            BaseLocationDirectory directory;
+            for (const char* name : kTargets) {
+                const int position = FindTypedPosition(directory, name);
+                select.GetPicker()->SetPosition(position);
+                select.SelectRow(101, position - select.GetPicker()->GetPosition());
+                select.PressButton(105);
+            }
+            select.PressButton(fw::IDOK);
+        });
+        dialog->PressButton(114);
+        auto* selections = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(107));
+        for (int i = 0; i < selections->GetCount(); ++i)
+            if (selections->GetString(i).rfind("World", 0) == 0) dialog->SelectRow(107, i);
+        if (dialog->GetTargets().size() != 5 || !dialog->IsSelectionChosen()) {
+            state.SkipWithError("the five targets or the world selection could not be chosen");
+        }
+        int locations = 0;
+        double runMs = 0, tableMs = 0, mapMs = 0;
+        int rounds = 0;
+        for (auto _ : state) {
+            if (!dialog->IsControlEnabled(103)) dialog->ResetRunState();
+            services.OnModal("DLG_RUNNING", [&services](fw::Dialog& d) {
+                while (d.IsWindow() && d.GetWidget()->isVisible() && services.timers->FireNext())
+                    QCoreApplication::processEvents();
+            });
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point start = Clock::now();
+            dialog->PressButton(103);
+            const Clock::time_point ran = Clock::now();
+            dialog->PressButton(110);
+            services.messageBoxes->Expect(fw::IDYES);  // the large table's question
+            dialog->PressButton(112);
+            const Clock::time_point tabled = Clock::now();
+            dialog->PressButton(109);
+            dialog->PressButton(112);
+            QCoreApplication::processEvents();
+            // The share of each stage, for finding where the time goes.
+            auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+            runMs += ms(ran - start);
+            tableMs += ms(tabled - ran);
+            mapMs += ms(Clock::now() - tabled);
+            ++rounds;
+            state.PauseTiming();
+            locations = dialog->GetRun().GetNumProcessed();
+            const bool shown =
+                ChildrenOf<TMCYearlyTable>(client).size() == 1 && ChildrenOf<MapChild>(client).size() == 1;
+            for (fw::MdiChild* child : client->MdiChildren())
+                if (dynamic_cast<TMCYearlyTable*>(child) || dynamic_cast<MapChild*>(child)) child->CloseWindow();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+            if (!shown || !failure.empty()) {
+                state.SkipWithError(failure.empty() ? "the table or the map was not shown" : failure.c_str());
+                break;
+            }
+        }
+        state.counters["locations"] = locations;
+        if (rounds > 0) {
+            state.counters["run_ms"] = runMs / rounds;
+            state.counters["table_ms"] = tableMs / rounds;
+            state.counters["map_ms"] = mapMs / rounds;
+        }
+    }
+    fw::GetTestHooks().fail = nullptr;
+    delete SetSpeciesStore(nullptr);
+    delete SetScenarioSet(nullptr);
+    SetOptions(nullptr);
+}
+BENCHMARK(BM_FiveTargetsAgainstTheWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/comploc.h"
+#include "engine/soilmodelguard.h"
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
 #include "metdata/metdatabase.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
         std::cerr << "veldrix-batchrun: no species could be read from " << speciesFile << "\n";
         return 1;
     }
+    // The species' own soil-model values are looked up in the program-wide store.
+    SetSpeciesStore(&store);
     CompLoc run(nullptr, &store);
     switch (run.SetSelection(selectionFile)) {
     case RUN_OK:
@@ -55,8 +58,13 @@ int main(int argc, char** argv)
                   << speciesName << "\"\n";
         return 1;
     }
-    run.WriteBatchResults(std::cout, std::cerr, quiet, false, true, true);
+    {
+        // The species' own STRMAX and PETCF hold for the run, as in Compare Locations.
+        SoilModelGuard soil(speciesName, "");
+        run.WriteBatchResults(std::cout, std::cerr, quiet, false, true, true);
+    }
     std::cerr << "\n";
+    SetSpeciesStore(nullptr);
     SetOptions(nullptr);
     return std::cout.good() ? 0 : 1;
 }

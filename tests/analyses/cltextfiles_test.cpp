@@ -1,0 +1,285 @@
+// The Compare Locations text files from a run over a small base: the yearly file and the week
+// files against expected files, the week files' names, the one question before week files are
+// replaced, and files that cannot be written.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "comparelocfixture.h"
+#include "metdata/metdatawriter.h"
+#include "platform/fwdefs.h"
+#include "tests/support/testfiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace comparelocfixture;
+using testfiles::ReadFile;
+
+const fs::path kExpected = fs::path(VELDRIX_TEST_FIXTURES) / "cltextfiles";
+
+// Three places of one continent; the second records no state.
+LocationToWrite Place(int i) {
+  static const char* const names[3] = {"Ashby Downs", "Bellmoor", "Carrick Point"};
+  static const char* const states[3] = {"North Shire", "nostates", "South Shire"};
+  LocationToWrite p;
+  LocationData& r = p.record;
+  std::snprintf(r.name, sizeof r.name, "%s", names[i]);
+  std::snprintf(r.state, sizeof r.state, "%s", states[i]);
+  std::snprintf(r.country, sizeof r.country, "Testland");
+  std::snprintf(r.continent, sizeof r.continent, "Europe");
+  r.key = 4100 + i;
+  r.latitude = 40.0f + 6.0f * i;
+  r.longitude = 2.0f + 3.0f * i;
+  r.elevation = static_cast<std::int16_t>(50 * i);
+  for (int m = 0; m < 12; ++m) {
+    const float season = (m < 3 || m > 8) ? -1.0f : 1.0f;
+    r.minTemperature[m] = 7.0f - 2.5f * i + 6.0f * season;
+    r.maxTemperature[m] = 17.0f - 2.5f * i + 8.0f * season;
+    r.rainfall[m] = static_cast<std::int16_t>(30 + 25 * i + 4 * m);
+    r.humidity9am[m] = 70.0f + 5.0f * i;
+    r.humidity3pm[m] = 50.0f + 5.0f * i;
+  }
+  return p;
+}
+
+class CompareLocationsFilesTest : public CompareLocationsTest {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    CompareLocationsTest::SetUp();
+  }
+  void PrepareFolder() override {
+    CompareLocationsTest::PrepareFolder();
+    std::vector<LocationToWrite> places;
+    for (int i = 0; i < 3; ++i) places.push_back(Place(i));
+    fs::remove(folder / "metdata.bmt");
+    std::string error;
+    ASSERT_TRUE(writeMetDatabase((folder / "metdata.bmt").string(), places, {}, &error)) << error;
+    ASSERT_TRUE(
+        writeSelectionFile((folder / "sel" / "files.sel").string(), "Three test places", {4100, 4101, 4102}, &error))
+        << error;
+    fs::create_directories(folder / "out");
+  }
+
+  // A finished run of the species (either may be "(none)") over the three places, with the
+  // greenhouse and irrigation boxes ticked when scenario is set.
+  TCLDialog* Ran(const char* species1, const char* species2, bool scenario) {
+    GetOptions()->CurrentGreenhouse = "Moderate warming";
+    GetOptions()->CurrentIrrigation[1] = 10.0f;
+    TCLDialog* dialog = Open();
+    Choose(dialog, 121, species1);
+    Choose(dialog, 120, species2);
+    ChooseSelection(dialog, "Three test places");
+    if (scenario) {
+      dialog->PressButton(105);
+      dialog->PressButton(104);
+    }
+    services.clock->now = 1781000000;  // Tue Jun  9 10:13 2026 UTC
+    RunLog log;
+    DriveRun(log);
+    dialog->PressButton(103);
+    EXPECT_TRUE(dialog->IsControlEnabled(112));
+    // The week files' "Generated:" line is the time they are written.
+    services.clock->now = 1781003600;
+    return dialog;
+  }
+
+  // Create with the output File, answering the save dialog with the path.
+  void Create(TCLDialog* dialog, const fs::path& path) {
+    dialog->WriteTextFiles(path.string());
+    fw::test::ProcessEvents();
+  }
+
+  static void ListWeeks(std::initializer_list<int> weeks) {
+    TGlobalOptions* options = GetOptions();
+    options->CLWeeklyFile = weeks.size() > 0;
+    std::fill(std::begin(options->CLWeekFlags), std::end(options->CLWeekFlags), false);
+    for (int w : weeks) options->CLWeekFlags[w - 1] = true;
+  }
+
+  // Everything in the output folder, by name.
+  std::vector<std::string> OutputNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder / "out")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void ExpectEqualToExpected(const fs::path& written, const std::string& expectedName) {
+    EXPECT_EQ(ReadFile(written.string()), ReadFile((kExpected / expectedName).string())) << expectedName;
+  }
+
+  // The stop-icon box that names the file is the last one shown.
+  void ExpectStopBoxNaming(const std::string& name) {
+    ASSERT_FALSE(services.messageBoxes->Shown().empty());
+    const auto& box = services.messageBoxes->Shown().back();
+    EXPECT_NE(box.text.find(name), std::string::npos) << box.text;
+    EXPECT_EQ(box.flags & 0xF0u, fw::MB_ICONSTOP);
+    EXPECT_EQ(box.caption, "VELDRIX - Compare Locations");
+  }
+};
+
+TEST_F(CompareLocationsFilesTest, YearlyAndWeekFilesEqualTheExpectedFiles) {
+  struct Case {
+    const char* species1;
+    const char* species2;
+    bool scenario;
+    const char* yearly;  // expected yearly file
+    const char* week1;   // expected week files of weeks 1 and 26
+    const char* week26;
+  };
+  const Case cases[] = {
+      {.species1 = kTemperate,
+       .species2 = "(none)",
+       .scenario = false,
+       .yearly = "yearly-one.txt",
+       .week1 = "week1-one.txt",
+       .week26 = "week26-one.txt"},
+      {.species1 = "(none)",
+       .species2 = kWeed,
+       .scenario = true,
+       .yearly = "yearly-second-scenario.txt",
+       .week1 = "week1-second-scenario.txt",
+       .week26 = "week26-second-scenario.txt"},
+      {.species1 = kTemperate,
+       .species2 = kWeed,
+       .scenario = false,
+       .yearly = "yearly-two.txt",
+       .week1 = "week1-two.txt",
+       .week26 = "week26-two.txt"},
+      {.species1 = kTemperate,
+       .species2 = kWeed,
+       .scenario = true,
+       .yearly = "yearly-two-scenario.txt",
+       .week1 = "week1-two-scenario.txt",
+       .week26 = "week26-two-scenario.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yearly);
+    TCLDialog* dialog = Ran(c.species1, c.species2, c.scenario);
+    ListWeeks({});
+    Create(dialog, folder / "out" / "results.txt");
+    ExpectEqualToExpected(folder / "out" / "results.txt", c.yearly);
+
+    ListWeeks({1, 26});
+    Create(dialog, folder / "out" / "weekly.csv");
+    ExpectEqualToExpected(folder / "out" / "weekly1.csv", c.week1);
+    ExpectEqualToExpected(folder / "out" / "weekly26.csv", c.week26);
+    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"results.txt", "weekly1.csv", "weekly26.csv"}));
+    EXPECT_TRUE(services.messageBoxes->Shown().empty());
+    fs::remove_all(folder / "out");
+    fs::create_directories(folder / "out");
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
+TEST_F(CompareLocationsFilesTest, WeekFileNamesComeFromTheChosenName) {
+  TCLDialog* dialog = Open();
+  struct Case {
+    const char* path;
+    int week;
+    const char* name;
+  };
+  const Case cases[] = {
+      {.path = "C:\\out\\results.txt", .week = 1, .name = "C:\\out\\result1.txt"},
+      {.path = "C:\\out\\results.txt", .week = 26, .name = "C:\\out\\result26.txt"},
+      {.path = "C:\\my.data\\rain.txt", .week = 7, .name = "C:\\my.data\\rain7.txt"},
+      {.path = "/home/me/my.data/rain.txt", .week = 7, .name = "/home/me/my.data/rain7.txt"},
+      {.path = "/out\\mixed/ab.txt", .week = 3, .name = "/out\\mixed/ab3.txt"},
+      {.path = "table.text", .week = 10, .name = "table10.tex"},
+      {.path = "a.b.c", .week = 52, .name = "a52.b.c"},
+      {.path = "/out/noextension", .week = 5, .name = "/out/noextension5"},
+      // Six bytes would cut the "é" in two; the cut keeps whole characters.
+      {.path = "/out/résumé.txt", .week = 4, .name = "/out/résum4.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dialog->WeekFileName(c.path, c.week), c.name) << c.path;
+}
+
+TEST_F(CompareLocationsFilesTest, ExistingWeekFilesAreReplacedOnlyAfterOneQuestion) {
+  TCLDialog* dialog = Ran(kTemperate, "(none)", false);
+  ListWeeks({1, 5, 26});
+  testfiles::WriteFile((folder / "out" / "result1.txt").string(), "older week 1");
+  testfiles::WriteFile((folder / "out" / "result26.txt").string(), "older week 26");
+
+  // No writes nothing at all, not even the week file that did not exist.
+  services.messageBoxes->Expect(fw::IDNO, "2 of the week files already exist");
+  Create(dialog, folder / "out" / "results.txt");
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+  const std::string question = services.messageBoxes->Shown().back().text;
+  EXPECT_NE(question.find((folder / "out" / "result1.txt").string()), std::string::npos) << question;
+  EXPECT_NE(question.find((folder / "out" / "result26.txt").string()), std::string::npos) << question;
+  EXPECT_EQ(question.find("result5.txt"), std::string::npos) << question;
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"result1.txt", "result26.txt"}));
+  EXPECT_EQ(ReadFile((folder / "out" / "result1.txt").string()), "older week 1");
+
+  // Yes replaces them all after the one question.
+  services.messageBoxes->Expect(fw::IDYES, "already exist");
+  Create(dialog, folder / "out" / "results.txt");
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(services.messageBoxes->Shown().size(), 2u);
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"result1.txt", "result26.txt", "result5.txt"}));
+  for (const char* name : {"result1.txt", "result5.txt", "result26.txt"})
+    EXPECT_EQ(ReadFile((folder / "out" / name).string()).rfind("Weekly Table: ", 0), 0u) << name;
+
+  // Week files that do not exist yet are written without a question.
+  fs::remove_all(folder / "out");
+  fs::create_directories(folder / "out");
+  Create(dialog, folder / "out" / "results.txt");
+  EXPECT_EQ(services.messageBoxes->Shown().size(), 2u);
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"result1.txt", "result26.txt", "result5.txt"}));
+}
+
+TEST_F(CompareLocationsFilesTest, FileThatCannotBeWrittenIsReportedAndNeverLeftHalfWritten) {
+  TCLDialog* dialog = Ran(kTemperate, kWeed, false);
+  testfiles::WriteFile((folder / "plain").string(), "a file, not a folder");
+  const std::string older = "an older result file";
+  testfiles::WriteFile((folder / "out" / "results.txt").string(), older);
+  struct Case {
+    const char* what;
+    fs::path path;
+    bool diskFull;
+    bool weekly;  // also as the chosen name of week files
+  };
+  const Case cases[] = {
+      {.what = "a device that is always full", .path = "/dev/full", .diskFull = false, .weekly = false},
+      {.what = "a folder that is a file", .path = folder / "plain" / "results.txt", .diskFull = false, .weekly = true},
+      {.what = "a missing folder", .path = folder / "missing" / "results.txt", .diskFull = false, .weekly = true},
+      {.what = "the disk fills while the file is written",
+       .path = folder / "out" / "results.txt",
+       .diskFull = true,
+       .weekly = true},
+  };
+  for (const bool weekly : {false, true}) {
+    if (weekly) ListWeeks({1, 26});
+    else ListWeeks({});
+    for (const Case& c : cases) {
+      // Week names beside a device would be files in the devices' folder.
+      if (weekly && !c.weekly) continue;
+      SCOPED_TRACE(std::string(c.what) + (weekly ? ", week files" : ", yearly file"));
+      const std::string named = weekly ? dialog->WeekFileName(c.path.string(), 1) : c.path.string();
+      services.messageBoxes->Expect(fw::IDOK, named);
+      {
+        std::unique_ptr<testfiles::FileSizeLimit> full;
+        if (c.diskFull) full = std::make_unique<testfiles::FileSizeLimit>(16);
+        Create(dialog, c.path);
+      }
+      EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+      ExpectStopBoxNaming(named);
+      // Nothing but the older file is in the output folder: no half file, no temporary file.
+      EXPECT_EQ(OutputNames(), (std::vector<std::string>{"results.txt"}));
+      EXPECT_EQ(ReadFile((folder / "out" / "results.txt").string()), older);
+      EXPECT_TRUE(fs::is_regular_file(folder / "plain"));
+    }
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+}  // namespace

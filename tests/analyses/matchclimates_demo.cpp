@@ -2,10 +2,11 @@
 // looking at it on a screen: the first argument is the location selection's title ("-" leaves
 // none chosen), each further one a target (the first location whose name begins with it).
 #include <QTimer>
+#include <algorithm>
 #include <string>
 
-#include "analyses/locationdirectory.h"
 #include "analyses/matchclimates.h"
+#include "matchdemo.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
 #include "shell/vdmdiclient.h"
@@ -22,18 +23,8 @@ int main(int argc, char* argv[]) {
     if (auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())) frame->RouteCommand(803);
     for (fw::MdiChild* child : app.GetClient()->MdiChildren())
       if (auto* window = dynamic_cast<TMatchClimates*>(child)) {
-        TMCDialog* dialog = window->GetDialog();
-        BaseLocationDirectory directory;
-        MatchTargets targets;
-        for (int i = 2; i < argc; ++i) {
-          const int position = FindTypedPosition(directory, argv[i]);
-          if (position < directory.GetLocationCount())
-            targets.push_back({directory.GetLocationName(position), directory.GetLocationId(position)});
-        }
-        dialog->SetTargets(targets);
-        auto* combo = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(107));
-        for (int i = 0; argc > 1 && combo && i < combo->GetCount(); ++i)
-          if (combo->GetString(i) == argv[1]) dialog->SelectRow(107, i);
+        ChooseDemoSettings(window->GetDialog(), argc > 1 ? argv[1] : "",
+                           std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
       }
   });
   return app.Run();

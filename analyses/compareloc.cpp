@@ -89,7 +89,10 @@ TCLDialog::TCLDialog(fw::Window* parent)
   });
 }
 
-TCLDialog::~TCLDialog() { BroadcastControlDlgClosed(this); }
+TCLDialog::~TCLDialog() {
+  ShowResultDetails(-1);
+  BroadcastControlDlgClosed(this);
+}
 
 void TCLDialog::SetupWindow() {
   MDIDlgGlyph::SetupWindow();
@@ -266,6 +269,8 @@ void TCLDialog::CmRun() {
       Box(kCompareLocationsTexts[2], "Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
       return;
     }
+    RunGreenhouse = GreenhouseChecked();
+    RunIrrigation = IrrigationChecked();
     TCLRunDlg run(Species1Id, Species2Id, JoinPath(GetOptions()->SelDirectory, SelectionFile), &CompLocRun,
                   GreenhouseChecked(), IrrigationChecked(), this);
     succeeded = run.Execute() == fw::IDOK;

@@ -132,6 +132,7 @@ class TCLDialog : public MDIDlgGlyph {
   std::unique_ptr<TColumnStates> TableColumns;
   CompLoc CompLocRun;
   std::int32_t RunStamp = 0;
+  bool RunGreenhouse = false, RunIrrigation = false;  // the scenarios of the last run: its results' marks
   RunGeneration Generation;
   fw::Dialog* DetailsDlg = nullptr;
   bool GraphIndices[13] = {};

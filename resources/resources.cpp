@@ -15,6 +15,7 @@ void InstallResources() {
   InstallMapResources();
   InstallChartResources();
   InstallMatchClimatesDialogs();
+  InstallCompareLocationsDetailsDialog();
 }
 
 }  // namespace resources

@@ -24,6 +24,7 @@ void InstallDataFileDialogs();     // weather data-file format
 void InstallCompareLocationsDialogs();  // the Compare Locations control dialog
 void InstallMatchClimatesDialogs();     // the Match Climates control dialog
 void InstallMatchResultDialogs();       // the Match Climates Result Details box
+void InstallCompareLocationsDetailsDialog();  // the Compare Locations Result Details popup
 
 // The map result window's menu and hints, and the map legend editor.
 void InstallMapResources();

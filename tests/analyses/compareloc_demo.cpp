@@ -5,21 +5,11 @@
 #include <string>
 
 #include "analyses/compareloc.h"
+#include "cldemochoices.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
-
-namespace {
-
-void ChooseEntry(TCLDialog* dialog, int id, const std::string& text) {
-  auto* combo = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(id));
-  if (!combo || text == "-") return;
-  for (int i = 0; i < combo->GetCount(); ++i)
-    if (combo->GetString(i) == text) dialog->SelectRow(id, i);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   fw::Application::InitQt(argc, argv);

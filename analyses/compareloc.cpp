@@ -2,6 +2,7 @@
 #include "analyses/compareloc.h"
 
 #include "analyses/clrundlg.h"
+#include "analyses/mapoutput.h"
 #include "analyses/texttable.h"
 #include "engine/soilmodelguard.h"
 #include "engine/speciesstore.h"
@@ -84,9 +85,8 @@ TCLDialog::TCLDialog(fw::Window* parent)
   OnMessage(UM_SPECIESCHANGED, [this](fw::WParam, fw::LParam id) { return EvSpeciesEdited(id); });
   OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam, fw::LParam) { return EvScenarioChanged(); });
   OnMessage(UM_METBASECHANGED, [this](fw::WParam, fw::LParam) { return EvMetBaseChanged(); });
-  OnMessage(UM_LOCATIONACTION, [this](fw::WParam action, fw::LParam request) {
-    return EvLocationAction(action, request);
-  });
+  OnMessage(UM_LOCATIONACTION,
+            [this](fw::WParam action, fw::LParam request) { return EvLocationAction(action, request); });
 }
 
 TCLDialog::~TCLDialog() {
@@ -211,9 +211,8 @@ void TCLDialog::EvSelectionChange() {
   SelectionFile = name;
   ResetRunState();
   UpdateCaption();
-  // The map remembered for the selection comes with the map associations; until then the map
-  // output asks for one.
-  MapFile = "";
+  // A selection brings the map it was last shown on.
+  MapFile = SelectionChosen ? ReadMapAssociation(GetOptions()->IniFile, SelectionFile) : std::string();
 }
 
 void TCLDialog::EvOutputChoice() {

@@ -98,6 +98,7 @@ class TCLDialog : public MDIDlgGlyph {
   int GetSpecies2Id() const { return Species2Id; }
   const LQRSstring& GetSelectionFile() const { return SelectionFile; }
   const LQRSstring& GetMapFile() const { return MapFile; }
+  int GetMapIndex() const { return MapIndex; }
   std::int32_t GetRunStamp() const { return RunStamp; }
   const RunGeneration& GetRunGeneration() const { return Generation; }
   CompLoc& GetRun() { return CompLocRun; }

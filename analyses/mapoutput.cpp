@@ -35,8 +35,9 @@ class TemporaryMapFiles {
   std::vector<std::string> paths_;
 };
 
-void ShowProblem(fw::Window* owner, const std::string& text, const std::string& reason, const std::string& caption) {
-  fw::MessageBox(owner, reason.empty() ? text : text + "\n\n" + reason, caption, fw::MB_ICONEXCLAMATION);
+void ShowProblem(fw::Window* owner, const std::string& text, const std::string& reason, const std::string& caption,
+                 unsigned icon) {
+  fw::MessageBox(owner, reason.empty() ? text : text + "\n\n" + reason, caption, icon);
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ MapChild* ShowResultMap(fw::Window* dialog, std::int64_t generation, fw::MdiClie
                 "This map would show " + FormatInt(static_cast<long long>(points.points.size())) +
                     " locations, but a map can show at most " + FormatInt(kMaxPointFileCount) +
                     ".\nPlease choose a smaller location selection.",
-                std::string(), output.errorCaption);
+                std::string(), output.errorCaption, fw::MB_ICONEXCLAMATION);
     return nullptr;
   }
   std::unique_ptr<MapChild> child;
@@ -121,7 +122,8 @@ MapChild* ShowResultMap(fw::Window* dialog, std::int64_t generation, fw::MdiClie
         {JoinPath(output.directory, kMapInfoFileName), JoinPath(output.directory, kMapPointFileName)});
     std::string reason;
     if (!WriteTemporaryMapFiles(output.directory, output.descriptionFile, points, &reason)) {
-      ShowProblem(dialog, kTemporaryMapFileProblem, reason, output.errorCaption);
+      // A file that cannot be written is a failed operation; the reason names the file.
+      ShowProblem(dialog, kTemporaryMapFileProblem, reason, output.errorCaption, fw::MB_ICONSTOP);
       return nullptr;
     }
     try {

@@ -14,6 +14,7 @@ void InstallResources() {
   InstallHelpPages();
   InstallMapResources();
   InstallChartResources();
+  InstallCompareLocationsMapDialogs();
   InstallMatchClimatesDialogs();
   InstallCompareLocationsDetailsDialog();
 }

@@ -22,6 +22,7 @@ void InstallSpeciesDialogs();      // species editor, new species, soil model
 void InstallTargetDialogs();       // Match Climates targets, month mask and map options
 void InstallDataFileDialogs();     // weather data-file format
 void InstallCompareLocationsDialogs();  // the Compare Locations control dialog
+void InstallCompareLocationsMapDialogs();  // the Compare Locations map options
 void InstallMatchClimatesDialogs();     // the Match Climates control dialog
 void InstallMatchResultDialogs();       // the Match Climates Result Details box
 void InstallCompareLocationsDetailsDialog();  // the Compare Locations Result Details popup

@@ -287,10 +287,11 @@ TEST_F(ResultMapTest, FailuresShowNoWindowAndLeaveNoFile) {
     std::string directory;   // relative to the test folder
     std::size_t pointCount;  // 0: the two points of the fixture
     const char* box;
+    unsigned flags;
   };
   const Row rows[] = {
-      {"a map folder that cannot be written", "no/such/folder", 0, kTemporaryMapFileProblem},
-      {"more points than a point file counts", "", 32768, "at most 32767"},
+      {"a map folder that cannot be written", "no/such/folder", 0, kTemporaryMapFileProblem, fw::MB_ICONSTOP},
+      {"more points than a point file counts", "", 32768, "at most 32767", fw::MB_ICONEXCLAMATION},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -302,7 +303,7 @@ TEST_F(ResultMapTest, FailuresShowNoWindowAndLeaveNoFile) {
     EXPECT_EQ(ShowResultMap(&dialog, 1, *app->client, o, p), nullptr);
     ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
     EXPECT_EQ(services.messageBoxes->Shown()[0].caption, output.errorCaption);
-    EXPECT_EQ(services.messageBoxes->Shown()[0].flags, fw::MB_ICONEXCLAMATION);
+    EXPECT_EQ(services.messageBoxes->Shown()[0].flags, row.flags);
     EXPECT_TRUE(app->client->MdiChildren().empty());
     EXPECT_TRUE(TemporaryFilesGone());
     services.messageBoxes->Reset();

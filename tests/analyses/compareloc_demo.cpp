@@ -1,6 +1,7 @@
 // Starts the program in the working folder and opens a Compare Locations window from the menu,
 // for looking at it on a screen: the first argument is species 1, the second species 2 and the
-// third the location selection's title (each optional; "-" leaves one unchosen).
+// third the location selection's title (each optional; "-" leaves one unchosen). A fourth argument
+// runs them and shows the "map" or the yearly "table", or opens the "mapoptions".
 #include <QTimer>
 #include <string>
 
@@ -26,6 +27,12 @@ int main(int argc, char* argv[]) {
         if (argc > 1) ChooseEntry(dialog, 121, argv[1]);
         if (argc > 2) ChooseEntry(dialog, 120, argv[2]);
         if (argc > 3) ChooseEntry(dialog, 101, argv[3]);
+        if (argc > 4) {
+          const std::string output = argv[4];
+          if (output != "mapoptions") dialog->PressButton(103);  // the run dialog ends by itself
+          dialog->PressButton(output == "table" ? 110 : 109);
+          dialog->PressButton(output == "mapoptions" ? 106 : 112);
+        }
       }
   });
   return app.Run();

@@ -34,7 +34,7 @@ std::string TitleOf(const std::string& html) {
 const std::set<std::string> kNotBuilt = {"DLG_MCTARGET", "DLG_EDLEGEND"};
 
 // The species windows, the Match Climates settings dialogs, the data-file format dialog, the
-// Compare Locations control dialog and the graph dialogs, opened by their own tests, with the help
+// Compare Locations control dialog and map options and the graph dialogs, opened by their own tests, with the help
 // context each one uses.
 const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg::HelpContext},
                                                     {"DLG_NEWSPECIES", TNewSpecDlg::HelpContext},
@@ -47,6 +47,7 @@ const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg
                                                     {"DLG_MCMAPFORMAT", 24},
                                                     {"DLG_DATAFILE", 35},  // the data-file format dialog
                                                     {"DLG_CL", 61},
+                                                    {"DLG_CLMAPFORMAT", 16},
                                                     {"DLG_MATCHCLIM", 71},
                                                     {"DLG_CLGRAPHSEL", 129},
                                                     {"DLG_CYGRAPHSEL", 37}};

@@ -130,7 +130,8 @@ TEST_F(HelpPagesTest, EveryContextOfABuiltWindowHasAPageOfItsOwn) {
     auto [at, added] = contextOfTitle.emplace(title, call.data);
     EXPECT_TRUE(added || at->second == call.data) << title << " serves contexts " << at->second << " and " << call.data;
   }
-  EXPECT_EQ(contexts, (std::set<int>{19, 24, 27, 31, 33, 35, 37, 40, 41, 44, 45, 49, 51, 53, 55, 61, 65, 71, 102, 113, 118, 129}));
+  EXPECT_EQ(contexts, (std::set<int>{16, 19, 24, 27, 31, 33, 35, 37,  40,  41,  44, 45,
+                                     49, 51, 53, 55, 61, 65, 71, 102, 113, 118, 129}));
   // The Help menu: the contents and the page on using help.
   const std::size_t menu = services.help->calls.size() - kSpeciesWindows.size();
   ASSERT_GE(menu, 2u);

@@ -20,6 +20,23 @@ std::string WithLine(const char* format, long line) {
 
 }  // namespace
 
+DataFileLayout DataFileLayout::Of(const FileFormat& format) {
+  DataFileLayout layout;
+  layout.locationName = format.locationName;
+  layout.latitude = format.latitude;
+  format.GetColumns(layout.starts, layout.widths);
+  layout.daily = format.daily != 0 ? 1 : 0;
+  layout.imperial = format.metric == 0 ? 1 : 0;
+  layout.evaporation = format.relHumidity == 0 ? 1 : 0;
+  layout.headerLines = format.headerLines;
+  return layout;
+}
+
+int DataFileLayout::Read(CompYears& run, const std::string& path, int* badLine) const {
+  return run.SetDataFile(path, locationName, latitude, starts, widths, daily, imperial, evaporation, headerLines,
+                         badLine);
+}
+
 DataFileCheck::DataFileCheck(fw::Window* parent, CompYears& run) : parent(parent), run(run) {}
 
 void DataFileCheck::Tell(const std::string& text) {
@@ -41,14 +58,11 @@ bool DataFileCheck::Check(const std::string& path) {
   std::string error;
   if (!format.Save(&error)) Tell("\n\nThe format of the data-file could not be stored:\n" + error);
 
-  std::int32_t starts[FileFormat::ItemCount], widths[FileFormat::ItemCount];
-  format.GetColumns(starts, widths);
+  layout = DataFileLayout::Of(format);
   int badLine = 0;
   auto* wait = new TPlsWait(parent, Verifying);
   wait->Create();
-  const int result =
-      run.SetDataFile(path, format.locationName, format.latitude, starts, widths, format.daily != 0 ? 1 : 0,
-                      format.metric == 0 ? 1 : 0, format.relHumidity == 0 ? 1 : 0, format.headerLines, &badLine);
+  result = layout.Read(run, path, &badLine);
   wait->Close();
   switch (result) {
     case RUN_OK: return true;

@@ -3,11 +3,32 @@
 // message for every reason a file cannot be used.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "analyses/fileformat.h"
 #include "platform/window.h"
 
 class CompYears;
+
+// The layout of a data file as the engine reads it: what a format dialog confirmed.
+struct DataFileLayout {
+  static constexpr int ItemCount = FileFormat::ItemCount;
+  std::string locationName;
+  float latitude = 0.0f;
+  std::int32_t starts[ItemCount] = {};
+  std::int32_t widths[ItemCount] = {};
+  std::int32_t daily = 0;
+  std::int32_t imperial = 0;
+  std::int32_t evaporation = 0;
+  std::int32_t headerLines = 0;
+
+  static DataFileLayout Of(const FileFormat& format);
+  // Has the run read the whole file with this layout; the engine's code, *badLine the line to
+  // report.
+  int Read(CompYears& run, const std::string& path, int* badLine) const;
+  bool operator==(const DataFileLayout&) const = default;
+};
 
 class DataFileCheck {
  public:
@@ -27,8 +48,15 @@ class DataFileCheck {
   // the user agreed). The layout confirmed with OK stays stored whatever the reading found.
   bool Check(const std::string& path);
 
+  // After an accepted Check: the layout the file was read with and the engine's code (RUN_OK,
+  // or the out-of-range code the user agreed to).
+  const DataFileLayout& Layout() const { return layout; }
+  int Result() const { return result; }
+
  private:
   void Tell(const std::string& text);
   fw::Window* parent;
   CompYears& run;
+  DataFileLayout layout;
+  int result = -1;
 };

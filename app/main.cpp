@@ -1,6 +1,7 @@
 // veldrix: makes the Qt application, installs the program's resources and the openers of the
 // analysis windows, and hands over to OwlMain.
 #include "analyses/compareloc.h"
+#include "analyses/compareyears.h"
 #include "analyses/matchclimates.h"
 #include "platform/application.h"
 #include "resources/resources.h"
@@ -12,5 +13,6 @@ int main(int argc, char* argv[])
     resources::InstallResources();
     InstallCompareLocationsOpener();
     InstallMatchClimatesOpener();
+    InstallCompareYearsOpener();
     return OwlMain(argc, argv);
 }

@@ -1016,8 +1016,17 @@ QWidget* ComboBox::MakeOwnWidget(QWidget* parentWidget) {
 void ComboBox::Connect() {
   auto* combo = qobject_cast<QComboBox*>(GetWidget());
   if (!combo) return;
-  QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this] {
-    if (!programmatic_) Notify(CBN_SELCHANGE);
+  QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, combo] {
+    if (programmatic_) return;
+    // An activation that follows in the same event was notified here already.
+    combo->setProperty("fwJustChanged", true);
+    QMetaObject::invokeMethod(combo, [combo] { combo->setProperty("fwJustChanged", false); }, Qt::QueuedConnection);
+    Notify(CBN_SELCHANGE);
+  });
+  // The user choosing the entry already selected is a selection too, as the program expects
+  // of a drop-down list; Qt reports it only as an activation.
+  QObject::connect(combo, &QComboBox::activated, combo, [this, combo] {
+    if (!combo->property("fwJustChanged").toBool()) Notify(CBN_SELCHANGE);
   });
   if (combo->lineEdit())
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { Notify(CBN_EDITCHANGE); });

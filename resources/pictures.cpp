@@ -140,6 +140,7 @@ void InstallPictures() {
   registry.AddPicture("ICON_EDSPEC", [] { return Icon(QColor(30, 130, 60), false, "Ed"); });
   registry.AddPicture("ICON_COMPLOC", [] { return Icon(QColor(150, 50, 110), false, "CL"); });
   registry.AddPicture("ICON_MATCHCLIM", [] { return Icon(QColor(40, 130, 120), false, "MC"); });
+  registry.AddPicture("ICON_COMPYR", [] { return Icon(QColor(40, 120, 120), false, "CY"); });
   registry.AddPicture("BMP_LEGAL", [] { return Banner("Climate suitability of species.\nStarting..."); });
   registry.AddPicture("BMP_VELDRIX", [] { return Banner("Climate suitability of species"); });
   for (const char* name : {"BMP_TI", "BMP_MI", "BMP_LI", "BMP_CS", "BMP_HS", "BMP_DS", "BMP_WS", "BMP_SMILE"})

@@ -8,6 +8,7 @@ void InstallResources() {
   if (installed) return;
   installed = true;
   InstallDialogs();
+  InstallCompareYearsDialogs();
   InstallMenus();
   InstallStrings();
   InstallPictures();

@@ -26,6 +26,7 @@ void InstallCompareLocationsMapDialogs();  // the Compare Locations map options
 void InstallMatchClimatesDialogs();     // the Match Climates control dialog
 void InstallMatchResultDialogs();       // the Match Climates Result Details box
 void InstallCompareLocationsDetailsDialog();  // the Compare Locations Result Details popup
+void InstallCompareYearsDialogs();      // the Compare Years control dialog
 
 // The map result window's menu and hints, and the map legend editor.
 void InstallMapResources();

@@ -49,6 +49,7 @@ const std::map<std::string, int> kSpeciesWindows = {{"DLG_EDSELECT", TNewSpecDlg
                                                     {"DLG_CL", 61},
                                                     {"DLG_CLMAPFORMAT", 16},
                                                     {"DLG_MATCHCLIM", 71},
+                                                    {"DLG_CY", 63},
                                                     {"DLG_CLGRAPHSEL", 129},
                                                     {"DLG_CYGRAPHSEL", 37}};
 
@@ -131,7 +132,7 @@ TEST_F(HelpPagesTest, EveryContextOfABuiltWindowHasAPageOfItsOwn) {
     EXPECT_TRUE(added || at->second == call.data) << title << " serves contexts " << at->second << " and " << call.data;
   }
   EXPECT_EQ(contexts, (std::set<int>{16, 19, 24, 27, 31, 33, 35, 37,  40,  41,  44, 45,
-                                     49, 51, 53, 55, 61, 65, 71, 102, 113, 118, 129}));
+                                     49, 51, 53, 55, 61, 63, 65, 71, 102, 113, 118, 129}));
   // The Help menu: the contents and the page on using help.
   const std::size_t menu = services.help->calls.size() - kSpeciesWindows.size();
   ASSERT_GE(menu, 2u);

@@ -1,0 +1,132 @@
+// The Compare Years run dialog's stages and slices, and the record of a verified data file.
+#include "analyses/cyrundlg.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string_view>
+
+#include "engine/soilmodelguard.h"
+#include "engine/speciesstore.h"
+#include "foundation/globaloptions.h"
+#include "platform/services.h"
+
+namespace {
+
+// The file's bytes; false when it cannot be read.
+bool ReadContents(const std::string& path, std::string& contents) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+bool VerifiedDataFile::TakeContents() {
+  std::string contents;
+  if (!ReadContents(path, contents)) return false;
+  size = contents.size();
+  contentHash = std::hash<std::string_view>()(contents);
+  return true;
+}
+
+bool VerifiedDataFile::SameContents() const {
+  std::string contents;
+  return ReadContents(path, contents) && contents.size() == size &&
+         std::hash<std::string_view>()(contents) == contentHash;
+}
+
+TCYRunDlg::TCYRunDlg(int species1Id, int species2Id, const VerifiedDataFile& dataFile, CompYears* run,
+                     bool greenhouse, bool irrigation, fw::Window* parent)
+    : TRunDlg(parent),
+      CompYearsRun(run),
+      SpeciesId{species1Id, species2Id},
+      UseGreenhouse(greenhouse),
+      UseIrrigation(irrigation),
+      DataFile(dataFile) {}
+
+void TCYRunDlg::StopRun(const std::string& message) {
+  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  // Handled before the next tick and before the OK that follows a finished step.
+  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
+}
+
+void TCYRunDlg::ReadScenarioAndData() {
+  CompYearsRun->ClearScenario();
+  const TGlobalOptions* options = GetOptions();
+  if (UseGreenhouse || UseIrrigation) {
+    SetStatus("Setting greenhouse/irrigation.");
+    if (UseGreenhouse && CompYearsRun->SetScenario(options->CurrentGreenhouse) != RUN_OK) {
+      // Running on would give all-zero changes under greenhouse titles.
+      StopRun("The greenhouse scenario \"" + options->CurrentGreenhouse +
+              "\" is not in the scenario file.\nPlease select one using the Preferences | Scenarios | "
+              "Greenhouse menu item.");
+      return;
+    }
+    if (UseIrrigation) {
+      CompYearsRun->SetScenarioValue(16, options->CurrentIrrigation[0]);
+      CompYearsRun->SetScenarioValue(17, options->CurrentIrrigation[1]);
+    }
+  }
+
+  Cursor wait;
+  SetStatus("Reading climate data...");
+  const std::string changed = "The data-file \"" + DataFile.path +
+                              "\" has changed since it was chosen.\nPlease choose the data-file again.";
+  // The years are read with the layout they were verified with, and only from the same file.
+  if (!DataFile.SameContents()) {
+    dataFileChanged_ = true;
+    StopRun(changed);
+    return;
+  }
+  int code = 0;
+  {
+    // The soil values of species 1 (else 2) shape every year's soil moisture; they stand in the
+    // options only while the file is read.
+    const int slot = SpeciesId[0] > 0 ? 0 : 1;
+    const LQRSstring name = GetSpeciesStore()->GetName(SpeciesId[slot]);
+    SoilModelGuard soil(GetEffectiveSTRMAX(name), GetEffectivePETCF(name));
+    int badLine = 0;
+    code = DataFile.layout.Read(*CompYearsRun, DataFile.path, &badLine);
+  }
+  if (code != DataFile.result || CompYearsRun->GetNumYears() != DataFile.years) {
+    dataFileChanged_ = true;
+    StopRun(changed);
+  }
+}
+
+bool TCYRunDlg::RunStep() {
+  switch (step) {
+    case 0:
+    case 1: {
+      const int slot = step;
+      if (SpeciesId[slot] > 0) SetStatus(slot == 0 ? "Reading species 1." : "Reading species 2.");
+      // An empty name (no species in the slot) leaves the slot empty.
+      CompYearsRun->SetSpecies(slot, SpeciesId[slot] > 0 ? GetSpeciesStore()->GetName(SpeciesId[slot]) : "");
+      ++step;
+      return true;
+    }
+    case 2:
+      ++step;
+      ReadScenarioAndData();
+      return true;
+    case 3:
+      SetStatus("Running...");
+      step = 4;
+      [[fallthrough]];
+    case 4: {
+      int percent = 0;
+      const int code = CompYearsRun->Run(5, &percent);
+      gauge->SetValue(percent);
+      if (code == RUN_DONE) return false;
+      if (code != RUN_OK) {
+        StopRun("Error in Compare Years Run!");
+        return false;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}

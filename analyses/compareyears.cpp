@@ -66,6 +66,7 @@ TCYDialog::TCYDialog(fw::Window* parent)
   OnMessage(UM_SETTINGSCHANGED, [this](fw::WParam, fw::LParam) { return EvSpeciesListChanged(); });
   OnMessage(UM_SPECIESCHANGED, [this](fw::WParam w, fw::LParam id) { return EvSpeciesChanged(w, id); });
   OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam, fw::LParam) { return EvScenarioChanged(); });
+  OnMessage(UM_METBASECHANGED, [this](fw::WParam, fw::LParam) { return EvMetBaseChanged(); });
   OnMessage(UM_LOCATIONACTION, [this](fw::WParam action, fw::LParam request) {
     return EvLocationAction(action, request);
   });
@@ -292,7 +293,7 @@ TCompareYears::TCompareYears(fw::MdiClient& parent, const char* title)
     : TMDIChildDlg(parent, title, new TCYDialog(nullptr), true) {
   dialog_ = static_cast<TCYDialog*>(GetClientWindow());
   SetIcon("ICON_COMPYR");
-  for (std::uint32_t message : {UM_SETTINGSCHANGED, UM_SPECIESCHANGED, UM_SCENARIOCHANGED})
+  for (std::uint32_t message : {UM_SETTINGSCHANGED, UM_SPECIESCHANGED, UM_SCENARIOCHANGED, UM_METBASECHANGED})
     OnMessage(message, [this, message](fw::WParam w, fw::LParam l) { return dialog_->SendMessage(message, w, l); });
 }
 

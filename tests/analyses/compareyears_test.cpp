@@ -548,6 +548,39 @@ TEST_F(CompareYearsTest, NoticesOfTheProgramResetTheRunState) {
   }
 }
 
+TEST_F(CompareYearsTest, AnotherMetDataBaseListsItsDataFilesAndDropsTheResults) {
+  // Another base with folders of its own; its data folder holds a file of the same name.
+  const fs::path other = folder / "other";
+  for (const char* sub : {"sel", "map", "dat"}) fs::create_directories(other / sub);
+  fs::copy_file(folder / "metdata.bmt", other / "metdata.bmt");
+  fs::copy_file(folder / "dat" / "heathrow.dat", other / "dat" / "heathrow.dat");
+  WriteText(other / "dat" / "more.dat", MonthlyFile(2));
+
+  TCYDialog* dialog = OpenAndRun(kTemperate, "(none)");
+  ASSERT_NE(dialog, nullptr);
+  // The notice alone, with the data folder where it was: the file stays chosen, the run is to
+  // be repeated.
+  EXPECT_EQ(Window()->SendMessage(UM_METBASECHANGED), 0);
+  EXPECT_EQ(Combo(dialog, 101)->GetText(), "heathrow.dat");
+  EXPECT_TRUE(dialog->DataFileReady);
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  EXPECT_TRUE(dialog->IsControlEnabled(103));
+  EXPECT_FALSE(dialog->Generation.HasCurrentResults());
+
+  // Chosen from the menu, the base moves the data folder: a file of the same name there is
+  // another file, to be checked before it can run.
+  services.fileDialogs->Expect((other / "metdata.bmt").string());
+  Frame()->RouteCommand(881);
+  fw::test::ProcessEvents();
+  EXPECT_EQ(Entries(dialog, 101), (std::vector<std::string>{"(none)", "heathrow.dat", "more.dat"}));
+  EXPECT_EQ(Combo(dialog, 101)->GetText(), "(none)");
+  EXPECT_FALSE(dialog->DataFileReady);
+  EXPECT_EQ(std::string(dialog->DataFile), "");
+  EXPECT_FALSE(dialog->IsControlEnabled(103));
+  EXPECT_FALSE(dialog->IsControlEnabled(112));
+  EXPECT_EQ(Window()->GetCaption(), "Example temperate in/ ");
+}
+
 TEST_F(CompareYearsTest, OptionsEditTheDialogsOwnGraphAndTableChoice) {
   TCYDialog* dialog = OpenAndRun(kTemperate, kWeed);
   ASSERT_NE(dialog, nullptr);

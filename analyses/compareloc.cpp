@@ -1,6 +1,7 @@
 // The Compare Locations window and its control dialog.
 #include "analyses/compareloc.h"
 
+#include "analyses/analysisspecies.h"
 #include "analyses/clrundlg.h"
 #include "analyses/mapoutput.h"
 #include "analyses/texttable.h"
@@ -34,26 +35,6 @@ namespace {
 
 constexpr int kNameLimit = 50;
 const char* const kNone = "(none)";
-
-// The entry whose text is exactly the name, -1 when none. Deleting by a prefix search could take
-// another species whose name begins with this one and leave the chosen one offered twice.
-int FindExactEntry(const fw::ComboBox* combo, const std::string& name) {
-  for (int i = 0; i < combo->GetCount(); ++i)
-    if (combo->GetString(i) == name) return i;
-  return -1;
-}
-
-void DeleteEntry(fw::ComboBox* combo, const std::string& name) {
-  const int index = FindExactEntry(combo, name);
-  if (index >= 0) combo->DeleteString(index);
-}
-
-// Selects the entry with exactly that text, else "(none)".
-void SelectEntry(fw::ComboBox* combo, const std::string& name) {
-  int index = FindExactEntry(combo, name);
-  if (index < 0) index = FindExactEntry(combo, kNone);
-  combo->SetSelIndex(index);
-}
 
 }  // namespace
 
@@ -140,17 +121,7 @@ void TCLDialog::UpdateCaption() {
 }
 
 void TCLDialog::SpeciesChange(fw::ComboBox* combo, fw::ComboBox* other, int& id) {
-  const std::string text = combo->GetText().substr(0, kNameLimit);
-  const int newId = GetSpeciesStore()->GetId(text);
-  if (newId == id) return;
-  const std::string otherShown = other->GetText();
-  if (id > 0) {
-    const std::string previous = GetSpeciesStore()->GetName(id);
-    if (!previous.empty() && FindExactEntry(other, previous) < 0) other->AddString(previous);
-  }
-  if (text != kNone) DeleteEntry(other, text);
-  SelectEntry(other, otherShown);
-  id = newId;
+  if (!ChangeSpeciesCombo(combo, other, id)) return;
   ResetRunState();
   UpdateCaption();
 }
@@ -159,21 +130,7 @@ void TCLDialog::EvSpecies1Change() { SpeciesChange(Species1Combo, Species2Combo,
 
 void TCLDialog::EvSpecies2Change() { SpeciesChange(Species2Combo, Species1Combo, Species2Id); }
 
-void TCLDialog::RefillSpecies() {
-  const SpeciesStore* store = GetSpeciesStore();
-  Species1Combo->ClearList();
-  Species2Combo->ClearList();
-  FillSpeciesNames(Species1Combo, true);
-  FillSpeciesNames(Species2Combo, true);
-  const std::string name1 = store->GetName(Species1Id);
-  if (!name1.empty()) DeleteEntry(Species2Combo, name1);
-  else Species1Id = 0;
-  const std::string name2 = store->GetName(Species2Id);
-  if (!name2.empty()) DeleteEntry(Species1Combo, name2);
-  else Species2Id = 0;
-  SelectEntry(Species2Combo, name2);
-  SelectEntry(Species1Combo, name1);
-}
+void TCLDialog::RefillSpecies() { RefillSpeciesCombos(Species1Combo, Species2Combo, Species1Id, Species2Id); }
 
 fw::LResult TCLDialog::EvSpeciesListChanged() {
   RefillSpecies();
@@ -235,20 +192,10 @@ void TCLDialog::TableOptions() {
 }
 
 bool TCLDialog::ConfirmSpeciesWarnings(int id1, int id2) {
-  const LQRSstring warning = GetSpeciesStore()->HeatStressWarning(id1, id2);
-  if (warning.empty()) return true;
-  return Box(warning, kCompareLocationsTexts[0], fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL) == fw::IDYES;
+  return ::ConfirmSpeciesWarnings(this, kCompareLocationsTexts[0], id1, id2);
 }
 
-bool TCLDialog::FlushSpeciesEdits() {
-  const SpeciesStore* store = GetSpeciesStore();
-  if (!store->IsInEdit(Species1Id) && !store->IsInEdit(Species2Id)) return true;
-  bool flushed = true;
-  fw::BroadcastToMdiChildren(UM_FLUSHSPECIES, reinterpret_cast<fw::WParam>(&flushed), 0);
-  if (flushed) return true;
-  fw::BroadcastToMdiChildren(UM_COMMITEDITS, 0, 0);
-  return false;
-}
+bool TCLDialog::FlushSpeciesEdits() { return ::FlushSpeciesEdits(Species1Id, Species2Id); }
 
 void TCLDialog::CmRun() {
   RunStamp = static_cast<std::int32_t>(fw::Now());

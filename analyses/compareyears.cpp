@@ -1,8 +1,8 @@
 // The Compare Years window and its control dialog: settings, the data-file choice and the run.
 #include "analyses/compareyears.h"
 
+#include "analyses/analysisspecies.h"
 #include "analyses/datafilecheck.h"
-#include "analyses/speciescombos.h"
 #include "analyses/texttable.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
@@ -67,9 +67,8 @@ TCYDialog::TCYDialog(fw::Window* parent)
   OnMessage(UM_SPECIESCHANGED, [this](fw::WParam w, fw::LParam id) { return EvSpeciesChanged(w, id); });
   OnMessage(UM_SCENARIOCHANGED, [this](fw::WParam, fw::LParam) { return EvScenarioChanged(); });
   OnMessage(UM_METBASECHANGED, [this](fw::WParam, fw::LParam) { return EvMetBaseChanged(); });
-  OnMessage(UM_LOCATIONACTION, [this](fw::WParam action, fw::LParam request) {
-    return EvLocationAction(action, request);
-  });
+  OnMessage(UM_LOCATIONACTION,
+            [this](fw::WParam action, fw::LParam request) { return EvLocationAction(action, request); });
 }
 
 TCYDialog::~TCYDialog() { BroadcastControlDlgClosed(this); }
@@ -244,26 +243,14 @@ void TCYDialog::EditTableOptions() {
 }
 
 bool TCYDialog::ConfirmSpeciesWarnings(int id1, int id2) {
-  const LQRSstring warning = GetSpeciesStore()->HeatStressWarning(id1, id2);
-  if (warning.empty()) return true;
-  return Box(warning, fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL) == fw::IDYES;
-}
-
-bool TCYDialog::FlushSpeciesEdits() {
-  const SpeciesStore* store = GetSpeciesStore();
-  if (!store->IsInEdit(Species1Id) && !store->IsInEdit(Species2Id)) return true;
-  bool flushed = true;
-  fw::BroadcastToMdiChildren(UM_FLUSHSPECIES, reinterpret_cast<fw::WParam>(&flushed), 0);
-  if (flushed) return true;
-  fw::BroadcastToMdiChildren(UM_COMMITEDITS, 0, 0);
-  return false;
+  return ::ConfirmSpeciesWarnings(this, kCompareYearsTexts[0], id1, id2);
 }
 
 void TCYDialog::CmRun() {
   RunStamp = static_cast<std::int32_t>(fw::Now());
   // Windows made before this press belong to the previous results.
   Generation.NewRun();
-  if (!FlushSpeciesEdits()) return;
+  if (!FlushSpeciesEdits(Species1Id, Species2Id)) return;
   if (!ConfirmSpeciesWarnings(Species1Id, Species2Id)) return;
   if (Species1Id > 0 && Species2Id > 0) {
     const SpeciesStore* store = GetSpeciesStore();

@@ -89,9 +89,6 @@ class TCYDialog : public MDIDlgGlyph {
   void RefillSpecies();
   // Lists the weather data files of the data folder with "(none)" and shows "(none)".
   void FillDataFiles();
-  // Sends the species editors UM_FLUSHSPECIES; false (after UM_COMMITEDITS) when one of them
-  // could not store its pending value.
-  bool FlushSpeciesEdits();
   bool RunEnabled() const;
   // No data file is chosen: the list shows "(none)".
   void DropDataFile();

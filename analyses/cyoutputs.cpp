@@ -23,9 +23,9 @@ void TCYDialog::ShowMetData(int, int) {}
 
 fw::LResult TCYDialog::EvLocationAction(fw::WParam, fw::LParam) { return 0; }
 
-bool TCYDialog::GetWeekMetValues(int, const float*[5]) const { return false; }
+bool TCYDialog::GetWeekMetValues(int, const float* [5]) const { return false; }
 
-bool TCYDialog::GetWeekIndexValues(int, int, const float*[14]) { return false; }
+bool TCYDialog::GetWeekIndexValues(int, int, const float* [14]) { return false; }
 
 void TCYDialog::CreateTableFile() {}
 

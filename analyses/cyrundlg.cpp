@@ -38,8 +38,8 @@ bool VerifiedDataFile::SameContents() const {
          std::hash<std::string_view>()(contents) == contentHash;
 }
 
-TCYRunDlg::TCYRunDlg(int species1Id, int species2Id, const VerifiedDataFile& dataFile, CompYears* run,
-                     bool greenhouse, bool irrigation, fw::Window* parent)
+TCYRunDlg::TCYRunDlg(int species1Id, int species2Id, const VerifiedDataFile& dataFile, CompYears* run, bool greenhouse,
+                     bool irrigation, fw::Window* parent)
     : TRunDlg(parent),
       CompYearsRun(run),
       SpeciesId{species1Id, species2Id},
@@ -73,8 +73,8 @@ void TCYRunDlg::ReadScenarioAndData() {
 
   Cursor wait;
   SetStatus("Reading climate data...");
-  const std::string changed = "The data-file \"" + DataFile.path +
-                              "\" has changed since it was chosen.\nPlease choose the data-file again.";
+  const std::string changed =
+      "The data-file \"" + DataFile.path + "\" has changed since it was chosen.\nPlease choose the data-file again.";
   // The years are read with the layout they were verified with, and only from the same file.
   if (!DataFile.SameContents()) {
     dataFileChanged_ = true;

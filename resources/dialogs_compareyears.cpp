@@ -12,7 +12,8 @@ void InstallCompareYearsDialogs() {
   namespace st = fw::style;
   fw::ResourceRegistry::Instance().AddDialog(
       D("DLG_CY", "", "MS Sans Serif", 201, 106,
-        {C(600, ControlKind::GroupBox, "", 110, 2, 42, 91), C(111, ControlKind::Static, "R&ESULTS", 111, 7, 38, 8),
+        {C(600, ControlKind::GroupBox, "", 110, 2, 42, 91),
+         C(111, ControlKind::Static, "R&ESULTS", 111, 7, 38, 8),
          C(109, ControlKind::RadioButton, "Graph", 115, 18, 33, 8, st::Group),
          C(110, ControlKind::RadioButton, "Table", 115, 26, 29, 10),
          C(250, ControlKind::RadioButton, "File", 115, 35, 29, 10),

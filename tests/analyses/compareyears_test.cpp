@@ -140,8 +140,9 @@ TEST_F(CompareYearsTest, DataFileChoiceTellsWhatIsWrongAndKeepsTheListRight) {
     EXPECT_EQ(std::string(dialog->DataFile), c.accepted ? JoinPath(GetOptions()->DatDirectory, c.entry) : "");
     EXPECT_EQ(dialog->IsControlEnabled(103), c.accepted);
     EXPECT_FALSE(dialog->IsControlEnabled(112));
-    EXPECT_EQ(Window()->GetCaption(), c.accepted ? "Example temperate in/ " + std::string(dialog->DataFile).substr(0, 20)
-                                                 : std::string("Example temperate in/ "));
+    EXPECT_EQ(Window()->GetCaption(), c.accepted
+                                          ? "Example temperate in/ " + std::string(dialog->DataFile).substr(0, 20)
+                                          : std::string("Example temperate in/ "));
     if (c.what == std::string("a line over 79 characters")) {
       // The preview shows the first 79 characters of the long line, then the file's second line.
       const std::size_t end = preview.find('\n');

@@ -1,7 +1,10 @@
-// The species combos of the analysis dialogs.
-#include "analyses/speciescombos.h"
+// The species combos of the analysis dialogs and the checks of their species before a run.
+#include "analyses/analysisspecies.h"
 
 #include "engine/speciesstore.h"
+#include "platform/mdi.h"
+#include "platform/services.h"
+#include "shell/shellmessages.h"
 #include "shell/winspeciesstore.h"
 
 namespace {
@@ -59,4 +62,20 @@ void RefillSpeciesCombos(fw::ComboBox* combo1, fw::ComboBox* combo2, int& id1, i
   else id2 = 0;
   SelectEntry(combo2, name2);
   SelectEntry(combo1, name1);
+}
+
+bool ConfirmSpeciesWarnings(fw::Window* owner, const char* title, int id1, int id2) {
+  const LQRSstring warning = GetSpeciesStore()->HeatStressWarning(id1, id2);
+  if (warning.empty()) return true;
+  return fw::MessageBox(owner, warning, title, fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL) == fw::IDYES;
+}
+
+bool FlushSpeciesEdits(int id1, int id2) {
+  const SpeciesStore* store = GetSpeciesStore();
+  if (!store->IsInEdit(id1) && !store->IsInEdit(id2)) return true;
+  bool flushed = true;
+  fw::BroadcastToMdiChildren(UM_FLUSHSPECIES, reinterpret_cast<fw::WParam>(&flushed), 0);
+  if (flushed) return true;
+  fw::BroadcastToMdiChildren(UM_COMMITEDITS, 0, 0);
+  return false;
 }

@@ -1,10 +1,12 @@
-// The two species combos of an analysis control dialog: a species chosen in one is never
-// offered in the other, and both follow the species store.
+// The species of an analysis control dialog: its two species combos, where a species chosen in
+// one is never offered in the other and both follow the species store, and the checks of the
+// chosen species before a run.
 #pragma once
 
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/window.h"
 
 // The entry whose text is exactly the name, -1 when none.
 int FindExactEntry(const fw::ComboBox* combo, const std::string& name);
@@ -19,3 +21,11 @@ bool ChangeSpeciesCombo(fw::ComboBox* combo, fw::ComboBox* other, int& id);
 // Fills both combos again from the store with "(none)", keeping the chosen species that still
 // exist; an id the store no longer knows becomes 0.
 void RefillSpeciesCombos(fw::ComboBox* combo1, fw::ComboBox* combo2, int& id1, int& id2);
+
+// Asks the species' heat-stress question, when there is one, in a box of that title; true when
+// the run may go on.
+bool ConfirmSpeciesWarnings(fw::Window* owner, const char* title, int id1, int id2);
+
+// Sends the species editors UM_FLUSHSPECIES when one of the species is open in an editor; false
+// (after UM_COMMITEDITS) when an editor could not store its pending value.
+bool FlushSpeciesEdits(int id1, int id2);

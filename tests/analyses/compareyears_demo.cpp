@@ -1,13 +1,16 @@
 // Starts the program in the working folder and opens a Compare Years window from the menu, for
 // looking at it on a screen: the first argument is species 1, the second species 2, the third
 // the weather data file (its format dialog is confirmed as it shows the stored layout) and a
-// fourth "run" presses Run (each optional; "-" leaves one unchosen).
+// fourth "run" presses Run (each optional; "-" leaves one unchosen). After a run a fifth argument
+// shows an output: "table" (yearly), "weekly", "chart" (yearly: EI, GI, CS and DS of species 1) or
+// "weeklychart".
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <string>
 
 #include "analyses/compareyears.h"
+#include "engine/ecoindex.h"
 #include "platform/mdi.h"
 #include "resources/resources.h"
 #include "shell/vdmdiclient.h"
@@ -28,6 +31,23 @@ void ConfirmModalSoon() {
     if (QWidget* modal = QApplication::activeModalWidget())
       if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
   });
+}
+
+// Shows one output of a finished run without asking for the graph or the columns.
+void ShowOutput(TCYDialog* dialog, const std::string& output) {
+  if (output == "chart" || output == "weeklychart") {
+    dialog->GraphChosen = true;
+    dialog->GraphSlot = 0;
+    dialog->GraphYearly = output == "chart";
+    for (int id : {RESULT_GI, RESULT_CS, RESULT_DS}) dialog->GraphIndices[id] = true;
+    dialog->GraphIndices[RESULT_EI] = dialog->GraphYearly;
+    dialog->PressButton(109);
+  } else {
+    dialog->TableColumns = std::make_unique<TColumnStates>();
+    (*dialog->TableColumns)[20] = output == "weekly" ? 0 : 1;
+    dialog->PressButton(110);
+  }
+  dialog->PressButton(112);
 }
 
 }  // namespace
@@ -51,6 +71,7 @@ int main(int argc, char* argv[]) {
           ChooseEntry(dialog, 101, argv[3]);
         }
         if (argc > 4 && std::string(argv[4]) == "run" && dialog->IsControlEnabled(103)) dialog->PressButton(103);
+        if (argc > 5 && dialog->IsControlEnabled(112)) ShowOutput(dialog, argv[5]);
       }
   });
   return app.Run();

@@ -92,7 +92,10 @@ class CompareLocationsFilesTest : public CompareLocationsTest {
 
   // Create with the output File, answering the save dialog with the path.
   void Create(TCLDialog* dialog, const fs::path& path) {
-    dialog->WriteTextFiles(path.string());
+    dialog->PressButton(250);
+    services.fileDialogs->Expect(path.string());
+    dialog->PressButton(112);
+    EXPECT_EQ(services.fileDialogs->Pending(), 0u);
     fw::test::ProcessEvents();
   }
 

@@ -1,5 +1,6 @@
 // Reading a long weather data file: 100 years of daily records (1901-2000), from memory and from
-// a file on disk, summed into months year by year; and the Compare Years run over all of them.
+// a file on disk, summed into months year by year; the Compare Years run over all of them; and
+// Compare Years over each of the default weather files, read through their entries in vdwin.ini.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/compyears.h"
 #include "engine/datfilereader.h"
@@ -14,6 +16,9 @@
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
 #include "foundation/lqrsdate.h"
+#include "foundation/lqrsini.h"
+#include "foundation/lqrsstring.h"
+#include "foundation/paths.h"
 
 namespace {
 
@@ -108,5 +113,86 @@ void BM_CompareYears100DailyYears(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_CompareYears100DailyYears)->Unit(benchmark::kMillisecond);
+
+// A default weather file as its vdwin.ini entry describes it.
+struct WeatherFile {
+    std::string path;
+    std::string name;
+    float latitude = 0;
+    int start[DATCOL_COUNT] = {};
+    int width[DATCOL_COUNT] = {};
+    int daily = 0, imperial = 0, evaporation = 0, headerLines = 0;
+};
+
+std::vector<WeatherFile> DefaultWeatherFiles(const std::string& folder) {
+    const std::string data = std::string(VELDRIX_SOURCE_DIR) + "/data";
+    // Read a copy: reading a configuration file may normalise it when the reader goes away.
+    const std::string copy = folder + "/vdwin.ini";
+    std::filesystem::copy_file(data + "/vdwin.ini", copy, std::filesystem::copy_options::overwrite_existing);
+    std::vector<WeatherFile> files;
+    LQRSini ini(copy, ",");
+    const LQRSini::Section* section = ini.FindSection("Dat-File Formats");
+    if (section) {
+        ini.SetSection("Dat-File Formats");
+        for (const auto& entry : section->entries) {
+            WeatherFile f;
+            f.path = FindStoredFile(ResolvePath(data, entry->key));
+            if (f.path.empty()) continue;
+            f.name = ini.GetString(entry->key, 0);
+            f.latitude = static_cast<float>(ini.GetInt(entry->key, 1)) / 60.0f;
+            for (int i = 0; i < DATCOL_COUNT; ++i) {
+                f.start[i] = ini.GetInt(entry->key, 2 + 2 * i);
+                f.width[i] = ini.GetInt(entry->key, 3 + 2 * i);
+            }
+            f.daily = ini.GetInt(entry->key, 20) != 0;
+            f.imperial = ini.GetInt(entry->key, 21) == 0;
+            f.evaporation = ini.GetInt(entry->key, 22) == 0;
+            f.headerLines = ini.GetInt(entry->key, 23);
+            files.push_back(f);
+        }
+    }
+    ini.DiscardChanges();
+    return files;
+}
+
+// Each default weather file read and run for one species, as the Compare Years window does it.
+void BM_CompareYearsDefaultFiles(benchmark::State& state) {
+    TGlobalOptions options;
+    ScopedOptions scope(&options);
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "veldrix-bench-compyears-default";
+    std::filesystem::create_directories(folder);
+    const std::vector<WeatherFile> files = DefaultWeatherFiles(folder.string());
+    if (files.size() < 4) {
+        state.SkipWithError("the default weather files are not built");
+        return;
+    }
+    SpeciesStore store((folder / "species.par").string());
+    Species species("Bench species");
+    const float params[][2] = {{DV0, 8}, {DV1, 15}, {DV2, 28}, {DV3, 34}, {PDD, 500}, {SM0, 0.05f},
+                               {SM1, 0.2f}, {SM2, 0.8f}, {SM3, 1.5f}, {TTCS, 2}, {THCS, 0.002f}};
+    for (const auto& p : params) species.SetParam(static_cast<int>(p[0]), p[1], true);
+    store.AddSpecies(&species);
+    int years = 0;
+    for (auto _ : state) {
+        years = 0;
+        for (const WeatherFile& f : files) {
+            CompYears run(nullptr, &store);
+            run.SetSpecies(0, "Bench species");
+            int badLine = 0, percent = 0;
+            if (run.SetDataFile(f.path, f.name, f.latitude, f.start, f.width, f.daily, f.imperial, f.evaporation,
+                                f.headerLines, &badLine) != RUN_OK) {
+                state.SkipWithError("a default weather file did not read");
+                break;
+            }
+            while (run.Run(5, &percent) == RUN_OK) {
+            }
+            years += run.GetNumYears();
+        }
+    }
+    state.counters["years"] = years;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_CompareYearsDefaultFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // twelve months of each year.
 #include "engine/datfilereader.h"
 
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "foundation/numbertext.h"
@@ -11,31 +13,34 @@ namespace {
 
 enum class LineRead { Line, TooLong, End };
 
-// Reads one line without its line end (LF, or CR LF). The last line of the input needs no line
-// end. A line longer than kDatMaxLineLength is consumed whole and reported as too long, so the
-// next read starts on the following line.
+// Reads one line without its line end (LF, or CR LF) into line, whose storage is reused. The
+// last line of the input needs no line end. A line longer than kDatMaxLineLength is consumed
+// whole and reported as too long, so the next read starts on the following line.
 LineRead ReadLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    if (!buffer || !in.good()) return LineRead::End;
-    bool any = false;
-    bool tooLong = false;
-    for (;;) {
-        int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            break;
-        }
-        any = true;
-        if (c == '\n') break;
-        if (line.size() <= static_cast<size_t>(kDatMaxLineLength))
-            line.push_back(static_cast<char>(c));
-        else
-            tooLong = true;
+    if (!in.rdbuf() || !in.good()) {
+        line.clear();
+        return LineRead::End;
     }
-    if (!any) return LineRead::End;
+    // Room for the longest record, its CR and one character more, which marks a line too long.
+    constexpr std::streamsize kRoom = kDatMaxLineLength + 2;
+    line.resize(static_cast<size_t>(kRoom) + 1);
+    in.getline(line.data(), kRoom + 1);
+    const std::streamsize got = in.gcount();
+    if (in.fail() && !in.eof()) {
+        // The room filled before the line end: skip the rest of the line.
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        line.clear();
+        return LineRead::TooLong;
+    }
+    if (got == 0) {
+        line.clear();
+        return LineRead::End;
+    }
+    // The count includes the line end when one was read (the stream did not end first).
+    line.resize(static_cast<size_t>(in.eof() ? got : got - 1));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (tooLong || line.size() > static_cast<size_t>(kDatMaxLineLength)) return LineRead::TooLong;
+    if (line.size() > static_cast<size_t>(kDatMaxLineLength)) return LineRead::TooLong;
     return LineRead::Line;
 }
 
@@ -67,8 +72,41 @@ std::string_view LeadingNumeral(std::string_view field, bool decimal) {
     return field.substr(begin, i - begin);
 }
 
+// A plain numeral ([sign] digits [. digits], at most 15 digits) read directly: its digits as an
+// exact integer over an exact power of ten, so that one correctly rounded division gives the
+// nearest double, the value any correct decimal reader gives. False for any other numeral.
+bool PlainDecimal(std::string_view numeral, double& out) {
+    static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = i < numeral.size() && numeral[i] == '-';
+    if (i < numeral.size() && (numeral[i] == '+' || numeral[i] == '-')) ++i;
+    std::int64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < numeral.size(); ++i) {
+        const char c = numeral[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (!IsDigit(c) || ++count > 15) return false;
+        digits = digits * 10 + (c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction < 0 ? 0 : fraction];
+    out = negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool ReadInt(std::string_view field, int& out) {
     std::string_view numeral = LeadingNumeral(field, false);
+    // Up to nine digits fit an int and lie within the limits below.
+    if (!numeral.empty() && numeral.size() <= 9 && numeral.find_first_of("+-") == std::string_view::npos) {
+        int v = 0;
+        for (char c : numeral) v = v * 10 + (c - '0');
+        out = v;
+        return true;
+    }
     long v = 0;
     if (numeral.empty() || !ParseLong(numeral, v)) return false;
     if (v < -1000000000L || v > 1000000000L) return false;
@@ -79,7 +117,7 @@ bool ReadInt(std::string_view field, int& out) {
 bool ReadFloat(std::string_view field, float& out) {
     std::string_view numeral = LeadingNumeral(field, true);
     double v = 0.0;
-    if (numeral.empty() || !ParseDouble(numeral, v)) return false;
+    if (numeral.empty() || !(PlainDecimal(numeral, v) || ParseDouble(numeral, v))) return false;
     // Beyond the range of a float the value is no number this program can hold.
     if (!(v > -3.0e38 && v < 3.0e38)) return false;
     out = static_cast<float>(v);
@@ -123,13 +161,17 @@ void DatLineReader::Parse(const std::string& text) {
     for (float& v : value) v = 0.0f;
     date = LQRSdate();
 
-    line.assign(text);
-    // Tab expansion also ends the text at a NUL byte; a line with neither needs none.
-    if (tabWidth > 0 && line.find_first_of(std::string_view("\t\0", 2)) != std::string::npos)
+    // Tab expansion also ends the text at a NUL byte; a line with neither is read in place.
+    std::string_view record(text);
+    if (tabWidth > 0 && (record.find('\t') != std::string_view::npos || record.find('\0') != std::string_view::npos)) {
+        line.assign(text);
         line.ExpandTabs(tabWidth);
-    auto field = [&](int column) -> LQRSstring {
-        if (startCol[column] < 0 || width[column] <= 0) return LQRSstring();
-        return line.SubString(static_cast<unsigned>(startCol[column]), static_cast<unsigned>(width[column]));
+        record = line;
+    }
+    auto field = [&](int column) -> std::string_view {
+        const size_t start = static_cast<size_t>(startCol[column]);
+        if (startCol[column] < 0 || width[column] <= 0 || record.size() <= start) return {};
+        return record.substr(start, static_cast<size_t>(width[column]));
     };
 
     int day = 1, month = 0, year = 0;
@@ -254,7 +296,7 @@ void DatFileReader::NoteRange(const DatLineReader& line) {
 }
 
 void DatFileReader::ReadMonthRecord(int m) {
-    DatLineReader line(startCol, width, tabWidth, moistureInput, units);
+    DatLineReader& line = record;
     if (!ReadRecord(line)) return;
     const LQRSdate& date = line.GetDate();
     if (firstRecord) {
@@ -280,7 +322,7 @@ void DatFileReader::ReadMonthRecord(int m) {
 void DatFileReader::ReadDailyMonth(int m) {
     float sums[DATVAL_COUNT] = {};
     int count = 0;
-    DatLineReader line(startCol, width, tabWidth, moistureInput, units);
+    DatLineReader& line = record;
     for (;;) {
         if (!ReadRecord(line)) return;
         const LQRSdate& date = line.GetDate();

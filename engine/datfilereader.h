@@ -140,4 +140,6 @@ private:
     LQRSdate lastDate;
     bool firstRecord = true;
     float monthValues[DATVAL_COUNT][12] = {};
+    // The record reader of every line, its buffers kept from line to line.
+    DatLineReader record{startCol, width, tabWidth, moistureInput, units};
 };

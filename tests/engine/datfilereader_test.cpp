@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,60 @@ TEST(DatLineReader, OverlongLineIsAnErrorAndTheNextLineIsReadWhole) {
     reader.Read(in);
     ASSERT_FALSE(reader.HasError());
     EXPECT_EQ(reader.GetDate().Day(), 2);
+}
+
+TEST(DatLineReader, LinesAroundTheLongestRecordAndTheLineAfterThem) {
+    const std::string record = "  1  1 95  10.0  20.0    10    80    60";
+    const struct {
+        size_t length;  // characters before the line end
+        const char* end;
+        bool error;
+    } cases[] = {
+        {static_cast<size_t>(kDatMaxLineLength), "\n", false},
+        {static_cast<size_t>(kDatMaxLineLength), "\r\n", false},
+        {static_cast<size_t>(kDatMaxLineLength) + 1, "\n", true},
+        {static_cast<size_t>(kDatMaxLineLength) + 1, "\r\n", true},
+        {static_cast<size_t>(kDatMaxLineLength) + 2, "\n", true},
+        {static_cast<size_t>(kDatMaxLineLength) + 3, "\r\n", true},
+        {5000, "\n", true},
+    };
+    Layout l;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.end[0] == '\r' ? " CR LF" : " LF"));
+        std::istringstream in(record + std::string(c.length - record.size(), ' ') + c.end +
+                              "  2  1 95  11.0  20.0    10    80    60");
+        DatLineReader reader(l.start, l.width, 8, 0, 0);
+        reader.Read(in);
+        EXPECT_EQ(reader.HasError(), c.error);
+        EXPECT_FALSE(reader.AtEnd());
+        reader.Read(in);
+        ASSERT_FALSE(reader.HasError());
+        EXPECT_EQ(reader.GetDate().Day(), 2);
+        EXPECT_FLOAT_EQ(reader.GetValue(DATVAL_MINTEMP), 11.0f);
+        reader.Read(in);
+        EXPECT_TRUE(reader.AtEnd());
+    }
+}
+
+TEST(DatLineReader, NumeralsGiveTheNearestFloatOfTheirDecimalValue) {
+    // Minimum temperature in a field of 24 characters from column 10.
+    Layout l;
+    l.width[DATCOL_MINTEMP] = 24;
+    for (int i = DATCOL_MAXTEMP; i < DATCOL_COUNT; ++i) l.start[i] = 33 + 6 * (i - DATCOL_MAXTEMP);
+    const char* numerals[] = {"0.1", "-0.0", "0", "12.5", "-99.95", "+3.25", ".5", "5.", "007.30",
+                              "123456789012345", "1234567890123456", "0.000000000000001", "9.999999999999999",
+                              "1e3", "2.5E-2", "37.77777", "1.00000005960464477"};
+    for (const char* numeral : numerals) {
+        SCOPED_TRACE(numeral);
+        char field[25];
+        std::snprintf(field, sizeof field, "%24s", numeral);
+        DatLineReader reader(l.start, l.width, 8, 0, 0);
+        reader.Parse(std::string("  1  1 95") + field + "  20.0    10    80    60");
+        ASSERT_FALSE(reader.HasError());
+        const float expected = static_cast<float>(std::strtod(numeral, nullptr));
+        EXPECT_EQ(std::signbit(reader.GetValue(DATVAL_MINTEMP)), std::signbit(expected));
+        EXPECT_EQ(reader.GetValue(DATVAL_MINTEMP), expected);
+    }
 }
 
 TEST(DatLineReader, NumbersAreReadInTheCLocaleWhateverTheProcessLocale) {

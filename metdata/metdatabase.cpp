@@ -182,8 +182,10 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
     if (!problem.empty()) return fail(problem);
 
     Connection connection;
+    // The connection lives in this call on this thread alone, so it needs no mutex of its own
+    // (which every column read would otherwise lock).
     if (sqlite3_open_v2(sqliteUri(resolvedFile).c_str(), &connection.db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         return fail(std::string("cannot open the database: ") + sqlite3_errmsg(connection.db));
     }
     sqlite3* db = connection.db;
@@ -220,39 +222,45 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
     std::vector<LocationData> records;
     std::vector<std::string> names;
     std::unordered_map<std::int32_t, std::size_t> byKey;
+    // The texts of a fault name the location (and month); they are made only for a fault.
+    const auto location = [](sqlite3_int64 key) { return "location " + std::to_string(key) + ": "; };
+    const auto locationMonth = [&](sqlite3_int64 key, sqlite3_int64 month) {
+        return location(key) + "month " + std::to_string(month) + ": ";
+    };
     int rc;
     while ((rc = sqlite3_step(locations.stmt)) == SQLITE_ROW) {
         if (tooManyRows()) return tooManyRowsError();
         sqlite3_stmt* s = locations.stmt;
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("a location without a key");
         const sqlite3_int64 key = sqlite3_column_int64(s, 0);
-        const std::string at = "location " + std::to_string(key) + ": ";
         if (key < std::numeric_limits<std::int32_t>::min() ||
             key > std::numeric_limits<std::int32_t>::max()) {
-            return fail(at + "the key is not a 32-bit number");
+            return fail(location(key) + "the key is not a 32-bit number");
         }
-        if (byKey.count(static_cast<std::int32_t>(key)) != 0) return fail(at + "key used twice");
+        if (!byKey.try_emplace(static_cast<std::int32_t>(key), records.size()).second)
+            return fail(location(key) + "key used twice");
         for (int column = 1; column <= 4; ++column) {
             if (sqlite3_column_type(s, column) != SQLITE_TEXT &&
                 !(column == 2 && sqlite3_column_type(s, column) == SQLITE_NULL)) {
-                return fail(at + "a name is not text");
+                return fail(location(key) + "a name is not text");
             }
         }
         for (int column = 5; column <= 8; ++column) {
-            if (!isNumber(s, column)) return fail(at + "a number is missing");
+            if (!isNumber(s, column)) return fail(location(key) + "a number is missing");
         }
         const double code = sqlite3_column_double(s, 5);
         const double latitude = sqlite3_column_double(s, 6);
         const double longitude = sqlite3_column_double(s, 7);
         const double elevation = std::round(sqlite3_column_double(s, 8));
         if (!(code >= -128 && code <= 255) || code != std::floor(code)) {
-            return fail(at + "the code is not one byte");
+            return fail(location(key) + "the code is not one byte");
         }
-        if (!(latitude >= -90 && latitude <= 90)) return fail(at + "latitude out of range");
-        if (!(longitude >= -180 && longitude <= 180)) return fail(at + "longitude out of range");
-        if (!(elevation >= -32768 && elevation <= 32767)) return fail(at + "elevation out of range");
+        if (!(latitude >= -90 && latitude <= 90)) return fail(location(key) + "latitude out of range");
+        if (!(longitude >= -180 && longitude <= 180)) return fail(location(key) + "longitude out of range");
+        if (!(elevation >= -32768 && elevation <= 32767)) return fail(location(key) + "elevation out of range");
 
-        LocationData record;
+        // Filled in place: the record is copied once, into directory order.
+        LocationData& record = records.emplace_back();
         record.key = static_cast<std::int32_t>(key);
         const std::string name = columnText(s, 1);
         copyTextField(record.name, sizeof record.name, name);
@@ -266,9 +274,7 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         record.longitude = static_cast<float>(longitude);
         record.elevation = static_cast<std::int16_t>(elevation);
         record.humidityOrigin = humidityOriginFromText(columnText(s, 9));
-        byKey[record.key] = records.size();
-        records.push_back(record);
-        names.push_back(record.name);
+        names.emplace_back(record.name);
     }
     if (rc != SQLITE_DONE) return sqliteError("cannot read the locations");
 
@@ -284,26 +290,25 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         sqlite3_stmt* s = monthly.stmt;
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("monthly values without a key");
         const sqlite3_int64 key = sqlite3_column_int64(s, 0);
-        const std::string at = "location " + std::to_string(key) + ": ";
         const auto found = key >= std::numeric_limits<std::int32_t>::min() &&
                                    key <= std::numeric_limits<std::int32_t>::max()
                                ? byKey.find(static_cast<std::int32_t>(key))
                                : byKey.end();
-        if (found == byKey.end()) return fail(at + "monthly values of a location not in the base");
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return fail(at + "a month is not a number");
+        if (found == byKey.end()) return fail(location(key) + "monthly values of a location not in the base");
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return fail(location(key) + "a month is not a number");
         const sqlite3_int64 month = sqlite3_column_int64(s, 1);
-        if (month < 1 || month > 12) return fail(at + "a month outside 1 to 12");
-        const std::string atMonth = at + "month " + std::to_string(month) + ": ";
+        if (month < 1 || month > 12) return fail(location(key) + "a month outside 1 to 12");
+        const auto atMonth = [&] { return locationMonth(key, month); };
         const std::uint16_t bit = static_cast<std::uint16_t>(1u << (month - 1));
-        if (monthsSeen[found->second] & bit) return fail(atMonth + "given twice");
+        if (monthsSeen[found->second] & bit) return fail(atMonth() + "given twice");
         monthsSeen[found->second] |= bit;
         for (int column = 2; column <= 5; ++column) {
-            if (!isNumber(s, column)) return fail(atMonth + "a value is missing");
+            if (!isNumber(s, column)) return fail(atMonth() + "a value is missing");
         }
         // A 3 pm humidity left out is NULL, or an empty text as a CSV import leaves it.
         const int type3pm = sqlite3_column_type(s, 6);
         const bool has3pm = type3pm != SQLITE_NULL && !(type3pm == SQLITE_TEXT && sqlite3_column_bytes(s, 6) == 0);
-        if (has3pm && !isNumber(s, 6)) return fail(atMonth + "the 3 pm humidity is not a number");
+        if (has3pm && !isNumber(s, 6)) return fail(atMonth() + "the 3 pm humidity is not a number");
         if (has3pm) ++monthsWith3pm[found->second];
         const double tmin = sqlite3_column_double(s, 2);
         const double tmax = sqlite3_column_double(s, 3);
@@ -311,11 +316,11 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         const double rh9 = sqlite3_column_double(s, 5);
         const double rh3 = has3pm ? sqlite3_column_double(s, 6) : 0.0;
         if (!(tmin >= -100 && tmin <= 100) || !(tmax >= -100 && tmax <= 100)) {
-            return fail(atMonth + "temperature out of range");
+            return fail(atMonth() + "temperature out of range");
         }
-        if (!(rain >= 0 && rain <= 32767)) return fail(atMonth + "rainfall out of range");
+        if (!(rain >= 0 && rain <= 32767)) return fail(atMonth() + "rainfall out of range");
         if (!(rh9 >= 0 && rh9 <= 100) || !(rh3 >= 0 && rh3 <= 100)) {
-            return fail(atMonth + "humidity out of range");
+            return fail(atMonth() + "humidity out of range");
         }
         LocationData& record = records[found->second];
         const std::size_t m = static_cast<std::size_t>(month - 1);
@@ -360,9 +365,10 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
     });
     records_.reserve(records.size());
     directory_.entries_.reserve(records.size());
+    directory_.positions_.reserve(records.size());
     for (std::size_t i : order) {
-        directory_.positions_[records[i].key] = static_cast<int>(records_.size());
-        directory_.entries_.push_back(DirectoryEntry{names[i], records[i].key});
+        directory_.positions_.emplace(records[i].key, static_cast<int>(records_.size()));
+        directory_.entries_.push_back(DirectoryEntry{std::move(names[i]), records[i].key});
         records_.push_back(records[i]);
     }
     valid_ = true;

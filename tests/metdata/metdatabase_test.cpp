@@ -131,6 +131,26 @@ TEST(MetDatabaseOpen, FilesOfEveryKindOpenWithoutCrash) {
     }
 }
 
+TEST(MetDatabaseOpen, AFaultNamesItsLocationAndMonth) {
+    const struct {
+        const char* sql;
+        const char* error;
+    } cases[] = {
+        {"UPDATE monthly SET rh9=101 WHERE key=101 AND month=1", "location 101: month 1: humidity out of range"},
+        {"UPDATE monthly SET tmax='warm' WHERE key=103 AND month=12", "location 103: month 12: a value is missing"},
+        {"INSERT INTO monthly VALUES (999,1,1,2,3,4,5)", "location 999: monthly values of a location not in the base"},
+        {"UPDATE locations SET latitude=91 WHERE key=105", "location 105: latitude out of range"},
+        {"UPDATE locations SET country=X'41' WHERE key=104", "location 104: a name is not text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TempFolder folder;
+        const std::shared_ptr<MetDatabase> base = MetDatabase::open(spoiled(folder, c.sql));
+        EXPECT_FALSE(base->isValid());
+        EXPECT_EQ(base->getError(), c.error);
+    }
+}
+
 TEST(MetDatabaseOpen, ReadingLeavesTheFileAndItsFolderAsTheyWere) {
     TempFolder folder;
     const std::string file = fixture::writeStandardBase(folder);

@@ -17,6 +17,11 @@ const char* const kScenarioKeyNames[SCENARIO_KEY_COUNT] = {
 // A latitude that is not a number is taken as the equator.
 float FiniteLatitude(float latitude) { return std::isfinite(latitude) ? latitude : 0.0f; }
 
+// Twelve monthly values as a series takes them: a value that is not finite as 0.
+void TakeFinite(const float* from, float* to) {
+    for (int m = 0; m < 12; ++m) to[m] = std::isfinite(from[m]) ? from[m] : 0.0f;
+}
+
 }  // namespace
 
 const char* GetScenarioKeyName(int key) {
@@ -101,28 +106,95 @@ Climate::Climate(float lat, const float minTempValues[12], const float maxTempVa
     soilMoisture = SoilMoisture(this, nullptr);
 }
 
-Climate::Climate(const Climate& base, const Climate* previousYear, const Climate* nextYear)
-    : latitude(base.latitude), measuredEvaporation(base.measuredEvaporation) {
+void Climate::BuildLinked(const float* const base[CLIM_SERIES_COUNT], const Climate* previousYear,
+                          const MetData* const nextYear[CLIM_SERIES_COUNT]) {
     LinkSeries();
-    auto neighbour = [](const Climate* year, int series) -> const MetData* {
-        return year ? year->series_[series] : nullptr;
-    };
     const Climate* prev = previousYear;
-    const Climate* next = nextYear;
-    maxTemp = MaxTemp(base.maxTemp.Monthly(), neighbour(prev, CLIM_MAXTEMP), neighbour(next, CLIM_MAXTEMP));
-    minTemp = MinTemp(base.minTemp.Monthly(), neighbour(prev, CLIM_MINTEMP), neighbour(next, CLIM_MINTEMP));
-    rainfall = Rainfall(base.rainfall.Monthly(), neighbour(prev, CLIM_RAINFALL), neighbour(next, CLIM_RAINFALL));
+    auto before = [prev](int series) -> const MetData* { return prev ? prev->series_[series] : nullptr; };
+    auto after = [nextYear](int series) -> const MetData* { return nextYear ? nextYear[series] : nullptr; };
+    maxTemp = MaxTemp(base[CLIM_MAXTEMP], before(CLIM_MAXTEMP), after(CLIM_MAXTEMP));
+    minTemp = MinTemp(base[CLIM_MINTEMP], before(CLIM_MINTEMP), after(CLIM_MINTEMP));
+    rainfall = Rainfall(base[CLIM_RAINFALL], before(CLIM_RAINFALL), after(CLIM_RAINFALL));
     if (!measuredEvaporation) {
-        rh9 = RelHumidity(base.rh9.Monthly(), neighbour(prev, CLIM_RH9), neighbour(next, CLIM_RH9));
-        rh15 = RelHumidity(base.rh15.Monthly(), neighbour(prev, CLIM_RH15), neighbour(next, CLIM_RH15));
+        rh9 = RelHumidity(base[CLIM_RH9], before(CLIM_RH9), after(CLIM_RH9));
+        rh15 = RelHumidity(base[CLIM_RH15], before(CLIM_RH15), after(CLIM_RH15));
     }
     dayLength = Daylength(latitude);
     if (measuredEvaporation)
-        evaporation = Evaporation(base.evaporation.Monthly(), neighbour(prev, CLIM_EVAPORATION),
-                                  neighbour(next, CLIM_EVAPORATION));
+        evaporation = Evaporation(base[CLIM_EVAPORATION], before(CLIM_EVAPORATION), after(CLIM_EVAPORATION));
     else
         evaporation = Evaporation(this);
     soilMoisture = SoilMoisture(this, prev ? &prev->soilMoisture : nullptr);
+}
+
+namespace {
+
+// The series whose monthly values a linked year is built from.
+constexpr int kBaseSeries[] = {CLIM_MINTEMP, CLIM_MAXTEMP, CLIM_RAINFALL, CLIM_RH9, CLIM_RH15, CLIM_EVAPORATION};
+
+template <typename Year>
+void BaseMonths(const Year& year, const float* out[CLIM_SERIES_COUNT]) {
+    for (int series = 0; series < CLIM_SERIES_COUNT; ++series) out[series] = nullptr;
+    for (int series : kBaseSeries) out[series] = year.Monthly(series);
+}
+
+}  // namespace
+
+Climate::Climate(const Climate& base, const Climate* previousYear, const Climate* nextYear)
+    : latitude(base.latitude), measuredEvaporation(base.measuredEvaporation) {
+    const float* months[CLIM_SERIES_COUNT];
+    BaseMonths(base, months);
+    BuildLinked(months, previousYear, nextYear ? nextYear->series_ : nullptr);
+}
+
+Climate::Climate(const MonthlyClimate& base, const Climate* previousYear, const MonthlyClimate* nextYear)
+    : latitude(base.GetLatitude()), measuredEvaporation(base.HasMeasuredEvaporation()) {
+    const float* months[CLIM_SERIES_COUNT];
+    BaseMonths(base, months);
+    // The year after lends only its Januaries: plain series of its months, nothing computed.
+    MetData next[CLIM_SERIES_COUNT];
+    const MetData* nextSeries[CLIM_SERIES_COUNT] = {};
+    if (nextYear)
+        for (int series : kBaseSeries) {
+            next[series] = MetData(nextYear->Monthly(series), nullptr, nullptr);
+            nextSeries[series] = &next[series];
+        }
+    BuildLinked(months, previousYear, nextYear ? nextSeries : nullptr);
+}
+
+MonthlyClimate::MonthlyClimate(float lat, const float minTemp[12], const float maxTemp[12], const float rain[12],
+                               const float rh9[12], const float rh15[12])
+    : latitude(FiniteLatitude(lat)), measuredEvaporation(false) {
+    TakeFinite(minTemp, values[CLIM_MINTEMP]);
+    TakeFinite(maxTemp, values[CLIM_MAXTEMP]);
+    TakeFinite(rain, values[CLIM_RAINFALL]);
+    TakeFinite(rh9, values[CLIM_RH9]);
+    bool missing = true;
+    for (int m = 0; m < 12; ++m)
+        if (!(rh15[m] <= 1e-5f)) missing = false;
+    if (missing) {
+        const float ratio = GetOptions()->RH3to9Ratio;
+        float derived[12];
+        for (int m = 0; m < 12; ++m) derived[m] = values[CLIM_RH9][m] * ratio;
+        TakeFinite(derived, values[CLIM_RH15]);
+    } else {
+        TakeFinite(rh15, values[CLIM_RH15]);
+    }
+}
+
+MonthlyClimate::MonthlyClimate(float lat, const float minTemp[12], const float maxTemp[12], const float rain[12],
+                               const float evaporationValues[12])
+    : latitude(FiniteLatitude(lat)), measuredEvaporation(true) {
+    TakeFinite(minTemp, values[CLIM_MINTEMP]);
+    TakeFinite(maxTemp, values[CLIM_MAXTEMP]);
+    TakeFinite(rain, values[CLIM_RAINFALL]);
+    TakeFinite(evaporationValues, values[CLIM_EVAPORATION]);
+}
+
+void MonthlyClimate::ApplyScenario(const ClimVar& scenario) {
+    MaxTemp::ApplyScenarioToMonths(scenario, latitude, values[CLIM_MAXTEMP]);
+    MinTemp::ApplyScenarioToMonths(scenario, latitude, values[CLIM_MINTEMP]);
+    Rainfall::ApplyScenarioToMonths(scenario, latitude, values[CLIM_RAINFALL]);
 }
 
 Climate::~Climate() = default;

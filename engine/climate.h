@@ -70,6 +70,8 @@ private:
     float value[SCENARIO_KEY_COUNT];
 };
 
+class MonthlyClimate;
+
 class Climate {
 public:
     // From long-term monthly values (12 each). When all twelve rh15 values are at most 1e-5
@@ -83,6 +85,8 @@ public:
     // nextYear's January as neighbours (either may be null); soil moisture continues from
     // previousYear's final store, or spins up when there is none.
     Climate(const Climate& base, const Climate* previousYear, const Climate* nextYear);
+    // The same from a year's monthly values alone (see MonthlyClimate).
+    Climate(const MonthlyClimate& base, const Climate* previousYear, const MonthlyClimate* nextYear);
     ~Climate();
 
     Climate(const Climate&) = delete;
@@ -115,6 +119,10 @@ public:
     bool operator<(const Climate& other) const { return std::less<const Climate*>()(this, &other); }
 
 private:
+    // Builds a linked year from its own monthly values (by series; null for the computed ones),
+    // the year before and the series of the year after (either may be null).
+    void BuildLinked(const float* const base[CLIM_SERIES_COUNT], const Climate* previousYear,
+                     const MetData* const nextYear[CLIM_SERIES_COUNT]);
     void LinkSeries();
 
     float latitude = 0.0f;
@@ -130,4 +138,29 @@ private:
     Evaporation evaporation;
     SoilMoisture soilMoisture;
     MetData* series_[CLIM_SERIES_COUNT] = {};
+};
+
+// The monthly values of one location-year as a climate takes them (a value that is not a number
+// as 0, a 3 pm humidity that was not measured derived from the 9 am one), without any weekly
+// series: what climate matching reads, and a year of a weather file before it is linked.
+class MonthlyClimate {
+public:
+    // As the Climate constructors of the same arguments.
+    MonthlyClimate(float latitude, const float minTemp[12], const float maxTemp[12], const float rain[12],
+                   const float rh9[12], const float rh15[12]);
+    MonthlyClimate(float latitude, const float minTemp[12], const float maxTemp[12], const float rain[12],
+                   const float evaporation[12]);
+
+    // 12 values of series 0..7 (not checked): those Climate::Monthly gives for the same year.
+    const float* Monthly(int series) const { return values[series]; }
+    float GetLatitude() const { return latitude; }
+    bool HasMeasuredEvaporation() const { return measuredEvaporation; }
+
+    // The monthly part of Climate::ApplyScenario: temperatures, and rainfall with irrigation.
+    void ApplyScenario(const ClimVar& scenario);
+
+private:
+    float latitude = 0.0f;
+    bool measuredEvaporation = false;
+    float values[CLIM_SERIES_COUNT][12] = {};
 };

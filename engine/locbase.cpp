@@ -34,6 +34,14 @@ LocBase::LocBase(const LQRSstring& name, const LQRSstring& state, const LQRSstri
 {
 }
 
+LocBase::LocBase(const LocationData& record)
+    : LocBase(FieldText(record.name, sizeof record.name), FieldText(record.state, sizeof record.state),
+              FieldText(record.country, sizeof record.country),
+              FieldText(record.continent, sizeof record.continent), record.latitude, record.longitude,
+              static_cast<float>(record.elevation), static_cast<std::int32_t>(record.code))
+{
+}
+
 bool LocBase::operator==(const LocBase& other) const
 {
     return name == other.name && state == other.state && country == other.country &&
@@ -49,13 +57,7 @@ LocUniClim::LocUniClim(const LQRSstring& name, const LQRSstring& state, const LQ
 }
 
 LocUniClim::LocUniClim(const LocationData& record)
-    : LocBase(FieldText(record.name, sizeof record.name),
-              FieldText(record.state, sizeof record.state),
-              FieldText(record.country, sizeof record.country),
-              FieldText(record.continent, sizeof record.continent), record.latitude,
-              record.longitude, static_cast<float>(record.elevation),
-              static_cast<std::int32_t>(record.code)),
-      climate(ClimateOf(record))
+    : LocBase(record), climate(ClimateOf(record))
 {
 }
 

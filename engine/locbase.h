@@ -16,6 +16,8 @@ public:
     LocBase(const LQRSstring& name, const LQRSstring& state, const LQRSstring& country,
             const LQRSstring& continent, float latitude, float longitude, float elevation,
             std::int32_t code);
+    // The names, position, elevation and code of one met-data base record.
+    explicit LocBase(const LocationData& record);
 
     const LQRSstring& GetName() const { return name; }
     const LQRSstring& GetState() const { return state; }

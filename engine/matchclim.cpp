@@ -88,11 +88,29 @@ void MatchClim::StartResults(int count)
     }
 }
 
-void MatchClim::ProcessLocation(LocUniClim& location)
+void MatchClim::ProcessRecord(const LocationData& record)
 {
-    for (int t = 0; t < kMaxTargets; ++t)
-        if (target[t])
-            results[t].emplace_back(*environment, *target[t], location);
+    locations.emplace_back(record);
+    float rain[12];
+    for (int m = 0; m < 12; ++m)
+        rain[m] = static_cast<float>(record.rainfall[m]);
+    MonthlyClimate climate(record.latitude, record.minTemperature, record.maxTemperature, rain,
+                           record.humidity9am, record.humidity3pm);
+    if (scenario)
+        climate.ApplyScenario(*scenario);
+    const float* const months[5] = {climate.Monthly(CLIM_MINTEMP), climate.Monthly(CLIM_MAXTEMP),
+                                    climate.Monthly(CLIM_RAINFALL), climate.Monthly(CLIM_RH9),
+                                    climate.Monthly(CLIM_RH15)};
+    for (int t = 0; t < kMaxTargets; ++t) {
+        if (!target[t])
+            continue;
+        const Climate& a = *target[t]->GetClimate();
+        const float* const targetMonths[5] = {a.Monthly(CLIM_MINTEMP), a.Monthly(CLIM_MAXTEMP),
+                                              a.Monthly(CLIM_RAINFALL), a.Monthly(CLIM_RH9),
+                                              a.Monthly(CLIM_RH15)};
+        results[t].emplace_back(*environment, target[t]->GetLatitude(), targetMonths,
+                                record.latitude, months);
+    }
 }
 
 void MatchClim::FinishRun()

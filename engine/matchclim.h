@@ -57,7 +57,9 @@ public:
 
 private:
     void StartResults(int count) override;
-    void ProcessLocation(LocUniClim& location) override;
+    // Matches the record's monthly values (with the run's scenario) against every target; no
+    // weekly series is built.
+    void ProcessRecord(const LocationData& record) override;
     void FinishRun() override;
     void SortByMatch();
     // The processing index of accessor index i, or -1 when i is not a processed location.

@@ -122,3 +122,10 @@ MatchIndex::MatchIndex(MatchEnvironment& environment, const LocUniClim& target,
 {
     environment.Compare(target, location, value);
 }
+
+MatchIndex::MatchIndex(MatchEnvironment& environment, float targetLatitude,
+                       const float* const target[5], float locationLatitude,
+                       const float* const location[5])
+{
+    environment.Compare(targetLatitude, target, locationLatitude, location, value);
+}

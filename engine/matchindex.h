@@ -50,6 +50,9 @@ private:
 class MatchIndex {
 public:
     MatchIndex(MatchEnvironment& environment, const LocUniClim& target, const LocUniClim& location);
+    // From plain monthly values, as MatchEnvironment::Compare takes them.
+    MatchIndex(MatchEnvironment& environment, float targetLatitude, const float* const target[5],
+               float locationLatitude, const float* const location[5]);
 
     // Result id 0..5, not checked.
     float GetValue(int id) const { return value[id]; }

@@ -125,10 +125,12 @@ void MetData::ConserveMonthlyTotal() {
 // ---------------------------------------------------------------------------------------------
 // Temperatures
 
-void TemperatureSeries::ApplyTemperatureScenario(const ClimVar& scenario, float latitude,
-                                                 int winterIncKey, int winterLatKey,
-                                                 int summerIncKey, int summerLatKey,
-                                                 int equatorialIncKey) {
+namespace {
+
+// The temperature part of a scenario on twelve monthly values and their two neighbours.
+void ShiftTemperatures(const ClimVar& scenario, float latitude, int winterIncKey, int winterLatKey,
+                       int summerIncKey, int summerLatKey, int equatorialIncKey, float monthly[12],
+                       float& prevDec, float& nextJan) {
     // Whole degrees of latitude, truncated towards zero (35.9 and -35.9 give 35).
     const float absLat = std::fabs(latitude);
     const int wholeDegrees = absLat < 1.0e9f ? static_cast<int>(absLat) : 1000000000;
@@ -136,7 +138,7 @@ void TemperatureSeries::ApplyTemperatureScenario(const ClimVar& scenario, float 
 
     if (margin >= static_cast<float>(wholeDegrees)) {
         const float inc = scenario.Get(equatorialIncKey);
-        for (int m = 0; m < MONTHS; ++m) monthly[m] += inc;
+        for (int m = 0; m < MetData::MONTHS; ++m) monthly[m] += inc;
         prevDec += inc;
         nextJan += inc;
     } else {
@@ -147,11 +149,21 @@ void TemperatureSeries::ApplyTemperatureScenario(const ClimVar& scenario, float 
             // The southern hemisphere has its winter in the middle of the calendar year.
             const float janSide = latitude > 0.0f ? winter : summer;
             const float julySide = latitude > 0.0f ? summer : winter;
-            for (int m = 0; m < MONTHS; ++m) monthly[m] += IsWinterMonth(m) ? janSide : julySide;
+            for (int m = 0; m < MetData::MONTHS; ++m) monthly[m] += IsWinterMonth(m) ? janSide : julySide;
             prevDec += janSide;
             nextJan += janSide;
         }
     }
+}
+
+}  // namespace
+
+void TemperatureSeries::ApplyTemperatureScenario(const ClimVar& scenario, float latitude,
+                                                 int winterIncKey, int winterLatKey,
+                                                 int summerIncKey, int summerLatKey,
+                                                 int equatorialIncKey) {
+    ShiftTemperatures(scenario, latitude, winterIncKey, winterLatKey, summerIncKey, summerLatKey,
+                      equatorialIncKey, monthly, prevDec, nextJan);
     CalcWeekly();
 }
 
@@ -166,6 +178,12 @@ void MinTemp::ApplyScenario(const ClimVar& scenario, float latitude) {
                              EQUMININC);
 }
 
+void MinTemp::ApplyScenarioToMonths(const ClimVar& scenario, float latitude, float monthlyValues[12]) {
+    float prevDec = 0.0f, nextJan = 0.0f;
+    ShiftTemperatures(scenario, latitude, WINMININC, WINMINLAT, SUMMININC, SUMMINLAT, EQUMININC,
+                      monthlyValues, prevDec, nextJan);
+}
+
 MaxTemp::MaxTemp(const float monthlyValues[12], const MetData* previousYear,
                  const MetData* nextYear)
     : TemperatureSeries(monthlyValues, previousYear, nextYear) {
@@ -175,6 +193,12 @@ MaxTemp::MaxTemp(const float monthlyValues[12], const MetData* previousYear,
 void MaxTemp::ApplyScenario(const ClimVar& scenario, float latitude) {
     ApplyTemperatureScenario(scenario, latitude, WINMAXINC, WINMAXLAT, SUMMAXINC, SUMMAXLAT,
                              EQUMAXINC);
+}
+
+void MaxTemp::ApplyScenarioToMonths(const ClimVar& scenario, float latitude, float monthlyValues[12]) {
+    float prevDec = 0.0f, nextJan = 0.0f;
+    ShiftTemperatures(scenario, latitude, WINMAXINC, WINMAXLAT, SUMMAXINC, SUMMAXLAT, EQUMAXINC,
+                      monthlyValues, prevDec, nextJan);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,9 +215,12 @@ void Rainfall::CalcWeekly() {
     ConserveMonthlyTotal();
 }
 
-void Rainfall::ApplyScenario(const ClimVar& scenario, float latitude) {
-    // The factors use the signed latitude: south of the equator the per-degree change counts
-    // with the opposite sign.
+namespace {
+
+// The rainfall factors of a scenario on twelve monthly values and their two neighbours. The
+// factors use the signed latitude: south of the equator the per-degree change counts with the
+// opposite sign.
+void ScaleRainfall(const ClimVar& scenario, float latitude, float monthly[12], float& prevDec, float& nextJan) {
     const double lat = latitude;
     const float winter = static_cast<float>(
         1.0 + 0.01 * (scenario.Get(WINRAININC) + scenario.Get(WINRAINLAT) * lat));
@@ -212,24 +239,51 @@ void Rainfall::ApplyScenario(const ClimVar& scenario, float latitude) {
     } else {
         janSide = julySide = equatorial;
     }
-    for (int m = 0; m < MONTHS; ++m) monthly[m] *= IsWinterMonth(m) ? janSide : julySide;
+    for (int m = 0; m < MetData::MONTHS; ++m) monthly[m] *= IsWinterMonth(m) ? janSide : julySide;
     prevDec *= janSide;
     nextJan *= janSide;
+}
+
+// The weekly irrigation of a scenario in the January and July halves of the year; false when
+// there is none.
+bool IrrigationOf(const ClimVar& scenario, float latitude, float& janIrrigation, float& julyIrrigation) {
+    const float winterIrrigation = scenario.Get(WINIRRI);
+    const float summerIrrigation = scenario.Get(SUMIRRI);
+    if (winterIrrigation == 0.0f && summerIrrigation == 0.0f) return false;
+    const bool north = latitude > 0.0f;  // the equator counts as south
+    janIrrigation = north ? winterIrrigation : summerIrrigation;
+    julyIrrigation = north ? summerIrrigation : winterIrrigation;
+    return true;
+}
+
+// The monthly equivalent of the weekly irrigation added to the months.
+void IrrigateMonths(float janIrrigation, float julyIrrigation, float monthly[12]) {
+    const double weeksPerMonth = (1.0 / 7.0) * 365.0 * (1.0 / 12.0);
+    const float janMonthly = static_cast<float>(janIrrigation * weeksPerMonth);
+    const float julyMonthly = static_cast<float>(julyIrrigation * weeksPerMonth);
+    for (int m = 0; m < MetData::MONTHS; ++m) monthly[m] += IsWinterMonth(m) ? janMonthly : julyMonthly;
+}
+
+}  // namespace
+
+void Rainfall::ApplyScenario(const ClimVar& scenario, float latitude) {
+    ScaleRainfall(scenario, latitude, monthly, prevDec, nextJan);
     CalcWeekly();
 
     // Irrigation is added to the finished weekly amounts (and its monthly equivalent to the
     // months); the weeks are not interpolated again.
-    const float winterIrrigation = scenario.Get(WINIRRI);
-    const float summerIrrigation = scenario.Get(SUMIRRI);
-    if (winterIrrigation == 0.0f && summerIrrigation == 0.0f) return;
-    const bool north = latitude > 0.0f;  // the equator counts as south
-    const float janIrrigation = north ? winterIrrigation : summerIrrigation;
-    const float julyIrrigation = north ? summerIrrigation : winterIrrigation;
+    float janIrrigation = 0.0f, julyIrrigation = 0.0f;
+    if (!IrrigationOf(scenario, latitude, janIrrigation, julyIrrigation)) return;
     for (int w = 0; w < WEEKS; ++w) weekly[w] += IsWinterWeek(w) ? janIrrigation : julyIrrigation;
-    const double weeksPerMonth = (1.0 / 7.0) * 365.0 * (1.0 / 12.0);
-    const float janMonthly = static_cast<float>(janIrrigation * weeksPerMonth);
-    const float julyMonthly = static_cast<float>(julyIrrigation * weeksPerMonth);
-    for (int m = 0; m < MONTHS; ++m) monthly[m] += IsWinterMonth(m) ? janMonthly : julyMonthly;
+    IrrigateMonths(janIrrigation, julyIrrigation, monthly);
+}
+
+void Rainfall::ApplyScenarioToMonths(const ClimVar& scenario, float latitude, float monthlyValues[12]) {
+    float prevDec = 0.0f, nextJan = 0.0f;
+    ScaleRainfall(scenario, latitude, monthlyValues, prevDec, nextJan);
+    float janIrrigation = 0.0f, julyIrrigation = 0.0f;
+    if (IrrigationOf(scenario, latitude, janIrrigation, julyIrrigation))
+        IrrigateMonths(janIrrigation, julyIrrigation, monthlyValues);
 }
 
 // ---------------------------------------------------------------------------------------------

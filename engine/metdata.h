@@ -59,6 +59,8 @@ public:
     MinTemp(const float monthlyValues[12], const MetData* previousYear, const MetData* nextYear);
     // Adds the scenario's minimum-temperature increments by season and latitude (degrees).
     void ApplyScenario(const ClimVar& scenario, float latitude);
+    // The same change on twelve monthly values alone, as a series' months take it.
+    static void ApplyScenarioToMonths(const ClimVar& scenario, float latitude, float monthlyValues[12]);
 };
 
 class MaxTemp : public TemperatureSeries {
@@ -67,6 +69,8 @@ public:
     MaxTemp(const float monthlyValues[12], const MetData* previousYear, const MetData* nextYear);
     // Adds the scenario's maximum-temperature increments by season and latitude (degrees).
     void ApplyScenario(const ClimVar& scenario, float latitude);
+    // The same change on twelve monthly values alone, as a series' months take it.
+    static void ApplyScenarioToMonths(const ClimVar& scenario, float latitude, float monthlyValues[12]);
 };
 
 class Rainfall : public MetData {
@@ -78,6 +82,9 @@ public:
     // Multiplies by the scenario's rainfall factors (signed latitude in degrees), recomputes
     // the weeks, then adds the weekly irrigation.
     void ApplyScenario(const ClimVar& scenario, float latitude);
+    // The months' part of that on twelve monthly values alone: the factors, then the monthly
+    // equivalent of the irrigation.
+    static void ApplyScenarioToMonths(const ClimVar& scenario, float latitude, float monthlyValues[12]);
 };
 
 class RelHumidity : public MetData {

@@ -122,11 +122,7 @@ int MultiLoc::RunLocations(int stepPercent, int* percentDone)
             done = count;
             break;
         }
-        LocUniClim location(iterator->getLocationData());
-        if (scenario)
-            location.ApplyScenario(*scenario);
-        locations.push_back(location);
-        ProcessLocation(location);
+        ProcessRecord(iterator->getLocationData());
         ++done;
     }
     *percentDone = PercentDone(done, count);
@@ -134,6 +130,15 @@ int MultiLoc::RunLocations(int stepPercent, int* percentDone)
         return RUN_OK;
     FinishRun();
     return RUN_DONE;
+}
+
+void MultiLoc::ProcessRecord(const LocationData& record)
+{
+    LocUniClim location(record);
+    if (scenario)
+        location.ApplyScenario(*scenario);
+    locations.push_back(location);
+    ProcessLocation(location);
 }
 
 int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out)

@@ -41,12 +41,14 @@ public:
 
 protected:
     // The slice loop shared by the location runs: plans the slice, at the first call after a
-    // reset calls StartResults, then builds each location's climate (with the run's scenario),
-    // keeps its description and hands it to ProcessLocation; FinishRun is called once the run
-    // reaches 100 percent.
+    // reset calls StartResults, then hands each location's record to ProcessRecord; FinishRun is
+    // called once the run reaches 100 percent.
     int RunLocations(int stepPercent, int* percentDone);
     virtual void StartResults(int count) = 0;
-    virtual void ProcessLocation(LocUniClim& location) = 0;
+    // Builds the location's climate (with the run's scenario), keeps its description and hands
+    // it to ProcessLocation.
+    virtual void ProcessRecord(const LocationData& record);
+    virtual void ProcessLocation(LocUniClim& /*location*/) {}
     virtual void FinishRun() {}
 
     // The climate of selection location loc (0 .. GetNumLocations() - 1) read afresh from the

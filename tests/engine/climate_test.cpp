@@ -1,8 +1,12 @@
 // Climate of one location-year: series order, missing 3 pm humidity, measured evaporation,
-// multi-year records, scenario values and their application.
+// multi-year records, scenario values and their application; monthly values without weeks.
 #include "engine/climate.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +239,110 @@ TEST(ClimateIdentity, EqualOnlyToItself) {
     EXPECT_TRUE(*a == *a);
     EXPECT_FALSE(*a == *b);
     EXPECT_NE(*a < *b, *b < *a);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Monthly values without weekly series: the same months as a climate, and linked years built
+// from them the same as from climates.
+
+struct MonthlyCase {
+    const char* name = "";
+    float latitude = 0.0f;
+    bool evaporation = false;  // measured evaporation instead of humidity
+    bool spoil = false;        // a non-finite value in every input series
+    bool noAfternoon = false;  // 3 pm humidity all 0 (derived from 9 am)
+    float scenario[SCENARIO_KEY_COUNT] = {};
+};
+
+const MonthlyCase kMonthlyCases[] = {
+    {.name = "north, no scenario", .latitude = 48.5f},
+    {.name = "south, warming with irrigation",
+     .latitude = -33.9f,
+     .scenario = {12, 1.5f, 0.02f, 1.2f, 0.01f, 0.8f, 2, 0.03f, 1.7f, 0, 0.6f, -10, 0.2f, 15, -0.3f, 5, 3, 4}},
+    {.name = "equatorial margin", .latitude = 9.9f, .scenario = {10, 1, 0, 1, 0, 0.4f, 1, 0, 1, 0, 0.7f, 5, 0, 5, 0, 12}},
+    {.name = "non-finite values and latitude", .latitude = NAN, .spoil = true, .scenario = {0, 1, 0.1f, 1}},
+    {.name = "3 pm humidity derived", .latitude = 60.2f, .noAfternoon = true, .scenario = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+    {.name = "measured evaporation", .latitude = -12.4f, .evaporation = true, .scenario = {15, 0.5f, 0.01f, 0.5f}},
+};
+
+void MonthsOf(const MonthlyCase& c, int year, float (&v)[6][12]) {
+    for (int m = 0; m < 12; ++m) {
+        const float shift = static_cast<float>(year) * 0.37f;
+        v[0][m] = 2.0f + 0.9f * static_cast<float>(m) + shift;
+        v[1][m] = 12.5f + 1.1f * static_cast<float>(m % 7) + shift;
+        v[2][m] = 31.0f + 7.3f * static_cast<float>((m * 5) % 12) - shift;
+        v[3][m] = 81.0f - 2.1f * static_cast<float>(m);
+        v[4][m] = c.noAfternoon ? 0.0f : 55.5f - 1.3f * static_cast<float>(m);
+        v[5][m] = 40.0f + 3.3f * static_cast<float>(m);
+    }
+    if (c.spoil)
+        for (auto& series : v) series[year % 12] = NAN;
+}
+
+std::unique_ptr<Climate> ClimateOf(const MonthlyCase& c, const float (&v)[6][12]) {
+    return c.evaporation ? std::make_unique<Climate>(c.latitude, v[0], v[1], v[2], v[5])
+                         : std::make_unique<Climate>(c.latitude, v[0], v[1], v[2], v[3], v[4]);
+}
+
+MonthlyClimate MonthlyOf(const MonthlyCase& c, const float (&v)[6][12]) {
+    return c.evaporation ? MonthlyClimate(c.latitude, v[0], v[1], v[2], v[5])
+                         : MonthlyClimate(c.latitude, v[0], v[1], v[2], v[3], v[4]);
+}
+
+ClimVar ScenarioOf(const MonthlyCase& c) {
+    ClimVar scenario;
+    for (int key = 0; key < SCENARIO_KEY_COUNT; ++key) scenario.Set(key, c.scenario[key]);
+    return scenario;
+}
+
+TEST(MonthlyClimate, GivesTheMonthsOfTheClimateBitForBit) {
+    for (const MonthlyCase& c : kMonthlyCases) {
+        SCOPED_TRACE(c.name);
+        float v[6][12];
+        MonthsOf(c, 0, v);
+        std::unique_ptr<Climate> climate = ClimateOf(c, v);
+        MonthlyClimate months = MonthlyOf(c, v);
+        const ClimVar scenario = ScenarioOf(c);
+        climate->ApplyScenario(scenario);
+        months.ApplyScenario(scenario);
+        EXPECT_EQ(months.GetLatitude(), climate->GetLatitude());
+        EXPECT_EQ(months.HasMeasuredEvaporation(), climate->HasMeasuredEvaporation());
+        for (int series : {CLIM_MINTEMP, CLIM_MAXTEMP, CLIM_RAINFALL, CLIM_RH9, CLIM_RH15, CLIM_EVAPORATION}) {
+            if (series == CLIM_EVAPORATION && !c.evaporation) continue;  // computed, no months
+            SCOPED_TRACE(series);
+            EXPECT_EQ(std::memcmp(months.Monthly(series), climate->Monthly(series), 12 * sizeof(float)), 0);
+        }
+    }
+}
+
+TEST(MonthlyClimate, LinkedYearsAreThoseOfClimatesBitForBit) {
+    for (const MonthlyCase& c : kMonthlyCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Climate>> single;
+        std::vector<MonthlyClimate> months;
+        for (int year = 0; year < 3; ++year) {
+            float v[6][12];
+            MonthsOf(c, year, v);
+            single.push_back(ClimateOf(c, v));
+            months.push_back(MonthlyOf(c, v));
+        }
+        std::vector<std::unique_ptr<Climate>> fromClimates, fromMonths;
+        for (size_t i = 0; i < single.size(); ++i) {
+            const bool last = i + 1 == single.size();
+            fromClimates.push_back(std::make_unique<Climate>(*single[i], i ? fromClimates[i - 1].get() : nullptr,
+                                                             last ? nullptr : single[i + 1].get()));
+            fromMonths.push_back(std::make_unique<Climate>(months[i], i ? fromMonths[i - 1].get() : nullptr,
+                                                           last ? nullptr : &months[i + 1]));
+        }
+        for (size_t i = 0; i < single.size(); ++i)
+            for (int series = 0; series < CLIM_SERIES_COUNT; ++series) {
+                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(series));
+                EXPECT_TRUE(SameWeeks(*fromMonths[i], *fromClimates[i], series));
+                EXPECT_EQ(std::memcmp(fromMonths[i]->Monthly(series), fromClimates[i]->Monthly(series),
+                                      12 * sizeof(float)),
+                          0);
+            }
+    }
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ int LocMultiClim::Read(const std::string& fileName, const LQRSstring& locationNa
     }
     LocBase::operator=(LocBase(locationName, "", "", "", latitude, 0.0f, 0.0f, 0));
 
-    // One climate per whole year, from its own twelve months only.
-    std::vector<std::unique_ptr<Climate>> single;
+    // The monthly values of every whole year, from its own twelve months only.
+    std::vector<MonthlyClimate> single;
     for (;;) {
         // A year that was completed is kept even when its last record ends the file.
         if (!reader.ReadYear()) {
@@ -30,11 +30,11 @@ int LocMultiClim::Read(const std::string& fileName, const LQRSstring& locationNa
         const float* v[DATVAL_COUNT];
         for (int i = 0; i < DATVAL_COUNT; ++i) v[i] = reader.GetValues(i);
         if (moistureInput == 0)
-            single.push_back(std::make_unique<Climate>(latitude, v[DATVAL_MINTEMP], v[DATVAL_MAXTEMP],
-                                                       v[DATVAL_RAINFALL], v[DATVAL_RH9], v[DATVAL_RH15]));
+            single.emplace_back(latitude, v[DATVAL_MINTEMP], v[DATVAL_MAXTEMP], v[DATVAL_RAINFALL], v[DATVAL_RH9],
+                                v[DATVAL_RH15]);
         else
-            single.push_back(std::make_unique<Climate>(latitude, v[DATVAL_MINTEMP], v[DATVAL_MAXTEMP],
-                                                       v[DATVAL_RAINFALL], v[DATVAL_EVAPORATION]));
+            single.emplace_back(latitude, v[DATVAL_MINTEMP], v[DATVAL_MAXTEMP], v[DATVAL_RAINFALL],
+                                v[DATVAL_EVAPORATION]);
     }
     if (single.size() < 2) return READ_TOOSHORT;
 
@@ -43,8 +43,8 @@ int LocMultiClim::Read(const std::string& fileName, const LQRSstring& locationNa
     climates.reserve(single.size());
     for (size_t i = 0; i < single.size(); ++i) {
         const Climate* previous = i > 0 ? climates[i - 1].get() : nullptr;
-        const Climate* next = i + 1 < single.size() ? single[i + 1].get() : nullptr;
-        climates.push_back(std::make_unique<Climate>(*single[i], previous, next));
+        const MonthlyClimate* next = i + 1 < single.size() ? &single[i + 1] : nullptr;
+        climates.push_back(std::make_unique<Climate>(single[i], previous, next));
     }
     numYears = static_cast<int>(climates.size());
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogchoices.h"
 #include "../shell/speciesfixture.h"
 #include "analyses/compareloc.h"
 #include "engine/species.h"
@@ -74,23 +75,10 @@ class CompareLocationsTest : public speciestest::ProgramOnDefaultData {
   }
   TCompareLocations* Window() const { return FindChild<TCompareLocations>(); }
 
-  static fw::ComboBox* Combo(TCLDialog* dialog, int id) { return dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(id)); }
-  static std::vector<std::string> Entries(TCLDialog* dialog, int id) {
-    std::vector<std::string> entries;
-    fw::ComboBox* combo = Combo(dialog, id);
-    for (int i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i));
-    return entries;
-  }
+  static fw::ComboBox* Combo(TCLDialog* dialog, int id) { return dialogchoices::Combo(dialog, id); }
+  static std::vector<std::string> Entries(TCLDialog* dialog, int id) { return dialogchoices::Entries(dialog, id); }
   // Chooses the entry with exactly that text as the user does.
-  static void Choose(TCLDialog* dialog, int id, const std::string& text) {
-    fw::ComboBox* combo = Combo(dialog, id);
-    for (int i = 0; i < combo->GetCount(); ++i)
-      if (combo->GetString(i) == text) {
-        dialog->SelectRow(id, i);
-        return;
-      }
-    ADD_FAILURE() << "combo " << id << " has no entry " << text;
-  }
+  static void Choose(TCLDialog* dialog, int id, const std::string& text) { dialogchoices::Choose(dialog, id, text); }
   static void ChooseSelection(TCLDialog* dialog, const std::string& descriptor) { Choose(dialog, 101, descriptor); }
 
   // Answers the run dialog: fires its timers one by one, with Cancel pressed after cancelAfter

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogchoices.h"
 #include "../shell/speciesfixture.h"
 #include "analyses/compareyears.h"
 #include "engine/species.h"
@@ -107,23 +108,10 @@ class CompareYearsFixture : public speciestest::ProgramOnDefaultData {
     fw::test::ProcessEvents();
   }
 
-  static fw::ComboBox* Combo(TCYDialog* dialog, int id) { return dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(id)); }
-  static std::vector<std::string> Entries(TCYDialog* dialog, int id) {
-    std::vector<std::string> entries;
-    fw::ComboBox* combo = Combo(dialog, id);
-    for (int i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i));
-    return entries;
-  }
+  static fw::ComboBox* Combo(TCYDialog* dialog, int id) { return dialogchoices::Combo(dialog, id); }
+  static std::vector<std::string> Entries(TCYDialog* dialog, int id) { return dialogchoices::Entries(dialog, id); }
   // Chooses the entry with exactly that text as the user does.
-  static void Choose(TCYDialog* dialog, int id, const std::string& text) {
-    fw::ComboBox* combo = Combo(dialog, id);
-    for (int i = 0; i < combo->GetCount(); ++i)
-      if (combo->GetString(i) == text) {
-        dialog->SelectRow(id, i);
-        return;
-      }
-    ADD_FAILURE() << "combo " << id << " has no entry " << text;
-  }
+  static void Choose(TCYDialog* dialog, int id, const std::string& text) { dialogchoices::Choose(dialog, id, text); }
   // Chooses the entry already selected once more, as the user does in the drop-down list.
   static void ChooseAgain(TCYDialog* dialog, int id) {
     fw::test::ProcessEvents();

@@ -2,6 +2,7 @@
 // the selection, the caption, the run state of Run and Show, the scenario boxes' refusals, the
 // output choice, the run dialog's stages with the settings it hands to the engine, its failures,
 // and another met-data base chosen from the menu.
+#include "dialogchoices.h"
 #include "analyses/matchclimates.h"
 
 #include <gtest/gtest.h>
@@ -97,14 +98,7 @@ class MatchClimatesTest : public speciestest::ProgramOnDefaultData {
     fw::test::ProcessEvents();
   }
 
-  static std::vector<std::string> Entries(fw::Dialog* dialog, int id) {
-    std::vector<std::string> entries;
-    if (auto* list = dynamic_cast<fw::ListBox*>(dialog->ChildWithId(id)))
-      for (int i = 0; i < list->GetCount(); ++i) entries.push_back(list->GetString(i));
-    if (auto* combo = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(id)))
-      for (int i = 0; i < combo->GetCount(); ++i) entries.push_back(combo->GetString(i));
-    return entries;
-  }
+  static std::vector<std::string> Entries(fw::Dialog* dialog, int id) { return dialogchoices::Entries(dialog, id); }
   // Chooses the selection with that descriptor as the user does.
   static void ChooseSelection(TMCDialog* dialog, const std::string& descriptor) {
     auto* combo = dynamic_cast<fw::ComboBox*>(dialog->ChildWithId(107));

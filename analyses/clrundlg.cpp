@@ -15,12 +15,6 @@ TCLRunDlg::TCLRunDlg(int species1Id, int species2Id, const LQRSstring& selection
       UseIrrigation(irrigation),
       SelectionPath(selectionPath) {}
 
-void TCLRunDlg::StopRun(const std::string& message) {
-  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
-  // Handled before the next tick and before the OK that follows a finished step.
-  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
-}
-
 bool TCLRunDlg::RunStep() {
   switch (step) {
     case 0:

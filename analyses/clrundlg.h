@@ -17,9 +17,6 @@ class TCLRunDlg : public TRunDlg {
   bool RunStep() override;
 
  private:
-  // Shows the failure in a "Run Error" box owned by this dialog and ends it with Cancel.
-  void StopRun(const std::string& message);
-
   CompLoc* CompLocRun;
   int SpeciesId[2];
   bool UseGreenhouse;

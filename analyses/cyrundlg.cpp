@@ -47,12 +47,6 @@ TCYRunDlg::TCYRunDlg(int species1Id, int species2Id, const VerifiedDataFile& dat
       UseIrrigation(irrigation),
       DataFile(dataFile) {}
 
-void TCYRunDlg::StopRun(const std::string& message) {
-  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
-  // Handled before the next tick and before the OK that follows a finished step.
-  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
-}
-
 void TCYRunDlg::ReadScenarioAndData() {
   CompYearsRun->ClearScenario();
   const TGlobalOptions* options = GetOptions();

@@ -37,8 +37,6 @@ class TCYRunDlg : public TRunDlg {
   bool DataFileChanged() const { return dataFileChanged_; }
 
  private:
-  // Shows the failure in a "Run Error" box owned by this dialog and ends it with Cancel.
-  void StopRun(const std::string& message);
   // Stage 2: the scenario, then the data file read again with the soil values of the species.
   void ReadScenarioAndData();
 

@@ -8,12 +8,6 @@
 TMCRunDlg::TMCRunDlg(const MatchRunSettings& settings, MatchClim* run, fw::Window* parent)
     : TRunDlg(parent), MatchRun(run), Settings(settings) {}
 
-void TMCRunDlg::StopRun(const std::string& message) {
-  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
-  // Handled before the next tick and before the OK that follows a finished step.
-  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
-}
-
 bool TMCRunDlg::RunStep() {
   const TGlobalOptions* options = GetOptions();
   switch (step) {

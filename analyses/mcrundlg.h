@@ -30,9 +30,6 @@ class TMCRunDlg : public TRunDlg {
   bool RunStep() override;
 
  private:
-  // Shows the failure in a "Run Error" box owned by this dialog and ends it with Cancel.
-  void StopRun(const std::string& message);
-
   MatchClim* MatchRun;
   MatchRunSettings Settings;
 };

@@ -45,6 +45,12 @@ void TRunDlg::EvTimer(int) {
   PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDOK));
 }
 
+void TRunDlg::StopRun(const std::string& message) {
+  fw::MessageBox(this, message, "Run Error", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  // Handled before the next tick and before the OK that follows a finished step.
+  PostMessage(fw::WM_COMMAND, fw::MakeCommand(fw::IDCANCEL));
+}
+
 void TRunDlg::SetStatus(const LQRSstring& text) { status->SetText(text); }
 
 TPleaseWait::TPleaseWait(fw::Window* parent, const char* message) : TCentredDialog(parent, "DLG_PLSWAIT") {

@@ -18,6 +18,8 @@ class TRunDlg : public TCentredDialog {
   void SetStatus(const LQRSstring& text);
 
  protected:
+  // Stops the run: a "Run Error" box with the message, then Cancel ends the dialog.
+  void StopRun(const std::string& message);
   std::int32_t step = 0;
   fw::Gauge* gauge;
   fw::Static* status;

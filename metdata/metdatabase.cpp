@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -42,6 +43,11 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     if (text == nullptr) return std::string();
     return std::string(reinterpret_cast<const char*>(text),
                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+std::string textUpToNul(std::string text) {
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 // The file name as an SQLite URI; the base is opened immutable, so that reading it never creates
@@ -348,7 +354,8 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         SQLITE_OK) {
         while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
             if (tooManyRows()) return tooManyRowsError();
-            info_.emplace_back(columnText(info.stmt, 0), columnText(info.stmt, 1));
+            // A text ends at its first NUL, as it does once written back.
+            info_.emplace_back(textUpToNul(columnText(info.stmt, 0)), textUpToNul(columnText(info.stmt, 1)));
         }
         if (rc != SQLITE_DONE) return sqliteError("cannot read the information table");
     } else if (budget.spent > budget.calls) {

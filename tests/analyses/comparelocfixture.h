@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogchoices.h"
+#include "rundriver.h"
 #include "../shell/speciesfixture.h"
 #include "analyses/compareloc.h"
 #include "engine/species.h"
@@ -34,10 +35,7 @@ inline void WriteText(const fs::path& path, const std::string& text) {
 }
 
 // What the run dialog showed: each new status text in order, the gauge after every tick.
-struct RunLog {
-  std::vector<std::string> statuses;
-  std::vector<int> gauge;
-  bool opened = false;
+struct RunLog : rundriver::RunLog {
   float strmaxDuringRun = 0.0f;
   float petcfDuringRun = 0.0f;
 };
@@ -84,24 +82,9 @@ class CompareLocationsTest : public speciestest::ProgramOnDefaultData {
   // Answers the run dialog: fires its timers one by one, with Cancel pressed after cancelAfter
   // ticks when that is not negative.
   void DriveRun(RunLog& log, int cancelAfter = -1) {
-    services.OnModal("DLG_RUNNING", [this, &log, cancelAfter](fw::Dialog& dialog) {
-      log.opened = true;
+    rundriver::DriveRun(services, log, cancelAfter, [&log] {
       log.strmaxDuringRun = GetOptions()->MaxSoilMoistureStorage;
       log.petcfDuringRun = GetOptions()->EvapotransporationCoefficient;
-      auto* gauge = dynamic_cast<fw::Gauge*>(dialog.ChildWithId(200));
-      // A dialog that has ended is hidden at once; it goes when this script returns.
-      auto ended = [&dialog] { return !dialog.GetWidget()->isVisible(); };
-      for (int tick = 0; tick < 1000 && dialog.IsWindow() && !ended(); ++tick) {
-        if (tick == cancelAfter) {
-          dialog.PressButton(fw::IDCANCEL);
-          return;
-        }
-        if (!services.timers->FireNext()) return;
-        fw::test::ProcessEvents();
-        const std::string status = dialog.GetControlText(102);
-        if (!status.empty() && (log.statuses.empty() || log.statuses.back() != status)) log.statuses.push_back(status);
-        if (gauge) log.gauge.push_back(gauge->GetValue());
-      }
     });
   }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogchoices.h"
+#include "rundriver.h"
 #include "../shell/speciesfixture.h"
 #include "analyses/compareyears.h"
 #include "engine/species.h"
@@ -57,11 +58,8 @@ inline std::string MonthlyFile(int years, int badLine = 0, int rangeLine = 0, do
 
 // What the run dialog showed: each new status text in order, the gauge and the options' soil
 // values after every tick.
-struct RunLog {
-  std::vector<std::string> statuses;
-  std::vector<int> gauge;
+struct RunLog : rundriver::RunLog {
   std::vector<float> strmaxAfterTick;
-  bool opened = false;
 };
 
 class CompareYearsFixture : public speciestest::ProgramOnDefaultData {
@@ -133,24 +131,8 @@ class CompareYearsFixture : public speciestest::ProgramOnDefaultData {
   // Answers the run dialog: fires its timers one by one, with Cancel pressed after cancelAfter
   // ticks when that is not negative.
   void DriveRun(RunLog& log, int cancelAfter = -1) {
-    services.OnModal("DLG_RUNNING", [this, &log, cancelAfter](fw::Dialog& dialog) {
-      log.opened = true;
-      auto* gauge = dynamic_cast<fw::Gauge*>(dialog.ChildWithId(200));
-      // A dialog that has ended is hidden at once; it goes when this script returns.
-      auto ended = [&dialog] { return !dialog.GetWidget()->isVisible(); };
-      for (int tick = 0; tick < 1000 && dialog.IsWindow() && !ended(); ++tick) {
-        if (tick == cancelAfter) {
-          dialog.PressButton(fw::IDCANCEL);
-          return;
-        }
-        if (!services.timers->FireNext()) return;
-        fw::test::ProcessEvents();
-        const std::string status = dialog.GetControlText(102);
-        if (!status.empty() && (log.statuses.empty() || log.statuses.back() != status)) log.statuses.push_back(status);
-        if (gauge) log.gauge.push_back(gauge->GetValue());
-        log.strmaxAfterTick.push_back(GetOptions()->MaxSoilMoistureStorage);
-      }
-    });
+    rundriver::DriveRun(services, log, cancelAfter, {},
+                        [&log] { log.strmaxAfterTick.push_back(GetOptions()->MaxSoilMoistureStorage); });
   }
 
   // Opens a window, chooses the species and the file and runs to the end.

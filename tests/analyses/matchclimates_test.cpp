@@ -3,6 +3,7 @@
 // output choice, the run dialog's stages with the settings it hands to the engine, its failures,
 // and another met-data base chosen from the menu.
 #include "dialogchoices.h"
+#include "rundriver.h"
 #include "analyses/matchclimates.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 // What the run dialog showed: each new status text in order, the gauge after every tick.
-struct RunLog {
-  std::vector<std::string> statuses;
-  std::vector<int> gauge;
-  bool opened = false;
-};
+using rundriver::RunLog;
 
 // Every match value of a finished run, target by target, location by location, id by id, with
 // the location names in the run's order.
@@ -130,25 +127,7 @@ class MatchClimatesTest : public speciestest::ProgramOnDefaultData {
 
   // Answers the run dialog: fires its timers one by one, with Cancel pressed after cancelAfter
   // ticks when that is not negative.
-  void DriveRun(RunLog& log, int cancelAfter = -1) {
-    services.OnModal("DLG_RUNNING", [this, &log, cancelAfter](fw::Dialog& dialog) {
-      log.opened = true;
-      auto* gauge = dynamic_cast<fw::Gauge*>(dialog.ChildWithId(200));
-      // A dialog that has ended is hidden at once; it goes when this script returns.
-      auto ended = [&dialog] { return !dialog.GetWidget()->isVisible(); };
-      for (int tick = 0; tick < 1000 && dialog.IsWindow() && !ended(); ++tick) {
-        if (tick == cancelAfter) {
-          dialog.PressButton(fw::IDCANCEL);
-          return;
-        }
-        if (!services.timers->FireNext()) return;
-        fw::test::ProcessEvents();
-        const std::string status = dialog.GetControlText(102);
-        if (!status.empty() && (log.statuses.empty() || log.statuses.back() != status)) log.statuses.push_back(status);
-        if (gauge) log.gauge.push_back(gauge->GetValue());
-      }
-    });
-  }
+  void DriveRun(RunLog& log, int cancelAfter = -1) { rundriver::DriveRun(services, log, cancelAfter); }
   // Presses Run with the run dialog driven to its end.
   RunLog Run(TMCDialog* dialog, int cancelAfter = -1) {
     RunLog log;

@@ -3,22 +3,16 @@
 // 100,000 locations made from it by jittering positions.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
-#include <vector>
 
+#include "jitteredbase.h"
 #include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
-#include "metdata/metdatawriter.h"
 
 namespace {
 
-const std::string kBaseFile = std::string(VELDRIX_SOURCE_DIR) + "/data/metdata.bmt";
+const std::string kBaseFile = DefaultBaseFile();
 
 bool haveBase(benchmark::State& state) {
     if (std::filesystem::exists(kBaseFile)) return true;
@@ -83,41 +77,13 @@ void LookUpEveryKeyAndPosition(benchmark::State& state) {
 }
 BENCHMARK(LookUpEveryKeyAndPosition)->Unit(benchmark::kMicrosecond);
 
-// The default base's locations repeated to `count`, each copy moved by up to half a degree and
-// given its own key and name, written once to a temporary file (removed at exit).
-const std::string& JitteredBase(int count) {
-    static const std::string file = [count] {
-        const std::string path = (std::filesystem::temp_directory_path() / "veldrix-bench-100k.bmt").string();
-        const auto base = MetDatabase::open(kBaseFile);
-        const Directory& directory = base->getDirectory();
-        std::vector<LocationToWrite> locations;
-        locations.reserve(count);
-        std::mt19937 random(24);
-        std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
-        for (int i = 0; i < count; ++i) {
-            LocationToWrite location;
-            base->getLocation(directory.getLocation(i % directory.getNumLocations())->key, &location.record);
-            LocationData& r = location.record;
-            r.latitude = std::max(-90.0f, std::min(90.0f, r.latitude + jitter(random)));
-            r.longitude = std::max(-180.0f, std::min(180.0f, r.longitude + jitter(random)));
-            r.key = 2000000 + i;
-            std::snprintf(r.name, sizeof r.name, "Place %d", i);
-            locations.push_back(location);
-        }
-        std::string error;
-        if (!writeMetDatabase(path, locations, {}, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove((std::filesystem::temp_directory_path() / "veldrix-bench-100k.bmt"), ignored);
-        });
-        return path;
-    }();
-    return file;
-}
-
 void OpenBase100000(benchmark::State& state) {
     if (!haveBase(state)) return;
     const std::string& file = JitteredBase(100000);
+    if (file.empty()) {
+        state.SkipWithError("the base of 100,000 locations could not be made");
+        return;
+    }
     for (auto _ : state) {
         const auto base = MetDatabase::open(file);
         if (base->getNumLocations() != 100000 || !base->isValid()) state.SkipWithError("the base did not open whole");

@@ -210,10 +210,11 @@ bool WriteWeeks(TCLDialog& dialog, bool fixed, std::vector<WeekOutput>& outputs)
   const int count = any ? run.GetNumLocations() : 0;
   for (int i = 0; i < count; ++i) {
     const std::string name = Text(&MultiLoc::GetLocationName, run, i);
-    const float* series[2][kWeeklySeries] = {};
+    // Copied, so that the run keeps no location's series after its line is written.
+    float series[2][kWeeklySeries][WeeklyPattern::WEEKS];
     bool present[2] = {false, false};
     for (int slot = 0; slot < 2; ++slot)
-      if (chosen[slot]) present[slot] = dialog.GetWeeklyValues(i, slot, series[slot]) == RUN_OK;
+      if (chosen[slot]) present[slot] = run.CopyWeeklyIndices(i, slot, series[slot]) == RUN_OK;
     for (WeekOutput& output : outputs) {
       if (!output.writing) continue;
       std::ostream& out = *output.out;
@@ -223,8 +224,7 @@ bool WriteWeeks(TCLDialog& dialog, bool fixed, std::vector<WeekOutput>& outputs)
         if (!chosen[slot]) continue;
         for (int s = 0; s < kWeeklySeries; ++s) {
           // A series the run cannot give gets empty cells, never figures.
-          if (present[slot] && series[slot][s])
-            WriteFloatCell(out, fixed, kWeeklyWidth, series[slot][s][output.week], 3);
+          if (present[slot]) WriteFloatCell(out, fixed, kWeeklyWidth, series[slot][s][output.week], 3);
           else WriteBlankCell(out, fixed, kWeeklyWidth);
         }
       }

@@ -1,7 +1,9 @@
 // The Compare Locations run.
 #include "engine/comploc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <ostream>
 
@@ -55,83 +57,112 @@ int CompLoc::Run(int stepPercent, int* percentDone)
     return RunLocations(stepPercent, percentDone);
 }
 
+void CompLoc::Reset() {
+    MultiLoc::Reset();
+    weekly.clear();
+}
+
 void CompLoc::StartResults(int count)
 {
+    weekly.clear();
+    runSettings = ClimateSettings::Current(scenario);
     for (int slot = 0; slot < 2; ++slot) {
         results[slot].clear();
         hasResults[slot] = species[slot] != nullptr;
-        if (hasResults[slot])
-            results[slot].reserve(count);
+        if (hasResults[slot]) results[slot].reserve(static_cast<std::size_t>(count) * RESULT_COUNT);
     }
 }
 
 void CompLoc::ProcessLocation(LocUniClim& location)
 {
-    for (int slot = 0; slot < 2; ++slot)
-        if (hasResults[slot])
-            results[slot].push_back(
-                std::make_unique<EcoIndex>(*species[slot], *location.GetClimate(), false));
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!hasResults[slot]) continue;
+        std::vector<float>& values = results[slot];
+        values.resize(values.size() + RESULT_COUNT);
+        EcoIndex::ComputeValues(*species[slot], *location.GetClimate(), values.data() + values.size() - RESULT_COUNT);
+    }
 }
 
-EcoIndex* CompLoc::Result(int loc, int slot) const
-{
+const float* CompLoc::Result(int loc, int slot) const {
     // Results of a run before the last reset are kept until the next run starts, but they no
     // longer belong to a processed location.
     if (slot < 0 || slot > 1 || !hasResults[slot] || loc < 0 || loc >= GetNumProcessed() ||
-        loc >= static_cast<int>(results[slot].size()))
+        static_cast<std::size_t>(loc) >= results[slot].size() / RESULT_COUNT)
         return nullptr;
-    return results[slot][loc].get();
+    return results[slot].data() + static_cast<std::size_t>(loc) * RESULT_COUNT;
 }
 
 int CompLoc::GetIndexValue(int loc, int slot, int resultId, float* out) const
 {
-    const EcoIndex* result = Result(loc, slot);
-    if (!result || resultId < 0 || resultId >= RESULT_COUNT)
-        return RUN_BADINDEX;
-    *out = result->GetValue(resultId);
+    const float* values = Result(loc, slot);
+    if (!values || resultId < 0 || resultId >= RESULT_COUNT) return RUN_BADINDEX;
+    *out = values[resultId];
     return RUN_OK;
 }
 
-std::unique_ptr<LocUniClim> CompLoc::RebuiltLocation(int loc) const
-{
-    if (!iterator || !iterator->at(loc))
-        return nullptr;
-    auto location = std::make_unique<LocUniClim>(iterator->getLocationData());
-    if (scenario)
-        location->ApplyScenario(*scenario);
-    return location;
+std::unique_ptr<EcoIndex> CompLoc::RebuiltResult(int loc, int slot) {
+    const LocUniClim* location = KeptClimate(loc, runSettings);
+    std::unique_ptr<LocUniClim> rebuilt;
+    if (!location) {
+        rebuilt = BuildClimate(loc, runSettings);
+        location = rebuilt.get();
+    }
+    // The series handed out must be those that gave the stored results: not those of another
+    // location now at that index, nor of a record or species that has changed since the run.
+    const LocBase& processed = *ProcessedLocation(loc);
+    if (!location || !(*location == processed) || location->GetCode() != processed.GetCode()) return nullptr;
+    auto result = std::make_unique<EcoIndex>(*species[slot], *location->GetClimate(), false);
+    if (std::memcmp(result->GetValues(), Result(loc, slot), sizeof(float) * RESULT_COUNT) != 0) return nullptr;
+    return result;
+}
+
+int CompLoc::WeeklyResult(int loc, int slot, const EcoIndex** out) {
+    if (!Result(loc, slot)) return RUN_BADINDEX;
+    const auto key = std::make_pair(loc, slot);
+    auto found = weekly.find(key);
+    if (found == weekly.end()) {
+        std::unique_ptr<EcoIndex> result = RebuiltResult(loc, slot);
+        if (!result) return RUN_NOTFOUND;
+        found = weekly.emplace(key, std::move(result)).first;
+    }
+    *out = found->second.get();
+    return RUN_OK;
 }
 
 int CompLoc::GetWeeklyIndex(int loc, int slot, int resultId, const float** out)
 {
     if (resultId == RESULT_EI)
         return RUN_EMPTY;
-    EcoIndex* result = Result(loc, slot);
-    if (!result || resultId < 0 || resultId >= COMPONENT_COUNT)
-        return RUN_BADINDEX;
-    const std::unique_ptr<LocUniClim> location = RebuiltLocation(loc);
-    if (!location)
-        return RUN_NOTFOUND;
-    const float* weekly = result->GetWeekly(resultId, *location->GetClimate());
-    if (!weekly)
-        return RUN_BADINDEX;
-    *out = weekly;
+    if (!Result(loc, slot) || resultId < 0 || resultId >= COMPONENT_COUNT) return RUN_BADINDEX;
+    const EcoIndex* result = nullptr;
+    const int code = WeeklyResult(loc, slot, &result);
+    if (code != RUN_OK) return code;
+    *out = result->GetComponent(resultId)->Weekly();
     return RUN_OK;
 }
 
 int CompLoc::GetWeeklyIndices(int loc, int slot, const float* out[COMPONENT_COUNT])
 {
-    EcoIndex* result = Result(loc, slot);
-    if (!result)
-        return RUN_BADINDEX;
-    const std::unique_ptr<LocUniClim> location = RebuiltLocation(loc);
-    if (!location)
-        return RUN_NOTFOUND;
-    for (int id = 0; id < COMPONENT_COUNT; ++id) {
-        out[id] = result->GetWeekly(id, *location->GetClimate());
-        if (!out[id])
-            return RUN_BADINDEX;
+    const EcoIndex* result = nullptr;
+    const int code = WeeklyResult(loc, slot, &result);
+    if (code != RUN_OK) return code;
+    for (int id = 0; id < COMPONENT_COUNT; ++id) out[id] = result->GetComponent(id)->Weekly();
+    return RUN_OK;
+}
+
+int CompLoc::CopyWeeklyIndices(int loc, int slot, float out[COMPONENT_COUNT][WeeklyPattern::WEEKS]) {
+    if (!Result(loc, slot)) return RUN_BADINDEX;
+    std::unique_ptr<EcoIndex> rebuilt;
+    const EcoIndex* result = nullptr;
+    if (const auto found = weekly.find({loc, slot}); found != weekly.end()) {
+        result = found->second.get();
+    } else {
+        rebuilt = RebuiltResult(loc, slot);
+        if (!rebuilt) return RUN_NOTFOUND;
+        result = rebuilt.get();
     }
+    for (int id = 0; id < COMPONENT_COUNT; ++id)
+        std::copy_n(result->GetComponent(id)->Weekly(), WeeklyPattern::WEEKS, out[id]);
     return RUN_OK;
 }
 
@@ -198,19 +229,18 @@ int CompLoc::WriteBatchResults(std::ostream& out, std::ostream& progress, bool q
         LocUniClim location(iterator->getLocationData());
         if (scenario)
             location.ApplyScenario(*scenario);
-        const EcoIndex result(*species[0], *location.GetClimate(), false);
+        float result[RESULT_COUNT];
+        EcoIndex::ComputeValues(*species[0], *location.GetClimate(), result);
         if (commaSeparated) {
             out << (i + 1);
             for (int c = 0; c < 15; ++c) {
-                const float v = result.GetValue(kColumns[c]) * (c == 0 ? 1.0f : 100.0f);
+                const float v = result[kColumns[c]] * (c == 0 ? 1.0f : 100.0f);
                 out << "," << OneDecimal(v);
             }
             out << "\n";
         } else {
-            out << std::left << std::setw(9) << (i + 1) << std::setw(6)
-                << RoundHalfUp(result.GetValue(RESULT_DD));
-            for (int c = 1; c < 15; ++c)
-                out << std::setw(4) << RoundHalfUp(result.GetValue(kColumns[c]) * 100.0f);
+            out << std::left << std::setw(9) << (i + 1) << std::setw(6) << RoundHalfUp(result[RESULT_DD]);
+            for (int c = 1; c < 15; ++c) out << std::setw(4) << RoundHalfUp(result[kColumns[c]] * 100.0f);
             out << "\n";
         }
         const int percent = i * 100 / count;

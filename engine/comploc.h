@@ -1,10 +1,12 @@
 // CompLoc: the Compare Locations run, one or two species over every location of a selection,
-// keeping each location's full model result.
+// keeping each location's seventeen result values and rebuilding its weekly series on request.
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ecoindex.h"
@@ -26,13 +28,22 @@ public:
     int HasPDD(int slot, bool* out) const;
 
     int Run(int stepPercent, int* percentDone) override;
+    // Also drops the weekly series built on request.
+    void Reset() override;
 
     // Annual result id 0..16 of a processed location and a filled slot.
     int GetIndexValue(int loc, int slot, int resultId, float* out) const;
-    // 52 weekly values of component 0..13; RUN_EMPTY for EI (id 15).
+    // 52 weekly values of component 0..13; RUN_EMPTY for EI (id 15, tested first). The series
+    // are rebuilt from the location's climate as the run built it and kept by the run until the
+    // next reset, so that asking again gives the same addresses. RUN_BADINDEX for a location
+    // not processed, an empty slot or another id; RUN_NOTFOUND when the location cannot be
+    // reached again (or no longer gives the run's results).
     int GetWeeklyIndex(int loc, int slot, int resultId, const float** out);
     // All fourteen components at once, in id order.
     int GetWeeklyIndices(int loc, int slot, const float* out[COMPONENT_COUNT]);
+    // The fourteen weekly series copied into out without the run keeping them, for callers that
+    // walk every location; the same codes as GetWeeklyIndices.
+    int CopyWeeklyIndices(int loc, int slot, float out[COMPONENT_COUNT][WeeklyPattern::WEEKS]);
     // 12 monthly or 52 weekly values of series 0..7 of selection location loc, with the run's
     // scenario; kept until the next reset.
     int GetMetData(int loc, int series, const float** out, bool monthly);
@@ -47,13 +58,22 @@ public:
 private:
     void StartResults(int count) override;
     void ProcessLocation(LocUniClim& location) override;
-    // The stored result of a processed location and filled slot; null otherwise.
-    EcoIndex* Result(int loc, int slot) const;
-    // A location's climate rebuilt with the run's scenario; null when the base cannot deliver it.
-    std::unique_ptr<LocUniClim> RebuiltLocation(int loc) const;
+    // The seventeen stored values of a processed location and filled slot; null otherwise.
+    const float* Result(int loc, int slot) const;
+    // The location's model result with its components, from its climate built again as the run
+    // built it; null when the location cannot be reached or no longer gives the stored values.
+    std::unique_ptr<EcoIndex> RebuiltResult(int loc, int slot);
+    // The kept result with components of a processed location and filled slot, built on first
+    // request: RUN_OK with *out, RUN_BADINDEX or RUN_NOTFOUND.
+    int WeeklyResult(int loc, int slot, const EcoIndex** out);
 
     SpeciesStore* store;
     const Species* species[2] = {nullptr, nullptr};
-    std::vector<std::unique_ptr<EcoIndex>> results[2];
+    // Per slot, RESULT_COUNT values per processed location in processing order.
+    std::vector<float> results[2];
     bool hasResults[2] = {false, false};
+    // The scenario and options the run's climates were built with.
+    ClimateSettings runSettings;
+    // Results with components built for weekly requests, by location and slot.
+    std::map<std::pair<int, int>, std::unique_ptr<EcoIndex>> weekly;
 };

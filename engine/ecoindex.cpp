@@ -104,9 +104,19 @@ const float* EcoIndex::GetWeekly(int id, const Climate& climate) {
     return components->byId[id]->Weekly();
 }
 
+void EcoIndex::ComputeValues(const Species& s, const Climate& climate, float out[RESULT_COUNT]) {
+    const Components components(s, climate, Carried{});
+    CombineInto(components, s, climate, out);
+}
+
 void EcoIndex::Combine(const Climate& climate) {
     if (!components) return;
-    for (int i = 0; i < COMPONENT_COUNT; ++i) value[i] = components->byId[i]->Annual();
+    CombineInto(*components, *species, climate, value);
+}
+
+void EcoIndex::CombineInto(const Components& components, const Species& species, const Climate& climate,
+                           float value[RESULT_COUNT]) {
+    for (int i = 0; i < COMPONENT_COUNT; ++i) value[i] = components.byId[i]->Annual();
 
     // Each stress removes its share of what survives the ones before it; a stress of 1 or more
     // leaves nothing.
@@ -122,7 +132,7 @@ void EcoIndex::Combine(const Climate& climate) {
     for (int w = 0; w < WeeklyPattern::WEEKS; ++w) total += rain[w];
     value[RESULT_RAIN] = total;
 
-    const float pdd = species->GetParam(PDD);
+    const float pdd = species.GetParam(PDD);
     if (std::fabs(pdd) > kMinGenerationDegrees) {
         value[RESULT_GEN] = value[RESULT_DD] / pdd;
         // A species that cannot complete one generation a year cannot persist.

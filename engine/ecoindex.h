@@ -54,6 +54,10 @@ public:
     EcoIndex(const EcoIndex&) = delete;
     EcoIndex& operator=(const EcoIndex&) = delete;
 
+    // The seventeen result values of a species on a climate, the same as an EcoIndex built with
+    // freed components gives, computed without keeping anything and without heap memory.
+    static void ComputeValues(const Species& species, const Climate& climate, float out[RESULT_COUNT]);
+
     // Result value of id 0..16 (not checked).
     float GetValue(int id) const { return value[id]; }
     const float* GetValues() const { return value; }
@@ -82,6 +86,10 @@ private:
     struct Carried {
         CarriedCount diapauseDays, cold, heat, dry, wet;
     };
+
+    // The result values of built components: their annual values combined.
+    static void CombineInto(const Components& components, const Species& species, const Climate& climate,
+                            float value[RESULT_COUNT]);
 
     const Species* species;
     const EcoIndex* previous;  // never read through after construction

@@ -145,14 +145,30 @@ int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out)
 {
     if (loc < 0 || loc >= GetNumLocations())
         return RUN_BADINDEX;
-    if (!iterator->at(loc))
-        return RUN_NOTFOUND;
-    auto location = std::make_unique<LocUniClim>(iterator->getLocationData());
-    if (withScenario && scenario)
-        location->ApplyScenario(*scenario);
+    ClimateSettings settings = ClimateSettings::Current(withScenario ? scenario : nullptr);
+    if (LocUniClim* kept = KeptClimate(loc, settings)) {
+        *out = kept;
+        return RUN_OK;
+    }
+    std::unique_ptr<LocUniClim> location = BuildClimate(loc, settings);
+    if (!location) return RUN_NOTFOUND;
     *out = location.get();
-    climates.push_back(std::move(location));
+    climates.push_back({loc, std::move(settings), std::move(location)});
     return RUN_OK;
+}
+
+LocUniClim* MultiLoc::KeptClimate(int loc, const ClimateSettings& settings) const {
+    for (const Kept& kept : climates)
+        if (kept.loc == loc && kept.settings == settings) return kept.location.get();
+    return nullptr;
+}
+
+std::unique_ptr<LocUniClim> MultiLoc::BuildClimate(int loc, const ClimateSettings& settings) {
+    if (!iterator || !iterator->at(loc)) return nullptr;
+    const InstalledClimateSettings installed(settings);
+    auto location = std::make_unique<LocUniClim>(iterator->getLocationData());
+    if (settings.scenario) location->ApplyScenario(*settings.scenario);
+    return location;
 }
 
 int MultiLoc::SeriesOf(const LocUniClim& location, int series, bool monthly, const float** out)

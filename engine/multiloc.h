@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/climatesettings.h"
 #include "engine/locbase.h"
 #include "engine/runbase.h"
 #include "metdata/locationselection.h"
@@ -51,10 +52,16 @@ protected:
     virtual void ProcessLocation(LocUniClim& /*location*/) {}
     virtual void FinishRun() {}
 
-    // The climate of selection location loc (0 .. GetNumLocations() - 1) read afresh from the
-    // base, with the run's scenario when withScenario; kept until the next reset.
+    // The climate of selection location loc (0 .. GetNumLocations() - 1) from the base, with
+    // the run's scenario when withScenario; kept until the next reset, and the kept one again
+    // while the scenario and the options it was built with stay the same.
     // RUN_BADINDEX, RUN_NOTFOUND, or RUN_OK with *out.
     int LocationClimate(int loc, bool withScenario, LocUniClim** out);
+    // A kept climate of selection location loc built with these settings; null when none is.
+    LocUniClim* KeptClimate(int loc, const ClimateSettings& settings) const;
+    // The climate of selection location loc read afresh from the base and built with these
+    // settings, not kept; null when the iterator cannot reach the location.
+    std::unique_ptr<LocUniClim> BuildClimate(int loc, const ClimateSettings& settings);
     // A series of a kept climate: 12 monthly or 52 weekly values of series 0..7.
     static int SeriesOf(const LocUniClim& location, int series, bool monthly, const float** out);
 
@@ -74,5 +81,12 @@ protected:
     TLocationSelection selection;
     std::unique_ptr<TLocationIterator> iterator;
     std::vector<LocBase> locations;
-    std::vector<std::unique_ptr<LocUniClim>> climates;
+
+private:
+    struct Kept {
+        int loc;
+        ClimateSettings settings;
+        std::unique_ptr<LocUniClim> location;
+    };
+    std::vector<Kept> climates;
 };

@@ -1,5 +1,7 @@
 // The runs over a location selection: selections, slicing, Compare Locations results and
 // requests, Match Climates ordering and targets, on a small met-data base made by the test.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/climate.h"
 #include "engine/comploc.h"
 #include "engine/ecoindex.h"
 #include "engine/locbase.h"
 #include "engine/matchclim.h"
+#include "engine/soilmodelguard.h"
 #include "engine/species.h"
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
+#include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
 #include "metdata/metdatawriter.h"
 
@@ -364,6 +366,164 @@ TEST_F(LocationRuns, MetDataRequestsBetweenSlicesDoNotMoveTheRun)
         ASSERT_EQ(run.GetLocationName(loc, name), RUN_OK);
         EXPECT_EQ(name, "Place " + std::to_string(loc));
     }
+}
+
+// Weekly series asked for after a run are those of the location's result as the run computed
+// it: with the run's scenario and soil-model values, even when either has changed since.
+TEST_F(LocationRuns, CompareLocationsWeeklySeriesAreTheRunsOwn) {
+    struct Case {
+        const char* what;
+        bool scenario;         // a scenario with irrigation during the run
+        bool ownSoilValues;    // the species' soil-model values stand in the options only while running
+        bool scenarioChanged;  // the run's scenario changed after the run
+    };
+    const Case cases[] = {
+        {.what = "plain", .scenario = false, .ownSoilValues = false, .scenarioChanged = false},
+        {.what = "scenario", .scenario = true, .ownSoilValues = false, .scenarioChanged = false},
+        {.what = "soil values of the run", .scenario = true, .ownSoilValues = true, .scenarioChanged = false},
+        {.what = "scenario changed since", .scenario = true, .ownSoilValues = false, .scenarioChanged = true},
+    };
+    ClimVar scenario;
+    scenario.Set(WINMAXINC, 2.0f);
+    scenario.Set(SUMRAININC, -30.0f);
+    scenario.Set(SUMIRRI, 10.0f);
+    const char* const names[2] = {"Warm lover", "Cold lover"};
+    for (const Case& c : cases) {
+        CompLoc run(nullptr, store.get());
+        ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+        ASSERT_EQ(run.SetSpecies(0, names[0]), RUN_OK);
+        ASSERT_EQ(run.SetSpecies(1, names[1]), RUN_OK);
+        for (int key : {WINMAXINC, SUMRAININC, SUMIRRI})
+            if (c.scenario) run.SetScenarioValue(key, scenario.Get(key));
+        // The expected series, built beside the run with the same values in the options.
+        std::vector<std::unique_ptr<EcoIndex>> expected[2];
+        {
+            std::unique_ptr<SoilModelGuard> soil;
+            if (c.ownSoilValues) soil = std::make_unique<SoilModelGuard>(30.0f, 0.5f);
+            RunToEnd(run, 20);
+            for (int loc = 0; loc < kLocations; ++loc) {
+                LocUniClim place(Place(loc).record);
+                if (c.scenario) place.ApplyScenario(scenario);
+                for (int s = 0; s < 2; ++s)
+                    expected[s].push_back(
+                        std::make_unique<EcoIndex>(*store->FindByName(names[s]), *place.GetClimate(), false));
+            }
+        }
+        if (c.scenarioChanged) run.SetScenarioValue(WINMAXINC, 6.0f);
+        bool differsFromNow = false;
+        for (int loc = 0; loc < kLocations; ++loc)
+            for (int s = 0; s < 2; ++s) {
+                const float* all[COMPONENT_COUNT] = {};
+                ASSERT_EQ(run.GetWeeklyIndices(loc, s, all), RUN_OK) << c.what << " " << loc;
+                float copied[COMPONENT_COUNT][WeeklyPattern::WEEKS] = {};
+                ASSERT_EQ(run.CopyWeeklyIndices(loc, s, copied), RUN_OK) << c.what << " " << loc;
+                LocUniClim now(Place(loc).record);
+                if (run.GetScenario()) now.ApplyScenario(*run.GetScenario());
+                const EcoIndex fromNow(*store->FindByName(names[s]), *now.GetClimate(), false);
+                for (int id = 0; id < COMPONENT_COUNT; ++id) {
+                    const float* weekly = nullptr;
+                    ASSERT_EQ(run.GetWeeklyIndex(loc, s, id, &weekly), RUN_OK);
+                    EXPECT_EQ(weekly, all[id]) << c.what;  // the same kept series
+                    const float* want = expected[s][loc]->GetComponent(id)->Weekly();
+                    for (int w = 0; w < WeeklyPattern::WEEKS; ++w) {
+                        EXPECT_EQ(all[id][w], want[w]) << c.what << " " << loc << " " << s << " " << id;
+                        EXPECT_EQ(copied[id][w], want[w]) << c.what << " " << loc << " " << s << " " << id;
+                        differsFromNow = differsFromNow || fromNow.GetComponent(id)->Weekly()[w] != want[w];
+                    }
+                }
+            }
+        // Where the settings changed, a rebuild with today's settings would have given other series.
+        EXPECT_EQ(differsFromNow, c.ownSoilValues || c.scenarioChanged) << c.what;
+    }
+}
+
+TEST_F(LocationRuns, CompareLocationsWeeklySeriesAreKeptUntilTheNextReset) {
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(1, "Cold lover"), RUN_OK);
+    RunToEnd(run, 100);
+    const float* first[COMPONENT_COUNT] = {};
+    const float* again[COMPONENT_COUNT] = {};
+    const float* other[COMPONENT_COUNT] = {};
+    ASSERT_EQ(run.GetWeeklyIndices(4, 1, first), RUN_OK);
+    ASSERT_EQ(run.GetWeeklyIndices(4, 0, other), RUN_OK);
+    ASSERT_EQ(run.GetWeeklyIndices(4, 1, again), RUN_OK);
+    for (int id = 0; id < COMPONENT_COUNT; ++id) {
+        EXPECT_EQ(again[id], first[id]) << id;
+        EXPECT_NE(other[id], first[id]) << id;
+    }
+    const float* weekly = nullptr;
+    EXPECT_EQ(run.GetWeeklyIndex(4, 1, COMPONENT_COUNT, &weekly), RUN_BADINDEX);
+    EXPECT_EQ(run.GetWeeklyIndex(4, 2, RESULT_GI, &weekly), RUN_BADINDEX);
+    float copied[COMPONENT_COUNT][WeeklyPattern::WEEKS];
+    EXPECT_EQ(run.CopyWeeklyIndices(kLocations, 0, copied), RUN_BADINDEX);
+
+    // A met-data request gives the kept climate again while its scenario stays the same.
+    const float* rain = nullptr;
+    const float* rainAgain = nullptr;
+    ASSERT_EQ(run.GetMetData(4, CLIM_RAINFALL, &rain, false), RUN_OK);
+    ASSERT_EQ(run.GetMetData(4, CLIM_RAINFALL, &rainAgain, false), RUN_OK);
+    EXPECT_EQ(rainAgain, rain);
+    const std::vector<float> plain(rain, rain + WeeklyPattern::WEEKS);
+    run.SetScenarioValue(SUMIRRI, 25.0f);
+    ASSERT_EQ(run.GetMetData(4, CLIM_RAINFALL, &rainAgain, false), RUN_OK);
+    EXPECT_NE(rainAgain, rain);
+    EXPECT_EQ(std::vector<float>(rain, rain + WeeklyPattern::WEEKS), plain);  // still valid, unchanged
+    EXPECT_GT(rainAgain[26], plain[26]);
+
+    ASSERT_EQ(run.SetSpecies(1, ""), RUN_OK);
+    EXPECT_EQ(run.GetWeeklyIndices(4, 0, other), RUN_BADINDEX);
+    EXPECT_EQ(run.CopyWeeklyIndices(4, 0, copied), RUN_BADINDEX);
+}
+
+// A run whose iterator is opened again on the current base, as if its selection had been read
+// against a base that no longer holds every location of the run.
+class ReopenedCompLoc : public CompLoc {
+public:
+    using CompLoc::CompLoc;
+    void ReopenOnCurrentBase() { iterator = std::make_unique<TLocationIterator>(&selection); }
+};
+
+TEST_F(LocationRuns, CompareLocationsWeeklySeriesOfALocationNoLongerInTheBaseAreNotFound) {
+    ReopenedCompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    RunToEnd(run, 100);
+    const float* kept[COMPONENT_COUNT] = {};
+    ASSERT_EQ(run.GetWeeklyIndices(1, 0, kept), RUN_OK);
+
+    // The new base lacks Place 2 and the last two places: index 2 now reaches Place 3.
+    std::vector<LocationToWrite> places;
+    for (int i : {0, 1, 3, 4}) places.push_back(Place(i));
+    std::string error;
+    ASSERT_TRUE(writeMetDatabase(Path("smaller.bmt"), places, {}, &error)) << error;
+    ASSERT_NE(setMetDatabase(Path("smaller.bmt").c_str()), nullptr);
+    run.ReopenOnCurrentBase();
+
+    struct Case {
+        int loc;
+        int code;
+    };
+    const Case cases[] = {
+        {.loc = 0, .code = RUN_OK},        // still the same place
+        {.loc = 1, .code = RUN_OK},        // kept before the base changed
+        {.loc = 2, .code = RUN_NOTFOUND},  // another place at that index now
+        {.loc = 5, .code = RUN_NOTFOUND},  // beyond the new base
+    };
+    for (const Case& c : cases) {
+        const float* all[COMPONENT_COUNT] = {};
+        EXPECT_EQ(run.GetWeeklyIndices(c.loc, 0, all), c.code) << c.loc;
+        const float* weekly = nullptr;
+        EXPECT_EQ(run.GetWeeklyIndex(c.loc, 0, RESULT_MI, &weekly), c.code) << c.loc;
+        float copied[COMPONENT_COUNT][WeeklyPattern::WEEKS];
+        EXPECT_EQ(run.CopyWeeklyIndices(c.loc, 0, copied), c.code) << c.loc;
+        float ei = 0.0f;
+        EXPECT_EQ(run.GetIndexValue(c.loc, 0, RESULT_EI, &ei), RUN_OK) << c.loc;  // the results stay
+    }
+    const float* again[COMPONENT_COUNT] = {};
+    ASSERT_EQ(run.GetWeeklyIndices(1, 0, again), RUN_OK);
+    EXPECT_EQ(again[RESULT_GI], kept[RESULT_GI]);
 }
 
 TEST_F(LocationRuns, BatchResultsWriteOneLineALocation)

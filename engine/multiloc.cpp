@@ -2,6 +2,7 @@
 #include "engine/multiloc.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/climate.h"
 #include "foundation/lqrsstring.h"
@@ -135,10 +136,10 @@ int MultiLoc::RunLocations(int stepPercent, int* percentDone)
 void MultiLoc::ProcessRecord(const LocationData& record)
 {
     LocUniClim location(record);
-    if (scenario)
-        location.ApplyScenario(*scenario);
-    locations.push_back(location);
+    if (scenario) location.ApplyScenario(*scenario);
     ProcessLocation(location);
+    // The location goes right after, so its description moves into the run instead of copying.
+    locations.push_back(std::move(static_cast<LocBase&>(location)));
 }
 
 int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out)

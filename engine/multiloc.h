@@ -46,8 +46,8 @@ protected:
     // called once the run reaches 100 percent.
     int RunLocations(int stepPercent, int* percentDone);
     virtual void StartResults(int count) = 0;
-    // Builds the location's climate (with the run's scenario), keeps its description and hands
-    // it to ProcessLocation.
+    // Builds the location's climate (with the run's scenario), hands it to ProcessLocation and
+    // then keeps its description (not yet counted as processed while ProcessLocation runs).
     virtual void ProcessRecord(const LocationData& record);
     virtual void ProcessLocation(LocUniClim& /*location*/) {}
     virtual void FinishRun() {}

@@ -1,9 +1,11 @@
 // The map output of a run over 30,000 locations: the point file written through the safe writer
 // and read back, and the whole map output (both temporary files written, the map window made
-// on them, the files removed), on Qt's offscreen platform.
+// on them, the files removed); and the repaint of a map window of the largest point file, on
+// Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "analyses/mapoutput.h"
 #include "foundation/globaloptions.h"
+#include "map/mapwindow.h"
 #include "map/pointfile.h"
 #include "platform/application.h"
 #include "platform/mdi.h"
@@ -86,6 +89,22 @@ void BM_PointFileWriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PointFileWriteAndRead)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// As many locations as a point file can hold, two values each of every kind a map shows: each
+// percentage, a missing half (-1), a full value (100, hatched), values above 100, lone values
+// (-2) and crosses (0 and 0).
+PointFile VariedMap(int count) {
+    PointFile file = LargeMap(count);
+    file.secondName = "Cold lover";
+    file.format = 2;
+    for (int i = 0; i < count; ++i) {
+        PointRecord& p = file.points[static_cast<std::size_t>(i)];
+        p.value1 = i % 104 - 1;
+        p.value2 = (i * 37) % 105 - 2;
+        if (i % 97 == 0) p.value1 = p.value2 = 0;
+    }
+    return file;
+}
+
 class BenchApp : public fw::Application {
 public:
     BenchApp() : Application("RESULTMAPBENCH") {}
@@ -96,6 +115,16 @@ public:
     fw::MdiClient* client = nullptr;
 };
 
+// The map output of a Compare Locations run onto the folder's world map.
+MapOutput WorldMapOutput(const MapFolder& folder) {
+    MapOutput output;
+    output.directory = folder.Path();
+    output.descriptionFile = "world.rdf";
+    output.title = "Map: EI - Warm lover / World";
+    output.errorCaption = "VELDRIX - Compare Locations";
+    return output;
+}
+
 void BM_OpenResultMap(benchmark::State& state) {
     GetOptions()->IntroOff = true;
     BenchApp app;
@@ -103,11 +132,7 @@ void BM_OpenResultMap(benchmark::State& state) {
     app.GetMainWindow()->Create();
     MapFolder folder;
     const PointFile file = LargeMap(static_cast<int>(state.range(0)));
-    MapOutput output;
-    output.directory = folder.Path();
-    output.descriptionFile = "world.rdf";
-    output.title = "Map: EI - Warm lover / World";
-    output.errorCaption = "VELDRIX - Compare Locations";
+    const MapOutput output = WorldMapOutput(folder);
     fw::Window dialog(nullptr);
     for (auto _ : state) {
         MapChild* child = ShowResultMap(&dialog, 1, *app.client, output, file);
@@ -123,5 +148,35 @@ void BM_OpenResultMap(benchmark::State& state) {
     state.counters["locations"] = static_cast<double>(file.points.size());
 }
 BENCHMARK(BM_OpenResultMap)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// A paint of the map window from the stored device points, as an uncovered or scrolled window
+// repaints: the outlines, the symbols of every point, the legends and the date stamp.
+void BM_RepaintResultMap(benchmark::State& state) {
+    GetOptions()->IntroOff = true;
+    BenchApp app;
+    app.InitInstance();
+    app.GetMainWindow()->Create();
+    app.GetMainWindow()->GetWidget()->resize(1280, 900);
+    MapFolder folder;
+    const PointFile file = VariedMap(static_cast<int>(state.range(0)));
+    const MapOutput output = WorldMapOutput(folder);
+    fw::Window dialog(nullptr);
+    MapChild* child = ShowResultMap(&dialog, 1, *app.client, output, file);
+    if (!child) {
+        state.SkipWithError("the map window could not be made");
+        return;
+    }
+    child->GetWidget()->resize(1200, 800);
+    QWidget* map = child->GetMap()->GetWidget();
+    QCoreApplication::processEvents();
+    map->repaint();
+    for (auto _ : state) map->repaint();
+    state.counters["points"] = static_cast<double>(file.points.size());
+    state.counters["width"] = map->width();
+    state.counters["height"] = map->height();
+    child->CloseWindow();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_RepaintResultMap)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -170,7 +170,11 @@ void VDPointColl::AddAll(std::vector<std::unique_ptr<VDPoint>> added) {
 
 void VDPointColl::Draw(fw::DC& dc, bool mono) {
     VDPoint::SetPointStyle(kind);
+    // Thousands of symbols of a few sizes and colours: a screen context copies each from a
+    // picture drawn once.
+    const bool repeated = dc.SetRepeatedFigures(true);
     for (auto& p : points) p->Draw(dc, mono);
+    dc.SetRepeatedFigures(repeated);
 }
 
 void VDPointColl::Project(Transformation* t) {

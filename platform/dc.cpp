@@ -315,6 +315,12 @@ Point DC::MoveTo(int x, int y) {
   return old;
 }
 
+bool DC::SetRepeatedFigures(bool repeated) {
+  const bool old = repeatedFigures_;
+  repeatedFigures_ = repeated;
+  return old;
+}
+
 int DC::GetDeviceCaps(DeviceCap index) const {
   switch (index) {
     case DeviceCap::HorzSize: return caps_.horzSize;

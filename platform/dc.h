@@ -427,6 +427,13 @@ class DC {
   // what is there. A context that cannot hold pictures draws nothing.
   virtual void StretchBitmap(const Rect& rect, const Bitmap& bitmap);
 
+  // Figures drawn many times over in few distinct looks (the symbols of a map's points) are
+  // announced around their drawing: a raster context then draws each distinct ellipse or pie
+  // once into a picture it keeps and copies that picture for every repetition, pixel for pixel
+  // what drawing it gives. Other contexts draw as always. Answers the previous setting.
+  bool SetRepeatedFigures(bool repeated);
+  bool RepeatedFigures() const { return repeatedFigures_; }
+
   // Device.
   int GetDeviceCaps(DeviceCap index) const;
   const DeviceCaps& Caps() const { return caps_; }
@@ -454,6 +461,7 @@ class DC {
   Pen originalPen_;
   Brush originalBrush_;
   Font originalFont_;
+  bool repeatedFigures_ = false;
 };
 
 // Text measures of a font from simple proportions of its height, for contexts that have no

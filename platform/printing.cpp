@@ -72,6 +72,8 @@ class PrinterDevice : public PrintDevice {
     painter_.save();
     {
       QtPainterDC dc(painter_);
+      // Paper gets every figure drawn, never copies of screen pictures.
+      dc.SetFigurePicturesAllowed(false);
       draw(dc);
     }
     painter_.restore();

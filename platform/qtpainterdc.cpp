@@ -5,12 +5,14 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/resourceregistry.h"
@@ -49,6 +51,144 @@ Qt::BrushStyle ToQtHatch(HatchStyle h) {
 }
 
 } // namespace
+
+// An ellipse or a pie in device pixels: the box the painter is given (the pixels the figure
+// spans, its right and bottom edges included) and the points a pie's two radials go through.
+struct PainterFigure {
+  enum class Kind { Ellipse, Pie };
+  Kind kind = Kind::Ellipse;
+  QRect box;
+  QPoint radial1;
+  QPoint radial2;
+};
+
+namespace {
+
+// The figure moved by shift, painted with the painter's tools. A pie runs anticlockwise on the
+// screen from its first radial to its second.
+void PaintFigure(QPainter& painter, const PainterFigure& f, QPoint shift) {
+  const QRect box = f.box.translated(shift);
+  if (f.kind == PainterFigure::Kind::Ellipse) {
+    painter.drawEllipse(box);
+    return;
+  }
+  const QRectF frame(box);
+  const QPointF centre = frame.center();
+  auto angle = [&](QPoint p) {
+    p += shift;
+    return std::atan2(centre.y() - p.y(), p.x() - centre.x()) * 180.0 / M_PI;
+  };
+  const double start = angle(f.radial1);
+  double span = angle(f.radial2) - start;
+  while (span <= 0.0) span += 360.0;
+  painter.drawPie(frame, static_cast<int>(std::lround(start * 16.0)), static_cast<int>(std::lround(span * 16.0)));
+}
+
+// Qt tiles its hatch patterns of 8 x 8 pixels from the brush origin, whatever the figure.
+constexpr int kHatchPeriod = 8;
+// Figures larger than this are painted: they are few, and their pictures would fill memory.
+constexpr int kMaxFigurePictureSide = 256;
+// Bounds of the kept pictures; reaching one drops them all (a map needs a few hundred).
+constexpr std::size_t kMaxFigurePictures = 4096;
+constexpr std::size_t kMaxFigurePictureBytes = std::size_t{32} << 20;
+
+// Everything the pixels of a figure's picture depend on. The hatch phase is the position of the
+// picture against the pattern's tiling, so a copied hatch lines up as a painted one would.
+struct FigureLook {
+  PainterFigure::Kind kind = PainterFigure::Kind::Ellipse;
+  int width = 0;
+  int height = 0;
+  QPoint radial1;  // from the box's top left corner
+  QPoint radial2;
+  Pen pen;  // its width in device pixels
+  Brush brush;
+  BkMode bkMode = BkMode::Opaque;
+  Color bkColor;
+  int phaseX = 0;
+  int phaseY = 0;
+  friend bool operator==(const FigureLook&, const FigureLook&) = default;
+};
+
+struct FigureLookHash {
+  std::size_t operator()(const FigureLook& k) const {
+    std::size_t h = 0;
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<std::size_t>(k.kind));
+    mix(static_cast<std::size_t>(k.width) << 16 ^ static_cast<std::size_t>(k.height));
+    mix(static_cast<std::size_t>(k.radial1.x() & 0xFFFF) << 16 ^ static_cast<std::size_t>(k.radial1.y() & 0xFFFF));
+    mix(static_cast<std::size_t>(k.radial2.x() & 0xFFFF) << 16 ^ static_cast<std::size_t>(k.radial2.y() & 0xFFFF));
+    mix(k.pen.color.ToColorRef() ^ static_cast<std::size_t>(k.pen.width) << 24 ^
+        static_cast<std::size_t>(k.pen.style) << 32);
+    mix(k.brush.color.ToColorRef() ^ static_cast<std::size_t>(k.brush.style) << 24 ^
+        static_cast<std::size_t>(k.brush.hatch) << 32);
+    mix(k.bkColor.ToColorRef() ^ static_cast<std::size_t>(k.bkMode) << 24);
+    mix(static_cast<std::size_t>(k.phaseX) << 8 ^ static_cast<std::size_t>(k.phaseY));
+    return h;
+  }
+};
+
+// A figure's picture cut to the pixels it paints, and where they lie from the picture's corner.
+struct FigurePicture {
+  QImage image;  // null when the figure paints nothing
+  QPoint offset;
+};
+
+// The pixels of a transparent picture that something was painted on.
+FigurePicture CutToPainted(const QImage& image) {
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return FigurePicture{};
+  const QRect painted(QPoint(left, top), QPoint(right, bottom));
+  return FigurePicture{image.copy(painted), painted.topLeft()};
+}
+
+// The pictures of one thread (painting happens on the thread that owns the device).
+class FigurePictures {
+ public:
+  const FigurePicture* Find(const FigureLook& look) const {
+    auto it = pictures_.find(look);
+    return it == pictures_.end() ? nullptr : &it->second;
+  }
+  const FigurePicture& Keep(const FigureLook& look, FigurePicture picture) {
+    const auto bytes = static_cast<std::size_t>(picture.image.sizeInBytes());
+    if (pictures_.size() >= kMaxFigurePictures || bytes_ + bytes > kMaxFigurePictureBytes) Clear();
+    bytes_ += bytes;
+    return pictures_.emplace(look, std::move(picture)).first->second;
+  }
+  std::size_t Count() const { return pictures_.size(); }
+  void Clear() {
+    pictures_.clear();
+    bytes_ = 0;
+  }
+
+ private:
+  std::unordered_map<FigureLook, FigurePicture, FigureLookHash> pictures_;
+  std::size_t bytes_ = 0;
+};
+
+FigurePictures& Pictures() {
+  thread_local FigurePictures pictures;
+  return pictures;
+}
+
+int Modulo(int value, int period) { return ((value % period) + period) % period; }
+
+bool IsWhole(double v) { return v == std::trunc(v); }
+
+}  // namespace
+
+std::size_t QtPainterDC::FigurePictureCount() { return Pictures().Count(); }
+
+void QtPainterDC::ClearFigurePictures() { Pictures().Clear(); }
 
 // ----- construction -----
 
@@ -302,11 +442,10 @@ void QtPainterDC::Ellipse(int left, int top, int right, int bottom) {
   if (!IsValid()) return;
   QRect box = DeviceBox(left, top, right, bottom);
   if (box.width() < 1 || box.height() < 1) return;
-  ApplyClip();
-  ApplyPen();
-  ApplyBrush();
-  ApplyBackground();
-  painter_->drawEllipse(box.adjusted(0, 0, -1, -1));
+  PainterFigure figure;
+  figure.kind = PainterFigure::Kind::Ellipse;
+  figure.box = box.adjusted(0, 0, -1, -1);
+  DrawFigure(figure);
 }
 
 void QtPainterDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2,
@@ -315,23 +454,88 @@ void QtPainterDC::Pie(int left, int top, int right, int bottom, int x1, int y1, 
   if (!IsValid()) return;
   QRect box = DeviceBox(left, top, right, bottom);
   if (box.width() < 1 || box.height() < 1) return;
-  QRectF frame = QRectF(box.adjusted(0, 0, -1, -1));
-  const QPointF centre = frame.center();
-  Point r1 = LPtoDP(Point{x1, y1});
-  Point r2 = LPtoDP(Point{x2, y2});
-  // Angles anticlockwise on the screen from the positive x axis.
-  auto angle = [&](Point p) {
-    return std::atan2(centre.y() - p.y, p.x - centre.x()) * 180.0 / M_PI;
-  };
-  double start = angle(r1);
-  double span = angle(r2) - start;
-  while (span <= 0.0) span += 360.0;
+  PainterFigure figure;
+  figure.kind = PainterFigure::Kind::Pie;
+  figure.box = box.adjusted(0, 0, -1, -1);
+  figure.radial1 = ToQPoint(LPtoDP(Point{x1, y1}));
+  figure.radial2 = ToQPoint(LPtoDP(Point{x2, y2}));
+  DrawFigure(figure);
+}
+
+void QtPainterDC::DrawFigure(const PainterFigure& figure) {
   ApplyClip();
+  if (CanCopyFigurePictures() && CopyFigurePicture(figure)) return;
   ApplyPen();
   ApplyBrush();
   ApplyBackground();
-  painter_->drawPie(frame, static_cast<int>(std::lround(start * 16.0)),
-                    static_cast<int>(std::lround(span * 16.0)));
+  PaintFigure(*painter_, figure, QPoint());
+}
+
+// A copied picture equals the painted figure only where painting is plain: a raster device, one
+// logical unit one pixel, whole-pixel offsets, no smoothing, no transparency, no blending.
+bool QtPainterDC::CanCopyFigurePictures() const {
+  if (!RepeatedFigures() || !figurePicturesAllowed_) return false;
+  const QPaintEngine* engine = painter_->paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  if (!painter_->device() || painter_->device()->devType() == QInternal::Printer) return false;
+  const QTransform device = painter_->deviceTransform();
+  if (device.type() > QTransform::TxTranslate || !IsWhole(device.dx()) || !IsWhole(device.dy())) return false;
+  if (painter_->opacity() != 1.0 || painter_->compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter_->testRenderHint(QPainter::Antialiasing)) {
+    return false;
+  }
+  const DCState& s = State();
+  const bool freeExtents = s.mapMode == MapMode::Isotropic || s.mapMode == MapMode::Anisotropic;
+  return s.mapMode == MapMode::Text || (freeExtents && s.windowExt == s.viewportExt);
+}
+
+bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
+  FigureLook look;
+  look.kind = figure.kind;
+  look.pen = GetPen();
+  if (look.pen.style != PenStyle::Null) look.pen.width = std::max(1, DeviceLengthX(look.pen.width));
+  // The outline may reach half the pen's width beyond the box.
+  const int margin = look.pen.style == PenStyle::Null ? 1 : look.pen.width + 1;
+  look.width = figure.box.width() + 2 * margin;
+  look.height = figure.box.height() + 2 * margin;
+  const QPoint corner = figure.box.topLeft() - QPoint(margin, margin);
+  // Qt clips an outline that leaves the device on its own terms, which may move its last pixels:
+  // a figure that reaches the device's edge is painted.
+  const QPoint shift = painter_->worldTransform().map(QPoint());
+  const QRect device(0, 0, painter_->device()->width(), painter_->device()->height());
+  const bool inside = device.contains(QRect(corner + shift, QSize(look.width, look.height)));
+  if (!inside || look.width > kMaxFigurePictureSide || look.height > kMaxFigurePictureSide) return false;
+  if (figure.kind == PainterFigure::Kind::Pie) {
+    look.radial1 = figure.radial1 - figure.box.topLeft();
+    look.radial2 = figure.radial2 - figure.box.topLeft();
+  }
+  look.brush = GetBrush();
+  look.bkMode = GetBkMode();
+  look.bkColor = GetBkColor();
+  if (look.brush.style == BrushStyle::Hatched) {
+    const QPoint origin = painter_->brushOrigin();
+    look.phaseX = Modulo(corner.x() - origin.x(), kHatchPeriod);
+    look.phaseY = Modulo(corner.y() - origin.y(), kHatchPeriod);
+  }
+  const FigurePicture* picture = Pictures().Find(look);
+  if (!picture) {
+    QImage image(look.width, look.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.setPen(ToQPen(GetPen()));
+      painter.setBrush(ToQBrush(look.brush));
+      painter.setBackgroundMode(look.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+      painter.setBackground(QBrush(ToQColor(look.bkColor)));
+      // The pattern tiles from where it would on the device.
+      painter.setBrushOrigin(-look.phaseX, -look.phaseY);
+      PaintFigure(painter, figure, QPoint(margin, margin) - figure.box.topLeft());
+    }
+    picture = &Pictures().Keep(look, CutToPainted(image));
+  }
+  if (!picture->image.isNull()) painter_->drawImage(corner + picture->offset, picture->image);
+  return true;
 }
 
 void QtPainterDC::FillRect(const Rect& rect, const Brush& brush) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPolygon>
+#include <cstddef>
 
 #include "platform/dc.h"
 
@@ -13,6 +14,8 @@ class QPaintDevice;
 class QPrinter;
 
 namespace fw {
+
+struct PainterFigure;
 
 class QtPainterDC : public DC {
  public:
@@ -34,6 +37,14 @@ class QtPainterDC : public DC {
   // Draws the lines that LineTo gathered (consecutive segments with one pen go out as one
   // polyline, which keeps long outlines quick).
   void Flush();
+
+  // Whether the repeated figures a drawing announces (SetRepeatedFigures) may be copied from
+  // kept pictures; on by default. Printing contexts switch it off, and so do tests that compare
+  // with drawing every figure.
+  void SetFigurePicturesAllowed(bool allowed) { figurePicturesAllowed_ = allowed; }
+  // The pictures of repeated figures kept for this thread, and dropping them all.
+  static std::size_t FigurePictureCount();
+  static void ClearFigurePictures();
 
   // The Qt font a logical font becomes at a pixel size: faces mapped to the Liberation
   // families, weight, italic, underline and strike-out kept. Width and escapement are applied
@@ -78,6 +89,12 @@ class QtPainterDC : public DC {
   void ApplyBrush();
   void ApplyClip();
   void ApplyBackground();
+  // Draws an ellipse or a pie with the selected tools: copied from its kept picture when the
+  // drawing announced repeated figures and this context is a plain raster, else painted.
+  void DrawFigure(const PainterFigure& figure);
+  bool CanCopyFigurePictures() const;
+  // False, having drawn nothing, for a figure that must be painted (too large, at the edge).
+  bool CopyFigurePicture(const PainterFigure& figure);
   QPen ToQPen(const Pen& pen) const;
   QBrush ToQBrush(const Brush& brush) const;
   // The Qt font of the selected font at the current mapping (cached until either changes).
@@ -105,6 +122,7 @@ class QtPainterDC : public DC {
   QPainter ownPainter_;
   bool ownsPainter_ = false;
   QTransform baseTransform_;
+  bool figurePicturesAllowed_ = true;
   mutable bool fontValid_ = false;
   mutable QFont qfont_;
 };

@@ -235,6 +235,8 @@ class ImageDevice : public PrintDevice {
     image.fill(Qt::white);
     {
       QtPainterDC dc(image);
+      // A printout draws every figure, as on paper.
+      dc.SetFigurePicturesAllowed(false);
       draw(dc);
     }
     pages_.push_back(image);

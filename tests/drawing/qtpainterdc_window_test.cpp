@@ -1,11 +1,16 @@
 // The Qt painter device context rendering into images on the offscreen platform: edges of
-// figures, pies, hatches, text alignment, background mode, font heights, mapping and clipping.
+// figures, pies, hatches, text alignment, background mode, font heights, mapping and clipping,
+// and repeated figures copied from kept pictures.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/qtpainterdc.h"
 
@@ -344,6 +349,232 @@ TEST(QtPainterDC, FacesMapToTheLiberationFamilies) {
     f.pitchAndFamily = r.pitchAndFamily;
     EXPECT_EQ(QtPainterDC::FamilyFor(f).toStdString(), r.family) << r.face;
   }
+}
+
+// ----- repeated figures -----
+
+// A picture where every pixel differs from its neighbours, so a figure's picture that covers
+// what it should not, or leaves out what it should cover, shows.
+QImage PatternedImage(int w, int h, QImage::Format format) {
+  QImage image(w, h, format);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 37) & 255, (y * 53) & 255, ((x + y) * 11) & 255));
+  }
+  return image;
+}
+
+// The first pixel where two pictures differ, or "" when they are alike.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) +
+               " against " + std::to_string(b.pixel(x, y));
+      }
+    }
+  }
+  return "";
+}
+
+struct FigureCase {
+  const char* name;
+  Pen pen;
+  Brush brush;
+  BkMode bkMode = BkMode::Opaque;
+  QImage::Format format = QImage::Format_RGB32;
+  // The context's state before the figures (mapping, clipping); may be empty.
+  std::function<void(fw::DC&)> setup = {};
+  QPoint painterShift = {};  // a translation of the painter underneath the context
+  bool copied = true;        // pictures are expected to be made
+};
+
+// Each figure of a case at every position within the hatch period across and down, overlapping
+// its neighbours, and cut by the picture's edges, announced as repeated.
+QImage DrawRepeatedFigures(const FigureCase& c, bool picturesAllowed) {
+  QImage image = PatternedImage(240, 240, c.format);
+  QPainter painter(&image);
+  painter.translate(c.painterShift);
+  QtPainterDC dc(painter);
+  dc.SetFigurePicturesAllowed(picturesAllowed);
+  if (c.setup) c.setup(dc);
+  dc.SetBkMode(c.bkMode);
+  dc.SetBkColor(Color::LtYellow);
+  dc.SelectPen(c.pen);
+  dc.SelectBrush(c.brush);
+  dc.SetRepeatedFigures(true);
+  for (int row = -1; row < 9; ++row) {
+    for (int column = -1; column < 9; ++column) {
+      const int x = column * 25 + row % 8;
+      const int y = row * 25 + column % 8;
+      dc.Ellipse(x, y, x + 17, y + 13);
+      // The halves of a map symbol, and a quarter.
+      dc.Pie(x + 5, y + 5, x + 27, y + 27, x + 15, y + 27, x + 15, y + 5);
+      dc.Pie(x + 9, y + 9, x + 23, y + 23, x + 15, y + 9, x + 15, y + 23);
+      dc.Pie(x, y + 10, x + 20, y + 30, x + 20, y + 20, x + 10, y + 10);
+    }
+  }
+  return image;
+}
+
+TEST(QtPainterDC, RepeatedFiguresCopiedFromPicturesArePaintedPixelForPixel) {
+  auto hatch = [](fw::HatchStyle h) { return Brush(Color::LtBlue, h); };
+  const std::vector<FigureCase> cases = {
+      {.name = "solid", .pen = Pen(Color::LtRed), .brush = Brush(Color::LtRed)},
+      {.name = "hollow", .pen = Pen(Color::Black), .brush = Brush::Null()},
+      {.name = "no outline", .pen = Pen::Null(), .brush = Brush(Color::LtGreen)},
+      {.name = "wide pen", .pen = Pen(Color::Gray, 3), .brush = Brush(Color::LtCyan)},
+      {.name = "back diagonal, opaque", .pen = Pen(Color::LtRed), .brush = hatch(fw::HatchStyle::BDiagonal)},
+      {.name = "forward diagonal, transparent",
+       .pen = Pen(Color::LtBlue),
+       .brush = hatch(fw::HatchStyle::FDiagonal),
+       .bkMode = BkMode::Transparent},
+      {.name = "horizontal", .pen = Pen(Color::Black), .brush = hatch(fw::HatchStyle::Horizontal)},
+      {.name = "vertical",
+       .pen = Pen(Color::Black),
+       .brush = hatch(fw::HatchStyle::Vertical),
+       .bkMode = BkMode::Transparent},
+      {.name = "cross", .pen = Pen(Color::Black), .brush = hatch(fw::HatchStyle::Cross)},
+      {.name = "diagonal cross",
+       .pen = Pen::Null(),
+       .brush = hatch(fw::HatchStyle::DiagCross),
+       .bkMode = BkMode::Transparent},
+      {.name = "premultiplied picture",
+       .pen = Pen(Color::LtRed),
+       .brush = hatch(fw::HatchStyle::BDiagonal),
+       .bkMode = BkMode::Transparent,
+       .format = QImage::Format_ARGB32_Premultiplied},
+      {.name = "window origin moved",
+       .pen = Pen(Color::Black),
+       .brush = hatch(fw::HatchStyle::FDiagonal),
+       .setup = [](fw::DC& dc) { dc.SetWindowOrg(-3, 5); }},
+      {.name = "painter moved",
+       .pen = Pen(Color::Black),
+       .brush = hatch(fw::HatchStyle::BDiagonal),
+       .bkMode = BkMode::Transparent,
+       .painterShift = QPoint(3, -5)},
+      {.name = "clipped",
+       .pen = Pen(Color::LtRed),
+       .brush = hatch(fw::HatchStyle::Cross),
+       .setup =
+           [](fw::DC& dc) {
+             dc.IntersectClipRect(fw::Rect{13, 21, 170, 133});
+           }},
+      {.name = "one unit, one pixel under a free mapping",
+       .pen = Pen(Color::Black),
+       .brush = Brush(Color::LtMagenta),
+       .setup =
+           [](fw::DC& dc) {
+             dc.SetMapMode(fw::MapMode::Anisotropic);
+             dc.SetWindowExt(100, 100);
+             dc.SetViewportExt(100, 100);
+           }},
+      // Scaled contexts paint every figure.
+      {.name = "isotropic scale",
+       .pen = Pen(Color::Black),
+       .brush = hatch(fw::HatchStyle::BDiagonal),
+       .setup =
+           [](fw::DC& dc) {
+             dc.SetMapMode(fw::MapMode::Isotropic);
+             dc.SetWindowExt(100, 100);
+             dc.SetViewportExt(150, 150);
+           },
+       .copied = false},
+      {.name = "metric mapping",
+       .pen = Pen(Color::Black),
+       .brush = Brush(Color::LtRed),
+       .setup = [](fw::DC& dc) { dc.SetMapMode(fw::MapMode::LoMetric); },
+       .copied = false},
+  };
+  for (const FigureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtPainterDC::ClearFigurePictures();
+    const QImage painted = DrawRepeatedFigures(c, false);
+    EXPECT_EQ(QtPainterDC::FigurePictureCount(), 0u);
+    const QImage copied = DrawRepeatedFigures(c, true);
+    EXPECT_EQ(QtPainterDC::FigurePictureCount() > 0, c.copied);
+    EXPECT_EQ(FirstDifference(copied, painted), "");
+    // Again from the pictures kept by the first drawing.
+    EXPECT_EQ(FirstDifference(DrawRepeatedFigures(c, true), painted), "");
+  }
+}
+
+TEST(QtPainterDC, OnlyAnnouncedFiguresOnAPlainRasterAreCopied) {
+  auto figures = [](fw::DC& dc, bool repeated) {
+    dc.SetRepeatedFigures(repeated);
+    for (int i = 0; i < 20; ++i) dc.Pie(10 * i, 10, 10 * i + 20, 30, 10 * i + 10, 30, 10 * i + 10, 10);
+  };
+  struct Row {
+    const char* name;
+    std::function<void(fw::DC&)> draw;
+    bool copied;
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::vector<Row> rows = {
+      {"announced", [&](fw::DC& dc) { figures(dc, true); }, true},
+      {"not announced", [&](fw::DC& dc) { figures(dc, false); }, false},
+      {"announcement withdrawn",
+       [&](fw::DC& dc) {
+         const bool before = dc.SetRepeatedFigures(true);
+         dc.SetRepeatedFigures(before);
+         dc.Ellipse(0, 0, 10, 10);
+       },
+       false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    QtPainterDC::ClearFigurePictures();
+    QImage image = WhiteImage(220, 40);
+    {
+      QtPainterDC dc(image);
+      r.draw(dc);
+    }
+    EXPECT_EQ(QtPainterDC::FigurePictureCount() > 0, r.copied);
+  }
+  // A painter that smooths, a scaled painter and a printer paint announced figures.
+  const std::vector<std::function<void(QPainter&)>> painters = {
+      [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing, true); },
+      [](QPainter& p) { p.scale(2.0, 2.0); },
+      [](QPainter& p) { p.setOpacity(0.5); },
+  };
+  for (std::size_t i = 0; i < painters.size(); ++i) {
+    SCOPED_TRACE(i);
+    QtPainterDC::ClearFigurePictures();
+    QImage image = WhiteImage(220, 40);
+    QPainter painter(&image);
+    QtPainterDC dc(painter);
+    painters[i](painter);
+    figures(dc, true);
+    EXPECT_EQ(QtPainterDC::FigurePictureCount(), 0u);
+  }
+  QtPainterDC::ClearFigurePictures();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("figures.pdf"));
+  {
+    QtPainterDC dc(printer);
+    figures(dc, true);
+  }
+  EXPECT_EQ(QtPainterDC::FigurePictureCount(), 0u);
+}
+
+TEST(QtPainterDC, KeptFigurePicturesStayFew) {
+  QtPainterDC::ClearFigurePictures();
+  QImage image = WhiteImage(300, 300);
+  QtPainterDC dc(image);
+  dc.SetRepeatedFigures(true);
+  // Ten thousand different figures: the pictures are dropped now and then, not all kept.
+  for (int w = 1; w <= 100; ++w) {
+    for (int h = 1; h <= 100; ++h) dc.Ellipse(5, 5, 5 + w, 5 + h);
+  }
+  EXPECT_GT(QtPainterDC::FigurePictureCount(), 0u);
+  EXPECT_LT(QtPainterDC::FigurePictureCount(), 10000u);
+  // A figure larger than a picture is kept of is painted.
+  QtPainterDC::ClearFigurePictures();
+  dc.Ellipse(5, 5, 295, 295);
+  EXPECT_EQ(QtPainterDC::FigurePictureCount(), 0u);
+  EXPECT_TRUE(IsDark(image, 5, 150));
 }
 
 }  // namespace

@@ -239,6 +239,30 @@ TEST_F(PointsOnAMap, SymbolsBySize) {
     EXPECT_EQ(monoPies[1].state.pen, fw::Pen(fw::Color::Black));
 }
 
+TEST_F(PointsOnAMap, ACollectionGivesEveryFigureToAContextThatRecords) {
+    // The figures a collection announces as repeated reach a recorder (a printout, a metafile)
+    // one by one, as each point draws them alone.
+    SetSymbolSize(20);
+    VDPoint::SetPointStyle(0);
+    VDPointColl coll(&map);
+    const int values[][2] = {{100, 50}, {25, -2}, {-1, 40}, {0, 0}, {35, 80}};
+    for (int i = 0; i < 5; ++i) coll.Add(At(values[i][0], values[i][1], {30 + 40 * i, 50}));
+    fw::RecorderDC together;
+    coll.Draw(together, false);
+    fw::RecorderDC alone;
+    for (int i = 0; i < coll.Count(); ++i) coll.Point(i).Draw(alone, false);
+    EXPECT_EQ(together.Lines(), alone.Lines());
+    EXPECT_EQ(together.OfKind(K::Pie).size(), 5u);
+    EXPECT_EQ(together.OfKind(K::Ellipse).size(), 1u);
+    EXPECT_EQ(together.OfKind(K::LineTo).size(), 4u);
+    // The announcement ends with the collection; one the context made itself stays.
+    EXPECT_FALSE(together.RepeatedFigures());
+    fw::RecorderDC announced;
+    announced.SetRepeatedFigures(true);
+    coll.Draw(announced, false);
+    EXPECT_TRUE(announced.RepeatedFigures());
+}
+
 TEST_F(PointsOnAMap, ValuesAreClampedForGood) {
     SetSymbolSize(20);
     VDPoint::SetPointStyle(0);

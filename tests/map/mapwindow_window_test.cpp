@@ -19,6 +19,7 @@
 #include "maptesthelpers.h"
 #include "platform/dialog.h"
 #include "platform/fwdefs.h"
+#include "platform/qtpainterdc.h"
 #include "windowtest.h"
 
 namespace {
@@ -319,6 +320,19 @@ TEST_F(MapWindowTest, PrintAsksForTheTitleAndPrintsOnePage) {
   printer.accept = false;
   window->CmPrint();
   EXPECT_TRUE(printer.pages.empty());
+}
+
+TEST_F(MapWindowTest, TheScreenCopiesSymbolPicturesAndAPrintoutDrawsEverySymbol) {
+  MapWindow* window = Make();
+  fw::QtPainterDC::ClearFigurePictures();
+  Grab(window);
+  EXPECT_GT(fw::QtPainterDC::FigurePictureCount(), 0u);
+  fw::QtPainterDC::ClearFigurePictures();
+  AnswerInput("", false);
+  fw::Printer printer;
+  window->Print(printer);
+  ASSERT_EQ(fw::test::TestPrinter().pages.size(), 1u);
+  EXPECT_EQ(fw::QtPainterDC::FigurePictureCount(), 0u);
 }
 
 TEST_F(MapWindowTest, WritesAPlaceableMetafile) {

@@ -1,0 +1,154 @@
+// Map point symbols on a raster screen context, copied from the pictures the context keeps of
+// each distinct figure, against the same points drawn figure by figure: pixel for pixel alike.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/datalayer.h"
+#include "map/map.h"
+#include "maptesthelpers.h"
+#include "platform/qtpainterdc.h"
+
+namespace {
+
+using maptest::TempDir;
+
+constexpr int kWidth = 520;
+constexpr int kHeight = 440;
+
+// A picture whose every pixel differs from its neighbours, so a symbol that covers too much or
+// too little shows.
+QImage Patterned() {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y, qRgb((x * 29) & 255, (y * 43) & 255, ((x ^ y) * 7) & 255));
+    }
+    return image;
+}
+
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        }
+    }
+    return "";
+}
+
+struct SymbolCase {
+    const char* name;
+    double symbolSize;
+    bool mono;
+    // The context's state before each drawing of the points; every entry draws them once more.
+    std::vector<std::function<void(fw::DC&)>> passes;
+};
+
+class SymbolPictures : public ::testing::Test {
+protected:
+    SymbolPictures() : map("none.rdf", dir.Path()) { VDPoint::SetPointStyle(0); }
+
+    // Every kind of point: each pair of the values below (one value, two values, crosses, missing
+    // and full halves, values above 100, nothing), on a grid whose odd step puts the points at
+    // every position within a hatch pattern, a second grid over the first, and points cut by the
+    // picture's edges.
+    VDPointColl Points(int s) {
+        const int firsts[] = {-5, -1, 0, 1, 9, 35, 50, 99, 100, 150};
+        const int seconds[] = {-3, -2, -1, 0, 1, 13, 50, 99, 100, 120};
+        // Odd, and the points of large symbols overlap.
+        const int step = std::min(2 * s + 3, 41);
+        const int columns = (kWidth - 2 * s - 4) / step + 1;
+        std::vector<std::unique_ptr<VDPoint>> points;
+        int i = 0;
+        auto add = [&](int v1, int v2, fw::Point at) {
+            auto p = std::make_unique<VDPoint>(&map, Coordinate(), v1, v2);
+            p->SetScreenPoint(at);
+            p->SetIndex(i++);
+            points.push_back(std::move(p));
+        };
+        for (int a = 0; a < 10; ++a) {
+            for (int b = 0; b < 10; ++b) {
+                const int k = a * 10 + b;
+                const fw::Point at{s + 2 + k % columns * step, s + 2 + k / columns * step};
+                add(firsts[a], seconds[b], at);
+                add(seconds[b] < -1 ? firsts[a] : seconds[b], firsts[a], fw::Point{at.x + s / 2 + 1, at.y + s / 3 + 1});
+            }
+        }
+        for (const fw::Point& edge :
+             {fw::Point{0, 0}, fw::Point{-3, 50}, fw::Point{kWidth - 2, 77}, fw::Point{90, kHeight}}) {
+            add(100, 100, edge);
+            add(60, 30, fw::Point{edge.x + 1, edge.y - 1});
+        }
+        VDPointColl coll(&map);
+        coll.AddAll(std::move(points));
+        return coll;
+    }
+
+    QImage Draw(const SymbolCase& c, bool pictures) {
+        map.SetSymbolSize(c.symbolSize);
+        VDPointColl coll = Points(static_cast<int>(c.symbolSize));
+        QImage image = Patterned();
+        fw::QtPainterDC dc(image);
+        dc.SetFigurePicturesAllowed(pictures);
+        for (const auto& setup : c.passes) {
+            if (setup) setup(dc);
+            coll.Draw(dc, c.mono);
+        }
+        return image;
+    }
+
+    TempDir dir;
+    Map map;
+};
+
+TEST_F(SymbolPictures, CopiedSymbolsAreTheDrawnOnes) {
+    auto transparent = [](fw::DC& dc) { dc.SetBkMode(fw::BkMode::Transparent); };
+    auto cyanBrush = [](fw::DC& dc) { dc.SelectBrush(fw::Brush(fw::Color::LtCyan)); };
+    auto greyGaps = [](fw::DC& dc) {
+        dc.SetBkMode(fw::BkMode::Opaque);
+        dc.SetBkColor(fw::Color::LtGray);
+    };
+    const std::vector<SymbolCase> cases = {
+        {.name = "colour", .symbolSize = 20, .mono = false, .passes = {nullptr}},
+        {.name = "mono", .symbolSize = 20, .mono = true, .passes = {nullptr}},
+        {.name = "colour, transparent hatch gaps", .symbolSize = 15, .mono = false, .passes = {transparent}},
+        // Mono's second half takes the context's brush: a second pass over another brush must not
+        // reuse the first pass's pictures.
+        {.name = "mono over two brushes", .symbolSize = 15, .mono = true, .passes = {nullptr, cyanBrush}},
+        {.name = "hatch gaps of another colour", .symbolSize = 17, .mono = false, .passes = {nullptr, greyGaps}},
+        {.name = "smallest symbols", .symbolSize = 1, .mono = false, .passes = {nullptr}},
+        {.name = "small symbols", .symbolSize = 4, .mono = true, .passes = {transparent}},
+        {.name = "large odd symbols", .symbolSize = 33, .mono = false, .passes = {nullptr}},
+        {.name = "moved window origin", .symbolSize = 12, .mono = false, .passes = {[](fw::DC& dc) {
+                                                                             dc.SetWindowOrg(-5, 3);
+                                                                         }}},
+    };
+    for (const SymbolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::QtPainterDC::ClearFigurePictures();
+        const QImage drawn = Draw(c, false);
+        const QImage copied = Draw(c, true);
+        EXPECT_GT(fw::QtPainterDC::FigurePictureCount(), 0u);
+        EXPECT_EQ(FirstDifference(copied, drawn), "");
+    }
+}
+
+TEST_F(SymbolPictures, AScaledContextDrawsTheFigures) {
+    // A printout maps the page onto the window's size; the symbols are drawn at the scale.
+    const SymbolCase c{.name = "scaled", .symbolSize = 10, .mono = true, .passes = {[](fw::DC& dc) {
+                                                                             dc.SetMapMode(fw::MapMode::Isotropic);
+                                                                             dc.SetWindowExt(kWidth, kHeight);
+                                                                             dc.SetViewportExt(kWidth * 2, kHeight * 2);
+                                                                         }}};
+    fw::QtPainterDC::ClearFigurePictures();
+    const QImage drawn = Draw(c, false);
+    EXPECT_EQ(FirstDifference(Draw(c, true), drawn), "");
+    EXPECT_EQ(fw::QtPainterDC::FigurePictureCount(), 0u);
+}
+
+}  // namespace

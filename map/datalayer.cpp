@@ -173,7 +173,12 @@ void VDPointColl::Draw(fw::DC& dc, bool mono) {
     // Thousands of symbols of a few sizes and colours: a screen context copies each from a
     // picture drawn once.
     const bool repeated = dc.SetRepeatedFigures(true);
-    for (auto& p : points) p->Draw(dc, mono);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        // The points lie in memory in file order and are drawn in size order: asking for a
+        // later point early hides most of the wait for it.
+        if (i + 8 < points.size()) __builtin_prefetch(points[i + 8].get());
+        points[i]->Draw(dc, mono);
+    }
     dc.SetRepeatedFigures(repeated);
 }
 

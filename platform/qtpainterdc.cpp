@@ -502,7 +502,7 @@ bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
   // Qt clips an outline that leaves the device on its own terms, which may move its last pixels:
   // a figure that reaches the device's edge is painted.
   const QPoint shift = painter_->worldTransform().map(QPoint());
-  const QRect device(0, 0, painter_->device()->width(), painter_->device()->height());
+  const QRect device(0, 0, Caps().horzRes, Caps().vertRes);
   const bool inside = device.contains(QRect(corner + shift, QSize(look.width, look.height)));
   if (!inside || look.width > kMaxFigurePictureSide || look.height > kMaxFigurePictureSide) return false;
   if (figure.kind == PainterFigure::Kind::Pie) {

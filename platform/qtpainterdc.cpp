@@ -100,6 +100,7 @@ struct FigureLook {
   int height = 0;
   QPoint radial1;  // from the box's top left corner
   QPoint radial2;
+  QRect onDevice;  // the part of the picture's frame on the device, from the frame's corner
   Pen pen;  // its width in device pixels
   Brush brush;
   BkMode bkMode = BkMode::Opaque;
@@ -123,6 +124,8 @@ struct FigureLookHash {
         static_cast<std::size_t>(k.brush.hatch) << 32);
     mix(k.bkColor.ToColorRef() ^ static_cast<std::size_t>(k.bkMode) << 24);
     mix(static_cast<std::size_t>(k.phaseX) << 8 ^ static_cast<std::size_t>(k.phaseY));
+    mix(static_cast<std::size_t>(k.onDevice.x() & 0xFFFF) << 16 ^ static_cast<std::size_t>(k.onDevice.y() & 0xFFFF));
+    mix(static_cast<std::size_t>(k.onDevice.width()) << 16 ^ static_cast<std::size_t>(k.onDevice.height()));
     return h;
   }
 };
@@ -498,13 +501,17 @@ bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
   const int margin = look.pen.style == PenStyle::Null ? 1 : look.pen.width + 1;
   look.width = figure.box.width() + 2 * margin;
   look.height = figure.box.height() + 2 * margin;
-  const QPoint corner = figure.box.topLeft() - QPoint(margin, margin);
-  // Qt clips an outline that leaves the device on its own terms, which may move its last pixels:
-  // a figure that reaches the device's edge is painted.
+  const QPoint frameCorner = figure.box.topLeft() - QPoint(margin, margin);
+  if (look.width > kMaxFigurePictureSide || look.height > kMaxFigurePictureSide) return false;
+  // Qt clips an outline at the device's edge on its own terms, which may move the pixels next to
+  // the edge: the picture of a figure that leaves the device ends where the device does, so the
+  // same clipping happens in it.
   const QPoint shift = painter_->worldTransform().map(QPoint());
-  const QRect device(0, 0, Caps().horzRes, Caps().vertRes);
-  const bool inside = device.contains(QRect(corner + shift, QSize(look.width, look.height)));
-  if (!inside || look.width > kMaxFigurePictureSide || look.height > kMaxFigurePictureSide) return false;
+  const QRect frame(frameCorner + shift, QSize(look.width, look.height));
+  const QRect onDevice = frame.intersected(QRect(0, 0, Caps().horzRes, Caps().vertRes));
+  if (onDevice.isEmpty()) return false;
+  look.onDevice = onDevice.translated(-frame.topLeft());
+  const QPoint corner = frameCorner + look.onDevice.topLeft();
   if (figure.kind == PainterFigure::Kind::Pie) {
     look.radial1 = figure.radial1 - figure.box.topLeft();
     look.radial2 = figure.radial2 - figure.box.topLeft();
@@ -519,7 +526,7 @@ bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
   }
   const FigurePicture* picture = Pictures().Find(look);
   if (!picture) {
-    QImage image(look.width, look.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(look.onDevice.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
       QPainter painter(&image);
@@ -530,7 +537,7 @@ bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
       painter.setBackground(QBrush(ToQColor(look.bkColor)));
       // The pattern tiles from where it would on the device.
       painter.setBrushOrigin(-look.phaseX, -look.phaseY);
-      PaintFigure(painter, figure, QPoint(margin, margin) - figure.box.topLeft());
+      PaintFigure(painter, figure, -corner);
     }
     picture = &Pictures().Keep(look, CutToPainted(image));
   }

@@ -390,7 +390,7 @@ struct FigureCase {
 };
 
 // Each figure of a case at every position within the hatch period across and down, overlapping
-// its neighbours, and cut by the picture's edges, announced as repeated.
+// its neighbours, and cut by each of the picture's edges, announced as repeated.
 QImage DrawRepeatedFigures(const FigureCase& c, bool picturesAllowed) {
   QImage image = PatternedImage(240, 240, c.format);
   QPainter painter(&image);
@@ -403,8 +403,8 @@ QImage DrawRepeatedFigures(const FigureCase& c, bool picturesAllowed) {
   dc.SelectPen(c.pen);
   dc.SelectBrush(c.brush);
   dc.SetRepeatedFigures(true);
-  for (int row = -1; row < 9; ++row) {
-    for (int column = -1; column < 9; ++column) {
+  for (int row = -1; row < 10; ++row) {
+    for (int column = -1; column < 10; ++column) {
       const int x = column * 25 + row % 8;
       const int y = row * 25 + column % 8;
       dc.Ellipse(x, y, x + 17, y + 13);

@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "foundation/lqrsdate.h"
 #include "foundation/lqrsstring.h"
@@ -37,6 +38,38 @@ enum DatValue : int {
 // Longest record line taken (characters without the line end); a longer line is a bad record.
 constexpr int kDatMaxLineLength = 299;
 
+// The lines of an input stream, taken from it in large blocks: each line is a view into the kept
+// block, valid until the next call. Lines end as DatLineReader::Read ends them (LF or CR LF, the
+// last one needing none); a line longer than kDatMaxLineLength is consumed whole and reported as
+// too long. A read error ends the input: the line it interrupts is reported as too long.
+class DatLineSource {
+public:
+    enum class Status { Line, TooLong, End };
+    // Bytes taken from the stream at a time, over a thousand records.
+    static constexpr std::size_t kBlockBytes = 65536;
+
+    // The stream must outlive the source; its position moves on by whole blocks.
+    explicit DatLineSource(std::istream& in);
+    DatLineSource(const DatLineSource&) = delete;
+    DatLineSource& operator=(const DatLineSource&) = delete;
+
+    // The next line without its line end.
+    Status Next(std::string_view& line);
+
+private:
+    // Appends more of the stream to the block; false when nothing more can be read.
+    bool Fill();
+    // Consumes the rest of a line too long to keep, up to and including its line end.
+    void SkipLine();
+
+    std::istream& in_;
+    std::string block_;
+    std::size_t begin_ = 0;   // start of the unread part of the block
+    std::size_t end_ = 0;     // end of the bytes read into the block
+    bool exhausted_ = false;  // the stream has given all it will
+    bool readError_ = false;  // ... because a read failed
+};
+
 class DatLineReader {
 public:
     // startCol (0-based) and width are the caller's arrays of nine; they are referred to, not
@@ -48,8 +81,10 @@ public:
     // Reads the next line of the stream as a record. A last line without a line end is read like
     // any other. When no line is left, AtEnd() becomes true and the record has an error.
     void Read(std::istream& in);
+    // The same, taking the next line of a line source.
+    void Read(DatLineSource& source);
     // Parses one line (without its line end) as a record.
-    void Parse(const std::string& line);
+    void Parse(std::string_view line);
 
     bool HasError() const { return readError != 0; }
     bool IsOutOfRange() const { return outOfRange != 0; }
@@ -75,6 +110,8 @@ private:
     int readError = 0;
     int outOfRange = 0;
     bool atEnd = false;
+    // Takes what a line read found: a record line is parsed, anything else is an error.
+    void Take(DatLineSource::Status got, std::string_view text);
     std::string buffer;  // the line read, kept to reuse its storage
     LQRSstring line;     // the record with its tabs expanded
 };
@@ -140,6 +177,7 @@ private:
     LQRSdate lastDate;
     bool firstRecord = true;
     float monthValues[DATVAL_COUNT][12] = {};
+    DatLineSource lines;  // the lines of in, taken in blocks
     // The record reader of every line, its buffers kept from line to line.
     DatLineReader record{startCol, width, tabWidth, moistureInput, units};
 };

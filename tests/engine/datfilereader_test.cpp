@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -533,6 +536,170 @@ TEST(DatFileReader, BinaryAndTruncatedInputFailsCleanly) {
         EXPECT_TRUE(o.failed);
         EXPECT_FALSE(o.atEnd);
         EXPECT_EQ(o.lineCount, c.badLine);
+    }
+}
+
+// A tab or NUL byte moves or ends the columns only when it comes before the end of the last one.
+TEST(DatLineReader, TabsAndNulsCountOnlyBeforeTheEndOfTheLastColumn) {
+    const std::string record = "  3  7 95  12.5  25.0   3.2    80    60";  // ends with the 3 pm column
+    const struct {
+        const char* name;
+        std::string line;
+        bool error;
+        float rh15;
+    } cases[] = {
+        {.name = "plain record", .line = record, .error = false, .rh15 = 60},
+        {.name = "tab after the last column", .line = record + "\t99", .error = false, .rh15 = 60},
+        {.name = "NUL after the last column", .line = record + std::string(1, '\0') + "x", .error = false, .rh15 = 60},
+        // A tab among the 3 pm column's blanks moves its digits out of it; the empty column reads as 0.
+        {.name = "tab in the last column", .line = record.substr(0, 34) + "\t60", .error = false, .rh15 = 0},
+        // A NUL just before the 3 pm column (in place of the last digit of "80") ends the record there.
+        {.name = "NUL before the last column",
+         .line = record.substr(0, 32) + std::string(1, '\0') + record.substr(33),
+         .error = false,
+         .rh15 = 0},
+        // A NUL before the 9 am humidity column cuts the record short of a needed value.
+        {.name = "NUL before a needed column",
+         .line = record.substr(0, 26) + std::string(1, '\0') + record.substr(27),
+         .error = true,
+         .rh15 = 0},
+    };
+    Layout l;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatLineReader reader(l.start, l.width, 8, 0, 0);
+        reader.Parse(c.line);
+        ASSERT_EQ(reader.HasError(), c.error);
+        if (c.error) continue;
+        EXPECT_EQ(reader.GetDate().Day(), 3);
+        EXPECT_EQ(reader.GetValue(DATVAL_MINTEMP), 12.5f);
+        EXPECT_EQ(reader.GetValue(DATVAL_RH15), c.rh15);
+    }
+}
+
+// The file reader takes its input in blocks: a record, a line end (LF or CR LF), or a line too
+// long to be a record, on either side of a block's edge reads as anywhere else.
+TEST(DatFileReader, LinesOnEitherSideOfTheEdgeOfAReadBlock) {
+    const std::vector<std::string> months = MonthlyLines(1985, 24);
+    const std::string longest = months[0] + std::string(kDatMaxLineLength - months[0].size(), ' ');
+    const std::string tooLong = longest + " ";
+    const struct {
+        const char* name;
+        std::string first;  // the first record line, the one put across the edge
+        int years;
+        int badLine;  // 0: read to the end
+    } cases[] = {
+        {.name = "record", .first = months[0], .years = 2, .badLine = 0},
+        {.name = "longest record line", .first = longest, .years = 2, .badLine = 0},
+        {.name = "line one character too long", .first = tooLong, .years = 0, .badLine = 2},
+    };
+    const std::string rest = Join(Without(months, 0));
+    for (const auto& c : cases) {
+        for (const char* end : {"\n", "\r\n"}) {
+            // A header line pads the text so that each byte of the first record, and its line end,
+            // falls on the edge in turn.
+            const size_t edge = DatLineSource::kBlockBytes;
+            const size_t length = c.first.size() + std::strlen(end);
+            for (size_t pad = edge - length - 2; pad <= edge + 1; ++pad) {
+                SCOPED_TRACE(std::string(c.name) + (end[0] == '\r' ? ", CR LF" : ", LF") + ", header of " +
+                             std::to_string(pad));
+                const std::string text = std::string(pad, 'h') + end + c.first + end + rest;
+                const Outcome o = ReadText(text, 0, 1);
+                ASSERT_EQ(o.years, c.years);
+                ASSERT_EQ(o.atEnd, c.badLine == 0);
+                if (c.badLine != 0) {
+                    ASSERT_EQ(o.lineCount, c.badLine);
+                }
+            }
+        }
+    }
+    // Lines longer than a block: a header line is skipped whole, a record line is a bad record.
+    const std::string huge(3 * DatLineSource::kBlockBytes + 7, 'x');
+    const Outcome header = ReadText(huge + "\n" + Join(months), 0, 1);
+    EXPECT_EQ(header.years, 2);
+    EXPECT_TRUE(header.atEnd);
+    const Outcome record = ReadText(Join(MonthlyLines(1985, 3)) + huge + "\n" + Join(months), 0, 0);
+    EXPECT_EQ(record.lineCount, 4);
+    EXPECT_FALSE(record.atEnd);
+}
+
+// A stream buffer that hands out its text a few bytes at a time and fails to read at one offset.
+class FailingBuffer : public std::streambuf {
+public:
+    FailingBuffer(std::string text, size_t failAt, size_t chunk)
+        : text_(std::move(text)), failAt_(failAt), chunk_(chunk) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const size_t at = egptr() == nullptr ? 0 : static_cast<size_t>(egptr() - text_.data());
+        if (at >= failAt_) throw std::ios_base::failure("read error");
+        if (at >= text_.size()) return traits_type::eof();
+        const size_t n = std::min({chunk_, failAt_ - at, text_.size() - at});
+        setg(text_.data() + at, text_.data() + at, text_.data() + at + n);
+        return traits_type::to_int_type(*gptr());
+    }
+    // Positions within what was read, as the byte-order mark check needs.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode) override {
+        const off_type at = gptr() == nullptr ? 0 : gptr() - text_.data();
+        const off_type target = direction == std::ios_base::cur   ? at + offset
+                                : direction == std::ios_base::beg ? offset
+                                                                  : -1;
+        if (target < 0 || target > at) return pos_type(off_type(-1));
+        setg(text_.data(), text_.data() + target, text_.data() + target);
+        return pos_type(target);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        return seekoff(off_type(position), std::ios_base::beg, which);
+    }
+
+private:
+    std::string text_;
+    size_t failAt_, chunk_;
+};
+
+// A read error ends the input; the record it cuts short (or the line it would start) is bad, as
+// when the lines are read one at a time from the stream.
+TEST(DatFileReader, AReadErrorMakesTheLineItInterruptsABadRecord) {
+    const std::string text = Join(MonthlyLines(1985, 24));
+    const size_t lineBytes = MonthlyLines(1985, 1)[0].size() + 1;
+    int start[DATCOL_COUNT] = {1, 4, 7, 10, 16, 22, 28, 34, 40};
+    int width[DATCOL_COUNT] = {0, 3, 3, 6, 6, 6, 6, 6, 6};
+    const struct {
+        size_t failAt;
+        int years;
+        int badLine;
+    } cases[] = {
+        {.failAt = 0, .years = 0, .badLine = 1},
+        {.failAt = 10, .years = 0, .badLine = 1},
+        {.failAt = lineBytes - 1, .years = 0, .badLine = 1},  // before the first line end
+        {.failAt = lineBytes, .years = 0, .badLine = 2},      // at the start of the second line
+        {.failAt = 12 * lineBytes + 3, .years = 1, .badLine = 13},
+        {.failAt = text.size(), .years = 2, .badLine = 25},  // where the input would end
+    };
+    for (size_t chunk : {size_t{1}, size_t{7}, size_t{4096}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("chunk " + std::to_string(chunk) + ", error at " + std::to_string(c.failAt));
+            FailingBuffer buffer(text, c.failAt, chunk);
+            std::istream in(&buffer);
+            DatFileReader reader(in, start, width, 0, 0, 0, 0, 8);
+            const Outcome o = ReadAll(reader);
+            EXPECT_EQ(o.years, c.years);
+            EXPECT_TRUE(o.failed);
+            EXPECT_FALSE(o.atEnd);
+            EXPECT_EQ(o.lineCount, c.badLine);
+            // The same stream read line by line.
+            FailingBuffer again(text, c.failAt, chunk);
+            std::istream lineIn(&again);
+            DatLineReader line(start, width, 8, 0, 0);
+            int lines = 0;
+            do {
+                line.Read(lineIn);
+                ++lines;
+            } while (!line.HasError());
+            EXPECT_FALSE(line.AtEnd());
+            EXPECT_EQ(lines, c.badLine);
+        }
     }
 }
 

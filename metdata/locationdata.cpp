@@ -27,7 +27,7 @@ const char* humidityOriginText(HumidityOrigin origin) {
     return "unknown";
 }
 
-HumidityOrigin humidityOriginFromText(const std::string& text) {
+HumidityOrigin humidityOriginFromText(std::string_view text) {
     for (const OriginName& entry : kOriginNames) {
         if (text == entry.text) return entry.origin;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Sizes of the text fields, terminating NUL included.
 inline constexpr int kLocationNameSize = 21;
@@ -26,7 +27,7 @@ enum class HumidityOrigin : std::int8_t {
 
 // The text stored in the base for an origin, and back; an unknown text gives Unknown.
 const char* humidityOriginText(HumidityOrigin origin);
-HumidityOrigin humidityOriginFromText(const std::string& text);
+HumidityOrigin humidityOriginFromText(std::string_view text);
 
 struct LocationData {
     char name[kLocationNameSize];

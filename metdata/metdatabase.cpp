@@ -33,17 +33,40 @@ namespace {
 using sqlitehandles::Connection;
 using sqlitehandles::Statement;
 
-bool isNumber(sqlite3_stmt* stmt, int column) {
-    const int type = sqlite3_column_type(stmt, column);
-    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-}
-
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const unsigned char* text = sqlite3_column_text(stmt, column);
     if (text == nullptr) return std::string();
     return std::string(reinterpret_cast<const char*>(text),
                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
 }
+
+// The values of the row a statement stands on, each fetched once: reading them costs a column
+// lookup per value instead of one per question asked of it. They stay valid until the statement
+// steps on; the connection is this thread's alone.
+template <int N>
+class RowValues {
+public:
+    explicit RowValues(sqlite3_stmt* stmt) {
+        for (int c = 0; c < N; ++c) values_[c] = sqlite3_column_value(stmt, c);
+    }
+    int type(int c) const { return sqlite3_value_type(values_[c]); }
+    bool isNumber(int c) const {
+        const int t = type(c);
+        return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+    }
+    double real(int c) const { return sqlite3_value_double(values_[c]); }
+    sqlite3_int64 integer(int c) const { return sqlite3_value_int64(values_[c]); }
+    int bytes(int c) const { return sqlite3_value_bytes(values_[c]); }
+    // The text in place; empty for NULL.
+    std::string_view text(int c) const {
+        const unsigned char* text = sqlite3_value_text(values_[c]);
+        if (text == nullptr) return std::string_view();
+        return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes(c)));
+    }
+
+private:
+    sqlite3_value* values_[N];
+};
 
 std::string textUpToNul(std::string text) {
     text.resize(std::strlen(text.c_str()));
@@ -225,8 +248,22 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
             SQLITE_OK) {
         return sqliteError("no table of locations");
     }
-    std::vector<LocationData> records;
-    std::vector<std::string> names;
+    // The records are filled in place, in the order read; their count, taken first (a walk over
+    // the table's pages), spares the vector its growth. A hostile count reserves no more than a
+    // large base needs.
+    std::vector<LocationData, LargeBlockAllocator<LocationData>> records;
+    {
+        Statement count;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM locations", -1, &count.stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(count.stmt) == SQLITE_ROW) {
+            constexpr sqlite3_int64 kMostReserved = 1 << 20;
+            const sqlite3_int64 n = std::min(sqlite3_column_int64(count.stmt, 0), kMostReserved);
+            if (n > 0) records.reserve(static_cast<std::size_t>(n));
+        }
+    }
+    // Keys that come in ascending order (the writer's key column gives them so) cannot repeat and
+    // are found by halving; the map of keys is made only once a key comes out of that order.
+    bool keysAscending = true;
     std::unordered_map<std::int32_t, std::size_t> byKey;
     // The texts of a fault name the location (and month); they are made only for a fault.
     const auto location = [](sqlite3_int64 key) { return "location " + std::to_string(key) + ": "; };
@@ -236,28 +273,32 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
     int rc;
     while ((rc = sqlite3_step(locations.stmt)) == SQLITE_ROW) {
         if (tooManyRows()) return tooManyRowsError();
-        sqlite3_stmt* s = locations.stmt;
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("a location without a key");
-        const sqlite3_int64 key = sqlite3_column_int64(s, 0);
+        const RowValues<10> row(locations.stmt);
+        if (row.type(0) != SQLITE_INTEGER) return fail("a location without a key");
+        const sqlite3_int64 key = row.integer(0);
         if (key < std::numeric_limits<std::int32_t>::min() ||
             key > std::numeric_limits<std::int32_t>::max()) {
             return fail(location(key) + "the key is not a 32-bit number");
         }
-        if (!byKey.try_emplace(static_cast<std::int32_t>(key), records.size()).second)
+        if (keysAscending && !records.empty() && key <= records.back().key) {
+            keysAscending = false;
+            byKey.reserve(records.capacity());
+            for (std::size_t i = 0; i < records.size(); ++i) byKey.emplace(records[i].key, i);
+        }
+        if (!keysAscending && !byKey.try_emplace(static_cast<std::int32_t>(key), records.size()).second)
             return fail(location(key) + "key used twice");
         for (int column = 1; column <= 4; ++column) {
-            if (sqlite3_column_type(s, column) != SQLITE_TEXT &&
-                !(column == 2 && sqlite3_column_type(s, column) == SQLITE_NULL)) {
+            if (row.type(column) != SQLITE_TEXT && !(column == 2 && row.type(column) == SQLITE_NULL)) {
                 return fail(location(key) + "a name is not text");
             }
         }
         for (int column = 5; column <= 8; ++column) {
-            if (!isNumber(s, column)) return fail(location(key) + "a number is missing");
+            if (!row.isNumber(column)) return fail(location(key) + "a number is missing");
         }
-        const double code = sqlite3_column_double(s, 5);
-        const double latitude = sqlite3_column_double(s, 6);
-        const double longitude = sqlite3_column_double(s, 7);
-        const double elevation = std::round(sqlite3_column_double(s, 8));
+        const double code = row.real(5);
+        const double latitude = row.real(6);
+        const double longitude = row.real(7);
+        const double elevation = std::round(row.real(8));
         if (!(code >= -128 && code <= 255) || code != std::floor(code)) {
             return fail(location(key) + "the code is not one byte");
         }
@@ -265,22 +306,20 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         if (!(longitude >= -180 && longitude <= 180)) return fail(location(key) + "longitude out of range");
         if (!(elevation >= -32768 && elevation <= 32767)) return fail(location(key) + "elevation out of range");
 
-        // Filled in place: the record is copied once, into directory order.
+        // Filled in place; it moves into directory order once all are read.
         LocationData& record = records.emplace_back();
         record.key = static_cast<std::int32_t>(key);
-        const std::string name = columnText(s, 1);
-        copyTextField(record.name, sizeof record.name, name);
+        copyTextField(record.name, sizeof record.name, row.text(1));
         // A state that is empty, or nothing once cut to its field, is the base's "no state".
-        copyTextField(record.state, sizeof record.state, columnText(s, 2));
+        copyTextField(record.state, sizeof record.state, row.text(2));
         if (record.state[0] == '\0') copyTextField(record.state, sizeof record.state, kNoState);
-        copyTextField(record.country, sizeof record.country, columnText(s, 3));
-        copyTextField(record.continent, sizeof record.continent, columnText(s, 4));
+        copyTextField(record.country, sizeof record.country, row.text(3));
+        copyTextField(record.continent, sizeof record.continent, row.text(4));
         record.code = static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<int>(code) & 0xFF));
         record.latitude = static_cast<float>(latitude);
         record.longitude = static_cast<float>(longitude);
         record.elevation = static_cast<std::int16_t>(elevation);
-        record.humidityOrigin = humidityOriginFromText(columnText(s, 9));
-        names.emplace_back(record.name);
+        record.humidityOrigin = humidityOriginFromText(row.text(9));
     }
     if (rc != SQLITE_DONE) return sqliteError("cannot read the locations");
 
@@ -289,38 +328,58 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
     if (sqlite3_prepare_v2(db, kMonthlyQuery, -1, &monthly.stmt, nullptr) != SQLITE_OK) {
         return sqliteError("no table of monthly values");
     }
+    // The index of a location's record, or records.size() for a key the base does not hold. A
+    // writer's monthly rows come location by location, so the last one found, or the next, is
+    // looked at first.
+    std::size_t lastFound = 0;
+    const auto indexOf = [&](sqlite3_int64 key) {
+        if (records.empty() || key < std::numeric_limits<std::int32_t>::min() ||
+            key > std::numeric_limits<std::int32_t>::max()) {
+            return records.size();
+        }
+        if (records[lastFound].key == key) return lastFound;
+        if (lastFound + 1 < records.size() && records[lastFound + 1].key == key) return ++lastFound;
+        std::size_t found = records.size();
+        if (keysAscending) {
+            const auto at = std::lower_bound(records.begin(), records.end(), key,
+                                             [](const LocationData& r, sqlite3_int64 k) { return r.key < k; });
+            if (at != records.end() && at->key == key) found = static_cast<std::size_t>(at - records.begin());
+        } else {
+            const auto at = byKey.find(static_cast<std::int32_t>(key));
+            if (at != byKey.end()) found = at->second;
+        }
+        if (found != records.size()) lastFound = found;
+        return found;
+    };
     std::vector<std::uint16_t> monthsSeen(records.size(), 0);
     std::vector<int> monthsWith3pm(records.size(), 0);
     while ((rc = sqlite3_step(monthly.stmt)) == SQLITE_ROW) {
         if (tooManyRows()) return tooManyRowsError();
-        sqlite3_stmt* s = monthly.stmt;
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return fail("monthly values without a key");
-        const sqlite3_int64 key = sqlite3_column_int64(s, 0);
-        const auto found = key >= std::numeric_limits<std::int32_t>::min() &&
-                                   key <= std::numeric_limits<std::int32_t>::max()
-                               ? byKey.find(static_cast<std::int32_t>(key))
-                               : byKey.end();
-        if (found == byKey.end()) return fail(location(key) + "monthly values of a location not in the base");
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return fail(location(key) + "a month is not a number");
-        const sqlite3_int64 month = sqlite3_column_int64(s, 1);
+        const RowValues<7> row(monthly.stmt);
+        if (row.type(0) != SQLITE_INTEGER) return fail("monthly values without a key");
+        const sqlite3_int64 key = row.integer(0);
+        const std::size_t index = indexOf(key);
+        if (index == records.size()) return fail(location(key) + "monthly values of a location not in the base");
+        if (row.type(1) != SQLITE_INTEGER) return fail(location(key) + "a month is not a number");
+        const sqlite3_int64 month = row.integer(1);
         if (month < 1 || month > 12) return fail(location(key) + "a month outside 1 to 12");
         const auto atMonth = [&] { return locationMonth(key, month); };
         const std::uint16_t bit = static_cast<std::uint16_t>(1u << (month - 1));
-        if (monthsSeen[found->second] & bit) return fail(atMonth() + "given twice");
-        monthsSeen[found->second] |= bit;
+        if (monthsSeen[index] & bit) return fail(atMonth() + "given twice");
+        monthsSeen[index] |= bit;
         for (int column = 2; column <= 5; ++column) {
-            if (!isNumber(s, column)) return fail(atMonth() + "a value is missing");
+            if (!row.isNumber(column)) return fail(atMonth() + "a value is missing");
         }
         // A 3 pm humidity left out is NULL, or an empty text as a CSV import leaves it.
-        const int type3pm = sqlite3_column_type(s, 6);
-        const bool has3pm = type3pm != SQLITE_NULL && !(type3pm == SQLITE_TEXT && sqlite3_column_bytes(s, 6) == 0);
-        if (has3pm && !isNumber(s, 6)) return fail(atMonth() + "the 3 pm humidity is not a number");
-        if (has3pm) ++monthsWith3pm[found->second];
-        const double tmin = sqlite3_column_double(s, 2);
-        const double tmax = sqlite3_column_double(s, 3);
-        const double rain = std::round(sqlite3_column_double(s, 4));
-        const double rh9 = sqlite3_column_double(s, 5);
-        const double rh3 = has3pm ? sqlite3_column_double(s, 6) : 0.0;
+        const int type3pm = row.type(6);
+        const bool has3pm = type3pm != SQLITE_NULL && !(type3pm == SQLITE_TEXT && row.bytes(6) == 0);
+        if (has3pm && !row.isNumber(6)) return fail(atMonth() + "the 3 pm humidity is not a number");
+        if (has3pm) ++monthsWith3pm[index];
+        const double tmin = row.real(2);
+        const double tmax = row.real(3);
+        const double rain = std::round(row.real(4));
+        const double rh9 = row.real(5);
+        const double rh3 = has3pm ? row.real(6) : 0.0;
         if (!(tmin >= -100 && tmin <= 100) || !(tmax >= -100 && tmax <= 100)) {
             return fail(atMonth() + "temperature out of range");
         }
@@ -328,7 +387,7 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         if (!(rh9 >= 0 && rh9 <= 100) || !(rh3 >= 0 && rh3 <= 100)) {
             return fail(atMonth() + "humidity out of range");
         }
-        LocationData& record = records[found->second];
+        LocationData& record = records[index];
         const std::size_t m = static_cast<std::size_t>(month - 1);
         record.minTemperature[m] = static_cast<float>(tmin);
         record.maxTemperature[m] = static_cast<float>(tmax);
@@ -362,22 +421,53 @@ bool MetDatabase::load(const std::string& resolvedFile, const MetDatabaseLimits&
         return sqliteError("cannot read the information table");
     }
 
-    // Directory order: names ignoring case, then keys.
-    std::vector<std::size_t> order(records.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int byName = compareNamesIgnoringCase(names[a], names[b]);
+    // Directory order: names ignoring case, then keys. A name has no NUL and its field is NUL
+    // after it, so the upper-cased fields compared byte by byte give the order of
+    // compareNamesIgnoringCase.
+    struct NameOrder {
+        unsigned char upper[kLocationNameSize];
+        std::int32_t key;
+        std::uint32_t index;
+    };
+    std::vector<NameOrder, LargeBlockAllocator<NameOrder>> order(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        NameOrder& entry = order[i];
+        for (int k = 0; k < kLocationNameSize; ++k) {
+            const unsigned char c = static_cast<unsigned char>(records[i].name[k]);
+            entry.upper[k] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+        }
+        entry.key = records[i].key;
+        entry.index = static_cast<std::uint32_t>(i);
+    }
+    std::sort(order.begin(), order.end(), [](const NameOrder& a, const NameOrder& b) {
+        const int byName = std::memcmp(a.upper, b.upper, sizeof a.upper);
         if (byName != 0) return byName < 0;
-        return records[a].key < records[b].key;
+        return a.key < b.key;
     });
-    records_.reserve(records.size());
+    // The records move into directory order in place, cycle by cycle: position p takes the record
+    // read at from[p], and a position done points to itself.
+    std::vector<std::uint32_t> from(records.size());
+    for (std::size_t p = 0; p < from.size(); ++p) from[p] = order[p].index;
+    for (std::size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start) continue;
+        const LocationData moving = records[start];
+        std::size_t at = start;
+        while (from[at] != start) {
+            const std::size_t next = from[at];
+            records[at] = records[next];
+            from[at] = static_cast<std::uint32_t>(at);
+            at = next;
+        }
+        records[at] = moving;
+        from[at] = static_cast<std::uint32_t>(at);
+    }
     directory_.entries_.reserve(records.size());
     directory_.positions_.reserve(records.size());
-    for (std::size_t i : order) {
-        directory_.positions_.emplace(records[i].key, static_cast<int>(records_.size()));
-        directory_.entries_.push_back(DirectoryEntry{std::move(names[i]), records[i].key});
-        records_.push_back(records[i]);
+    for (std::size_t p = 0; p < records.size(); ++p) {
+        directory_.positions_.emplace(records[p].key, static_cast<int>(p));
+        directory_.entries_.push_back(DirectoryEntry{std::string(records[p].name), records[p].key});
     }
+    records_ = std::move(records);
     valid_ = true;
     return true;
 }

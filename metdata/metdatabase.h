@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "metdata/largeblockallocator.h"
 #include "metdata/locationdata.h"
 
 // One entry of the directory: the location's name and its key.
@@ -29,7 +30,7 @@ public:
 
 private:
     friend class MetDatabase;
-    std::vector<DirectoryEntry> entries_;
+    std::vector<DirectoryEntry, LargeBlockAllocator<DirectoryEntry>> entries_;
     std::unordered_map<std::int32_t, int> positions_;
 };
 
@@ -74,7 +75,7 @@ private:
     std::string fileName_;
     std::string error_;
     bool valid_ = false;
-    std::vector<LocationData> records_;  // in directory order
+    std::vector<LocationData, LargeBlockAllocator<LocationData>> records_;  // in directory order
     Directory directory_;
     std::vector<std::pair<std::string, std::string>> info_;
 };

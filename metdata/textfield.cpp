@@ -3,22 +3,32 @@
 
 #include <cstring>
 
-std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
+namespace {
+
+// The length of cutUtf8's result.
+std::size_t cutLength(std::string_view text, std::size_t maxBytes) {
     std::size_t length = text.find('\0');
-    if (length == std::string::npos) length = text.size();
-    if (length <= maxBytes) return text.substr(0, length);
+    if (length == std::string_view::npos) length = text.size();
+    if (length <= maxBytes) return length;
     std::size_t cut = maxBytes;
     // Step back over continuation bytes (10xxxxxx) to the start of the character that would be
     // split; that character is left out whole.
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
+    return cut;
 }
 
-void copyTextField(char* field, std::size_t fieldSize, const std::string& text) {
+}  // namespace
+
+std::string cutUtf8(std::string_view text, std::size_t maxBytes) {
+    return std::string(text.substr(0, cutLength(text, maxBytes)));
+}
+
+void copyTextField(char* field, std::size_t fieldSize, std::string_view text) {
     if (fieldSize == 0) return;
-    std::memset(field, 0, fieldSize);
-    const std::string cut = cutUtf8(text, fieldSize - 1);
-    std::memcpy(field, cut.data(), cut.size());
+    const std::size_t length = cutLength(text, fieldSize - 1);
+    // Moved, not copied: the text may be the field itself.
+    if (length > 0) std::memmove(field, text.data(), length);
+    std::memset(field + length, 0, fieldSize - length);
 }
 
 int compareNamesIgnoringCase(const std::string& a, const std::string& b) {

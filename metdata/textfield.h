@@ -4,14 +4,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The longest prefix of text of at most maxBytes bytes that does not end inside a UTF-8
 // character sequence; a NUL in the text ends it.
-std::string cutUtf8(const std::string& text, std::size_t maxBytes);
+std::string cutUtf8(std::string_view text, std::size_t maxBytes);
 
 // Copies text into a NUL-terminated field of fieldSize bytes (cut with cutUtf8 to fieldSize - 1
 // bytes); the rest of the field is filled with NULs.
-void copyTextField(char* field, std::size_t fieldSize, const std::string& text);
+void copyTextField(char* field, std::size_t fieldSize, std::string_view text);
 
 // Compares two names byte by byte after ASCII upper-casing, bytes taken as unsigned: < 0, 0, > 0.
 // This is the order of the location directory; a name that is a prefix of another sorts first.

@@ -151,6 +151,86 @@ TEST(MetDatabaseOpen, AFaultNamesItsLocationAndMonth) {
     }
 }
 
+// Bases made by hand need not hold their rows in key order, nor keys that are unique by the
+// table's definition: rows in any order read as the writer's base does, and a key given twice is
+// found wherever it comes.
+TEST(MetDatabaseOpen, RowsInAnyOrderReadAsTheSameBase) {
+    TempFolder soundFolder;
+    const auto sound = MetDatabase::open(fixture::writeStandardBase(soundFolder));
+    ASSERT_TRUE(sound->isValid()) << sound->getError();
+    // The tables made again without their keys, their rows in the order given.
+    const auto reordered = [](const std::string& locations, const std::string& monthly) {
+        return "CREATE TABLE l2 AS SELECT * FROM locations ORDER BY " + locations +
+               "; DROP TABLE locations; ALTER TABLE l2 RENAME TO locations;"
+               "CREATE TABLE m2 AS SELECT * FROM monthly ORDER BY " +
+               monthly + "; DROP TABLE monthly; ALTER TABLE m2 RENAME TO monthly;";
+    };
+    const struct {
+        const char* name;
+        std::string sql;
+        const char* error;  // empty: reads as the sound base
+    } cases[] = {
+        {.name = "keys descending, months by month", .sql = reordered("key DESC", "month, key DESC"), .error = ""},
+        {.name = "keys and months scattered",
+         .sql = reordered("key % 7, key", "(key * 7 + month * 5) % 11, key"),
+         .error = ""},
+        {.name = "keys ascending, months by month", .sql = reordered("key", "month DESC, key"), .error = ""},
+        {.name = "a key again at the end",
+         .sql = reordered("key", "key, month") + "INSERT INTO locations SELECT * FROM locations WHERE key = 103;",
+         .error = "location 103: key used twice"},
+        {.name = "a key again after the first key out of order",
+         .sql = reordered("key = 105, key", "key, month") +
+                "INSERT INTO locations SELECT * FROM locations WHERE key = 105;",
+         .error = "location 105: key used twice"},
+        {.name = "a key again among scattered keys",
+         .sql =
+             reordered("key % 7, key", "key, month") + "INSERT INTO locations SELECT * FROM locations WHERE key = -5;",
+         .error = "location -5: key used twice"},
+        {.name = "monthly values of an unknown key among scattered months",
+         .sql = reordered("key DESC", "(key * 7 + month * 5) % 11, key") +
+                "INSERT INTO monthly VALUES (106, 13, 1, 2, 3, 4, 5);",
+         .error = "location 106: a month outside 1 to 12"},
+        {.name = "monthly values of a key between two keys of the base",
+         .sql = reordered("key", "key, month") +
+                "INSERT INTO monthly VALUES (108, 1, 1, 2, 3, 4, 5);"
+                "UPDATE monthly SET key = 111 WHERE rowid = (SELECT max(rowid) FROM monthly);",
+         .error = "location 111: monthly values of a location not in the base"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto base = MetDatabase::open(spoiled(folder, c.sql));
+        EXPECT_EQ(base->getError(), c.error);
+        if (*c.error != '\0') {
+            EXPECT_TRUE(base->isEmpty());
+            continue;
+        }
+        ASSERT_EQ(base->getNumLocations(), sound->getNumLocations());
+        for (int i = 0; i < sound->getNumLocations(); ++i) {
+            const LocationData& a = *base->getRecordAt(i);
+            const LocationData& b = *sound->getRecordAt(i);
+            SCOPED_TRACE(b.name);
+            EXPECT_EQ(base->getDirectory().getLocation(i)->name, sound->getDirectory().getLocation(i)->name);
+            EXPECT_EQ(base->getDirectory().findKey(b.key), i);
+            EXPECT_EQ(a.key, b.key);
+            EXPECT_STREQ(a.name, b.name);
+            EXPECT_STREQ(a.state, b.state);
+            EXPECT_STREQ(a.country, b.country);
+            EXPECT_STREQ(a.continent, b.continent);
+            EXPECT_EQ(a.code, b.code);
+            EXPECT_EQ(a.latitude, b.latitude);
+            EXPECT_EQ(a.longitude, b.longitude);
+            EXPECT_EQ(a.elevation, b.elevation);
+            EXPECT_EQ(a.humidityOrigin, b.humidityOrigin);
+            EXPECT_EQ(std::memcmp(a.minTemperature, b.minTemperature, sizeof a.minTemperature), 0);
+            EXPECT_EQ(std::memcmp(a.maxTemperature, b.maxTemperature, sizeof a.maxTemperature), 0);
+            EXPECT_EQ(std::memcmp(a.rainfall, b.rainfall, sizeof a.rainfall), 0);
+            EXPECT_EQ(std::memcmp(a.humidity9am, b.humidity9am, sizeof a.humidity9am), 0);
+            EXPECT_EQ(std::memcmp(a.humidity3pm, b.humidity3pm, sizeof a.humidity3pm), 0);
+        }
+    }
+}
+
 TEST(MetDatabaseOpen, ReadingLeavesTheFileAndItsFolderAsTheyWere) {
     TempFolder folder;
     const std::string file = fixture::writeStandardBase(folder);

@@ -77,7 +77,7 @@ void CompLoc::ProcessLocation(LocUniClim& location)
 {
     for (int slot = 0; slot < 2; ++slot) {
         if (!hasResults[slot]) continue;
-        std::vector<float>& values = results[slot];
+        LargeVector<float>& values = results[slot];
         values.resize(values.size() + RESULT_COUNT);
         EcoIndex::ComputeValues(*species[slot], *location.GetClimate(), values.data() + values.size() - RESULT_COUNT);
     }

@@ -11,6 +11,7 @@
 
 #include "engine/ecoindex.h"
 #include "engine/multiloc.h"
+#include "foundation/largeblockallocator.h"
 
 class Species;
 class SpeciesStore;
@@ -70,7 +71,7 @@ private:
     SpeciesStore* store;
     const Species* species[2] = {nullptr, nullptr};
     // Per slot, RESULT_COUNT values per processed location in processing order.
-    std::vector<float> results[2];
+    LargeVector<float> results[2];
     bool hasResults[2] = {false, false};
     // The scenario and options the run's climates were built with.
     ClimateSettings runSettings;

@@ -10,6 +10,7 @@
 #include "engine/climatesettings.h"
 #include "engine/locbase.h"
 #include "engine/runbase.h"
+#include "foundation/largeblockallocator.h"
 #include "metdata/locationselection.h"
 
 class MultiLoc : public RunBase {
@@ -80,7 +81,7 @@ protected:
     std::string selectionTitle;
     TLocationSelection selection;
     std::unique_ptr<TLocationIterator> iterator;
-    std::vector<LocBase> locations;
+    LargeVector<LocBase> locations;
 
 private:
     struct Kept {

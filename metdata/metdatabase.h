@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "metdata/largeblockallocator.h"
+#include "foundation/largeblockallocator.h"
 #include "metdata/locationdata.h"
 
 // One entry of the directory: the location's name and its key.

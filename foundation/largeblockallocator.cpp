@@ -1,5 +1,5 @@
 // Large blocks in huge pages: aligned to a huge page and marked for the kernel to back with them.
-#include "metdata/largeblockallocator.h"
+#include "foundation/largeblockallocator.h"
 
 #include <cstdlib>
 #include <new>

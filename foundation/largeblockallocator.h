@@ -1,8 +1,9 @@
-// LargeBlockAllocator: the allocator of the met-data base's large arrays, which asks for a block
+// LargeBlockAllocator: the allocator of large arrays (the met-data base's, a run's results), which asks for a block
 // of megabytes in huge pages where the system offers them.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 // Filling a fresh block of tens of megabytes page by page costs thousands of page faults; in huge
 // pages it costs a few. Smaller blocks are ordinary allocations.
@@ -22,3 +23,7 @@ struct LargeBlockAllocator {
 
     friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }
 };
+
+// A vector whose storage, once it is megabytes long, lies in huge pages.
+template <class T>
+using LargeVector = std::vector<T, LargeBlockAllocator<T>>;

@@ -2,8 +2,8 @@
 #include "analyses/clrundlg.h"
 
 #include "analyses/compareloc.h"
+#include "analyses/runscenario.h"
 #include "engine/speciesstore.h"
-#include "foundation/globaloptions.h"
 #include "platform/services.h"
 
 TCLRunDlg::TCLRunDlg(int species1Id, int species2Id, const LQRSstring& selectionPath, CompLoc* run, bool greenhouse,
@@ -43,18 +43,7 @@ bool TCLRunDlg::RunStep() {
       ++step;
       if (!UseGreenhouse && !UseIrrigation) return true;
       SetStatus("Setting greenhouse/irrigation.");
-      const TGlobalOptions* options = GetOptions();
-      if (UseGreenhouse && CompLocRun->SetScenario(options->CurrentGreenhouse) != RUN_OK) {
-        // Running on would give all-zero values under greenhouse titles.
-        StopRun("The greenhouse scenario \"" + options->CurrentGreenhouse +
-                "\" is not in the scenario file.\nPlease select one using the Preferences | Scenarios | "
-                "Greenhouse menu item.");
-        return true;
-      }
-      if (UseIrrigation) {
-        CompLocRun->SetScenarioValue(16, options->CurrentIrrigation[0]);
-        CompLocRun->SetScenarioValue(17, options->CurrentIrrigation[1]);
-      }
+      if (!ApplyOptionScenario(*CompLocRun, UseGreenhouse, UseIrrigation)) StopRun(MissingGreenhouseText());
       return true;
     }
     case 4:

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "analyses/runscenario.h"
 #include "engine/soilmodelguard.h"
 #include "engine/speciesstore.h"
-#include "foundation/globaloptions.h"
 #include "platform/services.h"
 
 namespace {
@@ -49,19 +49,11 @@ TCYRunDlg::TCYRunDlg(int species1Id, int species2Id, const VerifiedDataFile& dat
 
 void TCYRunDlg::ReadScenarioAndData() {
   CompYearsRun->ClearScenario();
-  const TGlobalOptions* options = GetOptions();
   if (UseGreenhouse || UseIrrigation) {
     SetStatus("Setting greenhouse/irrigation.");
-    if (UseGreenhouse && CompYearsRun->SetScenario(options->CurrentGreenhouse) != RUN_OK) {
-      // Running on would give all-zero changes under greenhouse titles.
-      StopRun("The greenhouse scenario \"" + options->CurrentGreenhouse +
-              "\" is not in the scenario file.\nPlease select one using the Preferences | Scenarios | "
-              "Greenhouse menu item.");
+    if (!ApplyOptionScenario(*CompYearsRun, UseGreenhouse, UseIrrigation)) {
+      StopRun(MissingGreenhouseText());
       return;
-    }
-    if (UseIrrigation) {
-      CompYearsRun->SetScenarioValue(16, options->CurrentIrrigation[0]);
-      CompYearsRun->SetScenarioValue(17, options->CurrentIrrigation[1]);
     }
   }
 

@@ -2,6 +2,7 @@
 #include "analyses/mcrundlg.h"
 
 #include "analyses/matchclimates.h"
+#include "analyses/runscenario.h"
 #include "foundation/globaloptions.h"
 #include "platform/services.h"
 
@@ -18,21 +19,14 @@ bool TMCRunDlg::RunStep() {
       const MatchRunSettings& s = Settings;
       if (!s.setGreenhouse && !s.setIrrigation && !s.targetGreenhouse && !s.targetIrrigation) return true;
       SetStatus("Setting greenhouse/irrigation.");
-      // A name gone from the scenario file would match with an all-zero scenario under
-      // greenhouse titles.
-      const std::string missing = "The greenhouse scenario \"" + options->CurrentGreenhouse +
-                                  "\" is not in the scenario file.\nPlease select one using the Preferences | "
-                                  "Scenarios | Greenhouse menu item.";
-      if (s.setGreenhouse && MatchRun->SetScenario(options->CurrentGreenhouse) != RUN_OK) {
-        StopRun(missing);
+      if (!ApplyOptionScenario(*MatchRun, s.setGreenhouse, s.setIrrigation)) {
+        StopRun(MissingGreenhouseText());
         return true;
       }
-      if (s.setIrrigation) {
-        MatchRun->SetScenarioValue(16, options->CurrentIrrigation[0]);
-        MatchRun->SetScenarioValue(17, options->CurrentIrrigation[1]);
-      }
+      // A name gone from the scenario file would match the targets with an all-zero scenario
+      // under greenhouse titles.
       if (s.targetGreenhouse && MatchRun->SetTargetScenario(options->CurrentGreenhouse) != RUN_OK) {
-        StopRun(missing);
+        StopRun(MissingGreenhouseText());
         return true;
       }
       if (s.targetIrrigation) {

@@ -14,7 +14,6 @@
 #include "engine/ecoindex.h"
 #include "foundation/numbertext.h"
 #include "map/pointfile.h"
-#include "platform/application.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "results/mapchild.h"
@@ -173,12 +172,6 @@ LQRSstring TCLDialog::RunSpeciesName(int slot) const {
   return name;
 }
 
-fw::MdiClient* TCLDialog::MainClient() {
-  fw::Application* app = fw::GetApplication();
-  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-  return frame ? frame->GetClient() : nullptr;
-}
-
 void TCLDialog::CmShow() {
   if (MapRadio->GetCheck() == fw::BF_CHECKED) {
     ShowMap();
@@ -249,7 +242,7 @@ void TCLDialog::ShowMap() {
     MapOptions();
     if (MapFile.empty()) return;
   }
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
   const bool greenhouse = GreenhouseChecked();
   const bool irrigation = IrrigationChecked();
@@ -330,7 +323,7 @@ void TCLDialog::ShowYearlyTable() {
 }
 
 TTable* TCLDialog::CreateTableWindow(bool yearly, const LQRSstring& place, int location) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return nullptr;
   const LQRSstring name1 = RunSpeciesName(0);
   const LQRSstring name2 = RunSpeciesName(1);

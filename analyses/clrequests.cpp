@@ -150,7 +150,7 @@ void TCLDialog::ShowWeeklyTable(int location) {
 }
 
 void TCLDialog::ShowGraph(int location, int slot, int resultId) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   const std::string names[2] = {RunSpeciesName(0), RunSpeciesName(1)};
   std::string place;
   float latitude = 0.0f;
@@ -208,7 +208,7 @@ void TCLDialog::ShowGraph(int location, int slot, int resultId) {
 }
 
 void TCLDialog::ShowResultDetails(int location) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (DetailsDlg && !IsSameLiveWindow(client, DetailsDlg)) {
     // Closed by the user since: the object is still the client's child.
     if (IsChildOf(client, DetailsDlg)) delete DetailsDlg;
@@ -267,7 +267,7 @@ void TCLDialog::ShowResultDetails(int location) {
 }
 
 void TCLDialog::ShowMetData(int location) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   std::string name;
   const float* series[5] = {};
   bool available = client && CompLocRun.GetLocationName(location, name) == RUN_OK;

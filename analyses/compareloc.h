@@ -57,8 +57,6 @@ class TCLDialog : public MDIDlgGlyph {
   bool SlotInRun(int slot) const;
   // The name of the last run's species in the slot, "" when the slot is empty.
   LQRSstring RunSpeciesName(int slot) const;
-  // The main frame's MDI client, the parent of every result window; null without a frame.
-  static fw::MdiClient* MainClient();
 
   // Outputs of the last run (cloutputs.cpp).
   void ShowMap();

@@ -13,7 +13,6 @@
 #include "foundation/numbertext.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
-#include "platform/application.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "results/cychartwindow.h"
@@ -37,13 +36,6 @@ constexpr int kEIEntry = 19;
 constexpr int kYearlyEntry = 20;
 
 const char* const kNoSuchYearText = "The weather data of that year is not among the results of the last run.";
-
-// The main frame's MDI client, the parent of every result window; null without an MDI frame.
-fw::MdiClient* MainClient() {
-  fw::Application* app = fw::GetApplication();
-  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-  return frame ? frame->GetClient() : nullptr;
-}
 
 // value x scale in single precision, then cut toward zero: the yearly rows and EI values.
 int CutToInt(float value, float scale) { return TruncateToInt(static_cast<double>(value * scale)); }
@@ -132,7 +124,7 @@ void TCYDialog::ShowTable() {
 }
 
 TTable* TCYDialog::CreateTableWindow(bool yearly) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return nullptr;
   const LQRSstring name1 = RunSpeciesName(CompYearsRun, 0);
   const LQRSstring name2 = RunSpeciesName(CompYearsRun, 1);
@@ -284,7 +276,7 @@ void TCYDialog::ShowGraph(int, int slot, int resultId) {
   }
   if (slot != 0 && slot != 1) return;
   if (!SlotChosen(*this, slot) || !HoldsResults(*this)) return;
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
 
   const int years = CompYearsRun.GetNumYears();
@@ -338,7 +330,7 @@ void TCYDialog::ShowMetData(int, int year) {
       return;
     }
   }
-  MetDataTableBuilder builder(MainClient(), this, Generation.Current());
+  MetDataTableBuilder builder(fw::MainMdiClient(), this, Generation.Current());
   builder.ShowYearTable(CompYearsRun.GetYear(year), RunLocationName(CompYearsRun), series, GreenhouseChecked(),
                         IrrigationChecked());
 }

@@ -13,7 +13,6 @@
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
 #include "foundation/safefile.h"
-#include "platform/application.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "results/mapchild.h"
@@ -29,12 +28,6 @@ const char* const kMapMessage = "\n\nPlease specify a map to display.";
 const char* const kMapMessageTitle = "Map Message";
 const char* const kFileErrorTitle = "File Error:";
 const char* const kFileNotWritten = "The result file could not be written:\n";
-
-fw::MdiClient* MainClient() {
-  fw::Application* app = fw::GetApplication();
-  auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-  return frame ? frame->GetClient() : nullptr;
-}
 
 // The answer to a request of an older run, or about results the run cannot give.
 void RefuseRequest(fw::Window* owner) {
@@ -106,7 +99,7 @@ void TMCDialog::CmShow() {
 }
 
 void TMCDialog::ShowTable() {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
   const int locations = MatchRun.GetNumProcessed();
   if (locations > kLargeMatchTable &&
@@ -209,7 +202,7 @@ bool TMCDialog::WriteTableFileHeader(std::ostream& out, int targetCount, const L
 }
 
 void TMCDialog::ShowMap() {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
   if (MapFile.empty()) {
     Box(kMapMessage, kMapMessageTitle, fw::MB_ICONEXCLAMATION | fw::MB_OK | fw::MB_TASKMODAL);
@@ -296,7 +289,7 @@ bool IsLiveChild(const fw::MdiClient* client, const fw::Window* window) {
 }  // namespace
 
 void TMCDialog::ShowMetChart(int target, int location) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
   if (target < 0 || target >= MatchRun.GetNumTargets()) {
     target = ChooseChartTarget(this, MatchRun);
@@ -341,7 +334,7 @@ void TMCDialog::ShowMetChart(int target, int location) {
 }
 
 void TMCDialog::CloseResultDetails() {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (DetailsDlg && client) {
     const std::vector<fw::Window*>& children = client->Children();
     // A box the user closed is still a child without a window: it goes now.
@@ -354,7 +347,7 @@ void TMCDialog::CloseResultDetails() {
 }
 
 void TMCDialog::ShowResultDetails(int target, int location) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
   if (!IsLiveChild(client, DetailsDlg)) CloseResultDetails();
   if (location < 0) {
@@ -404,7 +397,7 @@ void TMCDialog::ShowResultDetails(int target, int location) {
 }
 
 void TMCDialog::ShowLocationMetData(int location, int target) {
-  fw::MdiClient* client = MainClient();
+  fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
   const bool isLocation = location != -1;
   std::string name;

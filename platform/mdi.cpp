@@ -40,10 +40,18 @@ class ClientArea : public QMdiArea {
 
 }  // namespace
 
-void BroadcastToMdiChildren(std::uint32_t message, WParam wParam, LParam lParam) {
+MdiFrame* MainMdiFrame() {
   Application* app = GetApplication();
-  auto* frame = app ? dynamic_cast<MdiFrame*>(app->GetMainWindow()) : nullptr;
-  if (frame && frame->GetClient()) frame->GetClient()->BroadcastMessage(message, wParam, lParam);
+  return app ? dynamic_cast<MdiFrame*>(app->GetMainWindow()) : nullptr;
+}
+
+MdiClient* MainMdiClient() {
+  MdiFrame* frame = MainMdiFrame();
+  return frame ? frame->GetClient() : nullptr;
+}
+
+void BroadcastToMdiChildren(std::uint32_t message, WParam wParam, LParam lParam) {
+  if (MdiClient* client = MainMdiClient()) client->BroadcastMessage(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,6 +36,12 @@ struct MenuDescr {
 // BroadcastMessage); nothing when the program has no MDI frame.
 void BroadcastToMdiChildren(std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
 
+class MdiClient;
+// The program's main window as an MDI frame, and that frame's client (the parent of the result
+// windows); null when the program has no MDI frame.
+MdiFrame* MainMdiFrame();
+MdiClient* MainMdiClient();
+
 // The client paints its area through Paint (over the area's own background) and reports size
 // changes as WM_SIZE; its client rectangle is the area the children live in.
 class MdiClient : public Window {

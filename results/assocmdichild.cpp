@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "foundation/globaloptions.h"
-#include "platform/application.h"
 
 const char* const kNotCurrentRunData = "Location Data is no longer available.\n\nNot Current Run Data...";
 
@@ -26,8 +25,7 @@ void RunGeneration::SettingsChanged() {
 TAssocMDIChild::TAssocMDIChild(fw::MdiClient& parent, const std::string& title, fw::Window* clientWnd,
                                bool shrinkToClient)
     : fw::MdiChild(parent, title, clientWnd, shrinkToClient) {
-  fw::Application* app = fw::GetApplication();
-  if (auto* frame = app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr) {
+  if (fw::MdiFrame* frame = fw::MainMdiFrame()) {
     if (!frame->GetMenuDescr().IsEmpty()) SetMenuDescr(frame->GetMenuDescr());
   }
   OnMessage(UM_CONTROLDLGCLOSED, [this](fw::WParam w, fw::LParam l) { return EvControlDlgClosed(w, l); });

@@ -45,11 +45,6 @@ bool AllOff(const TColumnStates& states, int count) {
 
 int PointOf(fw::WParam w) { return static_cast<int>(static_cast<std::intptr_t>(w)); }
 
-fw::MdiFrame* MainFrame() {
-  fw::Application* app = fw::GetApplication();
-  return app ? dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()) : nullptr;
-}
-
 }  // namespace
 
 MapChild::MapChild(int slot, const std::string& mapFile, const std::string& mapDirectory, fw::MdiClient& parent,
@@ -167,7 +162,7 @@ void MapChild::EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deactivated)
 }
 
 bool MapChild::FindMapMenu() const {
-  fw::MdiFrame* frame = MainFrame();
+  fw::MdiFrame* frame = fw::MainMdiFrame();
   if (!frame) return false;
   for (const std::string& title : frame->MenuTitles())
     if (title.substr(0, kMenuTextChars) == kMapMenuTitle) return true;
@@ -176,7 +171,7 @@ bool MapChild::FindMapMenu() const {
 
 void MapChild::UpdateZoomItem() {
   if (!FindMapMenu()) return;
-  if (fw::MdiFrame* frame = MainFrame()) frame->UpdateMenuItems();
+  if (fw::MdiFrame* frame = fw::MainMdiFrame()) frame->UpdateMenuItems();
 }
 
 void MapChild::CmToggleZoom() {

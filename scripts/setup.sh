@@ -20,8 +20,9 @@ packages=(
   libwmf-bin fonts-urw-base35
   # the tests under a comma-decimal locale
   locales
-  # screenshots (scripts/screenshot.sh): a virtual X display and ImageMagick's screen grabber
-  xvfb imagemagick
+  # screenshots (scripts/screenshot.sh): a virtual X display, a window manager, key presses and
+  # clicks sent by script, and ImageMagick's screen grabber
+  xvfb openbox xdotool imagemagick
   # the fuzzers (fuzz/, scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, and
   # llvm-symbolizer for readable stack traces in their reports
   clang libclang-rt-14-dev llvm

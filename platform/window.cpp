@@ -1,6 +1,7 @@
 // fw::Window: response tables, message dispatch, timers, geometry and record transfer.
 #include "platform/window.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,6 +24,13 @@
 namespace fw {
 
 namespace {
+
+// A scroll area (a list, a multi-line edit) shows its contents in its viewport, which a repaint of
+// the area's frame leaves as it was.
+QWidget* ContentsOf(QWidget* widget) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+  return area ? area->viewport() : nullptr;
+}
 
 // The widget of a plain window: it paints through the window's Paint.
 class PaintedWidget : public QWidget {
@@ -452,11 +460,17 @@ void Window::SetFocus() {
 bool Window::HasFocus() const { return GetWidget() && GetWidget()->hasFocus(); }
 
 void Window::Invalidate(bool) {
-  if (QWidget* w = ClientWidget()) w->update();
+  QWidget* w = ClientWidget();
+  if (!w) return;
+  w->update();
+  if (QWidget* contents = ContentsOf(w)) contents->update();
 }
 
 void Window::UpdateWindow() {
-  if (QWidget* w = ClientWidget()) w->repaint();
+  QWidget* w = ClientWidget();
+  if (!w) return;
+  w->repaint();
+  if (QWidget* contents = ContentsOf(w)) contents->repaint();
 }
 
 Rect Window::GetWindowRect() const {

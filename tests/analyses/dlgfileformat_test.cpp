@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <functional>
 #include <string>
 #include <vector>
@@ -430,6 +431,51 @@ TEST_F(DlgFileFormatTest, TheMouseOnTheScreenPicksAndHighlights) {
     EXPECT_TRUE(dark(20, pick.GetCharWidth() - 2));
     EXPECT_FALSE(dark(14, pick.GetCharWidth() - 2));
     EXPECT_FALSE(dark(21, 1));
+  });
+}
+
+// What the screen shows of a preview line: for each column from 0, whether its cell is dark.
+std::string DarkColumnsOnScreen(TPick& pick, int line) {
+  QApplication::processEvents();
+  QWidget* edit = pick.GetWidget();
+  QWidget* top = edit->window();
+  const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+  std::string dark;
+  for (int column = 0; column < 40; ++column) {
+    const QPoint at = edit->mapTo(
+        top, QPoint(TPick::Margin + column * pick.GetCharWidth() + 1, line * pick.GetLineHeight() + TPick::Margin + 1));
+    dark += qGray(screen.pixel(at)) < 80 ? '#' : '.';
+  }
+  return dark;
+}
+
+TEST_F(DlgFileFormatTest, TheScreenHighlightsTheColumnsOfTheChosenVariable) {
+  FileFormat format("dat/x.dat", Ini());
+  Run(format, [&](DlgFileFormat& d) {
+    TPick& pick = *d.GetPicker();
+    // Columns 0-39 of the second preview line, 79 blanks, with from..to-1 marked.
+    auto marked = [](int from, int to) {
+      std::string text(40, '.');
+      for (int column = from; column < to; ++column) text[column] = '#';
+      return text;
+    };
+    struct Case {
+      int row, start, width;  // a row of the list and its variable's default columns
+    };
+    const Case cases[] = {
+        {.row = 0, .start = 1, .width = 3},  {.row = 5, .start = 22, .width = 6}, {.row = 1, .start = 4, .width = 3},
+        {.row = 4, .start = 16, .width = 6}, {.row = 6, .start = 28, .width = 6},
+    };
+    for (const Case& c : cases) {
+      d.SelectRow(Variables, c.row);
+      EXPECT_EQ(DarkColumnsOnScreen(pick, 1), marked(c.start - 1, c.start - 1 + c.width)) << "row " << c.row;
+    }
+    // Typed columns are shown when the variable is chosen again.
+    d.SetControlText(StartColumn, "2");
+    d.SetControlText(Width, "4");
+    d.SelectRow(Variables, 2);
+    d.SelectRow(Variables, 6);
+    EXPECT_EQ(DarkColumnsOnScreen(pick, 1), marked(1, 5));
   });
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 #include "foundation/numbertext.h"
@@ -23,9 +22,12 @@ LineStatus Kept(std::string_view text, std::string_view& line) {
     return LineStatus::Line;
 }
 
+bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
 // Reads one line without its line end (LF, or CR LF) into line, whose storage is reused. The
-// last line of the input needs no line end. A line longer than kDatMaxLineLength is consumed
-// whole and reported as too long, so the next read starts on the following line.
+// last line of the input needs no line end; when it holds only blanks it is reported as such. A
+// line longer than kDatMaxLineLength is consumed whole and reported as too long, so the next read
+// starts on the following line.
 LineStatus ReadLine(std::istream& in, std::string& line) {
     line.clear();
     if (!in.rdbuf() || !in.good()) return LineStatus::End;
@@ -37,9 +39,12 @@ LineStatus ReadLine(std::istream& in, std::string& line) {
     if (in.fail() && !in.eof()) {
         // The room filled before the line end: skip the rest of the line.
         in.clear();
-        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        bool blanks = OnlyBlanks(std::string_view(line.data(), static_cast<size_t>(got)));
+        int c = 0;
+        while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n') blanks = blanks && (c == ' ' || c == '\t');
         line.clear();
-        return LineStatus::TooLong;
+        // Blanks only when the input really ended after them, not when a read failed.
+        return blanks && c != '\n' && !in.bad() ? LineStatus::Blanks : LineStatus::TooLong;
     }
     if (got == 0) {
         line.clear();
@@ -47,6 +52,10 @@ LineStatus ReadLine(std::istream& in, std::string& line) {
     }
     // The count includes the line end when one was read (the stream did not end first).
     line.resize(static_cast<size_t>(in.eof() ? got : got - 1));
+    if (in.eof() && OnlyBlanks(line)) {
+        line.clear();
+        return LineStatus::Blanks;
+    }
     std::string_view kept;
     const LineStatus status = Kept(line, kept);
     line.resize(kept.size());
@@ -251,18 +260,22 @@ bool DatLineSource::Fill() {
     }
 }
 
-void DatLineSource::SkipLine() {
+DatLineSource::Status DatLineSource::SkipLine() {
+    bool blanks = true;
     for (;;) {
-        const void* lf = std::memchr(block_.data() + begin_, '\n', end_ - begin_);
-        if (lf) {
-            begin_ = static_cast<size_t>(static_cast<const char*>(lf) - block_.data()) + 1;
-            return;
+        const std::string_view rest(block_.data() + begin_, end_ - begin_);
+        const size_t lf = rest.find('\n');
+        if (lf != std::string_view::npos) {
+            begin_ += lf + 1;
+            return Status::TooLong;
         }
+        blanks = blanks && OnlyBlanks(rest);
         begin_ = end_;
         if (!Fill()) {
             // The too-long line is all the read error spoils: the input just ends.
+            const bool error = readError_;
             readError_ = false;
-            return;
+            return blanks && !error ? Status::Blanks : Status::TooLong;
         }
     }
 }
@@ -280,10 +293,7 @@ DatLineSource::Status DatLineSource::Next(std::string_view& line) {
             return Kept(text, line);
         }
         scanned = end_ - begin_;
-        if (scanned > kLongestKept) {
-            SkipLine();
-            return Status::TooLong;
-        }
+        if (scanned > kLongestKept) return SkipLine();
         if (!Fill()) break;
     }
     if (readError_) {
@@ -295,6 +305,7 @@ DatLineSource::Status DatLineSource::Next(std::string_view& line) {
     if (begin_ == end_) return Status::End;
     const std::string_view text(block_.data() + begin_, end_ - begin_);
     begin_ = end_;
+    if (OnlyBlanks(text)) return Status::Blanks;
     return Kept(text, line);
 }
 
@@ -314,7 +325,7 @@ void DatLineReader::Read(DatLineSource& source) {
 }
 
 void DatLineReader::Take(LineStatus got, std::string_view text) {
-    atEnd = got == LineStatus::End;
+    atEnd = got == LineStatus::End || got == LineStatus::Blanks;
     if (got != LineStatus::Line) {
         readError = 1;
         outOfRange = 0;

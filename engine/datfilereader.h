@@ -44,7 +44,9 @@ constexpr int kDatMaxLineLength = 299;
 // too long. A read error ends the input: the line it interrupts is reported as too long.
 class DatLineSource {
 public:
-    enum class Status { Line, TooLong, End };
+    // Blanks: the input ended with blanks only (spaces, tabs) after its last line end, which is
+    // a header line where one is due but no record: an editor's trailing spaces.
+    enum class Status { Line, TooLong, Blanks, End };
     // Bytes taken from the stream at a time, over a thousand records.
     static constexpr std::size_t kBlockBytes = 65536;
 
@@ -59,8 +61,9 @@ public:
 private:
     // Appends more of the stream to the block; false when nothing more can be read.
     bool Fill();
-    // Consumes the rest of a line too long to keep, up to and including its line end.
-    void SkipLine();
+    // Consumes the rest of a line too long to keep, up to and including its line end: TooLong, or
+    // Blanks when the input ended with no line end after blanks only.
+    Status SkipLine();
 
     std::istream& in_;
     std::string block_;
@@ -79,7 +82,8 @@ public:
                   int tabWidth, int moistureInput, int units);
 
     // Reads the next line of the stream as a record. A last line without a line end is read like
-    // any other. When no line is left, AtEnd() becomes true and the record has an error.
+    // any other, unless it holds only blanks. When no line is left, AtEnd() becomes true and the
+    // record has an error.
     void Read(std::istream& in);
     // The same, taking the next line of a line source.
     void Read(DatLineSource& source);

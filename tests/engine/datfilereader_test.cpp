@@ -173,6 +173,28 @@ TEST(DatLineReader, ReadsLinesWithAnyLineEnd) {
     EXPECT_TRUE(reader.AtEnd());
 }
 
+TEST(DatLineReader, BlanksAfterTheLastLineEndAreNoRecord) {
+    const std::string record = "  1  1 95  10.0  20.0    10    80    60";
+    const struct {
+        std::string after;  // what follows the record's line end
+        bool record;        // ... is read as a (bad) record
+    } cases[] = {
+        {"", false},   {" ", false}, {"\t  \t", false}, {std::string(5000, ' '), false},
+        {" \n", true}, {"\n", true}, {" \r", true},     {"  1", true},
+    };
+    Layout l;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("after: \"" + c.after.substr(0, 8) + "\"");
+        std::istringstream in(record + "\n" + c.after);
+        DatLineReader reader(l.start, l.width, 8, 0, 0);
+        reader.Read(in);
+        ASSERT_FALSE(reader.HasError());
+        reader.Read(in);
+        EXPECT_TRUE(reader.HasError());
+        EXPECT_EQ(reader.AtEnd(), !c.record);
+    }
+}
+
 TEST(DatLineReader, OverlongLineIsAnErrorAndTheNextLineIsReadWhole) {
     Layout l;
     std::string longLine = "  1  1 95  10.0  20.0    10    80    60" + std::string(400, ' ');
@@ -379,11 +401,22 @@ TEST(DatFileReader, FilesAsATable) {
         {"a month repeated", Join(With(months, 5, months[4])), 0, 0, 0, false, 6, 0, 0},
         {"bad record in the second year", Join(Replaced(months, 15, "   4 86 abc")), 0, 0, 1, false, 16, 0, 1985},
         {"blank line after the last record", Join(months) + "\n", 0, 0, 2, false, 25, 0, 1986},
+        {"blanks after the last line end", Join(months) + "  \t ", 0, 0, 2, true, 0, 0, 1986},
+        {"blanks after the last CR LF", Join(months, "\r\n") + "   ", 0, 0, 2, true, 0, 0, 1986},
+        {"more blanks after the last line end than a read block holds",
+         Join(months) + std::string(DatLineSource::kBlockBytes + 100, ' '), 0, 0, 2, true, 0, 0, 1986},
+        {"a long line of blanks after the last record",
+         Join(months) + std::string(DatLineSource::kBlockBytes + 100, ' ') + "\n", 0, 0, 2, false, 25, 0, 1986},
+        {"a line of blanks after the last record", Join(months) + "   \n", 0, 0, 2, false, 25, 0, 1986},
+        {"blanks and a CR after the last line end", Join(months) + "  \r", 0, 0, 2, false, 25, 0, 1986},
+        {"text after the last line end", Join(months) + "  x", 0, 0, 2, false, 25, 0, 1986},
+        {"a header of blanks ended by the file", Join(header, "\n", true) + "  ", 0, 3, 0, true, 0, 0, 0},
         {"two-digit years across the century", Join(MonthlyLines(1999, 24)), 0, 0, 2, true, 0, 0, 2000},
         {"empty file", "", 0, 0, 0, true, 0, 0, 0},
         {"header only", Join(header), 0, 2, 0, true, 0, 0, 0},
         {"two daily years with a leap February", Join(days), 1, 0, 2, true, 0, 0, 2000},
         {"daily, last line without line end", Join(days, "\r\n", false), 1, 0, 2, true, 0, 0, 2000},
+        {"daily, blanks after the last line end", Join(days, "\r\n") + " ", 1, 0, 2, true, 0, 0, 2000},
         {"daily file not starting on 1 January", Join(Without(days, 0)), 1, 0, 0, false, 1, 0, 0},
         {"a day skipped", Join(Without(days, 40)), 1, 0, 0, false, 41, 0, 0},
         {"a day repeated", Join(With(days, 400, days[399])), 1, 0, 1, false, 401, 0, 1999},

@@ -424,7 +424,8 @@ DatFileReader::DatFileReader(std::istream& input, const int startCol[DATCOL_COUN
 
 void DatFileReader::Start(const int start[DATCOL_COUNT], const int widths[DATCOL_COUNT], int headerLines) {
     for (int i = 0; i < DATCOL_COUNT; ++i) {
-        startCol[i] = start[i] - 1;
+        // A start before column 1 reads nothing, whatever its value.
+        startCol[i] = start[i] > 0 ? start[i] - 1 : -1;
         width[i] = widths[i];
     }
     // An editor may have put a byte-order mark before the first line.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -439,6 +440,51 @@ TEST(DatFileReader, FilesAsATable) {
             EXPECT_EQ(o.lastYear, c.lastYear);
         }
     }
+}
+
+// Any start and width a layout may hold: a column before the line or past its end reads
+// nothing, a wide one runs to the end of the line.
+TEST(DatFileReader, ColumnsAtTheEdgesOfTheIntegerRange) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const struct {
+        const char* what;
+        int column, start, width;
+        int moistureInput;
+        int years, badLine;  // badLine 0: the file ends after its whole years
+    } cases[] = {
+        {"month starting at the lowest integer", DATCOL_MONTH, kMin, 3, 0, 0, 1},
+        {"month starting at the highest integer", DATCOL_MONTH, kMax, 3, 0, 0, 1},
+        {"month starting at 0", DATCOL_MONTH, 0, 3, 0, 0, 1},
+        {"month of the lowest width", DATCOL_MONTH, 4, kMin, 0, 0, 1},
+        {"month of the highest width runs to the line's end", DATCOL_MONTH, 4, kMax, 0, 2, 0},
+        {"both highest", DATCOL_MINTEMP, kMax, kMax, 0, 0, 1},
+        {"an unused day column", DATCOL_DAY, kMin, 0, 0, 2, 0},
+        {"the optional 3 pm humidity", DATCOL_RH15, kMin, kMax, 0, 2, 0},
+        {"evaporation when humidity is read", DATCOL_EVAPORATION, kMin, kMin, 0, 2, 0},
+        {"evaporation when it is read", DATCOL_EVAPORATION, kMax, kMax, 1, 0, 1},
+    };
+    const std::string text = Join(MonthlyLines(1985, 24));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int start[DATCOL_COUNT] = {1, 4, 7, 10, 16, 22, 28, 34, 40};
+        int width[DATCOL_COUNT] = {0, 3, 3, 6, 6, 6, 6, 6, 6};
+        start[c.column] = c.start;
+        width[c.column] = c.width;
+        std::istringstream in(text);
+        DatFileReader reader(in, start, width, 0, 0, c.moistureInput, 0, 8);
+        const Outcome o = ReadAll(reader);
+        EXPECT_EQ(o.years, c.years);
+        EXPECT_EQ(o.atEnd, c.badLine == 0);
+        if (c.badLine != 0) {
+            EXPECT_EQ(o.lineCount, c.badLine);
+        }
+    }
+    // The record reader takes its starts from 0 as they come.
+    const int starts[DATCOL_COUNT] = {kMin, kMax, kMin, kMax, kMin, kMax, kMin, kMax, kMin};
+    const int widths[DATCOL_COUNT] = {kMax, kMax, kMin, kMax, kMin, kMax, kMin, kMax, kMin};
+    DatLineReader line(starts, widths, 8, 0, 0);
+    line.Parse("  1  1 95  10.0  20.0    10    80    60\t\t");
+    EXPECT_TRUE(line.HasError());
 }
 
 TEST(DatFileReader, FileEndingWithACompleteYearIsNotAtItsEndUntilTheNextRead) {

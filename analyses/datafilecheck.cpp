@@ -50,6 +50,7 @@ bool DataFileCheck::Check(const std::string& path) {
     return false;
   }
   FileFormat format(DataFileKey(path));
+  if (!format.RefusedEntry().empty()) Tell("\n\n" + format.RefusedEntry() + DefaultLayoutShown);
   {
     DlgFileFormat dialog(parent, &format, preview);
     if (dialog.Execute() != fw::IDOK) return false;

@@ -183,8 +183,8 @@ DlgFileFormat::DlgFileFormat(fw::Window* parent, FileFormat* format, const std::
     : DlgGlyph(parent, "DLG_DATAFILE", HelpContext, false, true), format(format), previewText(previewText) {
   picker = new TPick(this, datafile::Preview);
   variableList = new fw::ListBox(this, datafile::Variables);
-  startEdit = NumberEdit(this, datafile::StartColumn, 120);
-  widthEdit = NumberEdit(this, datafile::Width, 20);
+  startEdit = NumberEdit(this, datafile::StartColumn, FileFormat::MaxStart);
+  widthEdit = NumberEdit(this, datafile::Width, FileFormat::MaxWidth);
   headerEdit = NumberEdit(this, datafile::HeaderLines, 100);
   nameEdit = new fw::Edit(this, datafile::LocationName, 80);  // at most 79 characters
   // Eight characters: a stored latitude shows as "%g" of whole minutes ("-33.8667"), which a
@@ -303,6 +303,18 @@ void DlgFileFormat::CmOk() {
     return Refuse(LatitudeRange, InvalidTitle);
   format->latitude = static_cast<float>(latitude);
   SelectVariable();
+  // A column the edits let through beyond their ranges would make the stored entry unreadable.
+  std::string reason;
+  const int item = format->ColumnOutOfRange(&reason);
+  if (item >= 0) {
+    const std::vector<int> listed = FormatListItems(format->daily, format->relHumidity);
+    const auto at = std::find(listed.begin(), listed.end(), item);
+    if (at != listed.end()) {
+      variableList->SetSelIndex(static_cast<int>(at - listed.begin()));
+      SelectionChanged();
+    }
+    return Refuse((ColumnRangePrefix + reason + ".").c_str(), InvalidTitle);
+  }
   format->SetAccepted(true);
   // The edits' own closing checks are not wanted: the values above are the ones taken.
   Destroy(fw::IDOK);

@@ -95,6 +95,8 @@ class DlgFileFormat : public DlgGlyph {
   static constexpr const char* NameWithComma = "\n\nThe Location Name must not contain a comma.";
   static constexpr const char* EnterLatitude = "\n\nPlease enter the latitude.";
   static constexpr const char* LatitudeRange = "\n\nLatitude must be between -90 and 90.";
+  // Followed by the column's reason ("the width of \"rainfall\" is 25, outside 0 to 20") and ".".
+  static constexpr const char* ColumnRangePrefix = "\n\nThe layout cannot be stored: ";
 
   // The dialog edits format (not owned); IDOK from Execute means it holds the user's layout,
   // which is then stored when the format is destroyed.

@@ -52,7 +52,7 @@ FileFormat::FileFormat(const LQRSstring& name, const std::string& iniFile)
   ini_->SetNotFoundValue("");
   ini_->SetSection(SectionName);
   SetDefaults();
-  if (!ini_->GetString(name, 0).empty()) Read();
+  if (!ini_->GetString(name, 0).empty()) Read(name);
   for (int i = 0; i < ItemCount; ++i) items[i].name = ItemNames[i];
 }
 
@@ -73,17 +73,35 @@ void FileFormat::SetDefaults() {
   latitude = LatitudeNotSet;
 }
 
-void FileFormat::Read() {
-  locationName = ini_->GetString(name, 0);
-  latitude = static_cast<float>(ini_->GetInt(name, kLatitudeField)) / 60.0f;
+void FileFormat::Read(const LQRSstring& key) {
+  locationName = ini_->GetString(key, 0);
+  latitude = static_cast<float>(ini_->GetInt(key, kLatitudeField)) / 60.0f;
   for (int i = 0; i < ItemCount; ++i) {
-    items[i].start = ini_->GetInt(name, kFirstItemField + 2 * i);
-    items[i].width = ini_->GetInt(name, kFirstItemField + 2 * i + 1);
+    items[i].start = ini_->GetInt(key, kFirstItemField + 2 * i);
+    items[i].width = ini_->GetInt(key, kFirstItemField + 2 * i + 1);
   }
-  daily = ini_->GetInt(name, kDailyField);
-  metric = ini_->GetInt(name, kMetricField);
-  relHumidity = ini_->GetInt(name, kRelHumidityField);
-  headerLines = ini_->GetInt(name, kHeaderLinesField);
+  daily = ini_->GetInt(key, kDailyField);
+  metric = ini_->GetInt(key, kMetricField);
+  relHumidity = ini_->GetInt(key, kRelHumidityField);
+  headerLines = ini_->GetInt(key, kHeaderLinesField);
+  std::string reason;
+  if (ColumnOutOfRange(&reason) < 0) return;
+  refused_ = "The format stored for " + std::string(name) + " cannot be used: " + reason + ".";
+  SetDefaults();
+}
+
+int FileFormat::ColumnOutOfRange(std::string* reason) const {
+  auto outside = [&](int item, const char* what, int value, int max) {
+    if (reason)
+      *reason = "the " + std::string(what) + " of \"" + ItemNames[item] + "\" is " + FormatInt(value) +
+                ", outside 0 to " + FormatInt(max);
+    return item;
+  };
+  for (int i = 0; i < ItemCount; ++i) {
+    if (items[i].start < 0 || items[i].start > MaxStart) return outside(i, "start column", items[i].start, MaxStart);
+    if (items[i].width < 0 || items[i].width > MaxWidth) return outside(i, "width", items[i].width, MaxWidth);
+  }
+  return -1;
 }
 
 void FileFormat::Write() {

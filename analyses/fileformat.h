@@ -21,11 +21,15 @@ class FileFormat {
   static constexpr int ItemCount = 9;
   static constexpr float LatitudeNotSet = 1000.0f;
   static constexpr const char* SectionName = "Dat-File Formats";
+  // The columns the format dialog takes: a start from 0 to MaxStart, a width from 0 to MaxWidth.
+  static constexpr int MaxStart = 120;
+  static constexpr int MaxWidth = 20;
   // The item names, in item order (the engine's column order).
   static const char* const ItemNames[ItemCount];
 
   // Reads the entry of that data file's name from the options' configuration file; without an
-  // entry (none, or an empty location name) every field has its default.
+  // entry (none, or an empty location name), or when the entry is refused, every field has its
+  // default.
   explicit FileFormat(const LQRSstring& name);
   // The same from the configuration file named.
   FileFormat(const LQRSstring& name, const std::string& iniFile);
@@ -45,6 +49,14 @@ class FileFormat {
   void SetAccepted(bool accepted) { accepted_ = accepted; }
   bool IsAccepted() const { return accepted_; }
 
+  // Why the stored entry was refused (a column outside the dialog's ranges), for the user; empty
+  // when it was used or there was none. The entry stays in the file as it is.
+  const std::string& RefusedEntry() const { return refused_; }
+
+  // The first item whose start or width lies outside the dialog's ranges, and why (for the user,
+  // "the width of ..."); -1 when there is none.
+  int ColumnOutOfRange(std::string* reason = nullptr) const;
+
   // The engine's arrays of start columns and widths, in item order.
   void GetColumns(std::int32_t (&startColumns)[ItemCount], std::int32_t (&widths)[ItemCount]) const;
 
@@ -59,10 +71,11 @@ class FileFormat {
   float latitude = LatitudeNotSet;  // degrees
 
  private:
-  void Read();
+  void Read(const LQRSstring& key);
   void SetDefaults();
   std::unique_ptr<LQRSini> ini_;
   bool accepted_ = false;
+  std::string refused_;
 };
 
 // The key of a data file's entry: its path relative to the working folder when it lies inside

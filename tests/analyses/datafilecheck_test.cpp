@@ -177,4 +177,57 @@ TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
   }
 }
 
+TEST_F(DataFileCheckTest, AStoredFormatWithAColumnOutOfRangeIsNamedAndTheDefaultsAreShown) {
+  testfiles::WriteFile(path, MonthlyFile(3));
+  const std::string stored = "[Dat-File Formats]\r\n" + std::string(DataFileKey(path)) +
+                             "=Somewhere,3088,1,0,1,3,4,5,-2147483648,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n";
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    testfiles::WriteFile(options.IniFile, stored);
+    const std::string text = "\n\nThe format stored for " + std::string(DataFileKey(path)) +
+                             " cannot be used: the start column of \"min. temperature\" is -2147483648, outside 0 "
+                             "to 120.\nThe format dialog opens with the default layout.";
+    services.messageBoxes->Expect(fw::IDOK, text);
+    bool opened = false;
+    services.OnModal("DLG_DATAFILE", [&](fw::Dialog& d) {
+      opened = true;
+      // The box came first.
+      EXPECT_EQ(services.messageBoxes->Shown().size(), 1u);
+      EXPECT_EQ(d.GetControlText(1048), "");
+      EXPECT_EQ(d.GetControlText(1042), "1");
+      EXPECT_EQ(d.GetControlText(1045), "0");
+      EXPECT_TRUE(d.IsControlChecked(1046));  // daily
+      if (!ok) return d.PressButton(fw::IDCANCEL);
+      d.PressButton(1047);  // monthly
+      d.SetControlText(1045, "4");
+      d.SetControlText(1048, "Somewhere");
+      d.SetControlText(1049, "51.47");
+      // The columns of the file, month to 3 pm humidity.
+      const char* columns[][2] = {{"1", "3"},  {"4", "5"},  {"9", "7"}, {"16", "7"},
+                                  {"23", "7"}, {"30", "7"}, {"37", "7"}};
+      for (int row = 0; row < 7; ++row) {
+        d.SelectRow(1041, row);
+        d.SetControlText(1042, columns[row][0]);
+        d.SetControlText(1043, columns[row][1]);
+      }
+      d.PressButton(fw::IDOK);
+    });
+    DataFileCheck check(nullptr, run);
+    EXPECT_EQ(check.Check(path), ok);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+    EXPECT_EQ(services.messageBoxes->Shown()[0].caption, "VELDRIX - Compare Years");
+    // Refused and cancelled: the entry stays as stored; after OK the confirmed layout replaces it.
+    const std::string after = testfiles::ReadFile(options.IniFile);
+    if (ok) {
+      EXPECT_EQ(run.GetNumYears(), 3);
+      EXPECT_NE(after.find("=Somewhere,3088,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,40,6,0,1,1,4\r\n"), std::string::npos)
+          << after;
+    } else {
+      EXPECT_EQ(after, stored);
+    }
+    services.Reset();
+  }
+}
+
 }  // namespace

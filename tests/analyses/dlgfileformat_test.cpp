@@ -326,6 +326,69 @@ TEST_F(DlgFileFormatTest, OkRefusesIncompleteOrInvalidDetails) {
   }
 }
 
+TEST_F(DlgFileFormatTest, OkRefusesColumnsTypedBeyondTheRangesOfTheEdits) {
+  const std::string prefix = DlgFileFormat::ColumnRangePrefix;
+  struct Case {
+    const char* what;
+    int row;  // typed into this row's variable
+    std::string start, width;
+    int then;          // the row chosen before OK (-1: none); 8 is evaporation, made the moisture input
+    std::string text;  // of the refusal; empty: accepted
+    int selected;      // the row selected after OK
+  };
+  const Case cases[] = {
+      {.what = "the edges", .row = 5, .start = "120", .width = "20", .then = -1, .text = "", .selected = 5},
+      {.what = "start",
+       .row = 5,
+       .start = "150",
+       .width = "6",
+       .then = -1,
+       .text = prefix + "the start column of \"rainfall\" is 150, outside 0 to 120.",
+       .selected = 5},
+      {.what = "width of another variable",
+       .row = 3,
+       .start = "10",
+       .width = "25",
+       .then = 6,
+       .text = prefix + "the width of \"min. temperature\" is 25, outside 0 to 20.",
+       .selected = 3},
+      {.what = "a variable no longer listed",
+       .row = 6,
+       .start = "999",
+       .width = "6",
+       .then = 8,
+       .text = prefix + "the start column of \"9am rel. humidity\" is 999, outside 0 to 120.",
+       .selected = 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(Ini().c_str());
+    FileFormat format("dat/x.dat", Ini());
+    int selected = -1;
+    const int result = Run(format, [&](DlgFileFormat& d) {
+      d.SelectRow(Variables, c.row);
+      d.SetControlText(StartColumn, c.start);
+      d.SetControlText(Width, c.width);
+      if (c.then == 8) {
+        d.PressButton(Evaporation);
+      } else if (c.then >= 0) {
+        d.SelectRow(Variables, c.then);
+      }
+      d.SetControlText(LocationName, "Here");
+      d.SetControlText(Latitude, "10");
+      if (!c.text.empty()) services.messageBoxes->Expect(fw::IDOK, c.text);
+      d.PressButton(fw::IDOK);
+      selected = d.IsWindow() ? Selected(d) : c.row;
+    });
+    EXPECT_EQ(result, c.text.empty() ? fw::IDOK : fw::IDCANCEL);
+    EXPECT_EQ(format.IsAccepted(), c.text.empty());
+    EXPECT_EQ(selected, c.selected);
+    if (!c.text.empty()) {
+      EXPECT_EQ(services.messageBoxes->Shown().back().caption, "Invalid Data");
+    }
+  }
+}
+
 // The x of a point in the middle of a column of the picker.
 int ColumnX(const TPick& pick, int column) {
   return TPick::Margin + column * pick.GetCharWidth() + pick.GetCharWidth() / 2;

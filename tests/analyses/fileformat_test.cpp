@@ -101,6 +101,75 @@ TEST_F(FileFormatTest, WhatAnEntryReadsAs) {
   }
 }
 
+TEST_F(FileFormatTest, AnEntryWithAColumnOutOfRangeIsRefusedAndKeptAsStored) {
+  // The shipped layout with one start or width replaced (fields 2-19: start and width of item i
+  // at 2 + 2i and 3 + 2i).
+  auto entry = [](int field, const std::string& value) {
+    std::string fields[24] = {"Here", "600", "1",  "0", "1",  "3", "4",  "5", "9", "7", "16", "7",
+                              "23",   "7",   "30", "7", "37", "7", "44", "0", "0", "1", "1",  "4"};
+    fields[field] = value;
+    std::string text = "[Dat-File Formats]\r\nx.dat=";
+    for (int i = 0; i < 24; ++i) text += (i ? "," : "") + fields[i];
+    return text + "\r\n";
+  };
+  const std::string prefix = "The format stored for x.dat cannot be used: ";
+  struct Case {
+    int field;
+    std::string value;
+    std::string reason;  // empty: the entry is used
+  };
+  const Case cases[] = {
+      {.field = 2 + 2 * 3,
+       .value = "-2147483648",
+       .reason = prefix + "the start column of \"min. temperature\" is -2147483648, outside 0 to 120."},
+      {.field = 2 + 2 * 3,
+       .value = "-99999999999",
+       .reason = prefix + "the start column of \"min. temperature\" is -2147483648, outside 0 to 120."},
+      {.field = 2 + 2 * 5,
+       .value = "121",
+       .reason = prefix + "the start column of \"rainfall\" is 121, outside 0 to 120."},
+      {.field = 3 + 2 * 1, .value = "21", .reason = prefix + "the width of \"month\" is 21, outside 0 to 20."},
+      {.field = 3 + 2 * 7,
+       .value = "-1",
+       .reason = prefix + "the width of \"3pm rel. humidity\" is -1, outside 0 to 20."},
+      // Columns the layout does not use are checked all the same.
+      {.field = 2 + 2 * 0, .value = "-5", .reason = prefix + "the start column of \"day\" is -5, outside 0 to 120."},
+      {.field = 2 + 2 * 8,
+       .value = "2147483647",
+       .reason = prefix + "the start column of \"evaporation\" is 2147483647, outside 0 to 120."},
+      {.field = 2 + 2 * 8, .value = "120", .reason = ""},
+      {.field = 3 + 2 * 8, .value = "20", .reason = ""},
+      {.field = 2 + 2 * 8, .value = "0", .reason = ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value + " in field " + std::to_string(c.field));
+    const std::string stored = entry(c.field, c.value);
+    testfiles::WriteFile(Ini(), stored);
+    {
+      FileFormat format("x.dat", Ini());
+      EXPECT_EQ(format.RefusedEntry(), c.reason);
+      if (c.reason.empty()) {
+        EXPECT_EQ(format.locationName, "Here");
+      } else {
+        ExpectLayout(format, kDefaultLayout, "refused");
+      }
+    }
+    // Reading, and refusing, write nothing.
+    EXPECT_EQ(testfiles::ReadFile(Ini()), stored);
+  }
+  // A layout accepted after a refusal replaces the refused entry.
+  testfiles::WriteFile(Ini(), entry(2 + 2 * 3, "-2147483648"));
+  {
+    FileFormat format("x.dat", Ini());
+    format.locationName = "There";
+    format.latitude = 1.0f;
+    std::string error;
+    EXPECT_TRUE(format.Save(&error)) << error;
+  }
+  EXPECT_EQ(testfiles::ReadFile(Ini()),
+            "[Dat-File Formats]\r\nx.dat=There,60,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n\r\n");
+}
+
 TEST_F(FileFormatTest, LatitudeIsKeptInWholeMinutesTruncatedTowardZero) {
   struct Case {
     float latitude;

@@ -31,6 +31,18 @@ constexpr int kRelHumidityField = kDailyField + 2;
 constexpr int kHeaderLinesField = kDailyField + 3;
 constexpr int kFieldCount = kHeaderLinesField + 1;
 
+// A key or data file name as one path, for telling whether two name the same file: "\" as "/",
+// a relative name taken from the working folder, "." and ".." resolved as written. Empty for a
+// name that cannot be resolved here (a drive letter).
+std::string ComparablePath(const std::string& name) {
+  const std::string native = ToNativePath(name);
+  if (native.empty()) return {};
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  if (ec) return {};
+  return std::filesystem::path(ResolvePath(here, native)).lexically_normal().string();
+}
+
 }  // namespace
 
 const char* const FileFormat::ItemNames[ItemCount] = {
@@ -52,7 +64,8 @@ FileFormat::FileFormat(const LQRSstring& name, const std::string& iniFile)
   ini_->SetNotFoundValue("");
   ini_->SetSection(SectionName);
   SetDefaults();
-  if (!ini_->GetString(name, 0).empty()) Read(name);
+  const LQRSstring key = EntryKey();
+  if (!ini_->GetString(key, 0).empty()) Read(key);
   for (int i = 0; i < ItemCount; ++i) items[i].name = ItemNames[i];
 }
 
@@ -71,6 +84,18 @@ void FileFormat::SetDefaults() {
   relHumidity = 1;
   locationName = "";
   latitude = LatitudeNotSet;
+}
+
+LQRSstring FileFormat::EntryKey() {
+  if (!ini_->GetString(name, 0).empty()) return name;
+  const LQRSini::Section* section = ini_->FindSection(SectionName);
+  const std::string wanted = ComparablePath(name);
+  if (!section || wanted.empty()) return name;
+  for (const auto& entry : section->entries) {
+    if (entry->key != name && ComparablePath(entry->key) == wanted && !ini_->GetString(entry->key, 0).empty())
+      return entry->key;
+  }
+  return name;
 }
 
 void FileFormat::Read(const LQRSstring& key) {

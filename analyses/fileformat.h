@@ -27,9 +27,10 @@ class FileFormat {
   // The item names, in item order (the engine's column order).
   static const char* const ItemNames[ItemCount];
 
-  // Reads the entry of that data file's name from the options' configuration file; without an
-  // entry (none, or an empty location name), or when the entry is refused, every field has its
-  // default.
+  // Reads the entry of that data file's name from the options' configuration file, or else an
+  // entry whose key names the same file another way (a full path into the working folder, "\"
+  // between folders). Without an entry (none, or an empty location name), or when the entry is
+  // refused, every field has its default.
   explicit FileFormat(const LQRSstring& name);
   // The same from the configuration file named.
   FileFormat(const LQRSstring& name, const std::string& iniFile);
@@ -71,6 +72,7 @@ class FileFormat {
   float latitude = LatitudeNotSet;  // degrees
 
  private:
+  LQRSstring EntryKey();
   void Read(const LQRSstring& key);
   void SetDefaults();
   std::unique_ptr<LQRSini> ini_;

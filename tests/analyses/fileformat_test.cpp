@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "foundation/globaloptions.h"
@@ -168,6 +169,57 @@ TEST_F(FileFormatTest, AnEntryWithAColumnOutOfRangeIsRefusedAndKeptAsStored) {
   }
   EXPECT_EQ(testfiles::ReadFile(Ini()),
             "[Dat-File Formats]\r\nx.dat=There,60,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n\r\n");
+}
+
+TEST_F(FileFormatTest, AnEntryUnderAnotherNameOfTheSameFileIsReadAndTheGivenNameWritten) {
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  ASSERT_FALSE(ec);
+  // An entry of the shipped layout for "Old" under key, and whether the file dat/x.dat finds it.
+  struct Case {
+    std::string key;
+    bool found;
+  };
+  const Case cases[] = {
+      {.key = here + "/dat/x.dat", .found = true},     {.key = here + "/dat\\x.dat", .found = true},
+      {.key = here + "\\dat\\x.dat", .found = true},   {.key = here + "/./dat/../dat/x.dat", .found = true},
+      {.key = "./dat/x.dat", .found = true},           {.key = "dat\\x.dat", .found = true},
+      {.key = here + "/dat/y.dat", .found = false},    {.key = here + "/other/dat/x.dat", .found = false},
+      {.key = "/elsewhere/dat/x.dat", .found = false}, {.key = "C:\\veldrix\\dat\\x.dat", .found = false},
+      {.key = here + "/dat/X.dat", .found = false},
+  };
+  const std::string layout = "=Old,600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string stored = "[Dat-File Formats]\r\n" + c.key + layout;
+    testfiles::WriteFile(Ini(), stored);
+    {
+      FileFormat format("dat/x.dat", Ini());
+      EXPECT_EQ(format.locationName, c.found ? "Old" : "");
+      EXPECT_EQ(format.headerLines, c.found ? 4 : 0);
+    }
+    EXPECT_EQ(testfiles::ReadFile(Ini()), stored);
+  }
+  // The entry under the name itself comes first; a layout accepted is stored under the name, and
+  // the older entry stays as it was.
+  const std::string full = here + "/dat/x.dat";
+  testfiles::WriteFile(Ini(), "[Dat-File Formats]\r\n" + full + layout +
+                                  "dat/x.dat=New,600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,2\r\n");
+  {
+    FileFormat format("dat/x.dat", Ini());
+    EXPECT_EQ(format.locationName, "New");
+  }
+  testfiles::WriteFile(Ini(), "[Dat-File Formats]\r\n" + full + layout);
+  {
+    FileFormat format("dat/x.dat", Ini());
+    ASSERT_EQ(format.locationName, "Old");
+    format.latitude = -1.0f;
+    std::string error;
+    EXPECT_TRUE(format.Save(&error)) << error;
+  }
+  EXPECT_EQ(testfiles::ReadFile(Ini()),
+            "[Dat-File Formats]\r\n" + full + layout +
+                "dat/x.dat=Old,-60,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n\r\n");
 }
 
 TEST_F(FileFormatTest, LatitudeIsKeptInWholeMinutesTruncatedTowardZero) {

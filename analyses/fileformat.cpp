@@ -1,6 +1,7 @@
 // FileFormat: reading and writing a weather data file's layout in the configuration file.
 #include "analyses/fileformat.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -132,7 +133,7 @@ int FileFormat::ColumnOutOfRange(std::string* reason) const {
 void FileFormat::Write() {
   std::string fields[kFieldCount];
   fields[0] = locationName;
-  fields[kLatitudeField] = FormatInt(TruncateToInt(latitude * 60.0f));
+  fields[kLatitudeField] = FormatInt(LatitudeMinutes(latitude));
   for (int i = 0; i < ItemCount; ++i) {
     fields[kFirstItemField + 2 * i] = FormatInt(items[i].start);
     fields[kFirstItemField + 2 * i + 1] = FormatInt(items[i].width);
@@ -175,6 +176,15 @@ void FileFormat::GetColumns(std::int32_t (&startColumns)[ItemCount], std::int32_
     startColumns[i] = items[i].start;
     widths[i] = items[i].width;
   }
+}
+
+int LatitudeMinutes(float latitude) {
+  const double minutes = static_cast<double>(latitude) * 60.0;
+  // The edit shows six digits: 64.2333 is off by 0.002 minutes; a float alone by far less.
+  constexpr double kShownRounding = 0.005;
+  const double nearest = std::round(minutes);
+  if (std::fabs(minutes - nearest) < kShownRounding) return TruncateToInt(nearest);
+  return TruncateToInt(minutes);
 }
 
 LQRSstring DataFileKey(const std::string& path) {

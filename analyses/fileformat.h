@@ -80,6 +80,12 @@ class FileFormat {
   std::string refused_;
 };
 
+// A latitude in degrees as the entry keeps it: whole minutes of arc, truncated toward zero, but
+// for a value that falls short of a whole minute only by the rounding of one read back and shown
+// (3854 minutes are 64.2333 degrees on the screen, which is 3853.998 minutes): it keeps that
+// minute, so that confirming a stored latitude does not move it.
+int LatitudeMinutes(float latitude);
+
 // The key of a data file's entry: its path relative to the working folder when it lies inside
 // it ("dat/heathrow.dat", as the shipped entries are written), so that a working folder keeps its
 // layouts wherever it is moved; any other path as it is.

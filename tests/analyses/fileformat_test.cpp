@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -235,6 +236,10 @@ TEST_F(FileFormatTest, LatitudeIsKeptInWholeMinutesTruncatedTowardZero) {
       {.latitude = -0.99f, .minutes = "-59", .shownNextTime = "-0.983333"},
       {.latitude = 90.0f, .minutes = "5400", .shownNextTime = "90"},
       {.latitude = -90.0f, .minutes = "-5400", .shownNextTime = "-90"},
+      // As the dialog shows 3854 and -4094 minutes: the shown digits fall short of the minute.
+      {.latitude = 64.2333f, .minutes = "3854", .shownNextTime = "64.2333"},
+      {.latitude = -68.2333f, .minutes = "-4094", .shownNextTime = "-68.2333"},
+      {.latitude = 64.2499f, .minutes = "3854", .shownNextTime = "64.2333"},
   };
   for (const Case& c : cases) {
     {
@@ -249,6 +254,19 @@ TEST_F(FileFormatTest, LatitudeIsKeptInWholeMinutesTruncatedTowardZero) {
     FileFormat again("dat/test.dat", Ini());
     EXPECT_EQ(FormatGeneral(again.latitude), c.shownNextTime) << c.latitude;
   }
+}
+
+// Every latitude a stored entry can hold, shown in the dialog's edit and confirmed, is stored
+// as the same whole minutes again.
+TEST(LatitudeMinutes, AStoredLatitudeShownAndConfirmedKeepsItsMinutes) {
+  std::string moved;
+  for (int minutes = -5400; minutes <= 5400; ++minutes) {
+    const float read = static_cast<float>(minutes) / 60.0f;
+    const float confirmed = std::strtof(FormatGeneral(read).c_str(), nullptr);
+    if (LatitudeMinutes(read) != minutes || LatitudeMinutes(confirmed) != minutes)
+      moved += std::to_string(minutes) + " ";
+  }
+  EXPECT_EQ(moved, "");
 }
 
 TEST_F(FileFormatTest, AcceptedLayoutIsWrittenWholeAndOtherEntriesStay) {

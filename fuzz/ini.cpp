@@ -1,11 +1,13 @@
-// Fuzzes the configuration file: the INI reader and writer on any bytes, and
-// the options record read from section "General Options", written back and read
-// again.
+// Fuzzes the configuration file: the INI reader and writer on any bytes, the
+// options record read from section "General Options", written back and read
+// again, and the weather data-file formats of section "Dat-File Formats".
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "analyses/fileformat.h"
 #include "foundation/globaloptions.h"
 #include "foundation/lqrsini.h"
 #include "support/fuzzsupport.h"
@@ -112,6 +114,61 @@ std::string Differences(const TGlobalOptions &a, const TGlobalOptions &b, Floats
     return out;
 }
 
+// The fields of a data-file format, as text; the latitude only where a format
+// dialog can hold it (whole minutes beyond that do not survive the float).
+std::string LayoutText(const FileFormat &format) {
+    std::string out = fuzz::Printable(format.locationName) + "|";
+    if (format.latitude >= -90.0f && format.latitude <= 90.0f) out += std::to_string(format.latitude);
+    for (const FFDataItem &item : format.items)
+        out += "|" + fuzz::Printable(item.name) + " " + std::to_string(item.start) + " " + std::to_string(item.width);
+    for (int flag : {format.daily, format.metric, format.relHumidity, format.headerLines})
+        out += "|" + std::to_string(flag);
+    return out;
+}
+
+// Each entry of section "Dat-File Formats" read as a data file's format: every
+// column within the format dialog's ranges, or the entry refused with a reason
+// and every field at its default; reading writes nothing, and a format stored
+// reads back as it was.
+void CheckDataFileFormats(const std::string &file, const std::string &input) {
+    std::vector<std::string> keys;
+    {
+        LQRSini ini(file, ",");
+        if (const LQRSini::Section *section = ini.FindSection(FileFormat::SectionName)) {
+            for (const auto &entry : section->entries) {
+                if (keys.size() == 16) break;
+                keys.push_back(entry->key);
+            }
+        }
+    }
+    const FileFormat defaults("", fuzz::PathOf("no-such.ini"));
+    for (const std::string &key : keys) {
+        const std::string copy = fuzz::WriteInput("formats.ini", input);
+        std::string read;
+        {
+            FileFormat format(key, copy);
+            FUZZ_CHECK(fuzz::ReadWhole(copy) == input, "reading a data-file format changed the file");
+            if (!format.RefusedEntry().empty()) {
+                FUZZ_CHECK(LayoutText(format) == LayoutText(defaults),
+                           "a refused format is not the default one: " + LayoutText(format));
+                continue;
+            }
+            std::string reason;
+            FUZZ_CHECK(format.ColumnOutOfRange(&reason) < 0, "a column out of range was taken: " + reason);
+            if (format.locationName.empty()) continue;  // no entry: nothing to store
+            read = LayoutText(format);
+            std::string error;
+            if (!format.Save(&error)) {
+                FUZZ_CHECK(!error.empty(), "a refused format gives its reason");
+                continue;
+            }
+        }
+        const FileFormat again(key, copy);
+        FUZZ_CHECK(again.RefusedEntry().empty(), "a stored format is refused: " + again.RefusedEntry());
+        FUZZ_CHECK(LayoutText(again) == read, "stored:\n" + read + "\nread again:\n" + LayoutText(again));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -140,6 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(fuzz::ReadWhole(third) == fuzz::ReadWhole(second), "a second write changed the file");
         }
     }
+
+    CheckDataFileFormats(first, input);
 
     // The options record read, written into the same file and read again is the
     // same record, floats but for the digits their format drops; a second round

@@ -128,6 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         format.start[c] = in.ConsumeIntegralInRange(-2, 60);
         format.width[c] = in.ConsumeIntegralInRange(-1, 12);
     }
+    // Now and then one column anywhere in the range of an integer, as a damaged layout holds it.
+    if (in.ConsumeIntegralInRange(0, 7) == 0) {
+        const int c = in.ConsumeIntegralInRange(0, DATCOL_COUNT - 1);
+        format.start[c] = in.ConsumeIntegral<int>();
+        format.width[c] = in.ConsumeIntegral<int>();
+    }
     format.daily = in.ConsumeBool() ? 1 : 0;
     format.imperial = in.ConsumeBool() ? 1 : 0;
     format.evaporation = in.ConsumeBool() ? 1 : 0;

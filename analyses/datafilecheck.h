@@ -38,7 +38,7 @@ class DataFileCheck {
   static constexpr const char* OutOfRange = "Out of range warning in line %ld of file.\nOK to proceed?";
   static constexpr const char* BadLine = "Error in line %d of file.\nTry a different format or edit the file.";
   // Follows the reason why the stored format of the file was refused.
-  static constexpr const char* DefaultLayoutShown = "\nThe format dialog opens with the default layout.";
+  static constexpr const char* DefaultLayoutShown = "\n\nThe format dialog opens with the default layout.";
   static constexpr const char* OneYear =
       "Only one year in the selected Met-Data file.\nCompare Years requires 2 or more years of data.";
 

@@ -112,7 +112,7 @@ void FileFormat::Read(const LQRSstring& key) {
   headerLines = ini_->GetInt(key, kHeaderLinesField);
   std::string reason;
   if (ColumnOutOfRange(&reason) < 0) return;
-  refused_ = "The format stored for " + std::string(name) + " cannot be used: " + reason + ".";
+  refused_ = "The format stored for " + std::string(name) + " cannot be used:\n" + reason + ".";
   SetDefaults();
 }
 

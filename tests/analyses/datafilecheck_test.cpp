@@ -185,8 +185,8 @@ TEST_F(DataFileCheckTest, AStoredFormatWithAColumnOutOfRangeIsNamedAndTheDefault
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     testfiles::WriteFile(options.IniFile, stored);
     const std::string text = "\n\nThe format stored for " + std::string(DataFileKey(path)) +
-                             " cannot be used: the start column of \"min. temperature\" is -2147483648, outside 0 "
-                             "to 120.\nThe format dialog opens with the default layout.";
+                             " cannot be used:\nthe start column of \"min. temperature\" is -2147483648, outside 0 "
+                             "to 120.\n\nThe format dialog opens with the default layout.";
     services.messageBoxes->Expect(fw::IDOK, text);
     bool opened = false;
     services.OnModal("DLG_DATAFILE", [&](fw::Dialog& d) {

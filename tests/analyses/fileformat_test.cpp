@@ -114,7 +114,7 @@ TEST_F(FileFormatTest, AnEntryWithAColumnOutOfRangeIsRefusedAndKeptAsStored) {
     for (int i = 0; i < 24; ++i) text += (i ? "," : "") + fields[i];
     return text + "\r\n";
   };
-  const std::string prefix = "The format stored for x.dat cannot be used: ";
+  const std::string prefix = "The format stored for x.dat cannot be used:\n";
   struct Case {
     int field;
     std::string value;

@@ -136,7 +136,7 @@ void CheckDataFileFormats(const std::string &file, const std::string &input) {
         LQRSini ini(file, ",");
         if (const LQRSini::Section *section = ini.FindSection(FileFormat::SectionName)) {
             for (const auto &entry : section->entries) {
-                if (keys.size() == 16) break;
+                if (keys.size() == 4) break;  // each costs three reads and a write
                 keys.push_back(entry->key);
             }
         }

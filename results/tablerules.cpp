@@ -223,13 +223,10 @@ LocationGrouping::Shown LocationGrouping::Next(const std::string& continent, con
   if (continent != lastContinent_) {
     shown.continent = true;
     lastContinent_ = continent;
-    lastCountry_.clear();
-    lastState_.clear();
   }
   if (country != lastCountry_) {
     shown.country = true;
     lastCountry_ = country;
-    lastState_.clear();
   }
   if (state != lastState_ && state != "nostates") {
     shown.state = true;

@@ -72,9 +72,9 @@ struct ClickDecision {
 ClickDecision DecideDoubleClick(const TableShape& shape, const LocationRequest& current, int row, int col);
 
 // Which of a location row's continent, country and state cells show their text. A text shows
-// when it differs from the last one shown in its column; a new continent starts the country and
-// the state afresh and a new country starts the state afresh, so a new country's first row
-// always shows its state. "nostates" is never shown.
+// when it differs from the last one shown in its own column, whatever the other columns do: a
+// new country whose state has the name of the last state shown leaves its state cell empty.
+// "nostates" is never shown.
 class LocationGrouping {
  public:
   struct Shown {

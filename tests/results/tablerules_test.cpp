@@ -629,21 +629,23 @@ struct GroupRow {
 };
 
 TEST(TableRules, LocationGrouping) {
+  // Each column is compared only with the last text written in it.
   const GroupRow rows[] = {
-      {"Africa", "Kenya", "nostates", {.continent = true, .country = true, .state = false}},
-      {"Africa", "Kenya", "Coast", {.state = true}},
-      {"Africa", "Kenya", "Coast", {}},
-      // A new country shows its state although it equals the last state written.
-      {"Africa", "Tanzania", "Coast", {.country = true, .state = true}},
+      {"Africa", "Kenya", "Coast", {.continent = true, .country = true, .state = true}},  // Malindi
+      {"Africa", "Kenya", "Coast", {}},                                                   // Mombasa
+      // Tanga: a new country, but Coast equals the last state written.
+      {"Africa", "Tanzania", "Coast", {.country = true}},
       {"Africa", "Tanzania", "nostates", {}},
+      // "nostates" was not written, so Coast is still the last state.
       {"Africa", "Tanzania", "Coast", {}},
       {"Africa", "Tanzania", "Tanga", {.state = true}},
-      // A new continent shows its country and state although they equal the last ones.
-      {"Asia", "Tanzania", "Tanga", {.continent = true, .country = true, .state = true}},
+      // A new continent leaves equal countries and states empty too.
+      {"Asia", "Tanzania", "Tanga", {.continent = true}},
       {"Asia", "India", "nostates", {.country = true}},
-      {"Asia", "India", "Tanga", {.state = true}},
+      {"Asia", "India", "Tanga", {}},
+      {"Africa", "Kenya", "Coast", {.continent = true, .country = true, .state = true}},
       // Comparisons are exact.
-      {"Asia", "india", "Tanga", {.country = true, .state = true}},
+      {"Africa", "kenya", "coast", {.country = true, .state = true}},
   };
   LocationGrouping grouping;
   int i = 0;

@@ -3,9 +3,10 @@
 // rebuilding the weekly components, and multi-year continuation.
 #include "engine/ecoindex.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 #include "engine/stressindex.h"
 #include "model_test_support.h"
@@ -17,32 +18,39 @@ namespace {
 const char* const kSeriesKeys[CLIM_SERIES_COUNT] = {"tmin", "tmax", "rain", "rh9",
                                                     "rh15", "light", "evap", "soil"};
 
+// An anchor's climate and species, built from its monthly inputs and parameters with its
+// option values in force.
+struct AnchorRun {
+    explicit AnchorRun(const Anchor& anchor) {
+        options.options.MaxSoilMoistureStorage = anchor.option.at("cap");
+        options.options.EvapotransporationCoefficient = anchor.option.at("coef");
+        options.options.RH3to9Ratio = anchor.option.at("ratio");
+        const auto& m = anchor.monthly;
+        climate = std::make_unique<Climate>(anchor.latitude, m.at("tmin").data(), m.at("tmax").data(),
+                                            m.at("rain").data(), m.at("rh9").data(), m.at("rh15").data());
+        if (!anchor.scenario.empty()) {
+            ClimVar scenario;
+            for (const auto& [key, v] : anchor.scenario) {
+                const int index = FindScenarioKey(key);
+                EXPECT_GE(index, 0) << key;
+                if (index >= 0) scenario.Set(index, v);
+            }
+            climate->ApplyScenario(scenario);
+        }
+        for (const auto& [key, v] : anchor.param) EXPECT_TRUE(species.SetParam(LQRSstring(key), v, true)) << key;
+    }
+    TestOptions options;
+    std::unique_ptr<Climate> climate;
+    Species species{"Anchor"};
+};
+
 class AnchorTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AnchorTest, MatchesTheReferenceModel) {
     const Anchor anchor = ReadAnchor(std::string(VELDRIX_TEST_FIXTURES) + "/model/" + GetParam());
     ASSERT_TRUE(anchor.ok) << GetParam();
-
-    TestOptions options;
-    options.options.MaxSoilMoistureStorage = anchor.option.at("cap");
-    options.options.EvapotransporationCoefficient = anchor.option.at("coef");
-    options.options.RH3to9Ratio = anchor.option.at("ratio");
-
-    const auto& m = anchor.monthly;
-    Climate climate(anchor.latitude, m.at("tmin").data(), m.at("tmax").data(),
-                    m.at("rain").data(), m.at("rh9").data(), m.at("rh15").data());
-    if (!anchor.scenario.empty()) {
-        ClimVar scenario;
-        for (const auto& [key, v] : anchor.scenario) {
-            const int index = FindScenarioKey(key);
-            ASSERT_GE(index, 0) << key;
-            scenario.Set(index, v);
-        }
-        climate.ApplyScenario(scenario);
-    }
-    Species species("Anchor");
-    for (const auto& [key, v] : anchor.param)
-        ASSERT_TRUE(species.SetParam(LQRSstring(key), v, true)) << key;
+    const AnchorRun run(anchor);
+    const Climate& climate = *run.climate;
 
     for (int s = 0; s < CLIM_SERIES_COUNT; ++s) {
         const std::vector<float>& expected = anchor.weekly.at(kSeriesKeys[s]);
@@ -52,7 +60,7 @@ TEST_P(AnchorTest, MatchesTheReferenceModel) {
                 << expected[w];
     }
 
-    EcoIndex index(species, climate, false);
+    EcoIndex index(run.species, climate, false);
     for (int id = 0; id < COMPONENT_COUNT; ++id) {
         const WeeklyPattern* component = index.GetComponent(id);
         ASSERT_NE(component, nullptr);
@@ -72,15 +80,18 @@ TEST_P(AnchorTest, MatchesTheReferenceModel) {
 INSTANTIATE_TEST_SUITE_P(Anchors, AnchorTest,
                          ::testing::Values("anchor_south.txt", "anchor_north.txt"));
 
-// The results of the anchors written out, so that a change of any of them shows here at once.
+// The engine's results of the southern anchor written out, so that a change of the model, or of
+// the anchor's results in the fixture together with the model, shows here at once.
 TEST(AnchorPinned, SouthernSiteResults) {
     const Anchor anchor =
         ReadAnchor(std::string(VELDRIX_TEST_FIXTURES) + "/model/anchor_south.txt");
     ASSERT_TRUE(anchor.ok);
-    EXPECT_NEAR(anchor.result.at(RESULT_DD), 3213.03f, 0.01f);
-    EXPECT_NEAR(anchor.result.at(RESULT_EI), 0.0603232f, 1e-6f);
-    EXPECT_NEAR(anchor.result.at(RESULT_RAIN), 515.0f, 1e-3f);
-    EXPECT_NEAR(anchor.result.at(RESULT_GEN), 5.35504f, 1e-4f);
+    const AnchorRun run(anchor);
+    const EcoIndex index(run.species, *run.climate, false);
+    EXPECT_NEAR(index.GetValue(RESULT_DD), 3213.03f, 0.01f);
+    EXPECT_NEAR(index.GetValue(RESULT_EI), 0.0603232f, 1e-6f);
+    EXPECT_NEAR(index.GetValue(RESULT_RAIN), 515.0f, 1e-3f);
+    EXPECT_NEAR(index.GetValue(RESULT_GEN), 5.35504f, 1e-4f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -375,12 +375,21 @@ TEST_F(ChartWindowTest, PrintingGivesOnePageWithTheChartsTitle) {
 TEST_F(ChartWindowTest, ThePrintoutIsOnePageWithNoRangeToChoose) {
   std::unique_ptr<TCLChartWindow> chart(MakeChart());
   TChartPrintout printout("Graph", chart.get());
+  // The dialog offers page 1 to 1 only, and that range is what gets printed: one page.
   int minPage = -1, maxPage = -1, from = -1, to = -1;
   printout.GetDialogInfo(minPage, maxPage, from, to);
-  EXPECT_EQ(minPage, maxPage);
-  EXPECT_EQ(from, to);
+  EXPECT_EQ(minPage, 1);
+  EXPECT_EQ(maxPage, 1);
+  EXPECT_EQ(from, 1);
+  EXPECT_EQ(to, 1);
   EXPECT_TRUE(printout.HasPage(1));
   EXPECT_FALSE(printout.HasPage(2));
+  {
+    fw::test::ImagePrinter printer;
+    EXPECT_TRUE(printer.Print(nullptr, printout, true));
+    EXPECT_EQ(printer.prompts, 1);
+    EXPECT_EQ(printer.pages.size(), 1u);
+  }
   // The page is letterboxed into the page size with the paper styles.
   fw::RecorderDC dc(fw::DeviceCaps::ForPixels(2000, 3000));
   printout.SetPrintParams(dc, fw::Size{2000, 3000});

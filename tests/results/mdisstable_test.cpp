@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
-#include "foundation/datestamp.h"
 #include "resultstest.h"
 
 namespace {
@@ -224,6 +225,11 @@ TEST_F(SheetTableTest, ALargerFontMakesOnlyItsRowHigher) {
 }
 
 TEST_F(SheetTableTest, DumpListsColumnsAndCells) {
+  // A table made at a known moment, so that its generated line is known to the minute.
+  setenv("TZ", "UTC", 1);
+  tzset();
+  services.clock->now = 1781000000;  // Tue Jun  9 10:13:20 2026 UTC
+  table = MakeTable(6, 5);
   const float rain = 512.34f;
   table->SetActiveCell(2, 1);
   table->PutText("Alice Springs");
@@ -232,19 +238,16 @@ TEST_F(SheetTableTest, DumpListsColumnsAndCells) {
   table->HideColumn(5);
   table->SetActiveCell(3, 2);
   table->PutString("  Title", 14);
-  const std::string generated = DateStamp("Generated:   ", fw::Now());
   EXPECT_EQ(table->CellDump(),
             "col 1 width 12 heading \"NAME\"\n"
             "col 2 width 8 heading \"A\"\n"
             "col 3 width 4 heading \"B\"\n"
             "col 4 width 8 heading \"C\"\n"
             "col 5 hidden width 8 heading \"D\"\n"
-            "R1C1 \"" +
-                generated +
-                "\"\n"
-                "R2C1 \"Alice Springs\"\n"
-                "R2C2 #0 \"512\"\n"
-                "R3C2 \"  Title\" font 14\n");
+            "R1C1 \"Generated:   Tue Jun  9 10:13 2026\"\n"
+            "R2C1 \"Alice Springs\"\n"
+            "R2C2 #0 \"512\"\n"
+            "R3C2 \"  Title\" font 14\n");
 }
 
 TEST_F(SheetTableTest, TheSheetIsSetUpReadOnlyWithoutGridOrRowHeadings) {

@@ -139,7 +139,7 @@ bool TCLDialog::WriteYearlyFile(std::ostream& out) {
   Cursor wait;
   FileProgress progress(this);
   const bool fixed = FixedWidth != 0;
-  out << FileTitle(*this, "Yearly Table: ") << '\n';
+  out << FileTitle(*this, "Yearly Table: ") << " : Annual\n";
   if (!WriteYearlyHeader(out)) return false;
 
   const bool chosen[2] = {SlotInRun(0), SlotInRun(1)};

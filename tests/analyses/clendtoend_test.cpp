@@ -97,7 +97,7 @@ TEST_F(CompareLocationsEndToEndTest, WorldRunShowsItsMapTableAndFileWithTheEngin
   fw::test::ProcessEvents();
   const std::vector<std::string> lines = Lines(testfiles::ReadFile(file.string()));
   ASSERT_EQ(static_cast<int>(lines.size()), 6 + count);
-  EXPECT_EQ(lines[0], "Yearly Table: " + std::string(kTropical) + " / " + world);
+  EXPECT_EQ(lines[0], "Yearly Table: " + std::string(kTropical) + " / " + world + " : Annual");
   EXPECT_EQ(Cells(lines[4])[6], "EI");
 
   // The batch tool's figures of the same species over the same selection: number, DD, EI, ...

@@ -12,7 +12,6 @@
 #include "analyses/mapoutput.h"
 #include "analyses/texttable.h"
 #include "engine/ecoindex.h"
-#include "foundation/numbertext.h"
 #include "map/pointfile.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
@@ -105,8 +104,7 @@ int MapPointValue(const CompLoc& run, int mapIndex, int location, int slot) {
   }
   // A location without a result gets no symbol rather than a zero.
   if (!known) return -1;
-  // Whole generations for both species, by truncation.
-  int p = mapIndex == kGenerationsMapIndex ? TruncateToInt(value) : IndexPointValue(value);
+  int p = mapIndex == kGenerationsMapIndex ? GenerationPointValue(value, slot) : IndexPointValue(value);
   if (p == 0 && GetOptions()->OmitZeros) p = -1;
   return p;
 }

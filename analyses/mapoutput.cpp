@@ -83,6 +83,11 @@ int IndexPointValue(float value) {
   return TruncateToInt(std::sqrt(static_cast<double>(value)) * 100.0 + 0.5);
 }
 
+int GenerationPointValue(float generations, int slot) {
+  const double value = static_cast<double>(generations);
+  return TruncateToInt(slot == 1 ? value + 0.5 : value);
+}
+
 int SymbolClassPointValue(float classValue) {
   if (!(classValue > 0.0f)) return 0;
   return TruncateToInt(std::sqrt(static_cast<double>(classValue)) * 10.0);

@@ -45,6 +45,9 @@ std::string WriteMapInfoFile(const std::string& directory, const std::string& de
 // stored value.
 int IndexPointValue(float value);
 int SymbolClassPointValue(float classValue);
+// The number of generations as a point of a Compare Locations map: the first species' count cut
+// toward zero, the second species' rounded half up (2.7 gives 2 in slot 0 and 3 in slot 1).
+int GenerationPointValue(float generations, int slot);
 // The symbol classes of the point file made from the options' list, in its ascending order.
 std::vector<PointClass> PointClassesOf(const SymbolClassList& classes);
 

@@ -283,8 +283,9 @@ int ExpectedPoint(CompLoc& run, int index, int location, int slot, bool omitZero
     }
     p = IndexPointValue(static_cast<float>(product));
   } else if (index == 15) {
+    // Generations: cut in the first slot, rounded half up in the second.
     run.GetIndexValue(location, slot, RESULT_GEN, &value);
-    p = static_cast<int>(value);
+    p = static_cast<int>(std::floor(static_cast<double>(value) + (slot == 1 ? 0.5 : 0.0)));
   } else {
     run.GetIndexValue(location, slot, index == 0 ? RESULT_EI : index, &value);
     p = IndexPointValue(value);
@@ -425,12 +426,12 @@ TEST_F(CompareLocationsOutputsTest, PointFileHoldsTheRunsTitlesClassesAndValues)
       EXPECT_EQ(point.value2, c.format == 2 ? ExpectedPoint(run, c.index, i, 1, c.omitZeros) : -2);
     }
     if (c.index == 15 && c.format == 2) {
-      // The second species' generations include a fraction of a half or more: it is cut off
-      // as in the first slot, not rounded.
+      // The second species' generations include a fraction of a half or more: it is rounded
+      // up, where the first species' would be cut off.
       float generations = 0;
       ASSERT_EQ(run.GetIndexValue(0, 1, RESULT_GEN, &generations), RUN_OK);
       ASSERT_GE(generations - std::floor(generations), 0.5f);
-      EXPECT_EQ(file.points[0].value2, static_cast<int>(generations));
+      EXPECT_EQ(file.points[0].value2, static_cast<int>(generations) + 1);
     }
 
     // Another species chosen since: the map still shows the run's, byte for byte.

@@ -213,6 +213,24 @@ TEST(MapPointValues, ScalesMakeOneHundredTheFullValue) {
   }
 }
 
+TEST(MapPointValues, GenerationsAreCutInTheFirstSlotAndRoundedInTheSecond) {
+  struct Row {
+    float generations;
+    int slot0;
+    int slot1;
+  };
+  const Row rows[] = {
+      {.generations = 2.7f, .slot0 = 2, .slot1 = 3},  {.generations = 2.5f, .slot0 = 2, .slot1 = 3},
+      {.generations = 2.49f, .slot0 = 2, .slot1 = 2}, {.generations = 3.0f, .slot0 = 3, .slot1 = 3},
+      {.generations = 0.6f, .slot0 = 0, .slot1 = 1},  {.generations = 0.0f, .slot0 = 0, .slot1 = 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.generations);
+    EXPECT_EQ(GenerationPointValue(row.generations, 0), row.slot0);
+    EXPECT_EQ(GenerationPointValue(row.generations, 1), row.slot1);
+  }
+}
+
 // ----- the map window made from the files -----
 
 using resultstest::Receiver;

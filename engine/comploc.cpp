@@ -23,16 +23,17 @@ int CompLoc::SetSpecies(int slot, const std::string& name)
 {
     if (slot < 0 || slot > 1)
         return RUN_BADINDEX;
-    species[slot] = nullptr;
+    // The weekly results built on request refer to the species: they go first.
+    Reset();
+    species[slot].reset();
     results[slot].clear();
     hasResults[slot] = false;
-    Reset();
     if (name.empty())
         return RUN_OK;
     const Species* found = store ? store->FindByName(LQRSstring(name)) : nullptr;
     if (!found)
         return RUN_EMPTY;
-    species[slot] = found;
+    species[slot] = std::make_unique<Species>(*found);
     return RUN_OK;
 }
 
@@ -60,6 +61,7 @@ int CompLoc::Run(int stepPercent, int* percentDone)
 void CompLoc::Reset() {
     MultiLoc::Reset();
     weekly.clear();
+    runSettings.reset();
 }
 
 void CompLoc::StartResults(int count)
@@ -101,10 +103,11 @@ int CompLoc::GetIndexValue(int loc, int slot, int resultId, float* out) const
 }
 
 std::unique_ptr<EcoIndex> CompLoc::RebuiltResult(int loc, int slot) {
-    const LocUniClim* location = KeptClimate(loc, runSettings);
+    if (!runSettings) return nullptr;
+    const LocUniClim* location = KeptClimate(loc, *runSettings);
     std::unique_ptr<LocUniClim> rebuilt;
     if (!location) {
-        rebuilt = BuildClimate(loc, runSettings);
+        rebuilt = BuildClimate(loc, *runSettings);
         location = rebuilt.get();
     }
     // The series handed out must be those that gave the stored results: not those of another
@@ -169,7 +172,8 @@ int CompLoc::CopyWeeklyIndices(int loc, int slot, float out[COMPONENT_COUNT][Wee
 int CompLoc::GetMetData(int loc, int series, const float** out, bool monthly)
 {
     LocUniClim* location = nullptr;
-    const int code = LocationClimate(loc, true, &location);
+    const int code =
+        runSettings ? LocationClimate(loc, *runSettings, &location) : LocationClimate(loc, true, &location);
     if (code != RUN_OK)
         return code;
     return SeriesOf(*location, series, monthly, out);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,14 +23,15 @@ public:
     ~CompLoc() override;
 
     // Slot 0 or 1: empties it and resets the run; "" leaves it empty; an unknown name gives
-    // RUN_EMPTY; RUN_BADINDEX for another slot.
+    // RUN_EMPTY; RUN_BADINDEX for another slot. The run keeps its own copy of the species, so
+    // that its results and names stay the run's when the stored species is edited or deleted.
     int SetSpecies(int slot, const std::string& name);
     int GetSpeciesName(int slot, std::string& out) const;
     // Whether the slot's species has a generation requirement (|PDD| > 0.01).
     int HasPDD(int slot, bool* out) const;
 
     int Run(int stepPercent, int* percentDone) override;
-    // Also drops the weekly series built on request.
+    // Also drops the weekly series built on request and the settings of the run.
     void Reset() override;
 
     // Annual result id 0..16 of a processed location and a filled slot.
@@ -46,7 +48,8 @@ public:
     // walk every location; the same codes as GetWeeklyIndices.
     int CopyWeeklyIndices(int loc, int slot, float out[COMPONENT_COUNT][WeeklyPattern::WEEKS]);
     // 12 monthly or 52 weekly values of series 0..7 of selection location loc, with the run's
-    // scenario; kept until the next reset.
+    // scenario and, once the run has begun, the option values it ran with; kept until the next
+    // reset.
     int GetMetData(int loc, int series, const float** out, bool monthly);
 
     // Default set-up that no window uses: the built-in selection, the first stored scenario and
@@ -69,12 +72,12 @@ private:
     int WeeklyResult(int loc, int slot, const EcoIndex** out);
 
     SpeciesStore* store;
-    const Species* species[2] = {nullptr, nullptr};
+    std::unique_ptr<Species> species[2];
     // Per slot, RESULT_COUNT values per processed location in processing order.
     LargeVector<float> results[2];
     bool hasResults[2] = {false, false};
-    // The scenario and options the run's climates were built with.
-    ClimateSettings runSettings;
+    // The scenario and options the run's climates were built with, once the run has begun.
+    std::optional<ClimateSettings> runSettings;
     // Results with components built for weekly requests, by location and slot.
     std::map<std::pair<int, int>, std::unique_ptr<EcoIndex>> weekly;
 };

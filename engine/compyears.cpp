@@ -2,6 +2,7 @@
 #include "engine/compyears.h"
 
 #include "engine/climate.h"
+#include "engine/species.h"
 #include "engine/speciesstore.h"
 
 CompYears::CompYears(VDScenarioSet* scenarios, SpeciesStore* store) : RunBase(scenarios), store(store) {}
@@ -10,14 +11,15 @@ CompYears::~CompYears() = default;
 
 int CompYears::SetSpecies(int slot, const std::string& name) {
     if (slot != 0 && slot != 1) return RUN_BADINDEX;
-    species[slot] = nullptr;
+    // The results refer to the species: they go first.
     results[slot].clear();
     hasResults[slot] = false;
+    species[slot].reset();
     Reset();
     if (name.empty()) return RUN_OK;
     const Species* found = store ? store->FindByName(name) : nullptr;
     if (!found) return RUN_EMPTY;
-    species[slot] = found;
+    species[slot] = std::make_unique<Species>(*found);
     return RUN_OK;
 }
 

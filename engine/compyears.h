@@ -22,7 +22,9 @@ public:
     ~CompYears() override;
 
     // Slot 0 or 1 (else RUN_BADINDEX): empties the slot, drops its results and resets the run;
-    // an empty name leaves it empty (RUN_OK), a name the store lacks gives RUN_EMPTY.
+    // an empty name leaves it empty (RUN_OK), a name the store lacks gives RUN_EMPTY. The run
+    // keeps its own copy of the species, so that its results and names stay the run's when the
+    // stored species is edited or deleted.
     int SetSpecies(int slot, const std::string& name);
     // RUN_BADINDEX for a slot other than 0 or 1 or an empty slot.
     int GetSpeciesName(int slot, std::string& out) const;
@@ -60,7 +62,7 @@ private:
     std::string dataFile;
     LocMultiClim years;
     SpeciesStore* store;
-    const Species* species[2] = {nullptr, nullptr};
+    std::unique_ptr<Species> species[2];
     bool hasResults[2] = {false, false};
     std::vector<std::unique_ptr<EcoIndex>> results[2];
 };

@@ -38,6 +38,7 @@ void MatchClim::Reset()
     MultiLoc::Reset();
     sortOrder.clear();
     sorted = false;
+    runSettings.reset();
 }
 
 int MatchClim::SetTargets(int n, const std::int32_t ids[])
@@ -79,6 +80,7 @@ int MatchClim::Run(int stepPercent, int* percentDone)
 
 void MatchClim::StartResults(int count)
 {
+    runSettings = ClimateSettings::Current(scenario);
     sortOrder.clear();
     sorted = false;
     for (int t = 0; t < kMaxTargets; ++t) {
@@ -202,7 +204,7 @@ int MatchClim::GetMetData(int loc, int series, const float** out, bool monthly)
     const int i = loc < GetNumProcessed() ? Mapped(loc) : loc;
     LocUniClim* location = nullptr;
     // With the run's scenario, so that the climate shown beside a target is the one matched.
-    const int code = LocationClimate(i, true, &location);
+    const int code = runSettings ? LocationClimate(i, *runSettings, &location) : LocationClimate(i, true, &location);
     if (code != RUN_OK)
         return code;
     return SeriesOf(*location, series, monthly, out);

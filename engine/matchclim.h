@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ public:
 
     // Match value id 0..5 of target t and location loc (in match order with one target).
     int GetMatchValue(int t, int loc, int id, float* out) const;
-    // A matched location's values read afresh from the base, with the run's scenario.
+    // A matched location's values read afresh from the base, with the run's scenario and, once
+    // the run has begun, the option values it matched with.
     int GetMetData(int loc, int series, const float** out, bool monthly);
 
     int GetLocationName(int i, std::string& out) const override;
@@ -71,6 +73,8 @@ private:
     int numTargets = 0;
     std::unique_ptr<LocUniClim> target[kMaxTargets];
     ClimVar* targetScenario = nullptr;
+    // The scenario and options the locations were matched with, once the run has begun.
+    std::optional<ClimateSettings> runSettings;
     std::vector<std::pair<int, float>> sortOrder;  // present after a finished one-target run
     bool sorted = false;
 };

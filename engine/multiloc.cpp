@@ -142,11 +142,12 @@ void MultiLoc::ProcessRecord(const LocationData& record)
     locations.push_back(std::move(static_cast<LocBase&>(location)));
 }
 
-int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out)
-{
-    if (loc < 0 || loc >= GetNumLocations())
-        return RUN_BADINDEX;
-    ClimateSettings settings = ClimateSettings::Current(withScenario ? scenario : nullptr);
+int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out) {
+    return LocationClimate(loc, ClimateSettings::Current(withScenario ? scenario : nullptr), out);
+}
+
+int MultiLoc::LocationClimate(int loc, const ClimateSettings& settings, LocUniClim** out) {
+    if (loc < 0 || loc >= GetNumLocations()) return RUN_BADINDEX;
     if (LocUniClim* kept = KeptClimate(loc, settings)) {
         *out = kept;
         return RUN_OK;
@@ -154,7 +155,7 @@ int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out)
     std::unique_ptr<LocUniClim> location = BuildClimate(loc, settings);
     if (!location) return RUN_NOTFOUND;
     *out = location.get();
-    climates.push_back({loc, std::move(settings), std::move(location)});
+    climates.push_back({loc, settings, std::move(location)});
     return RUN_OK;
 }
 

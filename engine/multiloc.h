@@ -58,6 +58,8 @@ protected:
     // while the scenario and the options it was built with stay the same.
     // RUN_BADINDEX, RUN_NOTFOUND, or RUN_OK with *out.
     int LocationClimate(int loc, bool withScenario, LocUniClim** out);
+    // The same with the scenario and option values of those settings.
+    int LocationClimate(int loc, const ClimateSettings& settings, LocUniClim** out);
     // A kept climate of selection location loc built with these settings; null when none is.
     LocUniClim* KeptClimate(int loc, const ClimateSettings& settings) const;
     // The climate of selection location loc read afresh from the base and built with these

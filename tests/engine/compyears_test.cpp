@@ -80,6 +80,14 @@ protected:
     int SetFile(CompYears& run, const std::string& path, int* badLine) {
         return run.SetDataFile(path, "Testville", 41.0f, kStart, kWidth, 0, 0, 0, 0, badLine);
     }
+    // Both species over the file, run to the end.
+    void RunBothOver(CompYears& run, const std::string& path) {
+        ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+        ASSERT_EQ(run.SetSpecies(1, "Cold lover"), RUN_OK);
+        int badLine = 0;
+        ASSERT_EQ(SetFile(run, path, &badLine), RUN_OK);
+        ASSERT_EQ(RunToEnd(run, 100), RUN_DONE);
+    }
     static int RunToEnd(RunBase& run, int step, int* calls = nullptr) {
         int percent = 0, n = 0, code = RUN_OK;
         while (code == RUN_OK && n < 1000) {
@@ -126,22 +134,40 @@ TEST_F(CompYearsTest, DataFileCodes) {
     }
 }
 
+// The run keeps the species it ran with: a stored species renamed or deleted since leaves the
+// run's names and results as they were.
+TEST_F(CompYearsTest, TheRunKeepsItsOwnSpecies) {
+    CompYears run(nullptr, store.get());
+    RunBothOver(run, Write("years.dat", Years(2001, 3)));
+    float ei = 0.0f;
+    ASSERT_EQ(run.GetIndexValue(2, 1, RESULT_EI, &ei), RUN_OK);
+
+    store->FindByName("Warm lover")->SetName("Renamed");
+    ASSERT_TRUE(store->DeleteSpecies(store->GetId("Cold lover")));
+    const char* const names[2] = {"Warm lover", "Cold lover"};
+    for (int slot = 0; slot < 2; ++slot) {
+        std::string name;
+        ASSERT_EQ(run.GetSpeciesName(slot, name), RUN_OK);
+        EXPECT_EQ(name, names[slot]);
+    }
+    float again = 0.0f;
+    ASSERT_EQ(run.GetIndexValue(2, 1, RESULT_EI, &again), RUN_OK);
+    EXPECT_EQ(again, ei);
+}
+
 // Each year's results equal an EcoIndex built on the same linked climate and continuing from
 // the year before, for both slots.
 TEST_F(CompYearsTest, ResultsEqualTheModelRunYearByYear) {
     const std::string path = Write("years.dat", Years(2001, 4));
     CompYears run(nullptr, store.get());
-    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
-    ASSERT_EQ(run.SetSpecies(1, "Cold lover"), RUN_OK);
-    int badLine = 0;
-    ASSERT_EQ(SetFile(run, path, &badLine), RUN_OK);
-    ASSERT_EQ(RunToEnd(run, 100), RUN_DONE);
+    RunBothOver(run, path);
     LQRSstring name;
     ASSERT_EQ(run.GetLocationName(name), RUN_OK);
     EXPECT_EQ(name, "Testville");
     EXPECT_EQ(run.GetYear(3), 2004);
 
     LocMultiClim years;
+    int badLine = 0;
     ASSERT_EQ(years.Read(path, "Testville", 41.0f, kStart, kWidth, 0, 0, 0, 0, 8, badLine), 1);
     const char* names[2] = {"Warm lover", "Cold lover"};
     for (int slot = 0; slot < 2; ++slot) {

@@ -459,7 +459,8 @@ TEST_F(LocationRuns, CompareLocationsWeeklySeriesAreKeptUntilTheNextReset) {
     float copied[COMPONENT_COUNT][WeeklyPattern::WEEKS];
     EXPECT_EQ(run.CopyWeeklyIndices(kLocations, 0, copied), RUN_BADINDEX);
 
-    // A met-data request gives the kept climate again while its scenario stays the same.
+    // A met-data request gives the kept climate again, the one the run ran with: a scenario
+    // set on the run or an option changed since does not change it.
     const float* rain = nullptr;
     const float* rainAgain = nullptr;
     ASSERT_EQ(run.GetMetData(4, CLIM_RAINFALL, &rain, false), RUN_OK);
@@ -467,14 +468,44 @@ TEST_F(LocationRuns, CompareLocationsWeeklySeriesAreKeptUntilTheNextReset) {
     EXPECT_EQ(rainAgain, rain);
     const std::vector<float> plain(rain, rain + WeeklyPattern::WEEKS);
     run.SetScenarioValue(SUMIRRI, 25.0f);
+    GetOptions()->RH3to9Ratio *= 0.5f;
     ASSERT_EQ(run.GetMetData(4, CLIM_RAINFALL, &rainAgain, false), RUN_OK);
-    EXPECT_NE(rainAgain, rain);
-    EXPECT_EQ(std::vector<float>(rain, rain + WeeklyPattern::WEEKS), plain);  // still valid, unchanged
-    EXPECT_GT(rainAgain[26], plain[26]);
+    EXPECT_EQ(rainAgain, rain);
+    EXPECT_EQ(std::vector<float>(rainAgain, rainAgain + WeeklyPattern::WEEKS), plain);
 
     ASSERT_EQ(run.SetSpecies(1, ""), RUN_OK);
     EXPECT_EQ(run.GetWeeklyIndices(4, 0, other), RUN_BADINDEX);
     EXPECT_EQ(run.CopyWeeklyIndices(4, 0, copied), RUN_BADINDEX);
+}
+
+// The run keeps the species it ran with: a stored species edited, renamed or deleted since
+// leaves the run's names and weekly series as the run computed them.
+TEST_F(LocationRuns, CompareLocationsKeepsItsOwnSpecies) {
+    CompLoc run(nullptr, store.get());
+    ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+    ASSERT_EQ(run.SetSpecies(1, "Cold lover"), RUN_OK);
+    RunToEnd(run, 100);
+    float gi = 0.0f;
+    ASSERT_EQ(run.GetIndexValue(3, 0, RESULT_GI, &gi), RUN_OK);
+
+    Species* warm = store->FindByName("Warm lover");
+    ASSERT_NE(warm, nullptr);
+    ASSERT_TRUE(warm->SetParam(DV0, 2.0f, true));
+    warm->SetName("Renamed");
+    ASSERT_TRUE(store->DeleteSpecies(store->GetId("Cold lover")));
+
+    const char* const names[2] = {"Warm lover", "Cold lover"};
+    for (int slot = 0; slot < 2; ++slot) {
+        std::string name;
+        ASSERT_EQ(run.GetSpeciesName(slot, name), RUN_OK);
+        EXPECT_EQ(name, names[slot]);
+        const float* weekly[COMPONENT_COUNT] = {};
+        EXPECT_EQ(run.GetWeeklyIndices(3, slot, weekly), RUN_OK) << slot;
+    }
+    bool hasGenerations = false;
+    ASSERT_EQ(run.HasPDD(0, &hasGenerations), RUN_OK);
+    EXPECT_TRUE(hasGenerations);
 }
 
 // A run whose iterator is opened again on the current base, as if its selection had been read

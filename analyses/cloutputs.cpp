@@ -242,8 +242,8 @@ void TCLDialog::ShowMap() {
   }
   fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
-  const bool greenhouse = GreenhouseChecked();
-  const bool irrigation = IrrigationChecked();
+  const bool greenhouse = RunGreenhouse;
+  const bool irrigation = RunIrrigation;
   PointFile points;
   LQRSstring indexTitle;
   {
@@ -328,8 +328,8 @@ TTable* TCLDialog::CreateTableWindow(bool yearly, const LQRSstring& place, int l
   const LQRSstring* species1 = name1.empty() ? nullptr : &name1;
   const LQRSstring* species2 = name2.empty() ? nullptr : &name2;
   const std::string kind = yearly ? "Yearly" : "Weekly";
-  const bool greenhouse = GreenhouseChecked();
-  const bool irrigation = IrrigationChecked();
+  const bool greenhouse = RunGreenhouse;
+  const bool irrigation = RunIrrigation;
   const std::string title = ScenarioCaption(kind + " Table: ", greenhouse, irrigation, SCENARIO_MARK_TITLE) +
                             LocationCaption(name1, name2, place, kCompareLocationsTexts[0]) + " : " + kind;
   TTable* table = nullptr;

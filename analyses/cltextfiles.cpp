@@ -103,7 +103,7 @@ namespace {
 // followed by " / ", then the selection's title.
 std::string FileTitle(TCLDialog& dialog, const char* prefix) {
   std::string title =
-      ScenarioCaption(prefix, dialog.GreenhouseChecked(), dialog.IrrigationChecked(), SCENARIO_MARK_TITLE);
+      ScenarioCaption(prefix, dialog.RunGreenhouseChecked(), dialog.RunIrrigationChecked(), SCENARIO_MARK_TITLE);
   for (int slot = 0; slot < 2; ++slot)
     if (dialog.SlotInRun(slot)) title += dialog.RunSpeciesName(slot) + " / ";
   std::string selection;
@@ -113,7 +113,7 @@ std::string FileTitle(TCLDialog& dialog, const char* prefix) {
 
 std::string GeneratedLine(TCLDialog& dialog, std::time_t when) {
   return DateStamp("Generated: ", when) +
-         ScenarioCaption("  ", dialog.GreenhouseChecked(), dialog.IrrigationChecked(), SCENARIO_MARK_GENERATED);
+         ScenarioCaption("  ", dialog.RunGreenhouseChecked(), dialog.RunIrrigationChecked(), SCENARIO_MARK_GENERATED);
 }
 
 }  // namespace

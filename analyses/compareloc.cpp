@@ -96,8 +96,8 @@ bool TCLDialog::IrrigationChecked() const { return IrrigationBox->GetCheck() == 
 const TColumnStates& TCLDialog::YearlyColumns() const { return TableColumns ? *TableColumns : GetOptions()->CompLocYr; }
 
 void TCLDialog::ResetRunState() {
+  // The windows of the last run keep being answered from its results until the next Run.
   RunStamp = 0;
-  Generation.SettingsChanged();
   EnableControl(112, false);
   EnableControl(103, (Species1Id > 0 || Species2Id > 0) && SelectionChosen == 1);
   const TGlobalOptions* options = GetOptions();
@@ -155,6 +155,8 @@ fw::LResult TCLDialog::EvMetBaseChanged() {
   const char* chosen = SelectionList->GetSelFileName();
   SelectionFile = chosen ? chosen : kNone;
   SelectionChosen = chosen ? 1 : 0;
+  // The run's locations were those of the old base.
+  Generation.Withdraw();
   ResetRunState();
   UpdateCaption();
   return 0;
@@ -218,7 +220,7 @@ void TCLDialog::CmRun() {
     RunGreenhouse = GreenhouseChecked();
     RunIrrigation = IrrigationChecked();
     TCLRunDlg run(Species1Id, Species2Id, JoinPath(GetOptions()->SelDirectory, SelectionFile), &CompLocRun,
-                  GreenhouseChecked(), IrrigationChecked(), this);
+                  RunGreenhouse, RunIrrigation, this);
     succeeded = run.Execute() == fw::IDOK;
   }
   EnableControl(112, succeeded);

@@ -57,6 +57,9 @@ class TCLDialog : public MDIDlgGlyph {
   bool SlotInRun(int slot) const;
   // The name of the last run's species in the slot, "" when the slot is empty.
   LQRSstring RunSpeciesName(int slot) const;
+  // The scenario boxes as the last run had them: the marks of its results.
+  bool RunGreenhouseChecked() const { return RunGreenhouse; }
+  bool RunIrrigationChecked() const { return RunIrrigation; }
 
   // Outputs of the last run (cloutputs.cpp).
   void ShowMap();

@@ -104,8 +104,8 @@ const TColumnStates& TCYDialog::Columns() const { return TableColumns ? *TableCo
 bool TCYDialog::RunEnabled() const { return (Species1Id > 0 || Species2Id > 0) && DataFileReady; }
 
 void TCYDialog::ResetRunState() {
+  // The windows of the last run keep being answered from its results until the next Run.
   RunStamp = 0;
-  Generation.SettingsChanged();
   EnableControl(112, false);
   EnableControl(103, RunEnabled());
   const TGlobalOptions* options = GetOptions();
@@ -168,6 +168,7 @@ fw::LResult TCYDialog::EvMetBaseChanged() {
   } else {
     DropDataFile();
   }
+  Generation.Withdraw();
   ResetRunState();
   UpdateCaption();
   return 0;
@@ -205,6 +206,9 @@ void TCYDialog::EvDataFileChange() {
     } else {
       DropDataFile();
     }
+    // A file read into the run replaces the years its results belonged to; a check cancelled
+    // before the reading leaves them.
+    if (!RunHoldsResults()) Generation.Withdraw();
   }
   ResetRunState();
   UpdateCaption();
@@ -260,10 +264,13 @@ void TCYDialog::CmRun() {
       return;
     }
   }
-  TCYRunDlg run(Species1Id, Species2Id, Verified, &CompYearsRun, GreenhouseChecked(), IrrigationChecked(), this);
+  RunGreenhouse = GreenhouseChecked();
+  RunIrrigation = IrrigationChecked();
+  TCYRunDlg run(Species1Id, Species2Id, Verified, &CompYearsRun, RunGreenhouse, RunIrrigation, this);
   const bool succeeded = run.Execute() == fw::IDOK;
   if (run.DataFileChanged()) {
     // Its years are gone; the file must be chosen and checked again before a run.
+    Generation.Withdraw();
     DropDataFile();
     ResetRunState();
     UpdateCaption();

@@ -78,6 +78,11 @@ class TCYDialog : public MDIDlgGlyph {
 
   CompYears& GetRun() { return CompYearsRun; }
   const CompYears& GetRun() const { return CompYearsRun; }
+  // Whether the last run holds a species in the slot (0 or 1). Outputs and requests go by what
+  // the run holds, never by the species chosen in the dialog since.
+  bool SlotInRun(int slot) const;
+  // The run holds the results of every year for each of its species.
+  bool RunHoldsResults() const;
   // The column states of the tables and file: the dialog's own once it has them, else the
   // options'.
   const TColumnStates& Columns() const;
@@ -119,6 +124,9 @@ class TCYDialog : public MDIDlgGlyph {
   std::unique_ptr<TColumnStates> TableColumns;
   CompYears CompYearsRun;
   std::int32_t RunStamp = 0;
+  // The scenario boxes as the last run had them: the marks of its results.
+  bool RunGreenhouse = false;
+  bool RunIrrigation = false;
   // Tells the result windows of the current results from older ones.
   RunGeneration Generation;
 };

@@ -52,38 +52,34 @@ std::string RunLocationName(const CompYears& run) {
   return name;
 }
 
-// A slot whose species was chosen in the dialog.
-bool SlotChosen(const TCYDialog& dialog, int slot) {
-  return slot == 0 ? dialog.Species1Id > 0 : slot == 1 && dialog.Species2Id > 0;
-}
-
-// The run holds the results of every year for each chosen species. After a change of the data
-// file or the species it holds none until the next run, whatever the windows made before ask.
-bool HoldsResults(const TCYDialog& dialog) {
-  const CompYears& run = dialog.GetRun();
-  const int years = run.GetNumYears();
-  if (years < 1 || (!SlotChosen(dialog, 0) && !SlotChosen(dialog, 1))) return false;
-  for (int slot = 0; slot < 2; ++slot) {
-    if (!SlotChosen(dialog, slot)) continue;
-    float value = 0;
-    // The run fills the years in order: the last one answers for all.
-    if (run.GetIndexValue(years - 1, slot, RESULT_EI, &value) != RUN_OK) return false;
-  }
-  return true;
-}
-
 void RefuseNotCurrent(TCYDialog& dialog) {
   fw::MessageBox(&dialog, kCompareYearsTexts[5], kCompareYearsTexts[0], fw::MB_ICONEXCLAMATION | fw::MB_OK);
 }
 
 }  // namespace
 
+bool TCYDialog::SlotInRun(int slot) const { return !RunSpeciesName(CompYearsRun, slot).empty(); }
+
+bool TCYDialog::RunHoldsResults() const {
+  // After another data file was read into the run it holds none until the next run, whatever
+  // the windows made before ask.
+  const int years = CompYearsRun.GetNumYears();
+  if (years < 1 || (!SlotInRun(0) && !SlotInRun(1))) return false;
+  for (int slot = 0; slot < 2; ++slot) {
+    if (!SlotInRun(slot)) continue;
+    float value = 0;
+    // The run fills the years in order: the last one answers for all.
+    if (CompYearsRun.GetIndexValue(years - 1, slot, RESULT_EI, &value) != RUN_OK) return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Show
 
 void TCYDialog::CmShow() {
   // Show is enabled only after a completed run; anything else has no results to show.
-  if (!HoldsResults(*this)) {
+  if (!RunHoldsResults()) {
     RefuseNotCurrent(*this);
     return;
   }
@@ -128,20 +124,19 @@ TTable* TCYDialog::CreateTableWindow(bool yearly) {
   if (!client) return nullptr;
   const LQRSstring name1 = RunSpeciesName(CompYearsRun, 0);
   const LQRSstring name2 = RunSpeciesName(CompYearsRun, 1);
-  const LQRSstring* species1 = SlotChosen(*this, 0) && !name1.empty() ? &name1 : nullptr;
-  const LQRSstring* species2 = SlotChosen(*this, 1) && !name2.empty() ? &name2 : nullptr;
+  const LQRSstring* species1 = SlotInRun(0) && !name1.empty() ? &name1 : nullptr;
+  const LQRSstring* species2 = SlotInRun(1) && !name2.empty() ? &name2 : nullptr;
   const LQRSstring location = RunLocationName(CompYearsRun);
-  const std::string title = ScenarioCaption("Table:", GreenhouseChecked(), IrrigationChecked(), SCENARIO_MARK_TITLE) +
+  const std::string title = ScenarioCaption("Table:", RunGreenhouse, RunIrrigation, SCENARIO_MARK_TITLE) +
                             LocationCaption(name1, name2, location, kCompareYearsTexts[0]) + " : " +
                             (yearly ? "Yearly" : "Weekly");
   const int years = CompYearsRun.GetNumYears();
   TTable* table = nullptr;
   if (yearly) {
-    table = new TCYYearlyTable(years, 1, &location, species1, species2, GreenhouseChecked(), IrrigationChecked(),
-                               *client, title);
+    table = new TCYYearlyTable(years, 1, &location, species1, species2, RunGreenhouse, RunIrrigation, *client, title);
   } else {
-    table = new TCYWeeklyTable(years, Columns()[kEIEntry] == 1, 1, &location, species1, species2, GreenhouseChecked(),
-                               IrrigationChecked(), *client, title);
+    table = new TCYWeeklyTable(years, Columns()[kEIEntry] == 1, 1, &location, species1, species2, RunGreenhouse,
+                               RunIrrigation, *client, title);
   }
   table->SetVisibleOnCreate(false);
   table->SetAssociate(this, Generation.Current());
@@ -160,7 +155,7 @@ void TCYDialog::FillYearlyTable(TTable* table) {
     table->PutInts(&year, 1);
     table->MoveRight(7);
     for (int slot = 0; slot < 2; ++slot) {
-      if (!SlotChosen(*this, slot)) continue;
+      if (!SlotInRun(slot)) continue;
       // EI, DD, then GI to HWS; the indices as percentages.
       int cells[15] = {};
       float value = 0;
@@ -203,14 +198,14 @@ void TCYDialog::FillWeeklyTable(TTable* table) {
     const float* indices[2][COMPONENT_COUNT] = {};
     bool haveIndices[2] = {false, false};
     for (int slot = 0; slot < 2; ++slot)
-      if (SlotChosen(*this, slot)) haveIndices[slot] = GetWeekIndexValues(y, slot, indices[slot]);
+      if (SlotInRun(slot)) haveIndices[slot] = GetWeekIndexValues(y, slot, indices[slot]);
     for (int w = 1; w <= kWeeks; ++w) {
       table->PutInts(&w, 1);
       table->MoveRight(1);
       if (haveWeather) table->PutSeriesRow(weather, 5, w - 1, 1);
       else table->MoveRight(5);
       for (int slot = 0; slot < 2; ++slot) {
-        if (!SlotChosen(*this, slot)) continue;
+        if (!SlotInRun(slot)) continue;
         table->MoveRight(1);
         if (haveIndices[slot]) {
           table->PutNumbers(&indices[slot][RESULT_DD][w - 1], 1, 0);
@@ -232,7 +227,7 @@ void TCYDialog::FillWeeklyTable(TTable* table) {
       table->MoveRight(7);
       if (firstShown > kFirstIndexEntry && firstShown < kEIEntry) table->MoveRight(firstShown - kFirstIndexEntry);
       for (int slot = 0; slot < 2; ++slot) {
-        if (!SlotChosen(*this, slot)) continue;
+        if (!SlotInRun(slot)) continue;
         float ei = 0;
         if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &ei) == RUN_OK) {
           const int cell = CutToInt(ei, 100.0f);
@@ -275,12 +270,12 @@ void TCYDialog::ShowGraph(int, int slot, int resultId) {
     slot = GraphSlot;
   }
   if (slot != 0 && slot != 1) return;
-  if (!SlotChosen(*this, slot) || !HoldsResults(*this)) return;
+  if (!SlotInRun(slot) || !RunHoldsResults()) return;
   fw::MdiClient* client = fw::MainMdiClient();
   if (!client) return;
 
   const int years = CompYearsRun.GetNumYears();
-  const LQRSstring caption = ScenarioCaption("", GreenhouseChecked(), IrrigationChecked(), SCENARIO_MARK_TITLE) +
+  const LQRSstring caption = ScenarioCaption("", RunGreenhouse, RunIrrigation, SCENARIO_MARK_TITLE) +
                              CutToBytes(RunSpeciesName(CompYearsRun, slot), 20) + "/" + RunLocationName(CompYearsRun);
   auto* chart = new TCYChartWindow(years, CompYearsRun.GetYear(0), GraphYearly, *client, "Graph: " + caption);
   chart->SetAssociate(this, Generation.Current());
@@ -331,8 +326,8 @@ void TCYDialog::ShowMetData(int, int year) {
     }
   }
   MetDataTableBuilder builder(fw::MainMdiClient(), this, Generation.Current());
-  builder.ShowYearTable(CompYearsRun.GetYear(year), RunLocationName(CompYearsRun), series, GreenhouseChecked(),
-                        IrrigationChecked());
+  builder.ShowYearTable(CompYearsRun.GetYear(year), RunLocationName(CompYearsRun), series, RunGreenhouse,
+                        RunIrrigation);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,8 +336,8 @@ void TCYDialog::ShowMetData(int, int year) {
 fw::LResult TCYDialog::EvLocationAction(fw::WParam action, fw::LParam lParam) {
   const auto* request = reinterpret_cast<const LocationRequest*>(lParam);
   if (!request) return 0;
-  // A window of an earlier run, or one made before the settings changed, has no results here.
-  if (!Generation.IsCurrent(*request) || !HoldsResults(*this)) {
+  // A window of an earlier run, or one whose results the run no longer holds, is refused.
+  if (!Generation.IsCurrent(*request) || !RunHoldsResults()) {
     RefuseNotCurrent(*this);
     return 0;
   }
@@ -378,7 +373,7 @@ void TCYDialog::CreateTableFile() {
 }
 
 bool TCYDialog::WriteTableFile(const LQRSstring& path) {
-  if (!HoldsResults(*this)) {
+  if (!RunHoldsResults()) {
     RefuseNotCurrent(*this);
     return false;
   }
@@ -386,13 +381,13 @@ bool TCYDialog::WriteTableFile(const LQRSstring& path) {
   SafeFileWriter file(path);
   std::ostream& out = file.Stream();
   out.setf(std::ios::fixed | std::ios::showpoint);
-  const bool greenhouse = GreenhouseChecked();
-  const bool irrigation = IrrigationChecked();
+  const bool greenhouse = RunGreenhouse;
+  const bool irrigation = RunIrrigation;
   const LQRSstring location = RunLocationName(CompYearsRun);
 
   LQRSstring title = ScenarioCaption("CY Table: ", greenhouse, irrigation, SCENARIO_MARK_TITLE);
   for (int slot = 0; slot < 2; ++slot)
-    if (SlotChosen(*this, slot)) title += RunSpeciesName(CompYearsRun, slot) + " / ";
+    if (SlotInRun(slot)) title += RunSpeciesName(CompYearsRun, slot) + " / ";
   out << title << location << " : Weekly\n\n";
   bool complete = WriteFileHeader(out, greenhouse, irrigation, location);
   out << '\n';
@@ -402,7 +397,7 @@ bool TCYDialog::WriteTableFile(const LQRSstring& path) {
     const float* indices[2][COMPONENT_COUNT] = {};
     complete = GetWeekMetValues(y, weather);
     for (int slot = 0; slot < 2 && complete; ++slot)
-      if (SlotChosen(*this, slot)) complete = GetWeekIndexValues(y, slot, indices[slot]);
+      if (SlotInRun(slot)) complete = GetWeekIndexValues(y, slot, indices[slot]);
     if (!complete) break;
     const int year = CompYearsRun.GetYear(y);
     for (int w = 1; w <= kWeeks; ++w) {
@@ -410,7 +405,7 @@ bool TCYDialog::WriteTableFile(const LQRSstring& path) {
       WriteIntCell(out, fixedWidth, kFileCellWidth, w);
       WriteFloatColumn(out, fixedWidth, kFileCellWidth, weather, 5, w - 1, 1);
       for (int slot = 0; slot < 2; ++slot) {
-        if (!SlotChosen(*this, slot)) continue;
+        if (!SlotInRun(slot)) continue;
         WriteFloatCell(out, fixedWidth, kFileCellWidth, indices[slot][RESULT_DD][w - 1], 1);
         WriteIntColumn(out, fixedWidth, kFileCellWidth, &indices[slot][RESULT_GI], 13, w - 1);
       }
@@ -444,7 +439,7 @@ bool TCYDialog::WriteFileHeader(std::ostream& out, bool greenhouse, bool irrigat
     out << FormatInt(CompYearsRun.GetYear(y)) << " Yearly EI values: ";
     bool first = true;
     for (int slot = 0; slot < 2; ++slot) {
-      if (!SlotChosen(*this, slot)) continue;
+      if (!SlotInRun(slot)) continue;
       float ei = 0;
       if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &ei) != RUN_OK) complete = false;
       if (!first) out << ", ";
@@ -458,7 +453,7 @@ bool TCYDialog::WriteFileHeader(std::ostream& out, bool greenhouse, bool irrigat
   WriteFirstCell(out, fixedWidth, kFileCellWidth, CYWeeklyHeadings[0]);
   for (int h = 1; h <= 6; ++h) WriteStringCell(out, fixedWidth, kFileCellWidth, CYWeeklyHeadings[h]);
   for (int slot = 0; slot < 2; ++slot) {
-    if (!SlotChosen(*this, slot)) continue;
+    if (!SlotInRun(slot)) continue;
     for (int h = 7; h <= 20; ++h) WriteStringCell(out, fixedWidth, kFileCellWidth, CYWeeklyHeadings[h]);
   }
   out << '\n';

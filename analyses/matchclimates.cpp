@@ -106,9 +106,17 @@ const TColumnStates& TMCDialog::TableColumnStates() const {
   return TableColumns ? *TableColumns : GetOptions()->MatchClimYr;
 }
 
+bool TMCDialog::RunGreenhouse(bool matchingSet) const {
+  return matchingSet ? RunSettings.setGreenhouse : RunSettings.targetGreenhouse;
+}
+
+bool TMCDialog::RunIrrigation(bool matchingSet) const {
+  return matchingSet ? RunSettings.setIrrigation : RunSettings.targetIrrigation;
+}
+
 void TMCDialog::ResetRunState() {
+  // The windows of the last run keep being answered from its results until the next Run.
   RunStamp = 0;
-  Generation.SettingsChanged();
   EnableControl(103, !Targets.empty() && SelectionChosen);
   EnableControl(112, false);
   const TGlobalOptions* options = GetOptions();
@@ -204,6 +212,7 @@ fw::LResult TMCDialog::EvMetBaseChanged() {
   TargetList->SetSelIndex(MapTarget);
   // The results belong to the old base.
   MatchRun.SetTargets(0, nullptr);
+  Generation.Withdraw();
   UpdateTitle();
   if (!dropped.empty()) Box(DroppedTargetsMessage(dropped), kMatchClimatesTitle, fw::MB_ICONEXCLAMATION | fw::MB_OK);
   return 0;
@@ -268,6 +277,7 @@ void TMCDialog::CmRun() {
   const auto weights = Weights.Effective();
   std::copy(weights.begin(), weights.end(), settings.weights);
 
+  RunSettings = settings;
   TMCRunDlg run(settings, &MatchRun, this);
   const bool succeeded = run.Execute() == fw::IDOK;
   EnableControl(112, succeeded);

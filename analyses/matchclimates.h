@@ -11,6 +11,7 @@
 
 #include "analyses/matchtargets.h"
 #include "analyses/matchweights.h"
+#include "analyses/mcrundlg.h"
 #include "analyses/monthmask.h"
 #include "engine/matchclim.h"
 #include "foundation/globaloptions.h"
@@ -62,6 +63,12 @@ class TMCDialog : public MDIDlgGlyph {
   bool IsIrrigation(bool matchingSet) const;
   bool AnyGreenhouse() const;
   bool AnyIrrigation() const;
+  // The same as the last run had them: the marks of its results. Its month mask as well.
+  bool RunGreenhouse(bool matchingSet) const;
+  bool RunIrrigation(bool matchingSet) const;
+  bool RunAnyGreenhouse() const { return RunGreenhouse(false) || RunGreenhouse(true); }
+  bool RunAnyIrrigation() const { return RunIrrigation(false) || RunIrrigation(true); }
+  const MonthMask& RunMonthMask() const { return RunSettings.months; }
   void ResetRunState();
   void UpdateTitle();
   void TableOptions();
@@ -120,6 +127,7 @@ class TMCDialog : public MDIDlgGlyph {
   fw::ListBox* TargetList;
   std::int32_t RunStamp = 0;  // time of the last Run press in seconds; 0 after a settings change
   RunGeneration Generation;   // tells result windows of this run from older ones
+  MatchRunSettings RunSettings;  // what the last run was given
   FileDescriptorList* SelectionList;
   // The targets in the order chosen, each by its location id and name, never by a directory
   // position alone: another base may hold another location at that position.

@@ -123,12 +123,12 @@ void TMCDialog::ShowTable() {
   };
   LQRSstring first = targets.Count() > 0 ? targets.names[0] : LQRSstring();
   first.StripTrailing();
-  const std::string title = ScenarioCaption("MC Table: ", AnyGreenhouse(), AnyIrrigation(), SCENARIO_MARK_TITLE) +
+  const std::string title = ScenarioCaption("MC Table: ", RunAnyGreenhouse(), RunAnyIrrigation(), SCENARIO_MARK_TITLE) +
                             TargetCaption(first, selection, targets.Count() > 1, "Match Climates") + " : Annual";
   const int rows = MatchRowCount(locations, targets.Count(), GetOptions()->MCMatchNumber);
   auto* table = new TMCYearlyTable(rows, targets.Count(), targets.continents.data(), targets.countries.data(),
-                                   targets.states.data(), targets.names.data(), IsGreenhouse(true), IsIrrigation(true),
-                                   Mask.data(), *client, title);
+                                   targets.states.data(), targets.names.data(), RunGreenhouse(true),
+                                   RunIrrigation(true), RunMonthMask().data(), *client, title);
   table->SetVisibleOnCreate(false);
   table->SetAssociate(this, Generation.Current());
   if (!table->Create()) {
@@ -161,8 +161,8 @@ bool TMCDialog::WriteTableFile(const LQRSstring& fileName) {
   // no half file under the name (and an older file of that name as it was).
   SafeFileWriter file(fileName);
   const MatchFileHeader header{.runStamp = static_cast<std::time_t>(RunStamp),
-                               .greenhouse = AnyGreenhouse(),
-                               .irrigation = AnyIrrigation(),
+                               .greenhouse = RunAnyGreenhouse(),
+                               .irrigation = RunAnyIrrigation(),
                                .fixedWidth = FixedWidth != 0};
   const int rows = MatchRowCount(MatchRun.GetNumProcessed(), MatchRun.GetNumTargets(), GetOptions()->MCMatchNumber);
   std::string reason;
@@ -195,8 +195,8 @@ bool TMCDialog::WriteTableFileHeader(std::ostream& out, int targetCount, const L
   }
   return WriteMatchFileHeader(out,
                               {.runStamp = static_cast<std::time_t>(RunStamp),
-                               .greenhouse = AnyGreenhouse(),
-                               .irrigation = AnyIrrigation(),
+                               .greenhouse = RunAnyGreenhouse(),
+                               .irrigation = RunAnyIrrigation(),
                                .fixedWidth = FixedWidth != 0},
                               targets);
 }
@@ -212,10 +212,10 @@ void TMCDialog::ShowMap() {
   MatchMapChoice choice{.target = MapTarget,
                         .index = MapIndex,
                         .matchLevel = MatchLevel,
-                        .greenhouse = AnyGreenhouse(),
-                        .irrigation = AnyIrrigation(),
+                        .greenhouse = RunAnyGreenhouse(),
+                        .irrigation = RunAnyIrrigation(),
                         .legend = GetOptions()->MCSymbolLegend};
-  std::copy(Mask.begin(), Mask.end(), choice.monthMask);
+  std::copy(RunMonthMask().begin(), RunMonthMask().end(), choice.monthMask);
   PointFile points;
   std::string target, selection;
   if (!MakeMatchPointFile(MatchRun, choice, GetOptions()->MCSymbols, points, nullptr) ||
@@ -226,7 +226,7 @@ void TMCDialog::ShowMap() {
   MapOutput output;
   output.directory = GetOptions()->MapDirectory;
   output.descriptionFile = MapFile;
-  output.title = ScenarioCaption("Map: ", AnyGreenhouse(), AnyIrrigation(), SCENARIO_MARK_TITLE) +
+  output.title = ScenarioCaption("Map: ", RunAnyGreenhouse(), RunAnyIrrigation(), SCENARIO_MARK_TITLE) +
                  GetMatchTitle(MapIndex) + " - " + target + " / " + selection;
   output.errorCaption = kFileErrorTitle;
   output.slot = MapTarget;
@@ -317,15 +317,15 @@ void TMCDialog::ShowMetChart(int target, int location) {
     RefuseRequest(this);
     return;
   }
-  const std::string title = ScenarioCaption("Graph: ", AnyGreenhouse(), AnyIrrigation(), SCENARIO_MARK_TITLE) +
+  const std::string title = ScenarioCaption("Graph: ", RunAnyGreenhouse(), RunAnyIrrigation(), SCENARIO_MARK_TITLE) +
                             targetName + " / " + locationName;
   const int shifted = ClimateChartShift(targetLatitude, locationLatitude, GetOptions()->MC_EquLat);
   auto* chart = new TMetChartWindow(shifted, *client, title);
   chart->SetAssociate(this, Generation.Current());
   const std::string targetCaption =
-      ScenarioCaption(targetName, IsGreenhouse(false), IsIrrigation(false), SCENARIO_MARK_CAPTION);
+      ScenarioCaption(targetName, RunGreenhouse(false), RunIrrigation(false), SCENARIO_MARK_CAPTION);
   const std::string locationCaption =
-      ScenarioCaption(locationName, IsGreenhouse(true), IsIrrigation(true), SCENARIO_MARK_CAPTION);
+      ScenarioCaption(locationName, RunGreenhouse(true), RunIrrigation(true), SCENARIO_MARK_CAPTION);
   chart->AddLegend(targetCaption.c_str(), locationCaption.c_str());
   chart->AddRainfall(series[0][0].data(), series[1][0].data());
   chart->AddTemperature(series[0][2].data(), series[0][1].data(), series[1][2].data(), series[1][1].data());
@@ -414,8 +414,8 @@ void TMCDialog::ShowLocationMetData(int location, int target) {
     return;
   }
   MetDataTableBuilder builder(client, this, Generation.Current());
-  builder.ShowLocationTable(isLocation ? location : target, isLocation, name, series, IsGreenhouse(isLocation),
-                            IsIrrigation(isLocation));
+  builder.ShowLocationTable(isLocation ? location : target, isLocation, name, series, RunGreenhouse(isLocation),
+                            RunIrrigation(isLocation));
 }
 
 void TMCDialog::NoAction(int, int) {}

@@ -17,7 +17,7 @@ void RunGeneration::NewRun() {
   hasResults_ = true;
 }
 
-void RunGeneration::SettingsChanged() {
+void RunGeneration::Withdraw() {
   current_ = Next();
   hasResults_ = false;
 }

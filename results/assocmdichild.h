@@ -9,15 +9,18 @@
 #include "platform/mdi.h"
 #include "shell/shellmessages.h"
 
-// A dialog's run generation: a new value at every run attempt and at every change of its
-// settings, unique over the program's life. A result window carries the generation of the run
-// that made it; a request of any other generation is stale.
+// A dialog's run generation: a new value at every run attempt, unique over the program's life.
+// A result window carries the generation of the run whose results it shows; a request of any
+// other generation is stale, so a window of an older run is never served a newer run's
+// results. A change of the dialog's settings leaves the generation as it is: the run still
+// holds its results, and requests are answered from them until the next run attempt.
 class RunGeneration {
  public:
   // A run attempt starts: results made from now on belong to it.
   void NewRun();
-  // The settings changed: no results are current until the next run.
-  void SettingsChanged();
+  // The run's data are gone (another met-data base, another data file read into the run):
+  // no window's request is answered until the next run.
+  void Withdraw();
   std::int64_t Current() const { return current_; }
   bool HasCurrentResults() const { return hasResults_; }
   // Whether a request made by a window of that generation may be answered.

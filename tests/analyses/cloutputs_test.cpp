@@ -143,8 +143,11 @@ TEST_F(CompareLocationsOutputsTest, TableWindowsAreHiddenTiedToTheRunAndTitledBy
   dialog->PressButton(103);
   ASSERT_TRUE(dialog->IsControlEnabled(kShow));
   const std::int64_t generation = dialog->GetRunGeneration().Current();
-  // Other species chosen since: the titles still name the run's.
+  // Other species chosen and the greenhouse box unticked since: the titles still name the
+  // run's species and scenario.
   Choose(dialog, 121, kShrub);
+  dialog->PressButton(105);
+  ASSERT_FALSE(dialog->GreenhouseChecked());
   struct Case {
     bool yearly;
     const char* place;
@@ -168,8 +171,8 @@ TEST_F(CompareLocationsOutputsTest, TableWindowsAreHiddenTiedToTheRunAndTitledBy
     EXPECT_EQ(table->GetCaption(), c.title);
     EXPECT_FALSE(table->GetWidget()->isVisible());
     EXPECT_EQ(table->GetAssociate(), dialog);
-    // Made after the settings changed: the window belongs to no run a request could reach.
-    EXPECT_NE(table->GetGeneration(), generation);
+    // Made from the run's results after the settings changed: it belongs to that run.
+    EXPECT_EQ(table->GetGeneration(), generation);
     EXPECT_EQ(c.yearly, dynamic_cast<TCLYearlyTable*>(table) != nullptr);
     EXPECT_EQ(!c.yearly, dynamic_cast<TCLWeeklyTable*>(table) != nullptr);
   }

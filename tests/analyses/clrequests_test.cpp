@@ -104,28 +104,34 @@ class CompareLocationsRequestsTest : public CompareLocationsTest {
 
 const std::string kDashes = "-\r-\r-\r-\r-\r-\r-\r-\r-\r-\r-\r-\r-\r-";
 
-TEST_F(CompareLocationsRequestsTest, StaleRequestsAreRefusedByRunGeneration) {
+TEST_F(CompareLocationsRequestsTest, RequestsAreAnsweredFromTheRunUntilTheNextRunOrAnotherBase) {
+  // What happens after the window was made.
+  enum class Then { Nothing, NewRun, OtherSpecies, Scenario, GlobalOptions, SpeciesSaved, SpeciesDeleted, OtherBase };
   struct Case {
     const char* what;
-    bool ran = true;               // the dialog has results
-    bool rerun = false;            // Run pressed again after the window was made
-    bool settingsChanged = false;  // a setting changed after the window was made
+    bool ran = true;  // the dialog has results
+    Then then = Then::Nothing;
     LocationAction action = LA_METDATA;
     bool closeRequest = false;  // the request that closes the Result Details
     bool answered = false;
   };
   const Case cases[] = {
       {.what = "current window", .answered = true},
-      {.what = "made before the last run", .rerun = true},
-      {.what = "made before a settings change", .settingsChanged = true},
+      {.what = "made before the last run", .then = Then::NewRun},
+      {.what = "another species chosen since", .then = Then::OtherSpecies, .answered = true},
+      {.what = "a scenario box ticked since", .then = Then::Scenario, .answered = true},
+      {.what = "the global options changed since", .then = Then::GlobalOptions, .answered = true},
+      {.what = "the run's species saved since", .then = Then::SpeciesSaved, .answered = true},
+      {.what = "the run's species deleted since", .then = Then::SpeciesDeleted, .answered = true},
+      {.what = "another met-data base since", .then = Then::OtherBase},
       {.what = "dialog without results", .ran = false},
       {.what = "old map closing the popup",
-       .rerun = true,
+       .then = Then::NewRun,
        .action = LA_DETAILS,
        .closeRequest = true,
        .answered = true},
-      {.what = "closing after a settings change",
-       .settingsChanged = true,
+      {.what = "closing after another base",
+       .then = Then::OtherBase,
        .action = LA_DETAILS,
        .closeRequest = true,
        .answered = true},
@@ -139,12 +145,29 @@ TEST_F(CompareLocationsRequestsTest, StaleRequestsAreRefusedByRunGeneration) {
     }
     TAssocMDIChild* window = ResultWindow(dialog);
     if (c.closeRequest) dialog->ShowResultDetails(0);
-    if (c.rerun || c.settingsChanged) Choose(dialog, 120, kWeed);
-    if (c.rerun) {
-      RunLog log;
-      DriveRun(log);
-      dialog->PressButton(103);
+    const int temperate = GetSpeciesStore()->GetId(kTemperate);
+    const Species stored(*GetSpeciesStore()->GetSpecies(temperate));
+    switch (c.then) {
+      case Then::Nothing: break;
+      case Then::NewRun: {
+        Choose(dialog, 120, kWeed);
+        RunLog log;
+        DriveRun(log);
+        dialog->PressButton(103);
+        break;
+      }
+      case Then::OtherSpecies: Choose(dialog, 120, kWeed); break;
+      case Then::Scenario: dialog->PressButton(105); break;
+      case Then::GlobalOptions: Window()->SendMessage(UM_SETTINGSCHANGED, 0, 0); break;
+      case Then::SpeciesSaved: Window()->SendMessage(UM_SPECIESCHANGED, 0, temperate); break;
+      case Then::SpeciesDeleted:
+        ASSERT_TRUE(GetSpeciesStore()->RemoveSpecies(temperate, false));
+        Window()->SendMessage(UM_SETTINGSCHANGED, 0, 0);
+        break;
+      case Then::OtherBase: Window()->SendMessage(UM_METBASECHANGED, 0, 0); break;
     }
+    if (c.then != Then::Nothing && c.then != Then::NewRun && c.then != Then::OtherBase)
+      EXPECT_FALSE(dialog->IsControlEnabled(112)) << "a settings change disables Show";
     const std::size_t tables = Children<TLocMetDataTable>().size();
     if (!c.answered) ExpectRefusal();
     Request(window, c.action, c.closeRequest ? -1 : 0);
@@ -152,7 +175,10 @@ TEST_F(CompareLocationsRequestsTest, StaleRequestsAreRefusedByRunGeneration) {
     if (c.closeRequest) EXPECT_EQ(Popup(), nullptr);
     else EXPECT_EQ(Children<TLocMetDataTable>().size(), tables + (c.answered ? 1 : 0));
     Window()->CloseWindow();
+    for (TLocMetDataTable* table : Children<TLocMetDataTable>()) table->CloseWindow();
     fw::test::ProcessEvents();
+    // The species back in the store, for the next case.
+    if (c.then == Then::SpeciesDeleted) ASSERT_TRUE(GetSpeciesStore()->AddSpecies(&stored));
   }
 }
 
@@ -222,30 +248,51 @@ TEST_F(CompareLocationsRequestsTest, ResultDetailsCloseWithTheirDialog) {
     EXPECT_EQ(dynamic_cast<fw::Dialog*>(child), nullptr) << "the popup object is left over";
 }
 
-TEST_F(CompareLocationsRequestsTest, RequestsFollowTheRunNotTheSpeciesChosenSince) {
-  TCLDialog* dialog = RunOver("(none)", kTropical);
+TEST_F(CompareLocationsRequestsTest, RequestsAfterASettingsChangeShowTheRunsSpeciesAndScenario) {
+  TCLDialog* dialog = RunOver("(none)", kTropical, true, false);
   TAssocMDIChild* map = ResultWindow(dialog);
   const int south = Location(dialog, kSouth);
-  // The user picks other species: the run's windows are refused, nothing half made.
+  // The user picks other species and scenario boxes: the run's windows are still answered, with
+  // what the run held and the marks it ran with.
   Choose(dialog, 121, kTemperate);
   Choose(dialog, 120, "(none)");
-  ExpectRefusal();
+  dialog->PressButton(105);  // greenhouse off
+  dialog->PressButton(104);  // irrigation on
+  ASSERT_FALSE(dialog->GreenhouseChecked());
+  ASSERT_TRUE(dialog->IrrigationChecked());
+
   Request(map, LA_DETAILS, south);
-  EXPECT_EQ(Popup(), nullptr);
-  // What is answered still comes from the run: its one species in the first column.
-  dialog->ShowResultDetails(south);
   ASSERT_NE(Popup(), nullptr);
   EXPECT_EQ(dynamic_cast<fw::Static*>(Popup()->ChildWithId(121))->GetText(), Column(dialog, 1, south));
   EXPECT_EQ(dynamic_cast<fw::Static*>(Popup()->ChildWithId(120))->GetText(), kDashes);
+
+  Request(map, LA_WEEKLYTABLE, south);
+  std::vector<TCLWeeklyTable*> weekly = Children<TCLWeeklyTable>();
+  ASSERT_EQ(weekly.size(), 1u);
+  EXPECT_EQ(weekly[0]->GetCaption(), std::string("Weekly Table:  GH - Example tropical ins/ ") + kSouth + " : Weekly");
+  EXPECT_EQ(weekly[0]->GetGeneration(), dialog->GetRunGeneration().Current());
+  // Its generated line carries the run's marks, not the boxes' of now.
+  EXPECT_NE(weekly[0]->Sheet().Model().DisplayText(1, 1).find("[Greenhouse]"), std::string::npos)
+      << weekly[0]->Sheet().Model().DisplayText(1, 1);
+
+  Request(map, LA_METDATA, south);
+  std::vector<TLocMetDataTable*> met = Children<TLocMetDataTable>();
+  ASSERT_EQ(met.size(), 1u);
+  EXPECT_EQ(met[0]->GetCaption(), std::string("Met Data Table: GH - ") + kSouth);
+
   // The graph dialog offers the run's species only.
   services.OnModal("DLG_CLGRAPHSEL", [](fw::Dialog& selection) {
     EXPECT_EQ(selection.GetControlText(130), "(none)");
     EXPECT_FALSE(selection.IsControlEnabled(130));
     EXPECT_TRUE(selection.IsControlChecked(131));
-    selection.PressButton(fw::IDCANCEL);
+    selection.PressButton(103);  // GI
+    selection.PressButton(fw::IDOK);
   });
-  dialog->ShowGraph(south, -1, 0);
-  EXPECT_TRUE(Children<TCLChartWindow>().empty());
+  Request(map, LA_GRAPH, south);
+  std::vector<TCLChartWindow*> charts = Children<TCLChartWindow>();
+  ASSERT_EQ(charts.size(), 1u);
+  EXPECT_EQ(charts[0]->GetCaption(),
+            std::string("Graph:  GH - ") + std::string(kTropical).substr(0, 20) + "/" + kSouth);
 }
 
 TEST_F(CompareLocationsRequestsTest, MissingResultsAreNoLongerAvailableWhateverTheAction) {

@@ -477,7 +477,7 @@ TEST_F(CompareYearsTest, FileChangedSinceItWasChosenIsReportedAndNotRun) {
   }
 }
 
-TEST_F(CompareYearsTest, SameFileChosenAgainIsNotReadAgainButEndsTheResults) {
+TEST_F(CompareYearsTest, SameFileChosenAgainIsNotReadAgainAndAsksForANewRun) {
   TCYDialog* dialog = OpenAndRun(kTemperate, "(none)");
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(dialog->Generation.HasCurrentResults());
@@ -488,8 +488,9 @@ TEST_F(CompareYearsTest, SameFileChosenAgainIsNotReadAgainButEndsTheResults) {
   EXPECT_FALSE(dialog->IsControlEnabled(112));
   EXPECT_TRUE(dialog->IsControlEnabled(103));
   EXPECT_EQ(dialog->RunStamp, 0);
-  EXPECT_FALSE(dialog->Generation.HasCurrentResults());
-  EXPECT_NE(dialog->Generation.Current(), generation);
+  // The run still holds its years and results: its windows are answered until the next Run.
+  EXPECT_TRUE(dialog->Generation.HasCurrentResults());
+  EXPECT_EQ(dialog->Generation.Current(), generation);
 }
 
 TEST_F(CompareYearsTest, ChecksBeforeTheRunStopItWithoutTheRunDialog) {

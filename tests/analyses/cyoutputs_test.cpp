@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -435,33 +436,82 @@ TEST_F(CompareYearsOutputsTest, AMetDataRequestShowsTheYearOfItsIndexAndRefusesO
   }
 }
 
-TEST_F(CompareYearsOutputsTest, RequestsOfWindowsOfOtherResultsAreRefused) {
+TEST_F(CompareYearsOutputsTest, RequestsAreAnsweredFromTheRunUntilTheNextRunOrItsDataAreGone) {
+  // What happens after the table was made.
+  enum class Then {
+    Nothing,
+    OtherSpecies,
+    NoFirstSpecies,
+    Scenario,
+    GlobalOptions,
+    NoDataFile,
+    OtherFileCancelled,
+    NewRun,
+    OtherFileRead,
+    RunReadAnotherFile,
+    OtherBase
+  };
   struct Case {
     const char* name;
-    void (*makeStale)(TCYDialog*);
+    Then then;
+    bool answered;
   };
   const Case cases[] = {
-      {.name = "Run pressed again", .makeStale = [](TCYDialog* d) { d->Generation.NewRun(); }},
-      {.name = "settings changed", .makeStale = [](TCYDialog* d) { d->ResetRunState(); }},
-      {.name = "the run read another file",
-       .makeStale =
-           [](TCYDialog* d) {
-             int badLine = 0;
-             d->GetRun().SetDataFile("dat/testville.dat", kTestville, 51.0f, kStart, kWidth, 0, 0, 0, 4, &badLine);
-           }},
+      {.name = "nothing since", .then = Then::Nothing, .answered = true},
+      {.name = "another species chosen", .then = Then::OtherSpecies, .answered = true},
+      {.name = "the first species unchosen", .then = Then::NoFirstSpecies, .answered = true},
+      {.name = "a scenario box ticked", .then = Then::Scenario, .answered = true},
+      {.name = "the global options changed", .then = Then::GlobalOptions, .answered = true},
+      {.name = "no data file chosen", .then = Then::NoDataFile, .answered = true},
+      {.name = "another data file cancelled in its format dialog", .then = Then::OtherFileCancelled, .answered = true},
+      {.name = "Run pressed again", .then = Then::NewRun, .answered = false},
+      {.name = "another data file read", .then = Then::OtherFileRead, .answered = false},
+      {.name = "the run read another file", .then = Then::RunReadAnotherFile, .answered = false},
+      {.name = "another met-data base", .then = Then::OtherBase, .answered = false},
   };
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
+  GetOptions()->CurrentIrrigation[1] = 10.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TCYDialog* dialog = OpenWithResults(kTemperate, "");
+    TCYDialog* dialog = OpenWithResults(kTemperate, "", true);
     ASSERT_NE(dialog, nullptr);
     auto* table = ShowWeeklyTable(dialog);
     ASSERT_NE(table, nullptr);
-    c.makeStale(dialog);
-    services.messageBoxes->Expect(fw::IDOK, kCompareYearsTexts[5]);
+    switch (c.then) {
+      case Then::Nothing: break;
+      case Then::OtherSpecies: Choose(dialog, 121, kTropical); break;
+      case Then::NoFirstSpecies: Choose(dialog, 121, "(none)"); break;
+      case Then::Scenario: dialog->PressButton(104); break;
+      case Then::GlobalOptions: Window()->SendMessage(UM_SETTINGSCHANGED, 0, 0); break;
+      case Then::NoDataFile: Choose(dialog, 101, "(none)"); break;
+      case Then::OtherFileCancelled: ChooseDataFile(dialog, "heathrow.dat", fw::IDCANCEL); break;
+      case Then::NewRun: dialog->Generation.NewRun(); break;
+      case Then::OtherFileRead: ChooseDataFile(dialog, "heathrow.dat"); break;
+      case Then::RunReadAnotherFile: {
+        int badLine = 0;
+        dialog->GetRun().SetDataFile("dat/testville.dat", kTestville, 51.0f, kStart, kWidth, 0, 0, 0, 4, &badLine);
+        break;
+      }
+      case Then::OtherBase: Window()->SendMessage(UM_METBASECHANGED, 0, 0); break;
+    }
+    if (!c.answered) services.messageBoxes->Expect(fw::IDOK, kCompareYearsTexts[5]);
     table->GetSheet()->EvDoubleClick(6, 11);  // species 1's GI
     fw::test::ProcessEvents();
     EXPECT_EQ(services.messageBoxes->Pending(), 0u);
-    EXPECT_EQ(CountChildren<TCYChartWindow>(), 0);
+    EXPECT_EQ(CountChildren<TCYChartWindow>(), c.answered ? 1 : 0);
+    if (auto* chart = FindChild<TCYChartWindow>()) {
+      // The run's species and scenario marks, whatever the dialog shows now.
+      EXPECT_EQ(chart->GetCaption(), "Graph:  GH - " + std::string(kTemperate).substr(0, 20) + "/" + kTestville);
+    }
+    // The met data of a year, from the same table.
+    if (c.answered) {
+      services.popupMenus->Expect(CM_TABLEMETDATA);
+      table->GetSheet()->EvDoubleClick(60 + 4, 2);  // week 5 of the second year
+      fw::test::ProcessEvents();
+      auto* metData = FindChild<TLocMetDataTable>();
+      ASSERT_NE(metData, nullptr);
+      EXPECT_EQ(metData->GetCaption(), std::string("Met Data Table: GH - ") + kTestville + " 2002");
+    }
     CloseAll();
   }
 }

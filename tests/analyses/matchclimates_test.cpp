@@ -424,12 +424,15 @@ TEST_F(MatchClimatesTest, RunShowsItsStagesAndAppliesTheScenariosWhereTheyAreChe
       EXPECT_EQ(value, c.matchingWinter);
     }
 
-    // A settings change afterwards makes the run one to repeat.
+    // A settings change afterwards makes the run one to repeat; its windows are answered from
+    // its results until then.
+    const std::int64_t generation = dialog->GetRunGeneration().Current();
     dialog->PressButton(111);
     EXPECT_FALSE(dialog->IsControlEnabled(112));
     EXPECT_TRUE(dialog->IsControlEnabled(103));
     EXPECT_EQ(dialog->GetRunStamp(), 0);
-    EXPECT_FALSE(dialog->GetRunGeneration().HasCurrentResults());
+    EXPECT_TRUE(dialog->GetRunGeneration().HasCurrentResults());
+    EXPECT_EQ(dialog->GetRunGeneration().Current(), generation);
     CloseWindow();
   }
 }

@@ -822,8 +822,9 @@ TEST_F(MatchOutputsTest, MetDataTableOfALocationOrOfTheTarget) {
   }
 }
 
-TEST_F(MatchOutputsTest, RequestsOfAnOlderRunOrSettingsAreRefused) {
+TEST_F(MatchOutputsTest, RequestsAreAnsweredFromTheRunUntilTheNextRunOrAnotherBase) {
   Start(BandPlaces());
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
   TMCDialog* dialog = RunOf({"South35"});
   Show(dialog, 110);
   TMCYearlyTable* table = Children<TMCYearlyTable>().at(0);
@@ -864,8 +865,22 @@ TEST_F(MatchOutputsTest, RequestsOfAnOlderRunOrSettingsAreRefused) {
        .location = 1,
        .refused = false,
        .chart = false},
-      {.what = "settings changed",
+      {.what = "a scenario box ticked since: the run's marks",
+       .change = [&] { dialog->PressButton(105); },
+       .action = LA_GRAPH,
+       .slot = 0,
+       .location = 1,
+       .refused = false,
+       .chart = true},
+      {.what = "the month mask changed since",
        .change = [&] { dialog->ResetRunState(); },
+       .action = LA_DETAILS,
+       .slot = 0,
+       .location = 1,
+       .refused = false,
+       .chart = false},
+      {.what = "another met-data base",
+       .change = [&] { Children<TMatchClimates>().back()->SendMessage(UM_METBASECHANGED, 0, 0); },
        .action = LA_GRAPH,
        .slot = 0,
        .location = 1,
@@ -896,6 +911,15 @@ TEST_F(MatchOutputsTest, RequestsOfAnOlderRunOrSettingsAreRefused) {
       EXPECT_EQ(services.messageBoxes->Shown().back().flags, fw::MB_ICONEXCLAMATION | fw::MB_OK);
     }
     EXPECT_EQ(Client()->MdiChildren().size(), windows + (c.chart ? 1 : 0));
+    for (TMetChartWindow* chart : Children<TMetChartWindow>()) {
+      // The matching set's box ticked since the run: the title keeps the run's marks, none.
+      EXPECT_EQ(chart->GetCaption().find("GH"), std::string::npos) << chart->GetCaption();
+      EXPECT_TRUE(chart->GetCaption().starts_with("Graph: South35 / ")) << chart->GetCaption();
+    }
+    if (c.action == LA_DETAILS && !c.refused && c.location == 1) {
+      EXPECT_EQ(DetailsBoxes(Client()).size(), 1u);
+      dialog->CloseResultDetails();
+    }
     EXPECT_TRUE(DetailsBoxes(Client()).empty());
     for (TMetChartWindow* chart : Children<TMetChartWindow>()) chart->CloseWindow();
     fw::test::ProcessEvents();

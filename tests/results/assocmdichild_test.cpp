@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,18 +100,46 @@ TEST_F(AssocTest, WithoutAnAssociateNothingIsPosted) {
 
 TEST_F(AssocTest, StalenessFollowsTheRunGeneration) {
   Receiver dialog;
+  ResultWindow* beforeAnyRun = MakeWindow(&dialog);
   dialog.generation.NewRun();
   ResultWindow* first = MakeWindow(&dialog);
-  dialog.generation.SettingsChanged();  // no current results: even a fresh window is refused
-  ResultWindow* afterChange = MakeWindow(&dialog);
+  ResultWindow* second = MakeWindow(&dialog);
+  // Each step, then whether the windows before, first and second are answered.
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool answered[3];
+  };
+  ResultWindow* third = nullptr;
+  const Step steps[] = {
+      {.what = "the run's windows", .act = [] {}, .answered = {false, true, true}},
+      {.what = "a new run attempt", .act = [&] { dialog.generation.NewRun(); }, .answered = {false, false, false}},
+      {.what = "the run's data withdrawn",
+       .act =
+           [&] {
+             third = MakeWindow(&dialog);
+             dialog.generation.Withdraw();
+           },
+       .answered = {false, false, false}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    dialog.received.clear();
+    for (ResultWindow* w : {beforeAnyRun, first, second}) w->PostLocationRequest(LA_METDATA, LocationRequest{});
+    fw::test::ProcessEvents();
+    ASSERT_EQ(dialog.received.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.received[static_cast<std::size_t>(i)].current, step.answered[i]) << i;
+  }
+  // Withdrawn, even a window made for the data just before is refused; the next run's is not.
+  dialog.received.clear();
+  third->PostLocationRequest(LA_METDATA, LocationRequest{});
   dialog.generation.NewRun();
-  ResultWindow* current = MakeWindow(&dialog);
-  for (ResultWindow* w : {first, afterChange, current}) w->PostLocationRequest(LA_METDATA, LocationRequest{});
+  MakeWindow(&dialog)->PostLocationRequest(LA_METDATA, LocationRequest{});
   fw::test::ProcessEvents();
-  ASSERT_EQ(dialog.received.size(), 3u);
+  ASSERT_EQ(dialog.received.size(), 2u);
   EXPECT_FALSE(dialog.received[0].current);
-  EXPECT_FALSE(dialog.received[1].current);
-  EXPECT_TRUE(dialog.received[2].current);
+  EXPECT_TRUE(dialog.received[1].current);
   // Generations never repeat, also between dialogs.
   Receiver other;
   other.generation.NewRun();

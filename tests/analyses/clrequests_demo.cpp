@@ -2,6 +2,8 @@
 // the answers to a result window's requests about one location, for looking at them on a
 // screen: the weekly table and the Result Details popup, or the graph or the met-data table.
 // Usage (in data/): clrequests_demo species1|- species2|- "selection title" "location" [weekly|graph|metdata]
+// [changed]; with "changed" the settings change after the run (the greenhouse box is ticked and
+// another first species chosen) before the answers open: they still show the run's.
 #include <QTimer>
 #include <string>
 
@@ -45,6 +47,11 @@ int main(int argc, char* argv[]) {
         ChooseEntry(dialog, 101, argv[3]);
         // The run dialog runs on its own timers; the answers follow once it has ended.
         dialog->PressButton(103);
+        if (argc > 6 && std::string(argv[6]) == "changed") {
+          GetOptions()->CurrentGreenhouse = "Moderate warming";
+          dialog->PressButton(105);
+          ChooseEntry(dialog, 121, "Example cold-tolerant shrub");
+        }
         const int location = FindLocation(dialog, argv[4]);
         if (what == "graph") dialog->ShowGraph(location, 0, 1);
         else if (what == "metdata") dialog->ShowMetData(location);

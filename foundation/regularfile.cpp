@@ -43,6 +43,13 @@ int OpenRegular(const std::string& path, bool forWriting, FileOpenStatus& status
         SetReason(reason, KindOf(info.st_mode));
         return -1;
     }
+    // A file without any write permission is write-protected even where the open would succeed
+    // (the superuser may write any file).
+    if (forWriting && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        status = FileOpenStatus::NoAccess;
+        SetReason(reason, "it cannot be read and written (it is write-protected)");
+        return -1;
+    }
     const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd;
     do {

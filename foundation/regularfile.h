@@ -16,7 +16,8 @@ enum class FileOpenStatus {
 };
 
 // Checks that path names a regular file that may be opened for reading, and for writing too when
-// forWriting is set; the file is opened (never blocking) and closed again, nothing is read or
+// forWriting is set (a file with no write permission bit counts as not writable, whoever runs
+// the program); the file is opened (never blocking) and closed again, nothing is read or
 // changed. The reason for the user ("it is a folder", ...) goes to *reason when not Opened.
 FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting = false, std::string* reason = nullptr);
 

@@ -423,6 +423,22 @@ TEST_F(ScenarioSetTest, WriteProtectedFileChangesInMemoryOnly) {
     EXPECT_EQ(ReadFile(file()), before);
 }
 
+// Whoever runs the program (the tests run as root here), a file without write permission is
+// write-protected.
+TEST_F(ScenarioSetTest, AFileWithoutWritePermissionIsWriteProtected) {
+    Write(Block("A"));
+    const std::string before = ReadFile(file());
+    ASSERT_EQ(::chmod(file().c_str(), 0444), 0);
+    VDScenarioSet set(file());
+    EXPECT_TRUE(set.Loaded());
+    EXPECT_FALSE(set.Writable());
+    const ClimVar added = Scenario("B", 0.0f);
+    EXPECT_TRUE(set.Add(&added));
+    EXPECT_FALSE(set.WriteAll());
+    ::chmod(file().c_str(), 0644);
+    EXPECT_EQ(ReadFile(file()), before);
+}
+
 TEST_F(ScenarioSetTest, FailedWriteKeepsOldFileAndSet) {
     Write(Block("A") + Block("B"));
     const std::string before = ReadFile(file());

@@ -588,6 +588,23 @@ TEST_F(StoreOperationsTest, FailedWriteKeepsOldFileAndReportsFailure) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// The permission bits decide, also for the superuser, whom every open lets through (the tests
+// run as root here: nothing drops the user).
+TEST_F(StoreOperationsTest, AWriteProtectedFileIsNeitherReadNorRewritten) {
+    const std::string before = ReadFile(file());
+    ASSERT_EQ(::chmod(file().c_str(), 0444), 0);
+    CountingStore store(file());
+    EXPECT_FALSE(store.Loaded());
+    EXPECT_EQ(store.GetCount(), 0);
+    Species other{LQRSstring("Other")};
+    EXPECT_FALSE(store.AddSpecies(&other));
+    EXPECT_FALSE(store.WriteAll());
+    ::chmod(file().c_str(), 0644);
+    EXPECT_EQ(ReadFile(file()), before);
+    CountingStore writable(file());
+    EXPECT_TRUE(writable.Loaded());
+}
+
 TEST_F(StoreOperationsTest, FailedEndEditReportsFailureAndEndsEdit) {
     CountingStore store(file());
     const std::string before = ReadFile(file());

@@ -21,9 +21,16 @@ bool HoldsLineBreakOrNul(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+// The two link lines are the exact keys "PARSECNAME" and "PARENTNAME" followed by "="; a key
+// that only begins with either is an entry.
+bool IsLinkLine(const std::string& line, const char* key) {
+    const std::size_t length = std::char_traits<char>::length(key);
+    return StartsWith(line, key) && line.size() > length && line[length] == '=';
+}
+
 // Line starts that the reader takes for something other than an entry.
 bool StartsLikeStructure(const std::string& text) {
-    return StartsWith(text, "[") || StartsWith(text, "PARSECNAME") || StartsWith(text, "PARENTNAME");
+    return StartsWith(text, "[") || IsLinkLine(text, "PARSECNAME") || IsLinkLine(text, "PARENTNAME");
 }
 
 // Why text cannot be stored as a key so that the file reads back the same; empty when it can.
@@ -33,7 +40,7 @@ std::string KeyProblem(const std::string& key) {
     LQRSstring stripped(key);
     stripped.Strip();
     if (stripped != key) return "it begins or ends with characters the reader removes";
-    if (StartsLikeStructure(key)) return "it would read back as a section header or a section link";
+    if (StartsLikeStructure(key + "=")) return "it would read back as a section header or a section link";
     return std::string();
 }
 
@@ -109,12 +116,12 @@ void LQRSini::Parse(const std::string& text) {
             section->name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
             filling = section.get();
             sections.push_back(std::move(section));
-        } else if (StartsWith(line, "PARSECNAME")) {
+        } else if (IsLinkLine(line, "PARSECNAME")) {
             if (filling) {
                 filling->parentSection = LQRSstring(line).SubString(11);
                 filling->hasParent = true;
             }
-        } else if (StartsWith(line, "PARENTNAME")) {
+        } else if (IsLinkLine(line, "PARENTNAME")) {
             if (filling) filling->parentKey = LQRSstring(line).SubString(11);
         } else if (std::size_t equals = line.find('='); equals != std::string::npos) {
             if (filling) {
@@ -149,7 +156,7 @@ std::string LQRSini::Serialise() const {
         for (const auto& entry : section->entries) {
             // A key read from a line that began with blanks may start like a header or a link;
             // the reader strips a leading blank from keys, so one keeps the line an entry.
-            if (StartsLikeStructure(entry->key)) out += " ";
+            if (StartsLikeStructure(entry->key + "=")) out += " ";
             out += entry->key + "=" + entry->value + lineEnd;
         }
         out += lineEnd;

@@ -59,6 +59,74 @@ TEST_F(LQRSiniTest, ClassifiesLines) {
     EXPECT_FALSE(ini.IsModified());
 }
 
+// Only the exact keys PARSECNAME and PARENTNAME make link lines; a longer key that begins with
+// one of them is an entry like any other, read and written back as one.
+TEST_F(LQRSiniTest, OnlyTheExactLinkKeysAreLinks) {
+    struct Case {
+        const char* line;
+        bool hasParent;
+        const char* parent;
+        const char* parentKey;
+        const char* entryKey = nullptr;  // the entry the line gives, or none
+        const char* entryValue = "";
+    };
+    const Case cases[] = {
+        {.line = "PARSECNAME=Top", .hasParent = true, .parent = "Top", .parentKey = ""},
+        {.line = "PARENTNAME=Tie", .hasParent = false, .parent = "", .parentKey = "Tie"},
+        {.line = "PARSECNAMEX=Top",
+         .hasParent = false,
+         .parent = "",
+         .parentKey = "",
+         .entryKey = "PARSECNAMEX",
+         .entryValue = "Top"},
+        {.line = "PARSECNAME_OLD=a=b",
+         .hasParent = false,
+         .parent = "",
+         .parentKey = "",
+         .entryKey = "PARSECNAME_OLD",
+         .entryValue = "a=b"},
+        {.line = "PARENTNAMES=Tie",
+         .hasParent = false,
+         .parent = "",
+         .parentKey = "",
+         .entryKey = "PARENTNAMES",
+         .entryValue = "Tie"},
+        {.line = "PARSECNAME", .hasParent = false, .parent = "", .parentKey = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(file, std::string("[Top]\r\n\r\n[Kid]\r\n") + c.line + "\r\nk=1\r\n");
+        std::string written;
+        {
+            LQRSini ini(file, ",");
+            const LQRSini::Section* kid = ini.FindSection("Kid");
+            ASSERT_NE(kid, nullptr);
+            EXPECT_EQ(kid->hasParent, c.hasParent);
+            EXPECT_EQ(kid->parentSection, c.parent);
+            EXPECT_EQ(kid->parentKey, c.parentKey);
+            EXPECT_EQ(ini.EntryCount("Kid"), c.entryKey ? 2 : 1);
+            if (c.entryKey) {
+                EXPECT_EQ(ini.GetValue("Kid", c.entryKey), c.entryValue);
+            }
+            written = ini.Serialise();
+        }
+        WriteFile(file, written);
+        LQRSini again(file, ",");
+        EXPECT_EQ(again.Serialise(), written);
+    }
+    // Such a key may be stored; the exact link keys may not.
+    WriteFile(file, "[S]\r\n");
+    {
+        LQRSini ini(file, ",");
+        ini.SetSection("S");
+        ini.SetString("PARSECNAMES", 0, "1");
+        EXPECT_TRUE(ini.RefusedChange().empty()) << ini.RefusedChange();
+        ini.SetString("PARENTNAME", 0, "2");
+        EXPECT_FALSE(ini.RefusedChange().empty());
+    }
+    EXPECT_EQ(ReadFile(file), "[S]\r\nPARSECNAMES=1\r\n\r\n");
+}
+
 TEST_F(LQRSiniTest, ReadsLfCrLfAndLastLineWithoutEnd) {
     const char* layouts[] = {
         "[S]\nk1=v1\nk2=v2",

@@ -111,8 +111,11 @@ bool VDScenarioSet::ReadAll() {
     while (count < MaxScenarios && !faulty && ReadLine(in, line)) {
         if (!IsScenarioHeader(line)) continue;
         auto block = std::make_unique<ScenarioParams>();
-        // "SCENARIO", one separator character of any kind, then the name.
+        // "SCENARIO", one separator character of any kind, then the name. Carriage returns at
+        // its end belong to the line end (CR CR LF from a file converted twice): the name is
+        // written with one line end and would not keep them.
         block->name = line.size() > 9 ? line.substr(9) : std::string();
+        while (!block->name.empty() && block->name.back() == '\r') block->name.pop_back();
         bool seen[SCENARIO_KEY_COUNT] = {};
         for (int i = 0; i < SCENARIO_KEY_COUNT; ++i) {
             int key = 0;

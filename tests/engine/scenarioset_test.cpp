@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioReadCase{"any separator character", "SCENARIOxName\n" + Block("").substr(10), true, {"Name"}},
         ScenarioReadCase{"second separator joins name", "SCENARIO  Name\n" + Block("").substr(10), true, {" Name"}},
         ScenarioReadCase{"header without name", "SCENARIO\n" + Block("").substr(10), true, {""}},
+        ScenarioReadCase{"CR CR LF after the name", "SCENARIO A\r\r\n" + Block("").substr(10), true, {"A"}},
+        ScenarioReadCase{"CR inside the name", "SCENARIO A\rB\r\n" + Block("").substr(10), true, {"A\rB"}},
         ScenarioReadCase{"blank lines between keys", "SCENARIO A\n\n\n \t \n" + Block("").substr(10), true, {"A"}},
         ScenarioReadCase{
             "binary garbage", std::string("\0\xff\x01\n", 4) + Block("A") + std::string("\x7f\0", 2), true, {"A"}}),

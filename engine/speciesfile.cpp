@@ -51,6 +51,24 @@ void WriteParamLine(std::ostream& out, const char* name, float value) {
 
 }  // namespace
 
+LQRSstring StoredModifiedText(std::string_view afterKeyword) {
+    std::size_t start = 0;
+    while (start < afterKeyword.size() && IsWhite(afterKeyword[start])) ++start;
+    LQRSstring text(afterKeyword.substr(start, SPECIES_MODIFIED_MAX_STORED));
+    text.Strip();
+    return text;
+}
+
+bool RecordKeepsCommentFile(const std::string& name) {
+    for (char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code <= 0x20 || code == 0x7F) return false;
+    }
+    Species again{LQRSstring()};
+    again.SetCommentFile(LQRSstring(name), false);
+    return again.GetCommentFile() == name;
+}
+
 bool IsSpeciesIdLine(std::string_view line, int& id) {
     std::size_t pos = 0;
     if (!SameNoCase(NextWord(line, pos), "ID")) return false;
@@ -86,9 +104,7 @@ bool ReadSpecies(std::istream& in, Species& species) {
         } else if (SameNoCase(keyword, "COMMENTFILE")) {
             species.SetCommentFile(LQRSstring(NextWord(text, pos)), false);
         } else if (SameNoCase(keyword, "MODIFIED")) {
-            LQRSstring modified(rest.substr(0, 24));
-            modified.Strip();
-            species.SetModified(modified);
+            species.SetModified(StoredModifiedText(rest));
         } else if (!keyword.empty()) {
             const std::string_view name = NextWord(text, pos);
             if (name.empty()) continue;

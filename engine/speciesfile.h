@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/lqrsstring.h"
+
 class Species;
 
 // Most lines a record may hold before its "*" line; a longer record is refused.
@@ -15,6 +17,18 @@ constexpr int SPECIES_RECORD_MAX_LINES = 60;
 // Most bytes of a species name that a record or an exchange file stores; a longer name is cut
 // before the last whole character that fits.
 constexpr std::size_t SPECIES_NAME_MAX_STORED = 50;
+
+// Most bytes of a modified text that a record keeps; a date stamp has 21.
+constexpr std::size_t SPECIES_MODIFIED_MAX_STORED = 22;
+
+// The modified text a record keeps of what follows its keyword: the blanks and tabs after the
+// keyword skipped, then at most SPECIES_MODIFIED_MAX_STORED bytes, stripped at both ends. A text
+// read this way is written and read back unchanged.
+LQRSstring StoredModifiedText(std::string_view afterKeyword);
+
+// True when a record written with this comment-file name reads the same name back: no blank,
+// tab or control character, and nothing the name's setter would trim.
+bool RecordKeepsCommentFile(const std::string& name);
 
 // True for a line whose first word is "ID" (letter case ignored), the start of a record; id is
 // then the number that follows when it is above 0, else 0.

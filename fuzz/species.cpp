@@ -42,15 +42,6 @@ std::string AsSetAgain(const std::string &name) {
     return species.GetCommentFile();
 }
 
-// Characters of a modified text that a record keeps whole (behind the keyword's
-// two blanks): a date stamp has 21. A longer text reads back cut.
-constexpr std::size_t kKeptModifiedChars = 22;
-
-bool SameModifiedText(const std::string &text, const std::string &readBack) {
-    if (text.size() <= kKeptModifiedChars) return readBack == text;
-    return readBack.size() >= kKeptModifiedChars - 1 && text.compare(0, readBack.size(), readBack) == 0;
-}
-
 // A value written with six decimals and read back.
 bool SameAsWritten(float read, float readAgain) {
     if (read == readAgain || (std::isnan(read) && std::isnan(readAgain))) return true;
@@ -65,7 +56,8 @@ std::string Differences(const Species &a, const Species &b) {
     if (AsSetAgain(a.GetCommentFile()) != b.GetCommentFile())
         out +=
             "comment file " + fuzz::Printable(a.GetCommentFile()) + " | " + fuzz::Printable(b.GetCommentFile()) + "\n";
-    if (!SameModifiedText(a.GetModified(), b.GetModified()))
+    // A record keeps every modified text it reads.
+    if (a.GetModified() != b.GetModified())
         out += "modified " + fuzz::Printable(a.GetModified()) + " | " + fuzz::Printable(b.GetModified()) + "\n";
     for (int i = 0; i < SPECIES_PARAM_COUNT; ++i) {
         if (!SameAsWritten(a.GetParam(i), b.GetParam(i)))

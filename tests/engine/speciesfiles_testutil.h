@@ -15,6 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
+
+#include "engine/species.h"
+#include "engine/speciesfile.h"
 #include "foundation/globaloptions.h"
 #include "tests/support/testfiles.h"
 
@@ -26,6 +30,15 @@ using testfiles::WriteFile;
 
 inline std::string Fixture(const std::string& name) {
     return std::string(VELDRIX_TEST_FIXTURES) + "/speciesfiles/" + name;
+}
+
+// The species as a record of the species file gives it back: written, then read into back.
+inline bool ReadBackFromRecord(const Species& species, Species& back) {
+    std::stringstream record;
+    WriteSpecies(record, species, 1);
+    std::string idLine;
+    std::getline(record, idLine);
+    return ReadSpecies(record, back);
 }
 
 inline bool Exists(const std::string& path) {

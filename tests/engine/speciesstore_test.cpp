@@ -226,11 +226,37 @@ TEST(SpeciesRecordTest, NameModifiedAndCommentRules) {
     Species species{LQRSstring()};
     ASSERT_TRUE(ReadSpecies(in, species));
     EXPECT_EQ(species.GetName(), std::string(78, 'n'));  // 79 characters after the word, blank stripped
-    EXPECT_EQ(species.GetModified(), "Mon Dec 14 19:41 20");  // 24 characters, blanks included
+    EXPECT_EQ(species.GetModified(), "Mon Dec 14 19:41 2026");  // 22 characters after the blanks, stripped
     EXPECT_EQ(species.GetCommentFile(), "my");
     std::ostringstream out;
     WriteSpecies(out, species, 1);
     EXPECT_NE(out.str().find("SPECIES  " + std::string(50, 'n') + "\r\n"), std::string::npos);
+}
+
+// A record keeps 22 characters of a modified text, counted after the blanks that follow the
+// keyword, so that what it reads is written and read back unchanged.
+TEST(SpeciesRecordTest, ModifiedTextReadsBackAsWritten) {
+    struct Row {
+        const char* line;
+        const char* modified;
+    };
+    const Row rows[] = {
+        {.line = "MODIFIED  Mon Dec 14 19:41 2026", .modified = "Mon Dec 14 19:41 2026"},
+        {.line = "MODIFIED abcdefghijklmnopqrstuvw", .modified = "abcdefghijklmnopqrstuv"},
+        {.line = "MODIFIED\tabcdefghijklmnopqrstuvw", .modified = "abcdefghijklmnopqrstuv"},
+        {.line = "MODIFIED abcdefghijklmnopqrst  uv", .modified = "abcdefghijklmnopqrst"},
+        {.line = "MODIFIED", .modified = ""},
+        {.line = "modified    \x01 x \x01", .modified = "x"},
+    };
+    for (const Row& row : rows) {
+        std::istringstream in(std::string(row.line) + "\r\nSPECIES  A\r\n*END\r\n");
+        Species species{LQRSstring()};
+        ASSERT_TRUE(ReadSpecies(in, species)) << row.line;
+        EXPECT_EQ(species.GetModified(), row.modified) << row.line;
+        Species back{LQRSstring()};
+        ASSERT_TRUE(ReadBackFromRecord(species, back)) << row.line;
+        EXPECT_EQ(back.GetModified(), species.GetModified()) << row.line;
+    }
 }
 
 TEST(SpeciesRecordTest, ReadingEndsAtStarLine) {

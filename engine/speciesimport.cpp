@@ -3,6 +3,8 @@
 #include "engine/speciesimport.h"
 
 #include <cstdio>
+#include <istream>
+#include <sstream>
 
 #include "engine/speciesfile.h"
 #include "foundation/globaloptions.h"
@@ -25,24 +27,59 @@ constexpr int kEssential = 0;
 constexpr int kOptional = -1;
 
 using Icon = ImportNotice::Icon;
+using Kind = ImportNotice::Kind;
 
 bool IsEssential(int index) { return (index >= DV0 && index <= SM3) || (index >= SMDS && index <= HWS); }
 
 bool EqualsNoCase(const std::string& a, const char* b) { return LQRSstring(a).EqualsNoCase(LQRSstring(b)); }
 
-// Splits text into lines without their line ends (LF or CR LF; a last line without one counts).
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+// The lines of a stream without their line ends (LF or CR LF; a last line without one counts),
+// never more than a budget of bytes in all: past it the reading stops, so a huge file is never
+// held in memory.
+class LineReader {
+public:
+    LineReader(std::istream& in, std::size_t budget) : in_(*in.rdbuf()), budget_(budget) {}
+
+    bool Next(std::string& line) {
+        line.clear();
+        if (overBudget_) return false;
+        bool any = false;
+        for (;;) {
+            const auto c = in_.sbumpc();
+            if (c == std::char_traits<char>::eof()) break;
+            any = true;
+            if (++used_ > budget_) {
+                overBudget_ = true;
+                line.clear();
+                return false;
+            }
+            if (c == '\n') break;
+            line.push_back(static_cast<char>(c));
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        return any;
     }
-    return lines;
+
+    bool OverBudget() const { return overBudget_; }
+
+private:
+    std::streambuf& in_;
+    std::size_t budget_;
+    std::size_t used_ = 0;
+    bool overBudget_ = false;
+};
+
+std::string TooLargeText() {
+    return "Error:  The file is larger than " + std::to_string(SPECIES_EXCHANGE_FILE_MAX_BYTES / (1024 * 1024)) +
+           " MB, more than any species exchange file holds; it is not read.";
+}
+
+// A text fit for a message box: control characters shown as '?'.
+std::string Shown(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return shown;
 }
 
 std::string Rest(const std::string& line, std::size_t& position) {
@@ -51,40 +88,59 @@ std::string Rest(const std::string& line, std::size_t& position) {
 
 class Reader {
 public:
-    explicit Reader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit Reader(std::istream& in) : lines_(in, SPECIES_EXCHANGE_FILE_MAX_BYTES) {}
 
     SpeciesImportResult Read() {
         SpeciesImportResult result;
         auto species = std::make_unique<Species>(LQRSstring());
         species_ = species.get();
-        if (ReadHeader() && ReadParameters()) {
+        const bool read = ReadHeader() && ReadParameters();
+        // The rest is read only to learn the file's size, up to the bound.
+        for (std::string rest; lines_.Next(rest);) {
+        }
+        if (lines_.OverBudget()) {
+            // What was read of a file too large says nothing.
+            result.notices.push_back(ImportNotice{TooLargeText(), kImportCaption, Icon::Stop, Kind::TooLarge});
+            return result;
+        }
+        if (read) {
             result.species = std::move(species);
         } else {
-            Notice("Import failed - Species file is corrupt or outdated.", Icon::Stop);
+            Notice("Import failed - Species file is corrupt or outdated.", Icon::Stop, Kind::Failed);
         }
         result.notices = std::move(notices_);
         return result;
     }
 
 private:
-    void Notice(const std::string& text, Icon icon, const char* caption = kImportCaption) {
-        notices_.push_back(ImportNotice{text, caption, icon});
+    void Notice(const std::string& text, Icon icon, Kind kind, const char* caption = kImportCaption) {
+        notices_.push_back(ImportNotice{text, caption, icon, kind});
     }
 
-    bool NextLine(std::string& line) {
-        if (next_ >= lines_.size()) return false;
-        line = lines_[next_++];
-        return true;
-    }
+    bool NextLine(std::string& line) { return lines_.Next(line); }
 
+    // The name is what remains between the first and the last printable character; anything
+    // inside it that New Species refuses (a control character, a NUL, a tab, a character above
+    // 127) refuses the file.
     bool ReadHeader() {
         std::string line;
         while (NextLine(line)) {
             std::size_t position = 0;
             const std::string keyword = ReadToken(line, position, ' ');
             if (!EqualsNoCase(keyword, "LABEL") && !EqualsNoCase(keyword, "SPECIES")) continue;
-            LQRSstring name = Rest(line, position);
-            name.StripTrailing();
+            const std::string text = Rest(line, position);
+            std::size_t first = 0, last = text.size();
+            while (first < last && !LQRSstring::IsPrintable(text[first])) ++first;
+            while (last > first && !LQRSstring::IsPrintable(text[last - 1])) --last;
+            const LQRSstring name(text.substr(first, last - first));
+            if (name.empty()) return false;
+            if (!IsValidName(name)) {
+                Notice("Error:  The species name \"" + Shown(name) +
+                           "\" contains illegal characters.  A species name may hold letters, digits, punctuation "
+                           "marks and blanks only.",
+                       Icon::Stop, Kind::IllegalName);
+                return false;
+            }
             species_->SetName(name);
             return !species_->GetName().empty();
         }
@@ -102,24 +158,38 @@ private:
                           "Warning:  The Parameter %s (%g) is outside its range %g to %g and has not been imported; "
                           "the species uses the program's soil model setting.",
                           name, value, static_cast<double>(min), static_cast<double>(max));
-            Notice(text, Icon::Information);
+            Notice(text, Icon::Information, Kind::SoilValue);
             return;
         }
         (species_->*set)(stored);
     }
 
+    // The comment name must be one the comment editor takes, and its stored path one the species
+    // file reads back; a name that is neither is not taken, and the user is told.
     void NoteCommentFile(const std::string& file) {
         if (file.empty()) return;
         LQRSstring folder;
         const LQRSstring base = SplitCommentPath(file, folder);
         const std::string path = CommentFilePath(base, "cmt");
-        if (!path.empty()) {
-            const TGlobalOptions* options = GetOptions();
-            species_->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
+        const TGlobalOptions* options = GetOptions();
+        const std::string stored = options ? RelativeToFolder(path, options->BaseDirectory) : path;
+        std::string problem;
+        if (base.empty() || base.size() > COMMENT_NAME_MAX_CHARS || !IsValidName(base) || !IsValidCommentName(base)) {
+            problem = "a comment file name has 1 to " + std::to_string(COMMENT_NAME_MAX_CHARS) +
+                      " letters, digits or punctuation marks, and no blank, '.', ':', '/' or '\\'";
+        } else if (!RecordKeepsCommentFile(stored)) {
+            problem = "the species file cannot keep the path \"" + Shown(stored) + "\"";
         }
+        if (!problem.empty()) {
+            Notice(
+                "The comment file \"" + Shown(file) + "\" named by the species is not kept with it: " + problem + ".",
+                Icon::Information, Kind::CommentFileRefused, kCommentCaption);
+            return;
+        }
+        species_->SetCommentFile(stored, false);
         Notice("The species has an associated comment file \"" + file +
                    "\". Make sure this file is copied to your species directory.",
-               Icon::Information, kCommentCaption);
+               Icon::Information, Kind::CommentFile, kCommentCaption);
     }
 
     void ReadPair(const std::string& line, std::size_t& position) {
@@ -177,7 +247,7 @@ private:
             Notice(
                 "Warning: The species parameters included obsolete Diapause parameters.  New parameters have "
                 "been generated.",
-                Icon::Information);
+                Icon::Information, Kind::ObsoleteDiapause);
         }
         const Obsolete &tcs = obsolete_[2], &hcs = obsolete_[3], &ths = obsolete_[4], &hhs = obsolete_[5];
         if (AllOptional({TTCS, THCS, DTCS, DHCS, TTHS, THHS, DTHS, DHHS}) && tcs.seen && hcs.seen && ths.seen &&
@@ -191,7 +261,7 @@ private:
             Notice(
                 "Warning: The species parameters included obsolete Cold and Heat stress parameters.  The "
                 "corresponding new parameters have been generated.",
-                Icon::Information);
+                Icon::Information, Kind::ObsoleteStress);
         }
         // Cold and heat stress are essential unless a conversion supplied them.
         for (int index = TTCS; index <= DHHS; ++index)
@@ -202,7 +272,7 @@ private:
             flags_[index] = kRead;
             Notice(std::string("Warning:  The Parameter ") + GetSpeciesParamName(index) +
                        " is missing and has been set to 0.",
-                   Icon::Information);
+                   Icon::Information, Kind::Missing);
         }
     }
 
@@ -216,9 +286,12 @@ private:
         std::string text;
         for (int index = 0; index < SPECIES_PARAM_COUNT; ++index)
             if (flags_[index] == kEssential) text += std::string(GetSpeciesParamName(index)) + " ";
-        if (text.empty()) text = "Error:  Unexpected end of file.";
-        else text = "Error:  The following ESSENTIAL parameters are missing, or out of range: \n" + text;
-        Notice(text, Icon::Stop);
+        if (text.empty()) {
+            Notice("Error:  Unexpected end of file.", Icon::Stop, Kind::EndOfFile);
+        } else {
+            Notice("Error:  The following ESSENTIAL parameters are missing, or out of range: \n" + text, Icon::Stop,
+                   Kind::Essential);
+        }
         return false;
     }
 
@@ -236,7 +309,8 @@ private:
             const std::string keyword = ReadToken(line, position, ' ');
             while (position < line.size()) {
                 if (keyword == "MODIFIED") {
-                    species_->SetModified(Rest(line, position));
+                    // Only as much as the species file keeps, so that a save loses nothing.
+                    species_->SetModified(StoredModifiedText(ReadToken(line, position, '\0')));
                 } else if (keyword == "COMMENTFILE") {
                     NoteCommentFile(ReadToken(line, position, '\0'));
                 } else {
@@ -255,8 +329,7 @@ private:
         double value = 0.0;
     };
 
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    LineReader lines_;
     Species* species_ = nullptr;
     int flags_[SPECIES_PARAM_COUNT] = {};
     Obsolete obsolete_[6] = {{"DLD0"}, {"DLT0"}, {"TCS"}, {"HCS"}, {"THS"}, {"HHS"}};
@@ -272,14 +345,51 @@ std::string ReadToken(const std::string& line, std::size_t& position, char delim
     return line.substr(start, position - start);
 }
 
-SpeciesImportResult ReadSpeciesText(const std::string& text) { return Reader(Lines(text)).Read(); }
+SpeciesImportResult ReadSpeciesStream(std::istream& in) {
+    SkipByteOrderMark(in);
+    return Reader(in).Read();
+}
+
+SpeciesImportResult ReadSpeciesText(const std::string& text) {
+    std::istringstream in(text);
+    return ReadSpeciesStream(in);
+}
 
 SpeciesImportResult ReadSpeciesFile(const std::string& fileName) {
-    std::string bytes;
-    if (fileName.empty() || ReadRegularFile(ToNativePath(fileName), bytes) != FileOpenStatus::Opened) {
-        SpeciesImportResult result;
-        result.notices.push_back(ImportNotice{"Error Opening File.", kImportCaption, ImportNotice::Icon::Stop});
+    SpeciesImportResult result;
+    RegularFileStream in;
+    if (fileName.empty() || !in.Open(ToNativePath(fileName))) {
+        result.notices.push_back(ImportNotice{"Error Opening File.", kImportCaption, Icon::Stop, Kind::OpenFailed});
         return result;
     }
-    return ReadSpeciesText(bytes);
+    // A file too large is refused before any of it is read; the reader's bound holds one that
+    // grows meanwhile.
+    const std::streampos end = in.seekg(0, std::ios::end).tellg();
+    if (end != std::streampos(-1) && static_cast<std::size_t>(end) > SPECIES_EXCHANGE_FILE_MAX_BYTES) {
+        result.notices.push_back(ImportNotice{TooLargeText(), kImportCaption, Icon::Stop, Kind::TooLarge});
+        return result;
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    return ReadSpeciesStream(in);
+}
+
+std::vector<ImportNotice> GatherImportNotices(const std::vector<ImportNotice>& notices, std::size_t listed) {
+    std::vector<ImportNotice> gathered;
+    std::vector<std::size_t> counts;
+    for (const ImportNotice& notice : notices) {
+        std::size_t at = 0;
+        while (at < gathered.size() && gathered[at].kind != notice.kind) ++at;
+        if (at == gathered.size()) {
+            gathered.push_back(notice);
+            counts.push_back(1);
+        } else if (counts[at]++ < listed) {
+            gathered[at].text += "\n" + notice.text;
+        }
+    }
+    for (std::size_t at = 0; at < gathered.size(); ++at) {
+        if (counts[at] > listed)
+            gathered[at].text += "\n... and " + std::to_string(counts[at] - listed) + " more of this kind.";
+    }
+    return gathered;
 }

@@ -2,21 +2,46 @@
 // parameters converted, missing ones reported, and the notices for the user in their order.
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/species.h"
 
-// A notice for the user; the window shows each as a message box, in order.
+// A notice for the user; the window shows them as message boxes, in order, those of one kind
+// gathered into one box (GatherImportNotices).
 struct ImportNotice {
     enum class Icon { Stop, Information };
+    enum class Kind {
+        OpenFailed,
+        TooLarge,
+        Failed,
+        IllegalName,
+        Essential,
+        EndOfFile,
+        ObsoleteDiapause,
+        ObsoleteStress,
+        Missing,
+        SoilValue,
+        CommentFile,
+        CommentFileRefused,
+    };
     std::string text;
     std::string caption;
     Icon icon = Icon::Information;
+    Kind kind = Kind::Failed;
 };
 
 extern const char* const kImportCaption;  // "Species Import"
+
+// The largest exchange file read: one species takes a few kilobytes, so a larger file is refused
+// before it is read.
+constexpr std::size_t SPECIES_EXCHANGE_FILE_MAX_BYTES = 1024 * 1024;
+
+// Most notices one gathered box lists; it says how many more there were.
+constexpr std::size_t IMPORT_NOTICES_LISTED = 10;
 
 struct SpeciesImportResult {
     std::unique_ptr<Species> species;   // null when nothing can be imported
@@ -28,10 +53,19 @@ struct SpeciesImportResult {
 // takes the rest of the line.
 std::string ReadToken(const std::string& line, std::size_t& position, char delimiter);
 
-// Reads the exchange file. A file that cannot be opened, has no name line, misses essential
-// parameters or ends before "*END" gives no species and the notices that say why. The comment
-// file is not copied: the species names base.cmt of the species directory, relative to the base
-// directory, and a notice asks the user to put the file there.
+// Reads the exchange file. A file that cannot be opened or is larger than
+// SPECIES_EXCHANGE_FILE_MAX_BYTES, has no name line or a name that New Species would refuse,
+// misses essential parameters or ends before "*END" gives no species and the notices that say
+// why. The comment file is not copied: the species names base.cmt of the species directory,
+// relative to the base directory, and a notice asks the user to put the file there; a comment
+// name that the comment editor or the species file could not keep is not taken.
 SpeciesImportResult ReadSpeciesFile(const std::string& fileName);
-// The same on text already read (lines end with LF or CR LF).
+// The same on a stream or on text already read (lines end with LF or CR LF).
+SpeciesImportResult ReadSpeciesStream(std::istream& in);
 SpeciesImportResult ReadSpeciesText(const std::string& text);
+
+// The notices as the user sees them: one notice per kind, in the order the kinds first arose.
+// A kind that arose once keeps its notice; several of one kind become one notice listing the
+// first `listed` texts, one a line, and how many more there were.
+std::vector<ImportNotice> GatherImportNotices(const std::vector<ImportNotice>& notices,
+                                              std::size_t listed = IMPORT_NOTICES_LISTED);

@@ -29,6 +29,8 @@ bool IsValidName(const LQRSstring& text) {
     return true;
 }
 
+bool IsValidCommentName(const std::string& name) { return name.find_first_of("\\/. :") == std::string::npos; }
+
 void TrimBlanks(LQRSstring& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {

@@ -10,6 +10,13 @@
 // false at a tab, any other control character or a character above 127. True for "".
 bool IsValidName(const LQRSstring& text);
 
+// Most characters of a comment name (the comment file's name without folder and extension).
+constexpr std::size_t COMMENT_NAME_MAX_CHARS = 8;
+
+// False when the comment name holds a character that a comment name may not: a backslash, '/',
+// '.', a blank or ':'.
+bool IsValidCommentName(const std::string& name);
+
 // Removes the blanks (0x20 only) at both ends.
 void TrimBlanks(LQRSstring& text);
 

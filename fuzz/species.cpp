@@ -1,18 +1,22 @@
 // Fuzzes the species parameter file (species.par): the store read from any
 // bytes, written, and read again holds the same species; each species exported
-// to an exchange file reads back as the species exported.
+// to an exchange file reads back as the species exported. The same bytes read as
+// an exchange file give a species that the species file keeps whole.
 #include "engine/species.h"
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/speciesexport.h"
 #include "engine/speciesfile.h"
+#include "engine/speciesimport.h"
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
+#include "foundation/textfileutilities.h"
 #include "support/fuzzsupport.h"
 
 namespace {
@@ -100,6 +104,34 @@ std::string StoreDifferences(const SpeciesStore &a, const SpeciesStore &b) {
     return out;
 }
 
+// The input as an exchange file: a species it gives has a name New Species
+// would take and text fields the species file keeps, so that its record reads
+// back as the species imported; the notices come one box per kind.
+void CheckImport(const std::string &input) {
+    const SpeciesImportResult result = ReadSpeciesText(input);
+    const std::vector<ImportNotice> boxes = GatherImportNotices(result.notices);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k) FUZZ_CHECK(boxes[i].kind != boxes[k].kind, "two boxes of one kind");
+    if (!result.species) return;
+    const Species &species = *result.species;
+    FUZZ_CHECK(!species.GetName().empty() && IsValidName(species.GetName()),
+               "imported name " + fuzz::Printable(species.GetName()));
+    FUZZ_CHECK(species.GetName().size() <= kStoredNameBytes, "imported name too long to be stored");
+    FUZZ_CHECK(species.GetCommentFile().empty() || RecordKeepsCommentFile(species.GetCommentFile()),
+               "imported comment file " + fuzz::Printable(species.GetCommentFile()));
+    std::stringstream record;
+    WriteSpecies(record, species, 1);
+    std::string idLine;
+    std::getline(record, idLine);
+    Species back{LQRSstring()};
+    FUZZ_CHECK(ReadSpecies(record, back),
+               "the imported species' record does not read: " + fuzz::Printable(record.str()));
+    FUZZ_CHECK(back.GetName() == species.GetName(),
+               "imported name " + fuzz::Printable(species.GetName()) + " stored as " + fuzz::Printable(back.GetName()));
+    const std::string lost = Differences(species, back);
+    FUZZ_CHECK(lost.empty(), "imported, stored and read back:\n" + lost);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -112,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string input(reinterpret_cast<const char *>(data), size);
     const std::string file = fuzz::WriteInput("species.par", input);
+
+    CheckImport(input);
 
     SpeciesStore read(file);
     FUZZ_CHECK(fuzz::ReadWhole(file) == input, "reading changed the file");

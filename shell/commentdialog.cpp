@@ -2,6 +2,7 @@
 // writes the working copy only when something was changed.
 #include "shell/commentdialog.h"
 
+#include "foundation/textfileutilities.h"
 #include "platform/services.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr int kEditId = 101;
 constexpr int kBoxId = 102;
 constexpr int kNameId = 103;
-constexpr unsigned kNameLimit = 9;  // at most 8 characters
+constexpr unsigned kNameLimit = COMMENT_NAME_MAX_CHARS + 1;
 
 // The edit-file control's messages about its file.
 void ShowFileError(fw::Window* owner, const char* before, const std::string& file, const char* after) {
@@ -21,8 +22,6 @@ void ShowNameError(fw::Window* owner, const char* text) {
 }
 
 }  // namespace
-
-bool IsValidCommentName(const std::string& name) { return name.find_first_of("\\/. :") == std::string::npos; }
 
 TCREditFile::TCREditFile(fw::Window* parent, int id, const std::string& text, int x, int y, int width, int height,
                          const std::string& fileName, const LQRSstring& docName, bool readOnly)

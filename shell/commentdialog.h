@@ -42,6 +42,3 @@ class TCommentDialog : public DlgGlyph {
   LQRSstring& commentNameRef;
   bool readOnly;
 };
-
-// The characters a comment name may not hold: '\', '/', '.', a blank and ':'.
-bool IsValidCommentName(const std::string& name);

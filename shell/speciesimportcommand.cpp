@@ -12,7 +12,8 @@ std::string ImportSpecies(const std::string& fileName, fw::Window* parent) {
     Cursor wait;
     read = ReadSpeciesFile(fileName);
   }
-  for (const ImportNotice& notice : read.notices)
+  // Notices of one kind come in one box, however many lines of the file gave them.
+  for (const ImportNotice& notice : GatherImportNotices(read.notices))
     fw::MessageBox(parent, notice.text, notice.caption,
                    fw::MB_OK | (notice.icon == ImportNotice::Icon::Stop ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));
   SpeciesStore* store = GetSpeciesStore();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -254,4 +257,220 @@ TEST(SpeciesImport, TokensSkipBlanksAndStopAtTheDelimiter) {
         EXPECT_EQ(ReadToken(row.line, position, row.delimiter), row.token) << row.line;
         EXPECT_EQ(position, row.end) << row.line;
     }
+}
+
+TEST(SpeciesImport, AFileLargerThanAnySpeciesIsRefusedUnread) {
+    Workspace ws;
+    // A species at the end of a file of exactly the largest size imports; one byte more and
+    // the file is refused without being read, whatever it holds.
+    const std::string species = File({}, {});
+    const std::string padding(SPECIES_EXCHANGE_FILE_MAX_BYTES - species.size(), '\n');
+    struct Row {
+        const char* what;
+        std::string text;
+        bool imports;
+    };
+    const Row rows[] = {
+        {.what = "exactly the largest size", .text = padding + species, .imports = true},
+        {.what = "one byte more", .text = padding + "\n" + species, .imports = false},
+        {.what = "a species, then line feeds", .text = species + std::string(2 * 1024 * 1024, '\n'), .imports = false},
+        {.what = "one line without end", .text = std::string(3 * 1024 * 1024, 'x'), .imports = false},
+    };
+    const std::string refused = "Error:  The file is larger than 1 MB";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = ws / "big.vdp";
+        WriteFile(path, row.text);
+        // From a file (refused by its size) and from a stream (refused by the reading bound).
+        for (const SpeciesImportResult& result : {ReadSpeciesFile(path), ReadSpeciesText(row.text)}) {
+            EXPECT_EQ(result.species != nullptr, row.imports);
+            if (row.imports) {
+                EXPECT_TRUE(result.notices.empty());
+                continue;
+            }
+            ASSERT_EQ(result.notices.size(), 1u);
+            EXPECT_EQ(result.notices[0].text.rfind(refused, 0), 0u) << result.notices[0].text;
+            EXPECT_EQ(result.notices[0].icon, ImportNotice::Icon::Stop);
+            EXPECT_EQ(result.notices[0].caption, kImportCaption);
+        }
+    }
+}
+
+TEST(SpeciesImport, RepeatedNoticesComeInOneBoxPerKind) {
+    Workspace ws;
+    // 300 comment-file lines and 300 soil values out of range, and two missing parameters.
+    std::vector<std::string> extra;
+    for (int i = 0; i < 300; ++i) {
+        extra.push_back("COMMENTFILE  c" + std::to_string(i) + ".cmt");
+        extra.push_back("PARAM  STRMAX  " + std::to_string(1000 + i));
+    }
+    const SpeciesImportResult result = ReadSpeciesText(File({"LT0", "LT1"}, extra));
+    ASSERT_NE(result.species, nullptr);
+    EXPECT_EQ(result.notices.size(), 602u);
+    // The last comment-file line names the comment file.
+    EXPECT_EQ(result.species->GetCommentFile(), "param/c299.cmt");
+    EXPECT_FALSE(result.species->HasSTRMAX());
+
+    const std::vector<ImportNotice> boxes = GatherImportNotices(result.notices);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].kind, ImportNotice::Kind::CommentFile);
+    EXPECT_EQ(boxes[0].caption, "VELDRIX - Species Import");
+    EXPECT_EQ(boxes[1].kind, ImportNotice::Kind::SoilValue);
+    EXPECT_EQ(boxes[2].text,
+              "Warning:  The Parameter LT0 is missing and has been set to 0.\n"
+              "Warning:  The Parameter LT1 is missing and has been set to 0.");
+    for (int box : {0, 1}) {
+        const std::string& text = boxes[box].text;
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), IMPORT_NOTICES_LISTED + 1) << text;
+        EXPECT_EQ(lines.back(), "... and 290 more of this kind.");
+    }
+    EXPECT_EQ(boxes[0].text.rfind("The species has an associated comment file \"c0.cmt\".", 0), 0u);
+    EXPECT_NE(boxes[0].text.find("\"c9.cmt\""), std::string::npos);
+    EXPECT_EQ(boxes[0].text.find("\"c10.cmt\""), std::string::npos);
+    EXPECT_EQ(boxes[1].text.rfind("Warning:  The Parameter STRMAX (1000) is outside its range", 0), 0u);
+
+    // One notice of a kind is shown as it is; a failure keeps its two boxes.
+    const SpeciesImportResult missing = ReadSpeciesText(File({"DV0"}, {}));
+    const std::vector<ImportNotice> failed = GatherImportNotices(missing.notices);
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].text, std::string(kEssential) + "DV0 ");
+    EXPECT_EQ(failed[1].text, kFailed);
+}
+
+TEST(SpeciesImport, TextFieldsTheSpeciesFileCannotKeepAreRefused) {
+    Workspace ws;
+    struct Row {
+        const char* what;
+        std::string line;  // replaces the SPECIES line, or is added before "*END"
+        bool nameLine;
+        bool imports;
+        std::optional<ImportNotice::Kind> notice;  // the first notice; none when there is none
+        const char* name = "Example moth";
+        const char* commentFile = "";
+        const char* modified = "";
+    };
+    using K = ImportNotice::Kind;
+    const Row rows[] = {
+        {.what = "tab in the name",
+         .line = "SPECIES  Example\tmoth",
+         .nameLine = true,
+         .imports = false,
+         .notice = K::IllegalName},
+        {.what = "NUL in the name",
+         .line = std::string("SPECIES  Exa\0mple moth", 22),
+         .nameLine = true,
+         .imports = false,
+         .notice = K::IllegalName},
+        {.what = "control character in the name",
+         .line = "SPECIES  Example \x01moth",
+         .nameLine = true,
+         .imports = false,
+         .notice = K::IllegalName},
+        {.what = "character above 127",
+         .line = "SPECIES  Caf\xC3\xA9 moth",
+         .nameLine = true,
+         .imports = false,
+         .notice = K::IllegalName},
+        {.what = "control characters at the ends are trimmed",
+         .line = "SPECIES  \x01"
+                 "Example moth\t\r",
+         .nameLine = true,
+         .imports = true,
+         .notice = std::nullopt},
+        {.what = "blank in the comment name",
+         .line = "COMMENTFILE  C:\\NOTES\\my notes.cmt",
+         .nameLine = false,
+         .imports = true,
+         .notice = K::CommentFileRefused},
+        {.what = "comment name of 9 characters",
+         .line = "COMMENTFILE  ninechars.cmt",
+         .nameLine = false,
+         .imports = true,
+         .notice = K::CommentFileRefused},
+        {.what = "colon in the comment name",
+         .line = "COMMENTFILE  a:b.cmt",
+         .nameLine = false,
+         .imports = true,
+         .notice = K::CommentFileRefused},
+        {.what = "NUL in the comment name",
+         .line = std::string("COMMENTFILE  ab\0c.cmt", 21),
+         .nameLine = false,
+         .imports = true,
+         .notice = K::CommentFileRefused},
+        {.what = "no comment name",
+         .line = "COMMENTFILE  param\\.cmt",
+         .nameLine = false,
+         .imports = true,
+         .notice = K::CommentFileRefused},
+        {.what = "comment name of 8 characters",
+         .line = "COMMENTFILE  eightchr.cmt",
+         .nameLine = false,
+         .imports = true,
+         .notice = K::CommentFile,
+         .commentFile = "param/eightchr.cmt"},
+        {.what = "long modified text",
+         .line = "MODIFIED  Mon Dec 14 19:41:07 2026 by the lab",
+         .nameLine = false,
+         .imports = true,
+         .notice = std::nullopt,
+         .modified = "Mon Dec 14 19:41:07 20"},
+        {.what = "modified text cut before blanks",
+         .line = "MODIFIED  Mon Dec 14 19:41      xyz",
+         .nameLine = false,
+         .imports = true,
+         .notice = std::nullopt,
+         .modified = "Mon Dec 14 19:41"},
+        {.what = "NUL in the modified text",
+         .line = std::string("MODIFIED  Mon\0Dec", 17),
+         .nameLine = false,
+         .imports = true,
+         .notice = std::nullopt,
+         .modified = "Mon"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string text = File({}, row.nameLine ? std::vector<std::string>{} : std::vector<std::string>{row.line});
+        if (row.nameLine) text = row.line + text.substr(text.find('\n'));
+        const SpeciesImportResult result = ReadSpeciesText(text);
+        ASSERT_EQ(result.species != nullptr, row.imports);
+        if (!row.notice) {
+            EXPECT_TRUE(result.notices.empty());
+        } else {
+            ASSERT_FALSE(result.notices.empty());
+            EXPECT_EQ(result.notices[0].kind, row.notice) << result.notices[0].text;
+        }
+        if (!row.imports) {
+            EXPECT_EQ(result.notices.back().text, kFailed);
+            continue;
+        }
+        const Species& species = *result.species;
+        EXPECT_EQ(species.GetName(), row.name);
+        EXPECT_EQ(species.GetCommentFile(), row.commentFile);
+        EXPECT_EQ(species.GetModified(), row.modified);
+        // What was taken comes back from the species file as it is.
+        Species back{LQRSstring()};
+        ASSERT_TRUE(ReadBackFromRecord(species, back));
+        EXPECT_EQ(back.GetName(), species.GetName());
+        EXPECT_EQ(back.GetCommentFile(), species.GetCommentFile());
+        EXPECT_EQ(back.GetModified(), species.GetModified());
+    }
+}
+
+TEST(SpeciesImport, ACommentPathTheSpeciesFileCannotKeepIsRefused) {
+    Workspace ws;
+    // A species directory outside the base directory is stored whole; with a blank in it a
+    // record could not read it back.
+    const std::string folder = ws / "my species";
+    std::filesystem::create_directory(folder);
+    ws.options().BaseDirectory = ws.species();
+    ws.options().SpeciesDirectory = folder;
+    const SpeciesImportResult result = ReadSpeciesText(File({}, {"COMMENTFILE  moth.cmt"}));
+    ASSERT_NE(result.species, nullptr);
+    EXPECT_EQ(result.species->GetCommentFile(), "");
+    ASSERT_EQ(result.notices.size(), 1u);
+    EXPECT_EQ(result.notices[0].kind, ImportNotice::Kind::CommentFileRefused);
+    EXPECT_NE(result.notices[0].text.find("my species/moth.cmt"), std::string::npos) << result.notices[0].text;
 }

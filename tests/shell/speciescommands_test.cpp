@@ -192,6 +192,60 @@ TEST_F(SpeciesCommands, ImportReportsWhatTheFileLacks) {
   EXPECT_TRUE(shown.back().flags & fw::MB_ICONSTOP);
 }
 
+TEST_F(SpeciesCommands, ImportShowsOneBoxForNoticesOfOneKind) {
+  // An exported species under a new name with 60 comment-file lines and 60 soil values out of
+  // range: one box lists the comment files, one the soil values.
+  const std::string exported = Path("temperate.vdp");
+  Export(kTemperate, exported);
+  std::istringstream lines(FileBytes(exported));
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("SPECIES", 0) == 0) line = "SPECIES  Flood moth";
+    if (line == "*END")
+      for (int i = 0; i < 60; ++i)
+        text += "COMMENTFILE  c" + std::to_string(i) + ".cmt\nPARAM  PETCF  " + std::to_string(2 + i) + "\n";
+    text += line + "\n";
+  }
+  const std::string file = Path("flood.vdp");
+  std::ofstream(file, std::ios::binary) << text;
+  const std::size_t before = Boxes().size();
+  ExpectBox(fw::IDOK, "The species has an associated comment file \"param\\tempins.cmt\"");
+  ExpectBox(fw::IDOK, "Warning:  The Parameter PETCF (2) is outside its range");
+  ExpectBox(fw::IDOK, "Flood moth sucessfully Imported.");
+  Import(file);
+  ASSERT_EQ(Boxes().size(), before + 3);
+  EXPECT_NE(Boxes()[before].text.find("... and 51 more of this kind."), std::string::npos) << Boxes()[before].text;
+  EXPECT_NE(Boxes()[before + 1].text.find("... and 50 more of this kind."), std::string::npos);
+  EXPECT_EQ(Store()->FindByName("Flood moth")->GetCommentFile(), "param/c59.cmt");
+}
+
+TEST_F(SpeciesCommands, ImportRefusesWhatNewSpeciesWouldAndHugeFiles) {
+  const std::string before = FileBytes(SpeciesFile());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {.what = "a tab in the name",
+       .bytes = "SPECIES  Bad\tname\nPARAM  DV0  8\n*END\n",
+       .boxes = {"Error:  The species name \"Bad?name\" contains illegal characters.",
+                 "Import failed - Species file is corrupt or outdated."}},
+      {.what = "2 MB of line feeds",
+       .bytes = std::string(2 * 1024 * 1024, '\n'),
+       .boxes = {"Error:  The file is larger than 1 MB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Path("refused.vdp");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    for (const std::string& box : c.boxes) ExpectBox(fw::IDOK, box);
+    Import(file);
+    EXPECT_EQ(FileBytes(SpeciesFile()), before);
+    EXPECT_EQ(Store()->GetCount(), 4);
+  }
+}
+
 // ---- sibling programs ------------------------------------------------------------------------
 
 class SiblingPrograms : public SpeciesCommands {

@@ -49,7 +49,11 @@ class CentredMessageBox : public QMessageBox {
       int widest = 0;
       for (const QString& line : label->text().split('\n'))
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-      label->setMinimumWidth(std::min(widest + 2, available.width() * 3 / 5));
+      // The box is never wider than the whole width on small screens, else the width less 480
+      // and at most 1000 pixels; the icon and the margins take their share of that, and a
+      // longer line is broken rather than cut off at the box's edge.
+      const int boxLimit = available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
+      label->setMinimumWidth(std::min({widest + 2, available.width() * 3 / 5, boxLimit - 160}));
     }
     QMessageBox::showEvent(event);  // sizes the box
     const QRect area = over && over != this ? over->frameGeometry() : available;

@@ -24,7 +24,8 @@ function(veldrix_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${T_MAIN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VELDRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    VELDRIX_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+    VELDRIX_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    VELDRIX_DEFAULT_DATA_BUILT=$<BOOL:${VELDRIX_DATA}>)
   if(T_WINDOW)
     set(labels window)
     set(env "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${VELDRIX_XDG_RUNTIME};LC_ALL=C.UTF-8")

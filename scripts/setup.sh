@@ -57,11 +57,16 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   fi
 fi
 
-# Front-end data packages (world outlines) for the map converter.
-if [[ -f "$here/tools/package.json" ]]; then
-  if [[ ! -d "$here/tools/node_modules" || "$here/tools/package.json" -nt "$here/tools/node_modules" ]]; then
-    echo "setup: installing npm packages in tools/"
-    (cd "$here/tools" && npm ci --no-audit --no-fund --loglevel=error)
-    touch "$here/tools/node_modules"
+# The npm package of the world outlines for the map converter (the other sources of the default
+# data are in data/sources/). A stamp written after a whole install tells that it is done; a
+# failed install stops the set-up with npm's reason.
+stamp="$here/tools/node_modules/.veldrix-installed"
+if [[ ! -f "$stamp" || "$here/tools/package.json" -nt "$stamp" || "$here/tools/package-lock.json" -nt "$stamp" ]]; then
+  echo "setup: installing npm packages in tools/"
+  if ! (cd "$here/tools" && npm ci --no-audit --no-fund --loglevel=error); then
+    echo "setup: npm could not install the packages of tools/package.json (the world outlines of the" \
+         "default maps, package world-atlas); its reason is above. Set-up stopped." >&2
+    exit 1
   fi
+  touch "$stamp"
 fi

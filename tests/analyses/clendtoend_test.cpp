@@ -12,6 +12,7 @@
 #include "foundation/numbertext.h"
 #include "results/mapchild.h"
 #include "results/resulttables.h"
+#include "tests/support/defaultdata.h"
 #include "tests/support/runprogram.h"
 #include "tests/support/testfiles.h"
 
@@ -51,8 +52,7 @@ class CompareLocationsEndToEndTest : public CompareLocationsTest {
 };
 
 TEST_F(CompareLocationsEndToEndTest, WorldRunShowsItsMapTableAndFileWithTheEnginesFigures) {
-  if (!fs::exists(folder / "sel" / "world.sel") || !fs::exists(folder / "map" / "coast50.mcd"))
-    GTEST_SKIP() << "the default data were not built";
+  VELDRIX_NEEDS_DEFAULT_DATA("map/coast50.mcd");
   const std::string world = Lines(testfiles::ReadFile((folder / "sel" / "world.sel").string())).front();
   const int keys = static_cast<int>(Lines(testfiles::ReadFile((folder / "sel" / "world.sel").string())).size()) - 1;
 

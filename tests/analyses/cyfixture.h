@@ -65,6 +65,7 @@ struct RunLog : rundriver::RunLog {
 class CompareYearsFixture : public speciestest::ProgramOnDefaultData {
  protected:
   void SetUp() override {
+    VELDRIX_NEEDS_DEFAULT_DATA("dat/heathrow.dat");
     InstallCompareYearsOpener();
     StartProgram();
   }

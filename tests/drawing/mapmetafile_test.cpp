@@ -12,6 +12,7 @@
 #include "drawing/kgmetafiledc.h"
 #include "map/display.h"
 #include "map/map.h"
+#include "tests/support/defaultdata.h"
 #include "wmf2svg.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ class NoBoxes : public cartix::DisplayOwner {
 };
 
 TEST(MapMetafile, TheWorldMapIsWrittenAndReadBack) {
-  if (!fs::exists(kMapFolder / "coast50.mcd")) GTEST_SKIP() << "the world outlines are not built";
+  VELDRIX_NEEDS_DEFAULT_DATA("map/coast50.mcd");
   const fs::path out = fs::temp_directory_path() / ("veldrix-map-" + std::to_string(::getpid()));
   fs::create_directories(out);
   const std::string wmf = (out / "world.wmf").string();

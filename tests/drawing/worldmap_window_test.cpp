@@ -13,6 +13,7 @@
 #include "map/map.h"
 #include "map/pointfile.h"
 #include "platform/qtpainterdc.h"
+#include "tests/support/defaultdata.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +53,7 @@ class SilentOwner : public DisplayOwner {
 class WorldMapImage : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kMapFolder / "coast50.mcd") || !fs::exists(kMapFolder / "borders50.mcd")) {
-      GTEST_SKIP() << "the world outlines are not built (data/map)";
-    }
+    VELDRIX_NEEDS_DEFAULT_DATA("map/coast50.mcd");
     folder = fs::temp_directory_path() / ("veldrix-worldmap-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     for (const char* name : {"world.rdf", "coast50.mcd", "borders50.mcd"}) {

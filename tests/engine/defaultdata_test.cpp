@@ -26,6 +26,7 @@
 #include "foundation/lqrsstring.h"
 #include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
+#include "tests/support/defaultdata.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -203,8 +204,7 @@ TEST_F(DefaultDataTest, ScenarioFileWritesBackByteForByte) {
 TEST_F(DefaultDataTest, ExamplesGiveASpreadOfSuitabilityOverTheWorld) {
     const std::string baseFile = kDataFolder + "/metdata.bmt";
     const std::string selectionFile = kDataFolder + "/sel/world.sel";
-    if (!std::filesystem::exists(baseFile) || !std::filesystem::exists(selectionFile))
-        GTEST_SKIP() << "the met-data base is not built here";
+    VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
     MetDatabase* base = setMetDatabase(baseFile.c_str());
     ASSERT_NE(base, nullptr);
     ASSERT_FALSE(base->isEmpty());

@@ -1,6 +1,6 @@
 // The weather data files that the build makes in data/dat/ read without error through their
 // layouts in section "Dat-File Formats" of data/vdwin.ini, and Compare Years runs over each of
-// them (skipped when they are not built).
+// them (skipped when the build makes no default data).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,12 +17,14 @@
 #include "foundation/lqrsini.h"
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
+#include "tests/support/defaultdata.h"
 
 namespace {
 
 constexpr const char* kSection = "Dat-File Formats";
 
 TEST(DefaultWeatherFiles, ReadThroughTheirFormatEntries) {
+    VELDRIX_NEEDS_DEFAULT_DATA("dat/heathrow.dat");
     const std::string dataFolder = std::string(VELDRIX_SOURCE_DIR) + "/data";
     const std::string iniPath = dataFolder + "/vdwin.ini";
     ASSERT_TRUE(std::filesystem::exists(iniPath)) << iniPath;
@@ -58,7 +60,7 @@ TEST(DefaultWeatherFiles, ReadThroughTheirFormatEntries) {
             const LQRSstring name = ini.GetString(key, 0);
             EXPECT_FALSE(name.empty());
             EXPECT_EQ(ini.FieldCount(key), 24);
-            if (path.empty()) continue;  // not built here
+            ASSERT_FALSE(path.empty()) << "not built";
 
             int start[DATCOL_COUNT], width[DATCOL_COUNT];
             for (int i = 0; i < DATCOL_COUNT; ++i) {
@@ -110,8 +112,8 @@ TEST(DefaultWeatherFiles, ReadThroughTheirFormatEntries) {
         ini.DiscardChanges();
     }
     std::filesystem::remove_all(folder);
-    EXPECT_GE(entries, 3);
-    if (checked == 0) GTEST_SKIP() << "the weather data files are not built";
+    EXPECT_EQ(entries, 4);
+    EXPECT_EQ(checked, entries);
 }
 
 }  // namespace

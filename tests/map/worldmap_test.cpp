@@ -8,17 +8,14 @@
 #include "map/linelayer.h"
 #include "map/map.h"
 #include "map/transformation.h"
+#include "tests/support/defaultdata.h"
 
 namespace {
 
 const std::string kMapFolder = std::string(VELDRIX_SOURCE_DIR) + "/data/map";
 
-bool WorldOutlinesBuilt() {
-    return std::filesystem::exists(kMapFolder + "/coast50.mcd") && std::filesystem::exists(kMapFolder + "/borders50.mcd");
-}
-
 TEST(WorldMap, LoadsWithPlausibleOutlines) {
-    if (!WorldOutlinesBuilt()) GTEST_SKIP() << "the world outlines are not built (VELDRIX_DATA off or npm packages missing)";
+    VELDRIX_NEEDS_DEFAULT_DATA("map/coast50.mcd");
     Map map("world.rdf", kMapFolder);
     ASSERT_TRUE(map.IsOk()) << map.ErrorText();
     EXPECT_EQ(map.ErrorText(), "");
@@ -78,7 +75,7 @@ TEST(WorldMap, LoadsWithPlausibleOutlines) {
 }
 
 TEST(WorldMap, EveryDefaultMapLoadsAndProjects) {
-    if (!WorldOutlinesBuilt()) GTEST_SKIP() << "the world outlines are not built";
+    VELDRIX_NEEDS_DEFAULT_DATA("map/coast50.mcd");
     const struct {
         const char* file;
         const char* projection; // "" direct view

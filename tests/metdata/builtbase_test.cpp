@@ -1,6 +1,6 @@
 // The default met-data base that the build makes from the station normals: stations on every
 // continent, plausible values, spot checks against the source normals, and its selections.
-// Skipped when the base has not been built (the source data were absent).
+// Skipped when the build makes no default data.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
+#include "tests/support/defaultdata.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const std::string kBaseFile = kDataFolder + "/metdata.bmt";
 class BuiltBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kBaseFile)) GTEST_SKIP() << "data/metdata.bmt has not been built";
+        VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
         base = setMetDatabase(kBaseFile.c_str());
         ASSERT_FALSE(base->isEmpty());
         ASSERT_TRUE(base->isValid()) << base->getError();

@@ -24,6 +24,7 @@
 #include "shell/shellmessages.h"
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
+#include "tests/support/defaultdata.h"
 #include "windowtest.h"
 
 namespace speciestest {
@@ -77,8 +78,12 @@ class Listener : public fw::MdiChild {
 
 class ProgramOnDefaultData : public fw::test::WindowTest {
  protected:
+  // Without the default data the test is skipped, here for a fixture that starts the program in
+  // its test body and in StartProgram for one whose own SetUp starts it.
+  void SetUp() override { VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt"); }
   // introOff: the configuration switches the introduction off (else the test answers it).
   void StartProgram(bool introOff = true) {
+    VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
     resources::InstallResources();
     previousFolder = fs::current_path();
     // A folder of this run's own: parallel runs of the same test must not share it.

@@ -29,6 +29,7 @@
 #include "shell/owlmain.h"
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
+#include "tests/support/defaultdata.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
 
@@ -701,8 +702,7 @@ TEST_F(StartUp, TheChosenMetDataFileIsOpenedAfterARestart)
 TEST_F(StartUp, ACopiedWorkingFolderUsesOnlyItsOwnFiles)
 {
     const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
-    if (!fs::exists(data / "metdata.bmt"))
-        GTEST_SKIP() << "the default data is not built";
+    VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
     const fs::path original = folder / "original";
     const fs::path copy = folder / "copy";
     fs::copy(data, original, fs::copy_options::recursive);

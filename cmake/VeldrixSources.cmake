@@ -1,0 +1,57 @@
+# The real sources the default data are made from, and the check that each is there before
+# anything is built. VELDRIX_SHARED_DATA is the folder that holds climate/: by default the copies
+# in data/sources/ of the repository; a build may point it at another folder of the same layout.
+# The world outlines come from the npm package that scripts/setup.sh installs under tools/.
+set(VELDRIX_SHARED_DATA "${CMAKE_SOURCE_DIR}/data/sources" CACHE PATH
+    "Folder of the real source data, the one that holds climate/ (default: data/sources)")
+# A build folder configured before the sources came into the repository keeps their old place
+# beside it in its cache; it moves to the repository's copies.
+if(VELDRIX_SHARED_DATA STREQUAL "${CMAKE_SOURCE_DIR}/../shared/data")
+  set_property(CACHE VELDRIX_SHARED_DATA PROPERTY VALUE "${CMAKE_SOURCE_DIR}/data/sources")
+endif()
+set(VELDRIX_WMO_NORMALS "${VELDRIX_SHARED_DATA}/climate/wmo-normals-1961-1990")
+set(VELDRIX_DWD_CLIMAT "${VELDRIX_SHARED_DATA}/climate/dwd-climat-2003-2021")
+set(VELDRIX_WMO_SOURCES "${VELDRIX_WMO_NORMALS}/stnmeta.dat.utf8.xz" "${VELDRIX_WMO_NORMALS}/allnorms.dat.utf8.xz")
+set(VELDRIX_DWD_SOURCES
+  "${VELDRIX_DWD_CLIMAT}/stations.csv.xz" "${VELDRIX_DWD_CLIMAT}/normals.csv.xz"
+  "${VELDRIX_DWD_CLIMAT}/monthly.csv.xz" "${VELDRIX_DWD_CLIMAT}/quality_flags.csv.xz")
+set(VELDRIX_WORLD_ATLAS "${CMAKE_SOURCE_DIR}/tools/node_modules/world-atlas/countries-50m.json")
+
+if(NOT VELDRIX_DATA)
+  return()
+endif()
+
+set(missing "")
+foreach(source IN LISTS VELDRIX_WMO_SOURCES VELDRIX_DWD_SOURCES)
+  if(NOT EXISTS "${source}")
+    file(RELATIVE_PATH relative "${VELDRIX_SHARED_DATA}" "${source}")
+    string(APPEND missing "\n  ${relative}")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR
+    "The default data cannot be built: these source files are missing:${missing}\n"
+    "They were looked for in ${VELDRIX_SHARED_DATA} (VELDRIX_SHARED_DATA). Point "
+    "-DVELDRIX_SHARED_DATA=<folder> at a folder that holds climate/wmo-normals-1961-1990/ and "
+    "climate/dwd-climat-2003-2021/ (the repository's own copies are in data/sources/), or "
+    "configure with -DVELDRIX_DATA=OFF to build without the default data.")
+endif()
+if(NOT EXISTS "${VELDRIX_WORLD_ATLAS}")
+  message(FATAL_ERROR
+    "The default data cannot be built: the world outlines' source is missing:\n  ${VELDRIX_WORLD_ATLAS}\n"
+    "scripts/setup.sh installs it (the npm package world-atlas under tools/node_modules); or "
+    "configure with -DVELDRIX_DATA=OFF to build without the default data.")
+endif()
+
+find_program(VELDRIX_XZ xz)
+find_program(VELDRIX_NODE NAMES node nodejs)
+foreach(tool IN ITEMS VELDRIX_XZ VELDRIX_NODE)
+  if(NOT ${tool})
+    string(REPLACE "VELDRIX_" "" program "${tool}")
+    string(TOLOWER "${program}" program)
+    message(FATAL_ERROR
+      "The default data cannot be built: the program ${program} was not found on the search path. "
+      "scripts/setup.sh installs it; or configure with -DVELDRIX_DATA=OFF to build without the "
+      "default data.")
+  endif()
+endforeach()

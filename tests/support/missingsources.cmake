@@ -1,0 +1,60 @@
+# cmake -DSOURCE_DIR=<repository> -DWORK=<scratch folder> -DGENERATOR=<generator> -P missingsources.cmake
+# Configures the repository with its real sources pointed at folders that lack some of them:
+# configuring must stop with one error that names each missing file and no other, the folder
+# looked in and the option that points elsewhere.
+cmake_minimum_required(VERSION 3.25)
+set(wmo climate/wmo-normals-1961-1990)
+set(dwd climate/dwd-climat-2003-2021)
+set(all ${wmo}/stnmeta.dat.utf8.xz ${wmo}/allnorms.dat.utf8.xz ${dwd}/stations.csv.xz ${dwd}/normals.csv.xz
+        ${dwd}/monthly.csv.xz ${dwd}/quality_flags.csv.xz)
+
+# name|the files the folder lacks, separated by "|" ("all" for an empty folder)
+set(cases "empty|all" "no-monthly|${dwd}/monthly.csv.xz"
+          "no-wmo-stations-no-flags|${wmo}/stnmeta.dat.utf8.xz|${dwd}/quality_flags.csv.xz")
+file(REMOVE_RECURSE "${WORK}")
+foreach(entry IN LISTS cases)
+  string(REGEX MATCH "^[^|]*" name "${entry}")
+  string(REGEX REPLACE "^[^|]*\\|" "" lacking "${entry}")
+  string(REPLACE "|" ";" lacking "${lacking}")
+  if(lacking STREQUAL "all")
+    set(lacking ${all})
+  endif()
+  set(sources "${WORK}/${name}/sources")
+  file(MAKE_DIRECTORY "${sources}")
+  foreach(file IN LISTS all)
+    if(NOT file IN_LIST lacking)
+      get_filename_component(folder "${sources}/${file}" DIRECTORY)
+      file(MAKE_DIRECTORY "${folder}")
+      file(CREATE_LINK "${SOURCE_DIR}/data/sources/${file}" "${sources}/${file}" SYMBOLIC)
+    endif()
+  endforeach()
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK}/${name}/build" -G "${GENERATOR}"
+            -DVELDRIX_WITH_QT=OFF -DVELDRIX_BENCH=OFF "-DVELDRIX_SHARED_DATA=${sources}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${name}: configuring went on without the sources")
+  endif()
+  string(REGEX MATCHALL "CMake Error" errors "${err}")
+  list(LENGTH errors count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${name}: ${count} errors instead of one:\n${err}")
+  endif()
+  foreach(file IN LISTS all)
+    string(FIND "${err}" "${file}" at)
+    if(file IN_LIST lacking AND at EQUAL -1)
+      message(FATAL_ERROR "${name}: the message does not name ${file}:\n${err}")
+    elseif(NOT file IN_LIST lacking AND NOT at EQUAL -1)
+      message(FATAL_ERROR "${name}: the message names ${file}, which is there:\n${err}")
+    endif()
+  endforeach()
+  # The message is wrapped to the terminal's width: look for its parts without the line breaks.
+  string(REGEX REPLACE "[ \n]+" " " flat "${err}")
+  foreach(part IN ITEMS "${sources}" "-DVELDRIX_SHARED_DATA=" "-DVELDRIX_DATA=OFF")
+    string(FIND "${flat}" "${part}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${name}: the message does not hold \"${part}\":\n${err}")
+    endif()
+  endforeach()
+endforeach()
+file(REMOVE_RECURSE "${WORK}")

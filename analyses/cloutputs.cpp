@@ -196,7 +196,9 @@ void TCLDialog::CmShow() {
     request.defaultExtension = "txt";
     std::error_code error;
     request.initialDirectory = std::filesystem::current_path(error).string();
-    request.overwritePrompt = true;
+    // Week files take names made from the chosen one, which itself is not written; the week
+    // files that exist are asked about when they are written.
+    request.overwritePrompt = !GetOptions()->CLWeeklyFile;
     request.pathMustExist = true;
     if (!fw::GetServices().fileDialog->Save(this, request) || request.fileName.empty()) return;
     WriteTextFiles(request.fileName);

@@ -269,7 +269,7 @@ void TCLDialog::WriteTextFiles(const LQRSstring& path) {
     if (std::filesystem::exists(std::filesystem::symlink_status(names.back(), ec))) existing.push_back(names.back());
   }
   if (weeks.empty()) return;
-  // The save dialog confirmed only the chosen name, which no week file takes.
+  // The save dialog asked nothing: the chosen name is not written, the week files are.
   if (!existing.empty()) {
     const std::string question =
         existing.size() == 1

@@ -53,7 +53,7 @@ bool ScriptedFileDialogs::Answer(FileDialogRequest& request) {
 }
 
 bool ScriptedFileDialogs::Open(Window*, FileDialogRequest& request) { return Answer(request); }
-bool ScriptedFileDialogs::Save(Window*, FileDialogRequest& request) { return Answer(request); }
+bool ScriptedFileDialogs::ChooseSaveName(Window*, FileDialogRequest& request) { return Answer(request); }
 
 void ScriptedFileDialogs::Reset() {
   expected_.clear();

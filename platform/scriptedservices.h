@@ -43,12 +43,16 @@ class ScriptedFileDialogs : public FileDialogService {
  public:
   // The next dialog answers with the path; an empty optional cancels it. With a filter index
   // the user also chose that filter; without one the filter stays as the program showed it.
+  // A save dialog's answer is the name as typed: Save adds the extension and asks about an
+  // existing file through the message boxes, as with the real dialog.
   void Expect(std::optional<std::string> path, std::optional<int> filterIndex = std::nullopt);
   bool Open(Window* owner, FileDialogRequest& request) override;
-  bool Save(Window* owner, FileDialogRequest& request) override;
   const std::vector<FileDialogRequest>& Requests() const { return requests_; }
   std::size_t Pending() const { return expected_.size(); }
   void Reset();
+
+ protected:
+  bool ChooseSaveName(Window* owner, FileDialogRequest& request) override;
 
  private:
   bool Answer(FileDialogRequest& request);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "platform/menu.h"
@@ -121,7 +122,9 @@ QStringList QtFilters(const std::string& filter) {
 class RealFileDialog : public FileDialogService {
  public:
   bool Open(Window* owner, FileDialogRequest& request) override { return Run(owner, request, false); }
-  bool Save(Window* owner, FileDialogRequest& request) override { return Run(owner, request, true); }
+
+ protected:
+  bool ChooseSaveName(Window* owner, FileDialogRequest& request) override { return Run(owner, request, true); }
 
  private:
   static bool Run(Window* owner, FileDialogRequest& request, bool save) {
@@ -135,8 +138,10 @@ class RealFileDialog : public FileDialogService {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : (request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
-    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // A saved name gets its extension, and the question about an existing file, from Save.
+    if (!save && !request.defaultExtension.empty())
+      dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     request.fileName = dialog.selectedFiles().front().toStdString();
@@ -352,6 +357,57 @@ void ReportFailure(const std::string& what) {
 
 int MessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned flags) {
   return GetServices().messageBox->Show(owner, text, caption, flags);
+}
+
+namespace {
+
+// Whether the last part of a path (after its last separator) has an extension: a point that is
+// not its last character.
+bool HasExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
+}
+
+// The extension of the filter at index ("Text|*.csv;*.txt|": csv), empty for a pattern that
+// names no single extension ("*.*").
+std::string FilterExtension(const std::string& filter, int index) {
+  std::size_t at = 0;
+  for (int part = 0; part < 2 * index + 1; ++part) {
+    at = filter.find('|', at);
+    if (at == std::string::npos) return {};
+    ++at;
+  }
+  std::string pattern = filter.substr(at, filter.find_first_of("|;", at) - at);
+  if (pattern.rfind("*.", 0) != 0) return {};
+  pattern.erase(0, 2);
+  return pattern.find_first_of("*?.") == std::string::npos ? pattern : std::string();
+}
+
+}  // namespace
+
+std::string SavedFileName(const FileDialogRequest& request) {
+  if (request.fileName.empty() || HasExtension(request.fileName)) return request.fileName;
+  const std::string extension =
+      request.extensionOfFilter ? FilterExtension(request.filter, request.filterIndex) : request.defaultExtension;
+  return extension.empty() ? request.fileName : request.fileName + "." + extension;
+}
+
+bool FileDialogService::Save(Window* owner, FileDialogRequest& request) {
+  for (;;) {
+    if (!ChooseSaveName(owner, request)) return false;
+    request.fileName = SavedFileName(request);
+    if (!request.overwritePrompt || request.fileName.empty()) return true;
+    // A link counts as a file, a dangling one too: writing would replace it. A folder is no file
+    // to replace; writing into its name fails and is told.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(request.fileName, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return true;
+    const std::string shown = std::filesystem::path(request.fileName).filename().string();
+    if (MessageBox(owner, shown + " already exists.\nDo you want to replace it?",
+                   request.title.empty() ? "Save As" : request.title, MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+      return true;
+  }
 }
 
 void MessageBeep(unsigned kind) { GetServices().beep->Beep(kind); }

@@ -32,7 +32,10 @@ class MessageBoxService {
 struct FileDialogRequest {
   std::string title;
   std::string filter;
-  std::string defaultExtension;  // without the point
+  std::string defaultExtension;  // without the point; a saved name without an extension gets it
+  // A saved name without an extension gets the extension of the filter chosen ("*.csv": csv)
+  // instead of the default one.
+  bool extensionOfFilter = false;
   std::string initialDirectory;
   std::string fileName;          // in: proposed name; out: the chosen path
   int filterIndex = 0;           // in: the filter shown first; out: the one chosen (from 0)
@@ -46,8 +49,19 @@ class FileDialogService {
   virtual ~FileDialogService() = default;
   // True with request.fileName set to the chosen path; false when the user cancelled.
   virtual bool Open(Window* owner, FileDialogRequest& request) = 0;
-  virtual bool Save(Window* owner, FileDialogRequest& request) = 0;
+  // The same for a file to write, request.fileName being the name that will be written: a name
+  // without an extension has the default one (or the chosen filter's) added. With
+  // overwritePrompt, a file of that final name is replaced only when the user answers Yes to the
+  // question; No shows the dialog again.
+  bool Save(Window* owner, FileDialogRequest& request);
+
+ protected:
+  // Shows the save dialog once and hands back the name as the user chose it.
+  virtual bool ChooseSaveName(Window* owner, FileDialogRequest& request) = 0;
 };
+
+// The name a save dialog's choice is written under (see FileDialogService::Save).
+std::string SavedFileName(const FileDialogRequest& request);
 
 class HelpService {
  public:

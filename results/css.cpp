@@ -95,13 +95,6 @@ bool EndsWithNoCase(const std::string& text, const std::string& end) {
   });
 }
 
-// Whether the last part of a path (after its last separator) has an extension.
-bool HasExtension(const std::string& path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::size_t dot = path.find_last_of('.');
-  return dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < path.size();
-}
-
 }  // namespace
 
 bool CSS::SaveFileDlg(fw::Window* owner, const std::string& title, std::string& name, int* format) {
@@ -112,10 +105,11 @@ bool CSS::SaveFileDlg(fw::Window* owner, const std::string& title, std::string& 
   request.filterIndex = *format == SheetFileCommaSeparated ? 1 : 0;
   request.pathMustExist = true;
   request.overwritePrompt = true;
+  // A name without an extension takes the one of the type chosen in the dialog, before the
+  // dialog asks about replacing an existing file.
+  request.extensionOfFilter = true;
   if (!fw::GetServices().fileDialog->Save(owner, request) || request.fileName.empty()) return false;
   name = request.fileName;
-  // A name without an extension takes the one of the type chosen in the dialog.
-  if (!HasExtension(name)) name += request.filterIndex == 1 ? ".csv" : ".txt";
   *format = EndsWithNoCase(name, ".csv") ? SheetFileCommaSeparated : SheetFileTabSeparated;
   return true;
 }

@@ -240,25 +240,61 @@ TEST_F(CompareLocationsFilesTest, ExistingWeekFilesAreReplacedOnlyAfterOneQuesti
   EXPECT_EQ(OutputNames(), (std::vector<std::string>{"result1.txt", "result26.txt", "result5.txt"}));
 }
 
+// A name typed without an extension is written with ".txt": the yearly file of that name is the
+// one asked about. Week files are asked about by their own names, the chosen name not at all.
+TEST_F(CompareLocationsFilesTest, TheQuestionsNameTheFilesThatWouldBeReplaced) {
+  TCLDialog* dialog = Ran(kTemperate, "(none)", false);
+  const fs::path typed = folder / "out" / "results";
+  testfiles::WriteFile((folder / "out" / "results.txt").string(), "older yearly");
+  ListWeeks({});
+  dialog->PressButton(250);
+  services.fileDialogs->Expect(typed.string());
+  services.messageBoxes->Expect(fw::IDNO, "results.txt already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  dialog->PressButton(112);
+  EXPECT_EQ(ReadFile((folder / "out" / "results.txt").string()), "older yearly");
+  services.messageBoxes->Expect(fw::IDYES, "results.txt already exists");
+  Create(dialog, typed);
+  EXPECT_EQ(ReadFile((folder / "out" / "results.txt").string()).rfind("Yearly Table: ", 0), 0u);
+  EXPECT_EQ(OutputNames(), (std::vector<std::string>{"results.txt"}));
+
+  ListWeeks({1});
+  testfiles::WriteFile((folder / "out" / "result1.txt").string(), "older week 1");
+  services.messageBoxes->Expect(fw::IDNO, "The week file already exists");
+  Create(dialog, typed);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(services.messageBoxes->Shown().size(), 3u);
+  EXPECT_NE(services.messageBoxes->Shown().back().text.find("result1.txt"), std::string::npos);
+  EXPECT_EQ(ReadFile((folder / "out" / "result1.txt").string()), "older week 1");
+}
+
 TEST_F(CompareLocationsFilesTest, FileThatCannotBeWrittenIsReportedAndNeverLeftHalfWritten) {
   TCLDialog* dialog = Ran(kTemperate, kWeed, false);
   testfiles::WriteFile((folder / "plain").string(), "a file, not a folder");
   const std::string older = "an older result file";
   testfiles::WriteFile((folder / "out" / "results.txt").string(), older);
+  fs::create_symlink("/dev/full", folder / "full.txt");
   struct Case {
     const char* what;
     fs::path path;
     bool diskFull;
-    bool weekly;  // also as the chosen name of week files
+    bool weekly;          // also as the chosen name of week files
+    bool exists = false;  // the save dialog asks before the yearly file replaces it, and Yes is answered
   };
   const Case cases[] = {
-      {.what = "a device that is always full", .path = "/dev/full", .diskFull = false, .weekly = false},
+      // A name typed in the dialog gets ".txt": a device is reached through a link of that name.
+      {.what = "a link to a device that is always full",
+       .path = folder / "full.txt",
+       .diskFull = false,
+       .weekly = false,
+       .exists = true},
       {.what = "a folder that is a file", .path = folder / "plain" / "results.txt", .diskFull = false, .weekly = true},
       {.what = "a missing folder", .path = folder / "missing" / "results.txt", .diskFull = false, .weekly = true},
       {.what = "the disk fills while the file is written",
        .path = folder / "out" / "results.txt",
        .diskFull = true,
-       .weekly = true},
+       .weekly = true,
+       .exists = true},
   };
   for (const bool weekly : {false, true}) {
     if (weekly) ListWeeks({1, 26});
@@ -268,6 +304,7 @@ TEST_F(CompareLocationsFilesTest, FileThatCannotBeWrittenIsReportedAndNeverLeftH
       if (weekly && !c.weekly) continue;
       SCOPED_TRACE(std::string(c.what) + (weekly ? ", week files" : ", yearly file"));
       const std::string named = weekly ? dialog->WeekFileName(c.path.string(), 1) : c.path.string();
+      if (c.exists && !weekly) services.messageBoxes->Expect(fw::IDYES, c.path.filename().string() + " already exists");
       services.messageBoxes->Expect(fw::IDOK, named);
       {
         std::unique_ptr<testfiles::FileSizeLimit> full;

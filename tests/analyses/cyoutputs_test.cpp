@@ -621,9 +621,15 @@ TEST_F(CompareYearsOutputsTest, AResultFileThatCannotBeWrittenIsReportedAndNoHal
     std::string target;       // relative to the program's folder unless absolute
     const char* oldContents;  // a file of that name before, or null
     bool diskFull;
+    const char* linkTo = nullptr;  // the name is a link to this
   };
   const Case cases[] = {
-      {.name = "a device that is always full", .target = "/dev/full", .oldContents = nullptr, .diskFull = false},
+      // A name typed in the dialog gets ".txt": a device is reached through a link of that name.
+      {.name = "a link to a device that is always full",
+       .target = "full.txt",
+       .oldContents = nullptr,
+       .diskFull = false,
+       .linkTo = "/dev/full"},
       {.name = "a folder that does not exist", .target = "missing/out.txt", .oldContents = nullptr, .diskFull = false},
       {.name = "a full disk over an older file",
        .target = "old.txt",
@@ -636,6 +642,9 @@ TEST_F(CompareYearsOutputsTest, AResultFileThatCannotBeWrittenIsReportedAndNoHal
     ASSERT_NE(dialog, nullptr);
     const fs::path path = c.target.starts_with("/") ? fs::path(c.target) : folder / c.target;
     if (c.oldContents) testfiles::WriteFile(path.string(), c.oldContents);
+    if (c.linkTo) fs::create_symlink(c.linkTo, path);
+    // The save dialog asks before an existing file is replaced.
+    if (fs::exists(path)) services.messageBoxes->Expect(fw::IDYES, path.filename().string() + " already exists");
     services.messageBoxes->Expect(fw::IDOK, path.string());
     {
       std::optional<testfiles::FileSizeLimit> full;
@@ -646,7 +655,9 @@ TEST_F(CompareYearsOutputsTest, AResultFileThatCannotBeWrittenIsReportedAndNoHal
     EXPECT_NE(services.messageBoxes->Shown().back().flags & fw::MB_ICONSTOP, 0u);
     if (c.oldContents) {
       EXPECT_EQ(ReadFile(path), c.oldContents);
-    } else if (!c.target.starts_with("/")) {
+    } else if (c.linkTo) {
+      EXPECT_EQ(fs::read_symlink(path), c.linkTo);
+    } else {
       EXPECT_FALSE(fs::exists(path));
     }
     // No temporary file stays beside the results.
@@ -655,6 +666,22 @@ TEST_F(CompareYearsOutputsTest, AResultFileThatCannotBeWrittenIsReportedAndNoHal
     CloseAll();
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A name typed without an extension is written with ".txt", the file the dialog asks about.
+TEST_F(CompareYearsOutputsTest, TheSaveDialogAsksAboutTheFileOfTheCompletedName) {
+  TCYDialog* dialog = OpenWithResults(kTemperate, "");
+  ASSERT_NE(dialog, nullptr);
+  testfiles::WriteFile((folder / "years.txt").string(), "older\n");
+  services.fileDialogs->Expect((folder / "years").string());
+  services.messageBoxes->Expect(fw::IDNO, "years.txt already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  ShowWith(dialog, 250);
+  EXPECT_EQ(ReadFile(folder / "years.txt"), "older\n");
+  services.messageBoxes->Expect(fw::IDYES, "years.txt already exists");
+  CreateFile(dialog, folder / "years");
+  EXPECT_EQ(ReadFile(folder / "years.txt").rfind("CY Table: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(folder / "years"));
 }
 
 TEST_F(CompareYearsOutputsTest, CancelInTheSaveDialogWritesNothing) {

@@ -531,7 +531,12 @@ TEST_F(MatchOutputsTest, FileIsWrittenWholeOrNotAtAll) {
        .older = true,
        .sizeLimit = false,
        .reason = nullptr},
-      {.what = "a device", .path = "/dev/full", .older = false, .sizeLimit = false, .reason = "not a regular file"},
+      // A name typed in the dialog gets ".txt": a device is reached through a link of that name.
+      {.what = "a link to a device",
+       .path = (folder / "device.txt").string(),
+       .older = false,
+       .sizeLimit = false,
+       .reason = "a symbolic link to something other than a file"},
       {.what = "no such folder",
        .path = (folder / "none" / "result.txt").string(),
        .older = false,
@@ -546,8 +551,12 @@ TEST_F(MatchOutputsTest, FileIsWrittenWholeOrNotAtAll) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.older) testfiles::WriteFile(c.path, older);
+    if (c.path.ends_with("device.txt")) fs::create_symlink("/dev/full", c.path);
     const auto before = fs::exists(folder) ? std::distance(fs::directory_iterator(folder), {}) : 0;
     services.fileDialogs->Expect(c.path);
+    // The save dialog asks before an existing file is replaced.
+    if (fs::exists(c.path))
+      services.messageBoxes->Expect(fw::IDYES, fs::path(c.path).filename().string() + " already exists");
     if (c.reason) services.messageBoxes->Expect(fw::IDOK, c.path);
     {
       std::optional<testfiles::FileSizeLimit> limit;
@@ -565,7 +574,9 @@ TEST_F(MatchOutputsTest, FileIsWrittenWholeOrNotAtAll) {
       EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
       if (c.older) {
         EXPECT_EQ(testfiles::ReadFile(c.path), older);
-      } else if (c.path != "/dev/full") {
+      } else if (fs::is_symlink(c.path)) {
+        EXPECT_EQ(fs::read_symlink(c.path), "/dev/full");
+      } else {
         EXPECT_FALSE(fs::exists(c.path));
       }
     } else {
@@ -577,6 +588,27 @@ TEST_F(MatchOutputsTest, FileIsWrittenWholeOrNotAtAll) {
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), before);
   }
+}
+
+// A name typed without an extension is written with ".txt", the file the dialog asks about.
+TEST_F(MatchOutputsTest, TheSaveDialogAsksAboutTheFileOfTheCompletedName) {
+  Start(NamedPlaces());
+  TMCDialog* dialog = RunOf({"Nairobi"});
+  const std::string typed = (folder / "matches").string(), path = typed + ".txt";
+  testfiles::WriteFile(path, "older\n");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDNO, "matches.txt already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  Show(dialog, 250);
+  EXPECT_EQ(testfiles::ReadFile(path), "older\n");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDYES, "matches.txt already exists");
+  Show(dialog, 250);
+  std::ostringstream expected;
+  ASSERT_TRUE(WriteMatchFile(expected, dialog->GetRun(), MatchFileHeader{.runStamp = dialog->GetRunStamp()}, 5, nullptr,
+                             nullptr));
+  EXPECT_EQ(testfiles::ReadFile(path), expected.str());
+  EXPECT_FALSE(fs::exists(typed));
 }
 
 TEST_F(MatchOutputsTest, MapShowsTheChosenTargetAndValue) {

@@ -366,6 +366,22 @@ TEST_F(MapWindowTest, WritesAPlaceableMetafile) {
   EXPECT_TRUE(services.messageBoxes->Shown().empty());
 }
 
+TEST_F(MapWindowTest, MetafileAsksBeforeReplacingTheFileOfTheCompletedName) {
+  MapWindow* window = Make();
+  const std::string typed = dir.File("asked"), path = typed + ".WMF";
+  WriteFile(path, "old");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDNO, "asked.WMF already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  window->CmWriteMetafile();
+  EXPECT_EQ(ReadFile(path), "old");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDYES, "asked.WMF already exists");
+  window->CmWriteMetafile();
+  EXPECT_EQ(ReadFile(path).substr(0, 4), "\xD7\xCD\xC6\x9A");
+  EXPECT_FALSE(std::filesystem::exists(typed));
+}
+
 TEST_F(MapWindowTest, MetafileCancelledOrUnwritable) {
   MapWindow* window = Make();
   services.fileDialogs->Expect(std::nullopt);

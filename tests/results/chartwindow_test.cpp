@@ -14,6 +14,7 @@
 #include "platform/drawingimage.h"
 #include "results/clchartwindow.h"
 #include "results/metchartwindow.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -298,17 +299,36 @@ TEST_F(ChartWindowTest, SaveToMetaFileWritesThePictureAReaderDrawsAsTheScreen) {
   chart->Destroy();
 }
 
+TEST_F(ChartWindowTest, SaveToMetaFileAsksBeforeReplacingTheFileOfTheCompletedName) {
+  TCLChartWindow* chart = MakeChart();
+  ASSERT_TRUE(chart->Create());
+  const std::string typed = TempPath("asked"), path = typed + ".wmf";
+  testfiles::WriteFile(path, "old");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDNO, "asked.wmf already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  chart->EvCommand(CM_CHARTMETAFILE);
+  EXPECT_EQ(testfiles::ReadFile(path), "old");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDYES, "asked.wmf already exists");
+  chart->EvCommand(CM_CHARTMETAFILE);
+  EXPECT_EQ(Word(ReadBytes(path), 0), 0xCDD7);
+  EXPECT_FALSE(std::filesystem::exists(typed));
+  chart->Destroy();
+}
+
 TEST_F(ChartWindowTest, AMetaFileThatCannotBeWrittenIsAStopBoxNamingIt) {
   TCLChartWindow* chart = MakeChart();
   ASSERT_TRUE(chart->Create());
-  const std::string folder = TempPath("kept");
+  // A folder of the name the dialog completes: "kept" gets ".wmf", and no question comes.
+  const std::string folder = TempPath("kept.wmf");
   std::filesystem::create_directories(folder);
   struct Case {
     const char* name;
     std::string path;
   };
   const Case cases[] = {{.name = "missing folder", .path = TempPath("no such folder") + "/graph.wmf"},
-                        {.name = "a folder's name", .path = folder}};
+                        {.name = "a folder's name", .path = TempPath("kept")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     services.fileDialogs->Expect(c.path);

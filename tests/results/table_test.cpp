@@ -75,13 +75,14 @@ TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
     int filter = 0;       // the type chosen: 0 text, 1 comma-separated values
     const char* written;  // the file that must appear
     std::string expected;
+    bool replaces = false;  // the written file exists: the dialog asks, and the user agrees
   } cases[] = {
       {.chosen = "stations.txt",
        .written = "stations.txt",
        .expected = "NAME\tA\tB\n" + Generated() +
                    "\t\t\nAlice Springs\t282.4\t3.0\nTanga, Coast\t1310.3\t12.0\n"
                    "The \"Rock\"\t0.0\t0.0\n"},
-      {.chosen = "stations", .written = "stations.txt", .expected = ""},
+      {.chosen = "stations", .written = "stations.txt", .expected = "", .replaces = true},
       {.chosen = "Stations.CSV",
        .written = "Stations.CSV",
        .expected = "NAME,A,B\r\n" + Generated() +
@@ -92,6 +93,7 @@ TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
   };
   for (const auto& c : cases) {
     services.fileDialogs->Expect(dir / c.chosen, c.filter);
+    if (c.replaces) services.messageBoxes->Expect(fw::IDYES, std::string(c.written) + " already exists");
     table->SaveAs();
     const std::string path = dir / c.written;
     ASSERT_TRUE(std::filesystem::exists(path)) << c.chosen;
@@ -107,6 +109,37 @@ TEST_F(TableTest, SaveWritesTheShownColumnsAsTextOrCommaSeparatedValues) {
   EXPECT_EQ(asked.title, "Save Result Table As");
   EXPECT_NE(asked.filter.find("*.txt"), std::string::npos);
   EXPECT_NE(asked.filter.find("*.csv"), std::string::npos);
+}
+
+// The name offered, or any name typed without an extension, is written with the extension of the
+// type chosen; that is the file the dialog asks about, and No keeps it.
+TEST_F(TableTest, SaveAsksBeforeReplacingTheFileOfTheCompletedName) {
+  testfiles::TempDir dir;
+  testfiles::InFolder inside(dir.path());
+  FixtureTable* table = Filled();
+  const struct {
+    const char* typed;
+    int filter;
+    const char* existing;
+    const char* heading;  // the start of the file once replaced
+  } cases[] = {
+      {.typed = "table", .filter = 0, .existing = "table.txt", .heading = "NAME\tA\tB\n"},
+      {.typed = "stations", .filter = 1, .existing = "stations.csv", .heading = "NAME,A,B\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testfiles::WriteFile(c.existing, "old\n");
+    services.fileDialogs->Expect(c.typed, c.filter);
+    services.messageBoxes->Expect(fw::IDNO, std::string(c.existing) + " already exists");
+    services.fileDialogs->Expect(std::nullopt);
+    table->SaveAs();
+    EXPECT_EQ(testfiles::ReadFile(c.existing), "old\n");
+    services.fileDialogs->Expect(c.typed, c.filter);
+    services.messageBoxes->Expect(fw::IDYES, std::string(c.existing) + " already exists");
+    table->SaveAs();
+    EXPECT_EQ(testfiles::ReadFile(c.existing).rfind(c.heading, 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(c.typed));
+  }
 }
 
 TEST_F(TableTest, CancelledSaveWritesNothing) {
@@ -141,6 +174,10 @@ TEST_F(TableTest, AFailedSaveIsToldNamingTheFileAndLeavesNoFile) {
     testfiles::ReadOnlyPath readOnly(locked.string());
     if (!readOnly.effective()) GTEST_SKIP() << "writes cannot be made to fail here";
     services.fileDialogs->Expect((locked / "old.csv").string());
+    // The dialog asks about the file where it can see it.
+    std::error_code error;
+    if (std::filesystem::exists(locked / "old.csv", error))
+      services.messageBoxes->Expect(fw::IDYES, "old.csv already exists");
     services.messageBoxes->Expect(fw::IDOK, "old.csv");
     table->SaveAs();
   }

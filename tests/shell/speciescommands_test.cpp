@@ -163,6 +163,25 @@ TEST_F(SpeciesCommands, ImportOverAnExistingSpecies) {
   EXPECT_EQ(Store()->FindByName("Imported moth")->GetCommentFile(), "param/tropins.cmt");
 }
 
+// A name typed without an extension is exported as "<name>.vdp", the file the dialog asks about.
+TEST_F(SpeciesCommands, ExportAsksAboutTheFileOfTheCompletedName) {
+  const std::string typed = Path("moth"), file = typed + ".vdp";
+  std::ofstream(file, std::ios::binary) << "older\n";
+  Choose("DLG_EDSELECT", kTemperate);
+  services.fileDialogs->Expect(typed);
+  ExpectBox(fw::IDNO, "moth.vdp already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  Command(815);
+  EXPECT_EQ(FileBytes(file), "older\n");
+  Choose("DLG_EDSELECT", kTemperate);
+  services.fileDialogs->Expect(typed);
+  ExpectBox(fw::IDYES, "moth.vdp already exists");
+  ExpectBox(fw::IDOK, "Species sucessfully exported.");
+  Command(815);
+  EXPECT_NE(FileBytes(file).find(std::string("SPECIES  ") + kTemperate), std::string::npos);
+  EXPECT_FALSE(fs::exists(typed));
+}
+
 TEST_F(SpeciesCommands, ImportReportsWhatTheFileLacks) {
   // An exported species without its cold and heat stress parameters, with a soil value out of range.
   const std::string exported = Path("temperate.vdp");

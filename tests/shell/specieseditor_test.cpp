@@ -463,6 +463,24 @@ TEST_F(Saving, TextReportShowsTheValuesInEdit) {
   dialog->PressButton(103);
 }
 
+// The report's default extension is "TXT": a name typed without one is written as "<name>.TXT",
+// the file the dialog asks about.
+TEST_F(Saving, TextReportAsksAboutTheFileOfTheCompletedName) {
+  TEDDialog* dialog = Open("Example temperate insect");
+  const std::string typed = (folder / "report").string(), path = typed + ".TXT";
+  std::ofstream(path, std::ios::binary) << "older\n";
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDNO, "report.TXT already exists");
+  services.fileDialogs->Expect(std::nullopt);
+  dialog->PressButton(103);
+  EXPECT_EQ(speciestest::FileBytes(path), "older\n");
+  services.fileDialogs->Expect(typed);
+  services.messageBoxes->Expect(fw::IDYES, "report.TXT already exists");
+  dialog->PressButton(103);
+  EXPECT_NE(speciestest::FileBytes(path).find("Example temperate insect"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(typed));
+}
+
 class SpeciesList : public Editor {};
 
 TEST_F(SpeciesList, OneSortedListAtTheRightThatFollowsTheStore) {

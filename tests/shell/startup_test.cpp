@@ -244,7 +244,7 @@ TEST_F(StartUp, AFailureInsideTheMetDataStepEndsWithTheDatabaseMessage)
 {
     struct ThrowingDialogs : fw::FileDialogService {
         bool Open(fw::Window*, fw::FileDialogRequest&) override { throw std::runtime_error("broken"); }
-        bool Save(fw::Window*, fw::FileDialogRequest&) override { return false; }
+        bool ChooseSaveName(fw::Window*, fw::FileDialogRequest&) override { return false; }
     };
     fs::remove(folder / "metdata.bmt");
     setMetDatabase("metdata.bmt");

@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the converters that build the default data read xz-compressed sources
   xz-utils
+  # scripts/check-clone.sh clones the repository to check that a clone alone builds its data
+  git
   # text in the windows on Qt's offscreen platform and in screenshots
   fonts-liberation2
   # the metafile tests read written files back with wmf2svg, which needs the URW fonts for text

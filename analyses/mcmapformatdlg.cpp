@@ -18,6 +18,8 @@ TMCMapFormatDlg::TMCMapFormatDlg(fw::Window* parent, ItemTrans* trans, const std
   LegendBox = new fw::CheckBox(this, 171);
   LevelEdit = new fw::Edit(this, 120, 81);
   LevelEdit->SetValidator(new TFloatValidator(0.0f, 1.0f));
+  // A stored level outside the range is refused only once the user edits it.
+  LevelEdit->SetUneditedTextPasses(true);
   OnCommand(170, [this] { CmModifyLegend(); });
   SetTransferBuffer(Trans, sizeof *Trans);
 }

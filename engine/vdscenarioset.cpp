@@ -47,8 +47,8 @@ bool ParseKeyLine(std::istream& in, int& key, float& value) {
     return false;
 }
 
-// The range the scenario dialog accepts for each value; the irrigation amounts and the
-// protection flag are not edited there and need only be finite.
+// The range the scenario dialog accepts for each value, for the note on a value outside it; the
+// irrigation amounts and the protection flag are not edited there.
 struct ValueRange {
     float low;
     float high;
@@ -127,15 +127,20 @@ bool VDScenarioSet::ReadAll() {
             if (seen[key]) faulty = true;
             seen[key] = true;
             const ValueRange& range = kValueRanges[key];
-            if (std::isfinite(value) && value >= range.low && value <= range.high) {
-                block->value[key] = value;
-            } else {
+            if (!std::isfinite(value)) {
                 // Kept at 0, the value that changes nothing, and told to the user.
                 block->value[key] = 0.0f;
                 valueNotes.push_back("Scenario \"" + block->name + "\": the value " + FormatGeneral(value) + " of " +
-                                     GetScenarioKeyName(key) + " lies outside " + FormatGeneral(range.low) + " to " +
-                                     FormatGeneral(range.high) + "; 0 is used instead.");
+                                     GetScenarioKeyName(key) + " is not a finite number; 0 is used instead.");
+                continue;
             }
+            // A value the dialog would not accept is used and written back as stored.
+            block->value[key] = value;
+            if (value < range.low || value > range.high)
+                valueNotes.push_back("Scenario \"" + block->name + "\": the value " + FormatGeneral(value) + " of " +
+                                     GetScenarioKeyName(key) + " lies outside " + FormatGeneral(range.low) + " to " +
+                                     FormatGeneral(range.high) +
+                                     ", the range its dialog accepts; it is used as stored.");
         }
         for (bool keySeen : seen)
             if (!keySeen) faulty = true;

@@ -38,8 +38,8 @@ public:
     bool Loaded() const { return loaded; }
     bool Writable() const { return writable; }
     bool NotScenarioFile() const { return notScenarioFile; }
-    // One sentence for each value read that was not finite or lay outside the range the
-    // scenario dialog accepts; such a value reads as 0.
+    // One sentence for each value read that lay outside the range the scenario dialog accepts
+    // (it is used as stored) or was not finite (it reads as 0).
     const std::vector<std::string>& ValueNotes() const { return valueNotes; }
     const std::string& GetFileName() const { return fileName; }
     int GetCount() const { return count; }

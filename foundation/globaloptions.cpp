@@ -30,8 +30,9 @@ std::string WorkingDirectory() {
     return here.string();
 }
 
-// The range a value's dialog accepts; a value read outside it (or not finite) is replaced by
-// its default and noted for the user.
+// The range a value's dialog accepts. A finite value read outside it is kept as stored (the
+// dialog refuses it only when the user edits it) and noted for the user; a value that is not
+// finite keeps the default.
 struct Range {
     double low;
     double high;
@@ -68,24 +69,31 @@ std::string WrittenUnder(const std::string& path, const std::string& parent, con
     return relative.empty() ? path : relative;
 }
 
-// Narrows a value read for key (item index) to float when it is finite and inside range;
-// otherwise keeps fallback and adds a note.
+// The note on a value of key (item index) that lies outside the range its dialog accepts.
+std::string OutsideRangeNote(const std::string& value, const char* key, int index, const std::string& low,
+                             const std::string& high) {
+    const std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
+    return "The value " + value + " of " + where + " lies outside " + low + " to " + high +
+           ", the range its dialog accepts; it is used as stored.";
+}
+
+// Narrows a value read for key (item index) to float. A value that is not finite keeps fallback;
+// one outside range is kept; either adds a note.
 float Checked(double value, const Range& range, float fallback, const char* key, int index,
               std::vector<std::string>& notes) {
     const float narrowed = static_cast<float>(value);
+    if (!std::isfinite(narrowed)) {
+        const std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
+        notes.push_back("The value " + FormatGeneral(value) + " of " + where + " is not a finite number; " +
+                        FormatGeneral(fallback) + " is used instead.");
+        return fallback;
+    }
     // Compared in single precision, as the dialogs' validators compare: 1.2 stored as
     // 1.2000000477 is inside 0.5 to 1.2.
-    if (std::isfinite(narrowed) && narrowed >= static_cast<float>(range.low) &&
-        narrowed <= static_cast<float>(range.high)) {
-        return narrowed;
-    }
-    std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
-    const std::string problem = std::isfinite(narrowed)
-                                    ? "lies outside " + FormatGeneral(range.low) + " to " + FormatGeneral(range.high)
-                                    : std::string("is not a finite number");
-    notes.push_back("The value " + FormatGeneral(value) + " of " + where + " " + problem + "; " +
-                    FormatGeneral(fallback) + " is used instead.");
-    return fallback;
+    if (narrowed < static_cast<float>(range.low) || narrowed > static_cast<float>(range.high))
+        notes.push_back(
+            OutsideRangeNote(FormatGeneral(value), key, index, FormatGeneral(range.low), FormatGeneral(range.high)));
+    return narrowed;
 }
 
 TColumnStates* ColumnStatesOf(TGlobalOptions& options, int which) {
@@ -254,13 +262,9 @@ void TGlobalOptions::Read() {
     CLMinIndexToMap =
         Checked(ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue, 0.0f, "CLMinIndexToMap", 0, readNotes);
     if (!IsEmptyItem(ini, "MCMatchNumber")) {
-        const int number = ini.GetInt("MCMatchNumber", 0);
-        if (number >= 0) {
-            MCMatchNumber = number;
-        } else {
-            readNotes.push_back("The value " + FormatInt(number) + " of MCMatchNumber lies outside 0 to 2147483647; " +
-                                FormatInt(MCMatchNumber) + " is used instead.");
-        }
+        MCMatchNumber = ini.GetInt("MCMatchNumber", 0);
+        if (MCMatchNumber < 0)
+            readNotes.push_back(OutsideRangeNote(FormatInt(MCMatchNumber), "MCMatchNumber", 0, "0", "2147483647"));
     }
     readChecked("MC_EquLat", 0, anyFiniteValue, MC_EquLat);
 

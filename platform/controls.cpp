@@ -482,6 +482,7 @@ void Edit::SetText(const std::string& text) {
     plain->setPlainText(Q(cut));
     plain->document()->setModified(false);
   }
+  programText_ = GetText();
 }
 
 void Edit::SetTextLimit(unsigned textLimit) {
@@ -570,6 +571,7 @@ bool Edit::IsValid(bool reportError) {
 }
 
 bool Edit::CanClose() {
+  if (uneditedTextPasses_ && GetText() == programText_) return true;
   // A disabled edit is not checked: the user cannot mend it.
   if (IsWindow() && IsWindowEnabled() && !IsValid(true)) {
     SetFocus();

@@ -137,6 +137,10 @@ class Edit : public Control {
   Validator* GetValidator() const { return validator_.get(); }
   // The whole-text check; reports the error when asked to.
   bool IsValid(bool reportError = false);
+  // On: a text the program put into the edit (SetText, a transfer into the control) that the
+  // user left as it was passes CanClose unchecked, so that a stored value outside the
+  // validator's range stays as stored until the user edits it.
+  void SetUneditedTextPasses(bool on) { uneditedTextPasses_ = on; }
   bool CanClose() override;
   std::size_t Transfer(void* buffer, TransferDirection direction) override;
   // Notify EN_SETFOCUS and EN_KILLFOCUS.
@@ -153,6 +157,9 @@ class Edit : public Control {
   unsigned textLimit_;
   bool multiLine_ = false;
   std::unique_ptr<Validator> validator_;
+  bool uneditedTextPasses_ = false;
+  // The text as the program last put it, after the edit's limit cut it.
+  std::string programText_;
 };
 
 class Button : public Control {

@@ -25,6 +25,8 @@ void StoreInteger(const char (&field)[N], std::int32_t& option) {
 fw::Edit* MakeEdit(fw::Window* dialog, int id, fw::Validator* validator) {
   auto* edit = new fw::Edit(dialog, id, GlobalOptionsTransfer::TextLimit);
   edit->SetValidator(validator);
+  // A stored value outside the range is refused only once the user edits it.
+  edit->SetUneditedTextPasses(true);
   return edit;
 }
 

@@ -64,6 +64,8 @@ class ScenarioEditor : public DlgGlyph {
     for (const ValueEdit& v : kValueEdits) {
       auto* edit = new fw::Edit(this, v.id, sizeof(ScenarioEditTransfer::value[0]));
       edit->SetValidator(new TFloatValidator(v.min, v.max));
+      // A stored value outside the range is refused only once the user edits it.
+      edit->SetUneditedTextPasses(true);
       edits.push_back(edit);
     }
   }
@@ -273,6 +275,7 @@ int EditIrrigation(fw::Window* parent) {
   for (int id : {101, 102}) {
     auto* edit = new fw::Edit(&dialog, id, sizeof buffer.winter);
     edit->SetValidator(new TFloatValidator(0.0f, 200.0f));
+    edit->SetUneditedTextPasses(true);
   }
   PutFieldText(buffer.winter, NumberFieldText(options->CurrentIrrigation[0]));
   PutFieldText(buffer.summer, NumberFieldText(options->CurrentIrrigation[1]));

@@ -128,6 +128,8 @@ TMCWeightsDialog::TMCWeightsDialog(fw::Window* parent, TMCWeightsTransferBuffer*
   for (int i = 0; i < WeightCount; ++i) {
     weightEdit[i] = new fw::Edit(this, EditIds[i], sizeof record->weight[i]);
     weightEdit[i]->SetValidator(new TFloatValidator(0, 1));
+    // A stored weight outside the range is refused only once the user edits it.
+    weightEdit[i]->SetUneditedTextPasses(true);
   }
   SetTransferBuffer(record, sizeof *record);
 }

@@ -550,7 +550,7 @@ void TVDwinApp::ShowReadNotes()
     if (notes.empty())
         return;
     constexpr std::size_t kShown = 10;
-    std::string text = "Some values of the configuration or scenario file cannot be used:\n";
+    std::string text = "Please check these values of the configuration or scenario file:\n";
     for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
         text += "\n" + notes[i];
     if (notes.size() > kShown)

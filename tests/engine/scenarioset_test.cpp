@@ -190,7 +190,7 @@ TEST_F(ScenarioSetTest, ValueRules) {
     EXPECT_TRUE(set.ValueNotes().empty());
 }
 
-TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
+TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndKeptAsStored) {
     struct Case {
         const char* line;
         int key;
@@ -199,15 +199,17 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
     };
     const Case cases[] = {
         {.line = "EQULAT 90", .key = EQULAT, .expected = 90.0f, .noted = false},
-        {.line = "EQULAT 91", .key = EQULAT, .expected = 0.0f, .noted = true},
-        {.line = "EQULAT -1", .key = EQULAT, .expected = 0.0f, .noted = true},
+        {.line = "EQULAT 91", .key = EQULAT, .expected = 91.0f, .noted = true},
+        {.line = "EQULAT -1", .key = EQULAT, .expected = -1.0f, .noted = true},
         {.line = "WINMININC -20", .key = WINMININC, .expected = -20.0f, .noted = false},
-        {.line = "WINMININC 1e30", .key = WINMININC, .expected = 0.0f, .noted = true},
-        {.line = "SUMMAXLAT 0.25", .key = SUMMAXLAT, .expected = 0.0f, .noted = true},
+        {.line = "WINMININC 25", .key = WINMININC, .expected = 25.0f, .noted = true},
+        {.line = "WINMININC 1e30", .key = WINMININC, .expected = 1e30f, .noted = true},
+        {.line = "SUMMAXLAT 0.25", .key = SUMMAXLAT, .expected = 0.25f, .noted = true},
         {.line = "WINRAININC 200", .key = WINRAININC, .expected = 200.0f, .noted = false},
-        {.line = "EQURAININC -201", .key = EQURAININC, .expected = 0.0f, .noted = true},
-        {.line = "SUMRAINLAT 4.5", .key = SUMRAINLAT, .expected = 0.0f, .noted = true},
-        {.line = "WINIRRI 1e999", .key = WINIRRI, .expected = 0.0f, .noted = true},
+        {.line = "EQURAININC -201", .key = EQURAININC, .expected = -201.0f, .noted = true},
+        {.line = "SUMRAINLAT 4.5", .key = SUMRAINLAT, .expected = 4.5f, .noted = true},
+        {.line = "WINIRRI 1e999", .key = WINIRRI, .expected = 0.0f, .noted = true},      // not finite: 0
+        {.line = "SUMIRRI 1e39", .key = SUMIRRI, .expected = 0.0f, .noted = true},       // beyond a float: 0
         {.line = "SUMIRRI 500", .key = SUMIRRI, .expected = 500.0f, .noted = false},     // not edited in a dialog
         {.line = "WINMAXINC nan", .key = WINMAXINC, .expected = 0.0f, .noted = false},   // no number: 0
         {.line = "WINMAXINC 0x10", .key = WINMAXINC, .expected = 0.0f, .noted = false},  // decimal only: 0
@@ -225,10 +227,34 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndReadAsZero) {
         EXPECT_EQ(v.Get(c.key), c.expected) << c.line;
         EXPECT_EQ(set.ValueNotes().size(), c.noted ? 1u : 0u) << c.line;
     }
-    Write("SCENARIO Hot\nEQULAT 95\n" + KeyLines(WINMININC, 0.0f));
+    Write("SCENARIO Hot\nEQULAT 95\nWINMININC 1e999\n" + KeyLines(WINMINLAT, 0.0f));
     VDScenarioSet set(file());
-    ASSERT_EQ(set.ValueNotes().size(), 1u);
-    EXPECT_EQ(set.ValueNotes()[0], "Scenario \"Hot\": the value 95 of EQULAT lies outside 0 to 90; 0 is used instead.");
+    ASSERT_EQ(set.ValueNotes().size(), 2u);
+    EXPECT_EQ(set.ValueNotes()[0],
+              "Scenario \"Hot\": the value 95 of EQULAT lies outside 0 to 90, the range its dialog accepts; it is "
+              "used as stored.");
+    EXPECT_EQ(set.ValueNotes()[1],
+              "Scenario \"Hot\": the value inf of WINMININC is not a finite number; 0 is used instead.");
+}
+
+TEST_F(ScenarioSetTest, AValueOutsideItsDialogRangeSurvivesChangesOfOtherScenarios) {
+    // Written as the set writes, so that every byte of the untouched block must come back.
+    std::string hot = "SCENARIO Hot\n";
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) hot += std::string(kKeys[k]) + (k == WINMININC ? " 25\n" : " 0\n");
+    hot += "\n";
+    Write(hot + Block("Other"));
+    VDScenarioSet set(file());
+    ASSERT_TRUE(set.Loaded());
+    const ClimVar added = Scenario("Added", 0.005f);
+    ASSERT_TRUE(set.Add(&added));
+    EXPECT_EQ(ReadFile(file()).substr(0, hot.size()), hot);
+    ASSERT_TRUE(set.Remove("Other"));
+    const std::string after = ReadFile(file());
+    EXPECT_EQ(after.substr(0, hot.size()), hot);
+    VDScenarioSet again(file());
+    ClimVar back;
+    ASSERT_TRUE(again.Find("Hot", &back));
+    EXPECT_EQ(back.Get(WINMININC), 25.0f);
 }
 
 TEST_F(ScenarioSetTest, AFileOfAnotherKindIsRefusedAndNeverWritten) {

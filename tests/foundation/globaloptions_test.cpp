@@ -238,23 +238,23 @@ TEST_F(GlobalOptionsTest, SymbolClassesFromTheFile) {
     EXPECT_EQ(o->CLSymbols[1], valuelabelStruct(5.0f, "five"));
 }
 
-TEST_F(GlobalOptionsTest, BadModelConstantsFallBackToDefaults) {
+TEST_F(GlobalOptionsTest, ModelConstantsAreUsedAsStoredUnlessNotFinite) {
     struct Case { const char* line; float soil; float coefficient; float ratio; };
     const Case cases[] = {
-        {"MaxSoilMoistureStorage=0", 100.0f, 0.8f, 0.85f},
-        {"MaxSoilMoistureStorage=-5", 100.0f, 0.8f, 0.85f},
-        {"MaxSoilMoistureStorage=0.9", 100.0f, 0.8f, 0.85f},
-        {"MaxSoilMoistureStorage=abc", 100.0f, 0.8f, 0.85f},
-        {"MaxSoilMoistureStorage=250", 100.0f, 0.8f, 0.85f},  // above the dialog's 200
+        {"MaxSoilMoistureStorage=0", 0.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=-5", -5.0f, 0.8f, 0.85f},
+        {"MaxSoilMoistureStorage=0.9", 0.0f, 0.8f, 0.85f},    // an integer item: 0.9 reads 0
+        {"MaxSoilMoistureStorage=abc", 0.0f, 0.8f, 0.85f},    // no number reads 0
+        {"MaxSoilMoistureStorage=250", 250.0f, 0.8f, 0.85f},  // above the dialog's 200
         {"MaxSoilMoistureStorage=200", 200.0f, 0.8f, 0.85f},
-        {"EvapotransporationCoefficient=0", 100.0f, 0.8f, 0.85f},
-        {"EvapotransporationCoefficient=-0.2", 100.0f, 0.8f, 0.85f},
-        {"EvapotransporationCoefficient=nan", 100.0f, 0.8f, 0.85f},
-        {"EvapotransporationCoefficient=1e50", 100.0f, 0.8f, 0.85f},
+        {"EvapotransporationCoefficient=0", 100.0f, 0.0f, 0.85f},
+        {"EvapotransporationCoefficient=-0.2", 100.0f, -0.2f, 0.85f},
+        {"EvapotransporationCoefficient=nan", 100.0f, 0.0f, 0.85f},   // no number reads 0
+        {"EvapotransporationCoefficient=1e50", 100.0f, 0.8f, 0.85f},  // beyond a float
         {"EvapotransporationCoefficient=0.6", 100.0f, 0.6f, 0.85f},
-        {"RH3to9Ratio=0", 100.0f, 0.8f, 0.85f},
-        {"RH3to9Ratio=-1", 100.0f, 0.8f, 0.85f},
-        {"RH3to9Ratio=x", 100.0f, 0.8f, 0.85f},
+        {"RH3to9Ratio=0", 100.0f, 0.8f, 0.0f},
+        {"RH3to9Ratio=-1", 100.0f, 0.8f, -1.0f},
+        {"RH3to9Ratio=1e999", 100.0f, 0.8f, 0.85f},  // not finite
         {"RH3to9Ratio=0.7", 100.0f, 0.8f, 0.7f},
     };
     for (const Case& c : cases) {
@@ -267,7 +267,7 @@ TEST_F(GlobalOptionsTest, BadModelConstantsFallBackToDefaults) {
     }
 }
 
-TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndFallBack) {
+TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
     struct Case {
         const char* line;
         float (*field)(const TGlobalOptions&);
@@ -286,19 +286,19 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndFallBack) {
     auto clLevel = [](const TGlobalOptions& o) { return o.CLMinIndexToMap; };
     const Case cases[] = {
         {.line = "CurrentIrrigation=200,0", .field = irrigationWinter, .expected = 200.0f, .noted = false},
-        {.line = "CurrentIrrigation=200.5,3", .field = irrigationWinter, .expected = 0.0f, .noted = true},
-        {.line = "CurrentIrrigation=3,-1", .field = irrigationSummer, .expected = 0.0f, .noted = true},
+        {.line = "CurrentIrrigation=200.5,3", .field = irrigationWinter, .expected = 200.5f, .noted = true},
+        {.line = "CurrentIrrigation=3,-1", .field = irrigationSummer, .expected = -1.0f, .noted = true},
         {.line = "CurrentIrrigation=3,1e999", .field = irrigationSummer, .expected = 0.0f, .noted = true},
         {.line = "MCMinIndexToMap=1", .field = matchLevel, .expected = 1.0f, .noted = false},
-        {.line = "MCMinIndexToMap=1.5", .field = matchLevel, .expected = 0.5f, .noted = true},
-        {.line = "MC_Weights=1,2,1,0,1", .field = weight2, .expected = 1.0f, .noted = true},
+        {.line = "MCMinIndexToMap=1.5", .field = matchLevel, .expected = 1.5f, .noted = true},
+        {.line = "MC_Weights=1,2,1,0,1", .field = weight2, .expected = 2.0f, .noted = true},
         {.line = "MC_Weights=1,0.25", .field = weight2, .expected = 0.25f, .noted = false},
         {.line = "MC_Params=1e40,1", .field = param0, .expected = 0.15f, .noted = true},
         {.line = "RH3to9Ratio=1.2000000477", .field = ratio, .expected = 1.2f, .noted = false},
-        {.line = "RH3to9Ratio=1.25", .field = ratio, .expected = 0.85f, .noted = true},
-        {.line = "EvapotransporationCoefficient=0.3", .field = coefficient, .expected = 0.8f, .noted = true},
-        {.line = "EvapotransporationCoefficient=0x1", .field = coefficient, .expected = 0.8f, .noted = true},
-        {.line = "MCMatchNumber=-3", .field = matchNumber, .expected = 100.0f, .noted = true},
+        {.line = "RH3to9Ratio=1.25", .field = ratio, .expected = 1.25f, .noted = true},
+        {.line = "EvapotransporationCoefficient=0.3", .field = coefficient, .expected = 0.3f, .noted = true},
+        {.line = "EvapotransporationCoefficient=0x1", .field = coefficient, .expected = 0.0f, .noted = true},
+        {.line = "MCMatchNumber=-3", .field = matchNumber, .expected = -3.0f, .noted = true},
         {.line = "MC_EquLat=-1e39", .field = latitude, .expected = 10.0f, .noted = true},
         {.line = "CLMinIndexToMap=inf", .field = clLevel, .expected = 0.0f, .noted = false},  // no number: 0
         {.line = "CLMinIndexToMap=9e99", .field = clLevel, .expected = 0.0f, .noted = true},
@@ -311,10 +311,29 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndFallBack) {
         EXPECT_EQ(o->ReadNotes().size(), c.noted ? 1u : 0u) << c.line;
     }
     TGlobalOptions* o = nullptr;
-    Load(o, "CurrentIrrigation=250,7\r\n");
+    Load(o, "CurrentIrrigation=250,1e999\r\n");
     std::unique_ptr<TGlobalOptions> owner(o);
-    ASSERT_EQ(o->ReadNotes().size(), 1u);
-    EXPECT_EQ(o->ReadNotes()[0], "The value 250 of CurrentIrrigation lies outside 0 to 200; 0 is used instead.");
+    ASSERT_EQ(o->ReadNotes().size(), 2u);
+    EXPECT_EQ(o->ReadNotes()[0],
+              "The value 250 of CurrentIrrigation lies outside 0 to 200, the range its dialog accepts; it is used as "
+              "stored.");
+    EXPECT_EQ(o->ReadNotes()[1],
+              "The value inf of CurrentIrrigation item 2 is not a finite number; 0 is used instead.");
+}
+
+TEST_F(GlobalOptionsTest, AValueOutsideItsDialogRangeIsWrittenBackAsStored) {
+    // Each as the writer writes it, so the written line must be the stored one.
+    const char* lines[] = {
+        "MaxSoilMoistureStorage=250", "RH3to9Ratio=1.5",      "CurrentIrrigation=250,0",        "MCMinIndexToMap=3",
+        "MCMatchNumber=-3",           "MC_Weights=1,2,1,0,1", "EvapotransporationCoefficient=0"};
+    for (const char* line : lines) {
+        TGlobalOptions* o = nullptr;
+        Load(o, std::string(line) + "\r\n");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        ASSERT_TRUE(o->Write());
+        const std::string written = ReadFile(ini);
+        EXPECT_NE(written.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << written;
+    }
 }
 
 TEST_F(GlobalOptionsTest, AByteOrderMarkKeepsEverySettingAndSection) {

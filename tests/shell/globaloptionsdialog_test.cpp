@@ -343,15 +343,31 @@ TEST_F(GlobalOptionsDialogTest, ValuesOutOfRangeKeepTheDialogOpenWithTheValidato
   EXPECT_EQ(broadcasts, 0);
 }
 
-TEST_F(GlobalOptionsDialogTest, ConstantsOutsideTheirRangeDoNotBlockOk) {
-  // The user cannot mend a disabled edit, so its value is not checked.
+TEST_F(GlobalOptionsDialogTest, StoredValuesOutsideTheirRangeBlockOkOnlyOnceEdited) {
+  // A disabled edit cannot be mended, and a value read as stored is refused only once edited.
   options.MaxSoilMoistureStorage = 500;
   options.EvapotransporationCoefficient = 2;
+  options.MCMinIndexToMap = 1.5f;
+  options.MCMatchNumber = -3;
+  options.RH3to9Ratio = 0.3456789f;
   services.OnModal("DLG_GLOBALOPTIONS", [&](fw::Dialog& d) { d.PressButton(fw::IDOK); });
   EXPECT_EQ(Run(), fw::IDOK);
   EXPECT_EQ(options.MaxSoilMoistureStorage, 500.0f);
   EXPECT_EQ(options.EvapotransporationCoefficient, 2.0f);
+  EXPECT_EQ(options.MCMinIndexToMap, 1.5f);
+  EXPECT_EQ(options.MCMatchNumber, -3);
+  EXPECT_EQ(options.RH3to9Ratio, 0.3456789f);  // every digit, though six were shown
   EXPECT_EQ(broadcasts, 1);
+
+  // Edited to another value outside the range, the field is refused.
+  services.messageBoxes->Expect(fw::IDOK, "The value must be between 0 and 1.");
+  services.OnModal("DLG_GLOBALOPTIONS", [&](fw::Dialog& d) {
+    d.SetControlText(105, "1.25");
+    d.PressButton(fw::IDOK);
+    d.PressButton(fw::IDCANCEL);
+  });
+  EXPECT_EQ(Run(), fw::IDCANCEL);
+  EXPECT_EQ(options.MCMinIndexToMap, 1.5f);
 }
 
 }  // namespace

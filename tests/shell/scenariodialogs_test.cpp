@@ -285,6 +285,10 @@ TEST_F(ScenarioDialogsTest, OkWithoutAnEditKeepsEveryStoredValueAndTheFile) {
       {.key = WINMAXLAT, .value = 0.0125f, .shown = "0.0125"},
       {.key = WINMININC, .value = 12.3456f, .shown = "12.3456"},
       {.key = SUMRAININC, .value = 200.0f, .shown = "200"},
+      // Outside the dialog's ranges, as a file may hold them: refused only once edited.
+      {.key = WINMININC, .value = 25.0f, .shown = "25"},
+      {.key = EQULAT, .value = 95.0f, .shown = "95"},
+      {.key = SUMRAINLAT, .value = -4.5f, .shown = "-4.5"},
   };
   for (const Case& c : cases) {
     for (bool editAnother : {false, true}) {
@@ -574,6 +578,33 @@ TEST_F(ScenarioDialogsTest, IrrigationStoresAmountsOnOkOnly) {
     EXPECT_FLOAT_EQ(options.CurrentIrrigation[1], c.storedSummer) << c.summer;
     EXPECT_EQ(broadcasts, c.ok ? 1 : 0) << c.winter;
   }
+}
+
+TEST_F(ScenarioDialogsTest, IrrigationAmountsOutsideTheRangeStayUntilEdited) {
+  options.CurrentIrrigation[0] = 250.0f;
+  options.CurrentIrrigation[1] = -1.0f;
+  services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+  RunIrrigationCommand(frame);
+  EXPECT_EQ(options.CurrentIrrigation[0], 250.0f);
+  EXPECT_EQ(options.CurrentIrrigation[1], -1.0f);
+
+  services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) {
+    d.SetControlText(102, "5");
+    d.PressButton(fw::IDOK);
+  });
+  RunIrrigationCommand(frame);
+  EXPECT_EQ(options.CurrentIrrigation[0], 250.0f);
+  EXPECT_EQ(options.CurrentIrrigation[1], 5.0f);
+
+  services.messageBoxes->Expect(fw::IDOK, "between 0 and 200");
+  services.OnModal("DLG_IRRIGATION", [&](fw::Dialog& d) {
+    d.SetControlText(101, "260");
+    d.PressButton(fw::IDOK);
+    d.PressButton(fw::IDCANCEL);
+  });
+  RunIrrigationCommand(frame);
+  EXPECT_EQ(options.CurrentIrrigation[0], 250.0f);
+  EXPECT_EQ(broadcasts, 2);
 }
 
 }  // namespace

@@ -367,21 +367,29 @@ TEST_F(StartUp, AFileOfTheOtherKindIsRefusedAndLeftUntouched)
     }
 }
 
-TEST_F(StartUp, ValuesThatCannotBeUsedAreToldOnce)
-{
-    WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\nRH3to9Ratio=5\r\n\r\n");
-    std::string scenarios = ReadAll(folder / "param" / "scenario.par");
-    const std::size_t at = scenarios.find("EQULAT ");
-    ASSERT_NE(at, std::string::npos);
-    scenarios.replace(at, scenarios.find('\n', at) - at, "EQULAT 95");
-    WriteText(folder / "param" / "scenario.par", scenarios);
-    services.messageBoxes->Expect(fw::IDOK, "RH3to9Ratio lies outside 0.5 to 1.2; 0.85 is used instead.");
-    ASSERT_EQ(Start(), -1);
-    const auto& shown = services.messageBoxes->Shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("the value 95 of EQULAT"), std::string::npos) << shown[0].text;
-    EXPECT_EQ(shown[0].flags & fw::MB_ICONMASK, fw::MB_ICONINFORMATION);
-    EXPECT_FLOAT_EQ(GetOptions()->RH3to9Ratio, 0.85f);
+TEST_F(StartUp, ValuesOutsideTheirDialogRangesAreToldOnceAndKeptThroughTheExit) {
+  WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\nRH3to9Ratio=5\r\n\r\n");
+  std::string scenarios = ReadAll(folder / "param" / "scenario.par");
+  const std::size_t at = scenarios.find("EQULAT ");
+  ASSERT_NE(at, std::string::npos);
+  scenarios.replace(at, scenarios.find('\n', at) - at, "EQULAT 95");
+  WriteText(folder / "param" / "scenario.par", scenarios);
+  services.messageBoxes->Expect(
+      fw::IDOK, "RH3to9Ratio lies outside 0.5 to 1.2, the range its dialog accepts; it is used as stored.");
+  ASSERT_EQ(Start(), -1);
+  const auto& shown = services.messageBoxes->Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("the value 95 of EQULAT"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(shown[0].flags & fw::MB_ICONMASK, fw::MB_ICONINFORMATION);
+  EXPECT_FLOAT_EQ(GetOptions()->RH3to9Ratio, 5.0f);
+  ClimVar scenario;
+  ASSERT_TRUE(GetScenarioSet()->First(&scenario));
+  EXPECT_FLOAT_EQ(scenario.Get(EQULAT), 95.0f);
+
+  app.reset();
+  const std::string ini = ReadAll(folder / "vdwin.ini");
+  EXPECT_NE(ini.find("\r\nRH3to9Ratio=5\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ReadAll(folder / "param" / "scenario.par"), scenarios);
 }
 
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)

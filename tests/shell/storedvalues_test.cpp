@@ -1,5 +1,6 @@
 // The dialogs that show numbers of the configuration file: opened and closed with OK without an
-// edit, they leave every stored value, and so vdwin.ini, exactly as it was.
+// edit, they leave every stored value (also one outside their ranges), and so vdwin.ini, exactly
+// as it was.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -82,6 +83,8 @@ TEST_F(StoredValuesTest, OkWithoutAnEditLeavesTheConfigurationFileAsItWas) {
       {.winter = 12.3456f, .summer = 200.0f, .weight = 0.0125f, .matchLevel = 0.0125f, .ratio = 0.8123456f},
       {.winter = 0.0125f, .summer = 199.5f, .weight = 0.123456789f, .matchLevel = 0.99999f, .ratio = 1.2f},
       {.winter = 1.5e-5f, .summer = 0.0f, .weight = 1.0f, .matchLevel = 0.333333333f, .ratio = 0.5f},
+      // Outside the dialogs' ranges, as a hand-edited file may hold them.
+      {.winter = 250.0f, .summer = -1.0f, .weight = 2.5f, .matchLevel = 1.5f, .ratio = 5.0f},
   };
   for (const Case& c : cases) {
     const std::string ini = dir / "vdwin.ini";

@@ -1,8 +1,8 @@
 // Fuzzes the map files: a map index file (.map), its description file (.rdf)
-// and a point file, read as the map window reads them. Loading twice (after the
-// write-back of files whose first line is a comment) gives the same map; names
-// in the files never reach outside the map folder; and the map is drawn in a
-// window-sized picture.
+// and a point file, read as the map window reads them. Loading twice gives the
+// same map; loading and drawing never write or delete a file, inside the map
+// folder or outside it (names in the files may lead anywhere for reading); and
+// the map is drawn in a window-sized picture.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file just outside the map folder, named the way a map file could name it.
+// A file just outside the map folder, which a map file may name and read.
 constexpr const char *kOutsideText = "Outside the map folder\r\n\r\n[MCD Files]\r\nFiles=0\r\n";
 
 class NoBoxes : public cartix::DisplayOwner {
@@ -52,12 +52,11 @@ std::string Describe(const Map &map) {
     return out;
 }
 
-// Every file of the folder tree outside home, with its content.
-std::string Outside(const std::string &home) {
+// Every file of the fuzzer's folder tree, the map folder included, with its content.
+std::string AllFiles() {
     std::string out;
     for (const auto &entry : fs::recursive_directory_iterator(fuzz::PrivateFolder())) {
         const std::string path = entry.path().string();
-        if (path.compare(0, home.size() + 1, home + "/") == 0 || path == home) continue;
         out += path + "=" + (entry.is_regular_file() ? fuzz::ReadWhole(path) : "") + "\n";
     }
     return out;
@@ -84,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (double v : {-10.0, 100.0, -20.0, 120.0, 999.0, 0.0, 40.0, 10.0, 45.0, 12.0, 999.0, 0.0})
         outline.append(reinterpret_cast<const char *>(&v), sizeof v);
     fuzz::WriteInput("maps/sub/coast.mcd", outline);
-    const std::string outsideBefore = Outside(home);
+    const std::string filesBefore = AllFiles();
 
     const std::string entry = byIndex ? "test.map" : "good.rdf";
     std::string first;
@@ -92,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Map map(entry, home);
         first = Describe(map);
     }
-    FUZZ_CHECK(Outside(home) == outsideBefore, "loading the map changed a file outside its folder");
+    FUZZ_CHECK(AllFiles() == filesBefore, "loading the map wrote or deleted a file");
     std::string second;
     {
         Map *map = new Map(entry, home);
@@ -103,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         display.DrawMap(dc, true, fw::Size{400, 200}, "Fuzzed map");
     }
     FUZZ_CHECK(second == first, "loaded:\n" + first + "\nloaded again:\n" + second);
-    FUZZ_CHECK(Outside(home) == outsideBefore, "drawing the map changed a file outside its folder");
+    FUZZ_CHECK(AllFiles() == filesBefore, "drawing the map wrote or deleted a file");
     return 0;
 }

@@ -3,10 +3,28 @@
 
 #include <bit>
 
+#include "foundation/paths.h"
 #include "foundation/regularfile.h"
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-    return ReadRegularFile(path, bytes) == FileOpenStatus::Opened;
+namespace {
+
+bool RefusedDriveLetter(const std::string& path, std::string* reason) {
+    if (!HasDriveLetter(path)) return false;
+    if (reason) *reason = "a name with a drive letter cannot be used here";
+    return true;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+    bytes.clear();
+    if (RefusedDriveLetter(path, reason)) return false;
+    return ReadRegularFile(path, bytes, reason) == FileOpenStatus::Opened;
+}
+
+bool CanReadFile(const std::string& path, std::string* reason) {
+    if (RefusedDriveLetter(path, reason)) return false;
+    return CheckRegularFile(path, false, reason) == FileOpenStatus::Opened;
 }
 
 bool ByteReader::ReadInt16(std::int16_t& value) {

@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file; false when it cannot be opened or read, or is not a regular file.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Reads the whole file; false when it cannot be opened or read, is not a regular file or has a
+// drive-letter name (which cannot be resolved here), with the reason for the user ("the file
+// does not exist") in *reason.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+// The same test without reading: true when the file could be opened for reading.
+bool CanReadFile(const std::string& path, std::string* reason = nullptr);
 
 class ByteReader {
 public:

@@ -212,9 +212,9 @@ DataLayer::DataLayer(Map* map, const std::string& fileName, bool radians) : Laye
 bool DataLayer::Read() {
     points = std::make_unique<VDPointColl>(map);
     PointFile file;
-    if (refused) return false;
-    const PointFileStatus status = ReadPointFile(fileName, file);
+    const PointFileStatus status = ReadPointFile(fileName, file, &failureReason);
     if (status == PointFileStatus::NotOpened) return false;
+    failureReason.clear();
     if (file.hasHeader) {
         kind = file.kind;
         points->SetKind(kind);

@@ -47,16 +47,23 @@ bool Display::CheckMap() {
   // Marked first: a paint that comes while the box is open must not ask again.
   checked = true;
   mayDraw = false;
+  // The notes under the error text say why each file could not be used.
   if (!map->IsOk()) {
-    if (owner) owner->MessageBox(map->ErrorText(), kDisplayCaption, DisplayOwner::IconExclamation);
+    if (owner) owner->MessageBox(map->LoadReport(), kDisplayCaption, DisplayOwner::IconExclamation);
     return false;
   }
   if (!map->ErrorText().empty() && owner) {
-    const std::string question = map->ErrorText() + kDisplayIgnoreQuestion;
+    const std::string question = map->Notes().empty()
+                                     ? map->ErrorText() + kDisplayIgnoreQuestion
+                                     : map->LoadReport() + "\n\n" + std::string(kDisplayIgnoreQuestion).substr(2);
     mayDraw = owner->MessageBox(question, kDisplayCaption, DisplayOwner::YesNoQuestion) ==
               DisplayOwner::AnswerYes;
     return mayDraw;
   }
+  // What loaded with remarks (a projection shown unprojected, a point file that ended early) is
+  // told once, and the map is drawn.
+  if (!map->Notes().empty() && owner)
+    owner->MessageBox(map->LoadReport(), kDisplayCaption, DisplayOwner::IconInformation);
   mayDraw = true;
   return true;
 }

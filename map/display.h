@@ -22,6 +22,7 @@ class DisplayOwner {
  public:
   // Message-box flags and the answer of the Yes button, as the window layer numbers them.
   static constexpr unsigned IconExclamation = 0x30;
+  static constexpr unsigned IconInformation = 0x40;
   static constexpr unsigned YesNoQuestion = 0x04 | 0x20;
   static constexpr int AnswerYes = 6;
 
@@ -50,10 +51,11 @@ class Display {
   // layers, the outline layers, the legends (not while zoomed), the date stamp and, when
   // printing, the title.
   void DrawMap(fw::DC& dc, bool drawBackground, fw::Size size, const LQRSstring& title);
-  // Whether the map may be drawn. A map that failed to load is reported once (its error text,
-  // exclamation icon) and never drawn; a map that loaded with an error text asks once whether
-  // to go on without the files that failed, and keeps the answer. The map window may call it
-  // before painting, so that no box opens inside a paint.
+  // Whether the map may be drawn. A map that failed to load is reported once (its error text and
+  // notes, exclamation icon) and never drawn; a map that loaded with an error text asks once,
+  // with the notes that say why, whether to go on without the files that failed, and keeps the
+  // answer; a map that loaded with notes only shows them once (information icon) and is drawn.
+  // The map window may call it before painting, so that no box opens inside a paint.
   bool CheckMap();
 
   // The steps of DrawMap.

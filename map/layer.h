@@ -17,7 +17,7 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
-    // Reads the file; false when it cannot be opened (or its name was refused).
+    // Reads the file; false when it cannot be opened, with the reason in FailureReason().
     virtual bool Read() = 0;
     virtual void Draw(fw::DC& dc, bool mono) = 0;
     virtual void Project(Transformation* t) = 0;
@@ -28,13 +28,12 @@ public:
     bool IsRadians() const { return radians; }
     bool operator==(const Layer& other) const { return fileName == other.fileName; }
 
-    // A name read from a map file that would leave the map's folder: the layer is never opened.
-    void Refuse() { refused = true; }
-    bool IsRefused() const { return refused; }
+    // Why the last Read failed, for the user ("the file does not exist"); empty after a read.
+    const std::string& FailureReason() const { return failureReason; }
 
 protected:
     Map* map;
     LQRSstring fileName;
     bool radians;
-    bool refused = false;
+    std::string failureReason;
 };

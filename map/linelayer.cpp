@@ -76,7 +76,8 @@ void LineLayer::AddLine(std::vector<Coordinate>& points) {
 bool LineLayer::ReadBinary() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
-    if (refused || !ReadFileBytes(fileName, bytes)) return false;
+    if (!ReadFileBytes(fileName, bytes, &failureReason)) return false;
+    failureReason.clear();
     ByteReader in(bytes);
     std::int16_t lineCount = 0;
     if (!in.ReadInt16(lineCount)) return true; // an empty file holds no lines
@@ -170,7 +171,8 @@ constexpr std::size_t kAsciiLineLimit = 254; // characters a line may hold
 bool LineLayer::ReadAscii() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
-    if (refused || !ReadFileBytes(fileName, bytes)) return false;
+    if (!ReadFileBytes(fileName, bytes, &failureReason)) return false;
+    failureReason.clear();
 
     std::string_view rest(bytes);
     auto nextLine = [&rest](std::string_view& line) {

@@ -8,6 +8,7 @@
 #include "foundation/lqrsini.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "map/bytereader.h"
 #include "map/datalayer.h"
 #include "map/linelayer.h"
 
@@ -20,14 +21,17 @@ namespace {
 
 constexpr double kNotGiven = -999.0;
 
-// "The <what> <name> lies outside the map folder and was not read."
-std::string OutsideNote(const char* what, const std::string& name) {
-    std::string note = "The ";
-    note += what;
-    note += ' ';
-    note += name;
-    note += " lies outside the map folder and was not read.";
-    return note;
+// "The <what> <name> could not be read: <reason>."
+std::string UnreadNote(const char* what, const std::string& name, const std::string& reason) {
+    return std::string("The ") + what + " " + name + " could not be read: " + reason + ".";
+}
+
+// Why a map file that read as holding nothing did so: the reason it could not be opened, or
+// what it lacks.
+std::string EmptyFileNote(const char* what, const std::string& name, const std::string& lacking) {
+    std::string reason;
+    if (!CanReadFile(name, &reason)) return UnreadNote(what, name, reason);
+    return std::string("The ") + what + " " + name + " " + lacking + ".";
 }
 
 LQRSstring LayerError(const std::string& fileName) {
@@ -99,14 +103,7 @@ void Map::Load(const std::string& mapFile) {
     if (IsIndexFileName(mapFile)) {
         const LQRSstring rdf = ReadMapFile(mapFile);
         if (rdf.empty()) return;
-        bool refused = false;
-        const LQRSstring rdfPath = ResolveFileName(rdf, refused);
-        if (refused) {
-            AddNote(OutsideNote("map description file", rdf));
-            Fail(kMapErrorNoRdf);
-            return;
-        }
-        described = ReadRdfFile(rdfPath);
+        described = ReadRdfFile(MakeFullPath(rdf));
     } else {
         described = ReadRdfFile(MakeFullPath(mapFile));
     }
@@ -122,23 +119,14 @@ LQRSstring Map::MakeFullPath(const std::string& name) const {
     return found.empty() ? LQRSstring(path) : LQRSstring(found);
 }
 
-LQRSstring Map::ResolveFileName(const std::string& nameFromFile, bool& refused) const {
-    refused = false;
-    const std::string inside = ResolveInsideFolder(homeDir, nameFromFile);
-    if (inside.empty()) {
-        refused = true;
-        return LQRSstring();
-    }
-    const std::string found = FindFileInsideFolder(homeDir, nameFromFile);
-    return found.empty() ? LQRSstring(inside) : LQRSstring(found);
-}
-
 LQRSstring Map::ReadMapFile(const std::string& name) {
-    LQRSini ini(MakeFullPath(name), ",");
+    const LQRSstring path = MakeFullPath(name);
+    LQRSini ini(path, ",");
     LQRSstring rdf = ini.GetField("RDF File", "File", 0);
     if (!ini.FindEntry("RDF File", "File") || rdf.empty() || rdf.IsBlank()) {
         ini.DiscardChanges();
         Fail(kMapErrorNoRdfName);
+        AddNote(EmptyFileNote("map index file", path, "names no map description file ([RDF File] File)"));
         return LQRSstring();
     }
     ini.SetSection("UCD Files");
@@ -146,14 +134,7 @@ LQRSstring Map::ReadMapFile(const std::string& name) {
     for (int k : FileKeyNumbers(ini, "UCD Files", count)) {
         const LQRSstring file = ini.GetField("UCD Files", std::string("File") + FormatInt(k), 0);
         if (file.empty()) continue;
-        bool refused = false;
-        const LQRSstring path = ResolveFileName(file, refused);
-        auto layer = std::make_unique<::DataLayer>(this, refused ? std::string(file) : std::string(path), false);
-        if (refused) {
-            layer->Refuse();
-            AddNote(OutsideNote("point file", file));
-        }
-        dataLayers.push_back(std::move(layer));
+        dataLayers.push_back(std::make_unique<::DataLayer>(this, MakeFullPath(file), false));
     }
     ini.DiscardChanges(); // reading a map file never writes it back
     return rdf;
@@ -165,6 +146,7 @@ bool Map::ReadRdfFile(const std::string& name) {
     if (count < 1) {
         ini.DiscardChanges();
         Fail(kMapErrorNoRdf);
+        AddNote(EmptyFileNote("map description file", name, "names no outline file ([MCD Files] Files)"));
         return false;
     }
     for (int k : FileKeyNumbers(ini, "MCD Files", count)) {
@@ -180,14 +162,7 @@ bool Map::ReadRdfFile(const std::string& name) {
         style.penStyle = static_cast<int>(std::clamp<long>(ParseLeadingLong(field(4)), 0, 4));
         const bool radians = field(5) == "R";
         const bool binary = field(6) != "A";
-        bool refused = false;
-        const LQRSstring path = ResolveFileName(file, refused);
-        auto layer = std::make_unique<::LineLayer>(this, refused ? std::string(file) : std::string(path), binary, style, radians);
-        if (refused) {
-            layer->Refuse();
-            AddNote(OutsideNote("outline file", file));
-        }
-        lineLayers.push_back(std::move(layer));
+        lineLayers.push_back(std::make_unique<::LineLayer>(this, MakeFullPath(file), binary, style, radians));
     }
 
     ini.SetNotFoundValue("-999");
@@ -203,6 +178,10 @@ bool Map::ReadRdfFile(const std::string& name) {
     if (!BoundsValid()) {
         ini.DiscardChanges();
         Fail(kMapErrorBounds);
+        AddNote("The map description file " + name + " gives the bounds LatMin " + FormatGeneral(lat1) + ", LatMax " +
+                FormatGeneral(lat2) + ", LongMin " + FormatGeneral(long1) + ", LongMax " + FormatGeneral(long2) +
+                " (-999: missing); latitudes must lie within -90 to 90, longitudes within -180 to 180, and each pair "
+                "must differ.");
         return false;
     }
     ReadProjection(ini);
@@ -272,22 +251,32 @@ void Map::ReadLegends(LQRSini& ini) {
 
 namespace {
 
-int ReadLayers(std::vector<std::unique_ptr<Layer>>& layers, LQRSstring& errorText) {
+// Reads every layer; the first failure gives the error text, and each failure a note with its
+// reason.
+int ReadLayers(Map& map, std::vector<std::unique_ptr<Layer>>& layers, const char* what, LQRSstring& errorText) {
     int read = 0;
     for (auto& layer : layers) {
         if (layer->Read()) {
             ++read;
-        } else if (errorText.empty()) {
-            errorText = LayerError(layer->FileName());
+            continue;
         }
+        if (errorText.empty()) errorText = LayerError(layer->FileName());
+        map.AddNote(UnreadNote(what, layer->FileName(), layer->FailureReason()));
     }
     return read;
 }
 
 } // namespace
 
-int Map::ReadLineLayers() { return ReadLayers(lineLayers, errorText); }
-int Map::ReadDataLayers() { return ReadLayers(dataLayers, errorText); }
+int Map::ReadLineLayers() { return ReadLayers(*this, lineLayers, "outline file", errorText); }
+int Map::ReadDataLayers() { return ReadLayers(*this, dataLayers, "point file", errorText); }
+
+std::string Map::LoadReport() const {
+    std::string notesText;
+    for (const LQRSstring& note : notes) notesText += (notesText.empty() ? "" : "\n") + note;
+    if (errorText.empty() || notesText.empty()) return errorText + notesText;
+    return errorText + "\n\n" + notesText;
+}
 
 bool Map::BoundsValid() const {
     return longMin >= -180.0 && longMax <= 180.0 && latMin >= -90.0 && latMax <= 90.0 && longMin != longMax &&

@@ -22,9 +22,9 @@ extern const char* const kMapErrorLayerFormat; // "Could not read %s."
 
 class Map {
 public:
-    // Reads everything at once. homeDir is the folder that relative names in the map files are
-    // taken in; names read from the files must stay inside it. An empty homeDir means the
-    // folder of mapFile.
+    // Reads everything at once and never writes. homeDir is the folder that relative names in
+    // the map files are taken in; absolute names and names with ".." may name files anywhere. An
+    // empty homeDir means the folder of mapFile.
     Map(const std::string& mapFile, const std::string& homeDir);
     ~Map();
     Map(const Map&) = delete;
@@ -41,12 +41,9 @@ public:
     int ReadLineLayers();
     int ReadDataLayers();
 
-    // A name the program gives (the map file itself): a rooted name stays, any other is taken in
-    // the home directory; found case-insensitively when it exists.
+    // The map file itself or a name read from a map file: a rooted name stays, any other is
+    // taken in the home directory; found case-insensitively when it exists.
     LQRSstring MakeFullPath(const std::string& name) const;
-    // A name read from a map file: resolved inside the home directory and found
-    // case-insensitively; empty with refused set when it would leave the folder.
-    LQRSstring ResolveFileName(const std::string& nameFromFile, bool& refused) const;
 
     bool BoundsValid() const;
 
@@ -74,10 +71,13 @@ public:
 
     bool IsOk() const { return ok; }
     const LQRSstring& ErrorText() const { return errorText; }
-    // Remarks of loading that are no errors (a projection that fell back to the direct view, a
-    // name refused because it leaves the map folder, a point file that ended early).
+    // Remarks of loading, each a sentence for the user: why a file could not be read or used
+    // (a layer's file with its reason, a description or index file that names nothing, bounds
+    // that fail), a projection that fell back to the direct view, a point file that ended early.
     const std::vector<LQRSstring>& Notes() const { return notes; }
     void AddNote(const std::string& note) { notes.emplace_back(note); }
+    // The error text and the notes below it, as a message box shows them.
+    std::string LoadReport() const;
 
     int DataLayerCount() const { return static_cast<int>(dataLayers.size()); }
     Layer* DataLayer(int i) const;

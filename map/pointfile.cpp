@@ -8,10 +8,10 @@
 #include "foundation/safefile.h"
 #include "map/bytereader.h"
 
-PointFileStatus ReadPointFile(const std::string& path, PointFile& file) {
+PointFileStatus ReadPointFile(const std::string& path, PointFile& file, std::string* reason) {
     file = PointFile();
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return PointFileStatus::NotOpened;
+    if (!ReadFileBytes(path, bytes, reason)) return PointFileStatus::NotOpened;
     ByteReader in(bytes);
     std::int16_t count = 0;
     std::int16_t format = 0;

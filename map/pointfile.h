@@ -46,7 +46,7 @@ enum class PointFileStatus {
 
 // Reads the file. Counts below 0 count as 0; at most kMaxPointClasses classes are kept; the
 // reader stops at the end of the file and keeps the points it read completely.
-PointFileStatus ReadPointFile(const std::string& path, PointFile& file);
+PointFileStatus ReadPointFile(const std::string& path, PointFile& file, std::string* reason = nullptr);
 
 // Writes the file in the binary layout (texts cut to their width less one, so each ends with a
 // NUL; values clamped to 16 bits), through the safe writer. False with a reason in *error when

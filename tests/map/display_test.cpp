@@ -295,7 +295,8 @@ TEST_F(DisplayTest, AMapThatDidNotLoadIsReportedOnceAndNeverDrawn) {
     EXPECT_TRUE(dc.Records().empty());
   }
   ASSERT_EQ(owner.asked.size(), 1u);
-  EXPECT_EQ(owner.asked[0], d->GetMap()->ErrorText());
+  EXPECT_EQ(owner.asked[0], "Could not read .RDF file name\n\nThe map index file " + dir.File("missing.map") +
+                                " could not be read: the file does not exist.");
   EXPECT_EQ(owner.captions[0], "Cartix");
   EXPECT_EQ(owner.flags[0], 0x30u);
   EXPECT_EQ(d->GetMapSize(), (fw::Size{0, 0}));
@@ -317,10 +318,30 @@ TEST_F(DisplayTest, TheQuestionAboutAFileThatFailedIsAskedOnceAndItsAnswerKept) 
       EXPECT_EQ(dc.Drawings().empty(), answer != DisplayOwner::AnswerYes);
     }
     ASSERT_EQ(owner.asked.size(), 1u);
-    EXPECT_EQ(owner.asked[0], d->GetMap()->ErrorText() +
-                                  "  Do you wish to ignore the file and continue?");
+    const std::string file = dir.File("nowhere.mcd");
+    EXPECT_EQ(owner.asked[0], "Could not read " + file + ".\n\nThe outline file " + file +
+                                  " could not be read: the file does not exist.\n\n"
+                                  "Do you wish to ignore the file and continue?");
     EXPECT_EQ(owner.flags[0], 0x24u);
   }
+}
+
+TEST_F(DisplayTest, RemarksOfLoadingAreToldOnceAndTheMapIsDrawn) {
+  WriteFile(dir.File("test.rdf"),
+            "Test map\n[MCD Files]\nFiles=1\nFile1=coast.mcd\n[Bounds]\nLatMin=-90\nLatMax=90\nLongMin=-180\n"
+            "LongMax=180\n[Description]\nProjection=Bonne\nCentral Meridian=10\n");
+  Display* d = Make("test.rdf");
+  for (int paint = 0; paint < 2; ++paint) {
+    RecorderDC dc;
+    d->DrawMap(dc, false, fw::Size{800, 400}, "");
+    EXPECT_FALSE(dc.Drawings().empty());
+  }
+  ASSERT_EQ(owner.asked.size(), 1u);
+  EXPECT_EQ(owner.asked[0],
+            "The projection Bonne needs valid standard parallels (not given: Standard Parallel); the map is shown in "
+            "the direct view.");
+  EXPECT_EQ(owner.flags[0], 0x40u);
+  EXPECT_FALSE(d->IsProjected());
 }
 
 TEST_F(DisplayTest, ALoadedMapWithoutErrorsAsksNothing) {

@@ -113,17 +113,29 @@ TEST(BinaryOutline, GarbageGivesADefinedResult) {
     }
 }
 
-TEST(BinaryOutline, MissingFileFailsWithAnEmptyOutline) {
-    LineLayer layer(nullptr, "/nonexistent/veldrix/o.mcd", true, LineStyle{}, false);
-    EXPECT_FALSE(layer.Read());
-    ASSERT_NE(layer.Outline(), nullptr);
-    EXPECT_EQ(layer.Outline()->LineCount(), 0);
-    // A refused name is not opened at all.
+TEST(BinaryOutline, AFileThatCannotBeReadFailsWithAnEmptyOutlineAndItsReason) {
     TempDir dir;
+    WriteFile(dir.File("sub/x"), "");
+    const struct {
+        std::string name;
+        bool binary;
+        const char* reason;
+    } cases[] = {
+        {.name = "/nonexistent/veldrix/o.mcd", .binary = true, .reason = "the file does not exist"},
+        {.name = dir.File("sub"), .binary = false, .reason = "it is a folder"},
+        {.name = "C:\\maps\\o.mcd", .binary = true, .reason = "a name with a drive letter cannot be used here"},
+    };
+    for (const auto& c : cases) {
+        LineLayer layer(nullptr, c.name, c.binary, LineStyle{}, false);
+        EXPECT_FALSE(layer.Read()) << c.name;
+        ASSERT_NE(layer.Outline(), nullptr);
+        EXPECT_EQ(layer.Outline()->LineCount(), 0);
+        EXPECT_EQ(layer.FailureReason(), c.reason);
+    }
     WriteFile(dir.File("o.mcd"), BinaryOutline(1, {{{1, 1}}}));
-    LineLayer refused(nullptr, dir.File("o.mcd"), true, LineStyle{}, false);
-    refused.Refuse();
-    EXPECT_FALSE(refused.Read());
+    LineLayer read(nullptr, dir.File("o.mcd"), true, LineStyle{}, false);
+    EXPECT_TRUE(read.Read());
+    EXPECT_EQ(read.FailureReason(), "");
 }
 
 std::vector<Pairs> ReadAscii(const std::string& path) {

@@ -1,6 +1,6 @@
-// Map index and description files: which is which, path resolution inside the map folder, the
-// load messages, bounds, projections and their parameters, legends, hostile counts, and that
-// reading never rewrites a file.
+// Map index and description files: which is which, path resolution (names may lead out of the
+// map folder), the load messages and their reasons, bounds, projections and their parameters,
+// legends, hostile counts, and that reading never rewrites a file.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -175,26 +175,44 @@ std::string Rdf(const std::string& files, const std::string& bounds, const std::
 const std::string kFiles = "Files=1\nFile1=c.mcd";
 const std::string kBounds = "LatMin=-10\nLatMax=10\nLongMin=-20\nLongMax=20";
 
-TEST(MapLoadErrors, Messages) {
+TEST(MapLoadErrors, MessagesAndTheirReasons) {
+    // note: what the one note says after the folder's name ("" for the folder itself).
     const struct {
         const char* what;
         std::string index; // empty: load m.rdf alone
         std::string rdf;
         const char* error;
+        const char* note;
     } cases[] = {
-        {"no index file", "-", "", "Could not read .RDF file name"},
-        {"blank description name", "X\n[RDF File]\nFile=   \n", Rdf(kFiles, kBounds), "Could not read .RDF file name"},
-        {"missing description", "X\n[RDF File]\nFile=none.rdf\n", "", "Could not read .RDF file"},
-        {"no outline files", "", Rdf("Files=0", kBounds), "Could not read .RDF file"},
-        {"negative outline count", "", Rdf("Files=-3\nFile1=c.mcd", kBounds), "Could not read .RDF file"},
-        {"equal longitudes", "", Rdf(kFiles, "LatMin=-10\nLatMax=10\nLongMin=0\nLongMax=0"), "Invalid map boundaries in .RDF file"},
-        {"missing LatMax", "", Rdf(kFiles, "LatMin=-10\nLongMin=-20\nLongMax=20"), "Invalid map boundaries in .RDF file"},
-        {"LongMax 180.5", "", Rdf(kFiles, "LatMin=-10\nLatMax=10\nLongMin=-20\nLongMax=180.5"), "Invalid map boundaries in .RDF file"},
-        {"latitude beyond the pole", "", Rdf(kFiles, "LatMin=-91\nLatMax=10\nLongMin=-20\nLongMax=20"), "Invalid map boundaries in .RDF file"},
+        {"no index file", "-", "", "Could not read .RDF file name",
+         "The map index file @/m.map could not be read: the file does not exist."},
+        {"blank description name", "X\n[RDF File]\nFile=   \n", Rdf(kFiles, kBounds), "Could not read .RDF file name",
+         "The map index file @/m.map names no map description file ([RDF File] File)."},
+        {"missing description", "X\n[RDF File]\nFile=none.rdf\n", "", "Could not read .RDF file",
+         "The map description file @/none.rdf could not be read: the file does not exist."},
+        {"description is a folder", "X\n[RDF File]\nFile=sub\n", "", "Could not read .RDF file",
+         "The map description file @/sub could not be read: it is a folder."},
+        {"description with a drive letter", "X\n[RDF File]\nFile=D:\\maps\\m.rdf\n", "", "Could not read .RDF file",
+         "The map description file D:\\maps\\m.rdf could not be read: a name with a drive letter cannot be used here."},
+        {"no outline files", "", Rdf("Files=0", kBounds), "Could not read .RDF file",
+         "The map description file @/m.rdf names no outline file ([MCD Files] Files)."},
+        {"negative outline count", "", Rdf("Files=-3\nFile1=c.mcd", kBounds), "Could not read .RDF file",
+         "The map description file @/m.rdf names no outline file ([MCD Files] Files)."},
+        {"equal longitudes", "", Rdf(kFiles, "LatMin=-10\nLatMax=10\nLongMin=0\nLongMax=0"),
+         "Invalid map boundaries in .RDF file",
+         "The map description file @/m.rdf gives the bounds LatMin -10, LatMax 10, LongMin 0, LongMax 0 (-999: "
+         "missing); latitudes must lie within -90 to 90, longitudes within -180 to 180, and each pair must differ."},
+        {"missing LatMax", "", Rdf(kFiles, "LatMin=-10\nLongMin=-20\nLongMax=20"),
+         "Invalid map boundaries in .RDF file", "LatMin -10, LatMax -999, LongMin -20, LongMax 20"},
+        {"LongMax 180.5", "", Rdf(kFiles, "LatMin=-10\nLatMax=10\nLongMin=-20\nLongMax=180.5"),
+         "Invalid map boundaries in .RDF file", "LongMax 180.5"},
+        {"latitude beyond the pole", "", Rdf(kFiles, "LatMin=-91\nLatMax=10\nLongMin=-20\nLongMax=20"),
+         "Invalid map boundaries in .RDF file", "LatMin -91"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
+        std::filesystem::create_directories(dir.File("sub"));
         if (!c.rdf.empty()) WriteFile(dir.File("m.rdf"), c.rdf);
         std::string name = "m.rdf";
         if (!c.index.empty()) {
@@ -205,18 +223,30 @@ TEST(MapLoadErrors, Messages) {
         EXPECT_FALSE(map.IsOk());
         EXPECT_EQ(map.ErrorText(), c.error);
         EXPECT_EQ(map.LineLayerCount() > 0 && map.LineLayer(0)->FileName().empty(), false);
+        std::string note = c.note;
+        if (const std::size_t at = note.find('@'); at != std::string::npos) note.replace(at, 1, dir.Path());
+        ASSERT_EQ(map.Notes().size(), 1u);
+        EXPECT_NE(map.Notes()[0].find(note), std::string::npos) << map.Notes()[0];
+        EXPECT_EQ(map.LoadReport(), std::string(c.error) + "\n\n" + map.Notes()[0]);
     }
 }
 
-TEST(MapLoadErrors, UnreadableLayersKeepTheMapWithTheFirstMessage) {
-    Written w(Rdf("Files=2\nFile1=c.mcd\nFile2=gone.mcd", kBounds),
+TEST(MapLoadErrors, UnreadableLayersKeepTheMapWithTheFirstMessageAndEveryReason) {
+    Written w(Rdf("Files=3\nFile1=c.mcd\nFile2=gone.mcd\nFile3=sub", kBounds),
               "X\n[RDF File]\nFile=m.rdf\n[UCD Files]\nFiles=2\nFile1=a.ucd\nFile2=b.ucd\n");
+    std::filesystem::create_directories(w.dir.File("sub"));
     Map map("m.map", w.dir.Path());
     EXPECT_TRUE(map.IsOk());
     EXPECT_EQ(map.ErrorText(), "Could not read " + w.dir.File("gone.mcd") + ".");
-    EXPECT_EQ(map.LineLayerCount(), 2);
+    EXPECT_EQ(map.LineLayerCount(), 3);
     EXPECT_EQ(map.DataLayerCount(), 2);
     EXPECT_EQ(dynamic_cast<LineLayer*>(map.LineLayer(1))->Outline()->LineCount(), 0);
+    EXPECT_EQ(map.Notes(),
+              (std::vector<LQRSstring>{
+                  "The outline file " + w.dir.File("gone.mcd") + " could not be read: the file does not exist.",
+                  "The outline file " + w.dir.File("sub") + " could not be read: it is a folder.",
+                  "The point file " + w.dir.File("a.ucd") + " could not be read: the file does not exist.",
+                  "The point file " + w.dir.File("b.ucd") + " could not be read: the file does not exist."}));
 
     Written only(Rdf(kFiles, kBounds), "X\n[RDF File]\nFile=m.rdf\n[UCD Files]\nFiles=2\nFile1=a.ucd\nFile2=b.ucd\n");
     Map points("m.map", only.dir.Path());
@@ -264,37 +294,41 @@ TEST(MapFiles, HugeAndOddCountsStayBounded) {
     EXPECT_EQ(small.DataLayerCount(), 0);
 }
 
-TEST(MapFiles, NamesMustStayInsideTheMapFolder) {
+TEST(MapFiles, NamesMayNameFilesInAnyFolder) {
+    // Reading a file of another folder is harmless: absolute names and names with ".." are read.
     TempDir outside;
-    WriteFile(outside.File("secret.mcd"), BinaryOutline(1, {{{0, 0}}}));
-    const std::string escape = "../" + std::filesystem::path(outside.Path()).filename().string() + "/secret.mcd";
-    Written w(Rdf("Files=3\nFile1=" + escape + "\nFile2=" + outside.File("secret.mcd") + "\nFile3=c.mcd", kBounds),
-              "X\n[RDF File]\nFile=m.rdf\n[UCD Files]\nFiles=1\nFile1=..\\..\\p.ucd\n");
+    WriteFile(outside.File("secret.mcd"), BinaryOutline(1, {{{0, 0}, {1, 1}}}));
+    ASSERT_TRUE(WritePointFile(outside.File("p.ucd"), Points("T")));
+    WriteFile(outside.File("o.rdf"), Rdf("Files=1\nFile1=" + outside.File("secret.mcd"), kBounds));
+    const std::string up = "../" + std::filesystem::path(outside.Path()).filename().string();
+    Written w(
+        Rdf("Files=3\nFile1=" + up + "/secret.mcd\nFile2=" + outside.File("secret.mcd") + "\nFile3=c.mcd", kBounds),
+        "X\n[RDF File]\nFile=m.rdf\n[UCD Files]\nFiles=1\nFile1=" + up + "\\p.ucd\n");
     Map map("m.map", w.dir.Path());
     EXPECT_TRUE(map.IsOk());
+    EXPECT_EQ(map.ErrorText(), "");
+    EXPECT_TRUE(map.Notes().empty());
     ASSERT_EQ(map.LineLayerCount(), 3);
-    EXPECT_TRUE(map.LineLayer(0)->IsRefused());
-    EXPECT_TRUE(map.LineLayer(1)->IsRefused());
-    EXPECT_FALSE(map.LineLayer(2)->IsRefused());
-    EXPECT_TRUE(map.DataLayer(0)->IsRefused());
-    EXPECT_EQ(map.ErrorText(), "Could not read " + escape + ".");
-    EXPECT_EQ(map.Notes().size(), 3u);
-    EXPECT_NE(map.Notes()[0].find("lies outside the map folder"), std::string::npos);
-    EXPECT_EQ(dynamic_cast<LineLayer*>(map.LineLayer(0))->Outline()->LineCount(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dynamic_cast<LineLayer*>(map.LineLayer(i))->Outline()->LineCount(), 1) << i;
+    EXPECT_EQ(map.LineLayer(0)->FileName(), w.dir.Path() + "/" + up + "/secret.mcd");
+    EXPECT_EQ(map.LineLayer(1)->FileName(), outside.File("secret.mcd"));
+    ASSERT_EQ(map.DataLayerCount(), 1);
+    EXPECT_EQ(dynamic_cast<DataLayer*>(map.DataLayer(0))->Points()->Count(), 2);
 
-    // An absolute name inside the folder is fine; a description outside it is refused.
-    Written inside(Rdf(kFiles, kBounds));
-    WriteFile(inside.dir.File("m.rdf"), Rdf("Files=1\nFile1=" + inside.dir.File("c.mcd"), kBounds));
-    Map absolute("m.rdf", inside.dir.Path());
-    EXPECT_EQ(absolute.ErrorText(), "");
-    EXPECT_FALSE(absolute.LineLayer(0)->IsRefused());
-
-    WriteFile(outside.File("o.rdf"), Rdf("Files=1\nFile1=c.mcd", kBounds));
+    // A description file in another folder, named by its absolute name.
     Written index(Rdf(kFiles, kBounds), "X\n[RDF File]\nFile=" + outside.File("o.rdf") + "\n");
-    Map refused("m.map", index.dir.Path());
-    EXPECT_FALSE(refused.IsOk());
-    EXPECT_EQ(refused.ErrorText(), "Could not read .RDF file");
-    EXPECT_EQ(refused.Notes().size(), 1u);
+    Map elsewhere("m.map", index.dir.Path());
+    EXPECT_TRUE(elsewhere.IsOk()) << elsewhere.LoadReport();
+    ASSERT_EQ(elsewhere.LineLayerCount(), 1);
+    EXPECT_EQ(dynamic_cast<LineLayer*>(elsewhere.LineLayer(0))->Outline()->LineCount(), 1);
+
+    // A missing one names the file and the reason.
+    Written missing(Rdf("Files=1\nFile1=" + outside.File("gone.mcd"), kBounds));
+    Map gone("m.rdf", missing.dir.Path());
+    EXPECT_TRUE(gone.IsOk());
+    EXPECT_EQ(gone.ErrorText(), "Could not read " + outside.File("gone.mcd") + ".");
+    EXPECT_EQ(gone.Notes(), (std::vector<LQRSstring>{"The outline file " + outside.File("gone.mcd") +
+                                                     " could not be read: the file does not exist."}));
 }
 
 TEST(MapProjection, ParametersFromTheDescription) {

@@ -233,7 +233,8 @@ void TCLDialog::MapOptions() {
     }
   MapFile = transfer.MapFile;
   options->CLSymbolLegend = transfer.Legend == 1;
-  if (SelectionChosen) WriteMapAssociation(options->IniFile, SelectionFile, MapFile);
+  if (SelectionChosen)
+    RememberMapAssociation(this, kCompareLocationsTexts[0], options->IniFile, SelectionFile, MapFile);
 }
 
 void TCLDialog::ShowMap() {

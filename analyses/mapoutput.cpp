@@ -10,6 +10,8 @@
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/safefile.h"
+#include "map/map.h"
+#include "map/mapwindow.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "results/mapchild.h"
@@ -40,16 +42,45 @@ void ShowProblem(fw::Window* owner, const std::string& text, const std::string& 
   fw::MessageBox(owner, reason.empty() ? text : text + "\n\n" + reason, caption, icon);
 }
 
+std::string CommaInMapName(const std::string& mapFile) {
+  return "The map description file name \"" + mapFile +
+         "\" holds a comma, which the map files cannot name (a name is read up to its first comma). Please rename "
+         "the file.";
+}
+
+// The map the window read, or none when it has no display.
+const Map* LoadedMap(const MapChild& child) {
+  const MapDisplay* display = child.GetMap() ? child.GetMap()->GetMapDisplay() : nullptr;
+  const cartix::Display* shown = display ? display->GetDisplay() : nullptr;
+  return shown ? shown->GetMap() : nullptr;
+}
+
 }  // namespace
 
 bool WriteMapAssociation(const std::string& configurationFile, const std::string& selectionFile,
-                         const std::string& mapFile) {
+                         const std::string& mapFile, std::string* error) {
+  if (error) error->clear();
   if (configurationFile.empty() || selectionFile.empty() || mapFile.empty()) return false;
+  auto refuse = [error](const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  // Only the first comma-separated field of the value is read back.
+  if (mapFile.find(',') != std::string::npos) return refuse(CommaInMapName(mapFile));
   LQRSini ini(configurationFile, ",");
   ini.SetSection(kMapAssociationsSection);
   ini.SetString(selectionFile, 0, mapFile);
-  if (!ini.IsModified()) return false;  // a name the file cannot hold was refused
-  return ini.Write();
+  if (!ini.IsModified()) return refuse(ini.RefusedChange());  // a name the file cannot hold
+  if (!ini.Write()) return refuse(ini.LastError());
+  return true;
+}
+
+void RememberMapAssociation(fw::Window* dialog, const std::string& caption, const std::string& configurationFile,
+                            const std::string& selectionFile, const std::string& mapFile) {
+  std::string reason;
+  if (WriteMapAssociation(configurationFile, selectionFile, mapFile, &reason) || reason.empty()) return;
+  ShowProblem(dialog, "The map \"" + mapFile + "\" cannot be remembered for the selection \"" + selectionFile + "\".",
+              reason, caption, fw::MB_ICONEXCLAMATION);
 }
 
 std::string ReadMapAssociation(const std::string& configurationFile, const std::string& selectionFile) {
@@ -68,6 +99,8 @@ std::string WriteMapInfoFile(const std::string& directory, const std::string& de
   if (descriptionFile.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
     // A line end in the name would make the file name something else.
     reason = "The map file name holds a line end.";
+  } else if (descriptionFile.find(',') != std::string::npos) {
+    reason = CommaInMapName(descriptionFile);
   } else {
     const std::string text = std::string("Mapping Information File\r\n\r\n[RDF File]\r\nFile=") + descriptionFile +
                              "\r\n\r\n[UCD Files]\r\nFiles=1\r\nFile1=" + kMapPointFileName + "\r\n";
@@ -137,6 +170,11 @@ MapChild* ShowResultMap(fw::Window* dialog, std::int64_t generation, fw::MdiClie
     } catch (const std::exception&) {
       return nullptr;
     }
+  }
+  // A map that did not load would open as an empty window: the reason is told instead.
+  if (const Map* map = LoadedMap(*child); map && !map->IsOk()) {
+    ShowProblem(dialog, "The map cannot be shown.", map->LoadReport(), output.errorCaption, fw::MB_ICONEXCLAMATION);
+    return nullptr;
   }
   child->SetAssociate(dialog, generation);
   if (!child->Create()) return nullptr;

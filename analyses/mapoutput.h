@@ -25,17 +25,23 @@ extern const char* const kTemporaryMapFileProblem;  // "Problem opening temporar
 
 // Remembers mapFile as the map of the selection in section "Map Associations" of the
 // configuration file (keys are exact, letter case included; other sections stay as they were).
-// Nothing happens, and the answer is false, when a name is empty; false also when the file
-// could not be written.
+// Nothing happens, and the answer is false, when a name is empty; false also, with the reason
+// in *error, when a name would not read back as written (a map name holding a comma, a key the
+// file cannot hold) or the file could not be written.
 bool WriteMapAssociation(const std::string& configurationFile, const std::string& selectionFile,
-                         const std::string& mapFile);
+                         const std::string& mapFile, std::string* error = nullptr);
+// WriteMapAssociation for a choice the user just made: a refusal is told in an exclamation box
+// owned by the dialog, with the reason.
+void RememberMapAssociation(fw::Window* dialog, const std::string& caption, const std::string& configurationFile,
+                            const std::string& selectionFile, const std::string& mapFile);
 // The map remembered for the selection: the value's first comma-separated field, "" when none.
 // The file is not written.
 std::string ReadMapAssociation(const std::string& configurationFile, const std::string& selectionFile);
 
 // Writes directory/vdwin.map naming the description file and vdwin.ucd as its one point file
 // (CR LF line ends, through the safe writer) and answers its path in every case; on failure
-// *error (when given) holds the reason, otherwise it is emptied.
+// *error (when given) holds the reason, otherwise it is emptied. A description name that the
+// index file cannot name as it is (a comma or a line end in it) is refused.
 std::string WriteMapInfoFile(const std::string& directory, const std::string& descriptionFile,
                              std::string* error = nullptr);
 
@@ -69,6 +75,7 @@ struct MapOutput {
 // Writes the two temporary files, makes the map window as a child of the client, associates it
 // with the dialog (and its run generation), creates it and removes both files again, also when
 // the window could not be made. No window (null) after an exclamation box owned by the dialog
-// when the points do not fit a point file or a file cannot be written.
+// when the points do not fit a point file, a file cannot be written or the map does not load
+// (the box then says why).
 MapChild* ShowResultMap(fw::Window* dialog, std::int64_t generation, fw::MdiClient& client, const MapOutput& output,
                         const PointFile& points);

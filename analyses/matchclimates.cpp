@@ -249,7 +249,7 @@ void TMCDialog::MapOptions() {
   MapFile = values.mapFile;
   MatchLevel = values.matchLevel;
   // Remembers the map for the chosen selection; nothing is written without both names.
-  WriteMapAssociation(options->IniFile, SelectionFile, MapFile);
+  RememberMapAssociation(this, kMatchClimatesTitle, options->IniFile, SelectionFile, MapFile);
 }
 
 void TMCDialog::CmSetMask() {

@@ -43,25 +43,36 @@ TEST(MapAssociations, WrittenAndReadBackUnderTheExactKey) {
     bool written;
     const char* readKey;
     const char* expected;
+    const char* reason;  // what the refusal says ("" for none)
   };
   const Row rows[] = {
-      {"round trip", nullptr, "world.sel", "world.rdf", true, "world.sel", "world.rdf"},
-      {"keys keep their letter case", nullptr, "world.sel", "world.rdf", true, "World.sel", ""},
+      {"round trip", nullptr, "world.sel", "world.rdf", true, "world.sel", "world.rdf", ""},
+      {"keys keep their letter case", nullptr, "world.sel", "world.rdf", true, "World.sel", "", ""},
       {"a new map replaces the old", "[Map Associations]\r\nworld.sel=old.rdf\r\n", "world.sel", "new.rdf", true,
-       "world.sel", "new.rdf"},
-      {"only the first field is read", "[Map Associations]\r\naus.sel=map,x.rdf\r\n", "", "", false, "aus.sel", "map"},
-      {"a name with a comma reads back cut", nullptr, "world.sel", "my,world.rdf", true, "world.sel", "my"},
-      {"an empty selection writes nothing", "[General Options]\r\nIntroOff=1\r\n", "", "world.rdf", false, "world.sel",
+       "world.sel", "new.rdf", ""},
+      {"only the first field is read", "[Map Associations]\r\naus.sel=map,x.rdf\r\n", "", "", false, "aus.sel", "map",
        ""},
-      {"an empty map writes nothing", "[General Options]\r\nIntroOff=1\r\n", "world.sel", "", false, "world.sel", ""},
-      {"a key the file cannot hold writes nothing", nullptr, "[odd.sel", "world.rdf", false, "[odd.sel", ""},
+      {"a name with a comma, which would read back cut, is refused", "[Map Associations]\r\nworld.sel=old.rdf\r\n",
+       "world.sel", "my,world.rdf", false, "world.sel", "old.rdf", "\"my,world.rdf\" holds a comma"},
+      {"an empty selection writes nothing", "[General Options]\r\nIntroOff=1\r\n", "", "world.rdf", false, "world.sel",
+       "", ""},
+      {"an empty map writes nothing", "[General Options]\r\nIntroOff=1\r\n", "world.sel", "", false, "world.sel", "",
+       ""},
+      {"a key the file cannot hold writes nothing", nullptr, "[odd.sel", "world.rdf", false, "[odd.sel", "",
+       "Cannot store"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     TempDir dir;
     const std::string ini = dir.File("vdwin.ini");
     if (row.before) WriteFile(ini, row.before);
-    EXPECT_EQ(WriteMapAssociation(ini, row.selection, row.map), row.written);
+    std::string reason = "not set";
+    EXPECT_EQ(WriteMapAssociation(ini, row.selection, row.map, &reason), row.written);
+    if (*row.reason) {
+      EXPECT_NE(reason.find(row.reason), std::string::npos) << reason;
+    } else {
+      EXPECT_EQ(reason, "");
+    }
     if (!row.written) {
       EXPECT_EQ(fs::exists(ini), row.before != nullptr);
       if (row.before) {
@@ -105,6 +116,10 @@ TEST(MapInfoFile, EightLinesNamingTheDescriptionAndThePointFile) {
   // A line end in the name would add a line of its own to the file.
   WriteMapInfoFile(dir.Path(), "aus.rdf\r\nFile1=other.ucd", &error);
   EXPECT_NE(error, "");
+  EXPECT_NE(ReadFile(path).find("File=aus.rdf\r\n"), std::string::npos) << "the earlier file stays";
+  // A comma would cut the name where the map reads it.
+  WriteMapInfoFile(dir.Path(), "my,aus.rdf", &error);
+  EXPECT_NE(error.find("holds a comma"), std::string::npos) << error;
   EXPECT_NE(ReadFile(path).find("File=aus.rdf\r\n"), std::string::npos) << "the earlier file stays";
 }
 
@@ -302,19 +317,29 @@ TEST_F(ResultMapTest, WindowShowsThePointsAndTheFilesAreGone) {
 TEST_F(ResultMapTest, FailuresShowNoWindowAndLeaveNoFile) {
   struct Row {
     const char* name;
-    std::string directory;   // relative to the test folder
-    std::size_t pointCount;  // 0: the two points of the fixture
-    const char* box;
+    std::string directory;    // relative to the test folder
+    std::size_t pointCount;   // 0: the two points of the fixture
+    const char* description;  // nullptr: the fixture's
+    std::string box;          // what the box says, among other things
     unsigned flags;
   };
   const Row rows[] = {
-      {"a map folder that cannot be written", "no/such/folder", 0, kTemporaryMapFileProblem, fw::MB_ICONSTOP},
-      {"more points than a point file counts", "", 32768, "at most 32767", fw::MB_ICONEXCLAMATION},
+      {"a map folder that cannot be written", "no/such/folder", 0, nullptr, kTemporaryMapFileProblem, fw::MB_ICONSTOP},
+      {"more points than a point file counts", "", 32768, nullptr, "at most 32767", fw::MB_ICONEXCLAMATION},
+      {"a description that cannot be read", "", 0, "missing.rdf",
+       "The map cannot be shown.\n\nCould not read .RDF file\n\nThe map description file " + dir.File("missing.rdf") +
+           " could not be read: the file does not exist.",
+       fw::MB_ICONEXCLAMATION},
+      {"a description without outlines", "", 0, "empty.rdf", "names no outline file", fw::MB_ICONEXCLAMATION},
+      {"a description name the index file cannot hold", "", 0, "my,map.rdf", "\"my,map.rdf\" holds a comma",
+       fw::MB_ICONSTOP},
   };
+  WriteFile(dir.File("empty.rdf"), "Empty\r\n\r\n[MCD Files]\r\nFiles=0\r\n");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MapOutput o = output;
     o.directory = dir.File(row.directory);
+    if (row.description) o.descriptionFile = row.description;
     PointFile p = points;
     if (row.pointCount) p.points.resize(row.pointCount, PointRecord{1, 2, 3, -2});
     services.messageBoxes->Expect(fw::IDOK, row.box);
@@ -328,11 +353,19 @@ TEST_F(ResultMapTest, FailuresShowNoWindowAndLeaveNoFile) {
   }
 }
 
-TEST_F(ResultMapTest, FilesAreGoneAlsoWhenTheMapCannotBeRead) {
-  output.descriptionFile = "missing.rdf";
-  services.messageBoxes->Expect(fw::IDOK, "Could not read .RDF file");
-  ShowResultMap(&dialog, 1, *app->client, output, points);
-  EXPECT_TRUE(TemporaryFilesGone());
+TEST_F(ResultMapTest, AChoiceThatCannotBeRememberedIsToldWithItsReason) {
+  const std::string ini = dir.File("vdwin.ini");
+  RememberMapAssociation(&dialog, output.errorCaption, ini, "world.sel", "world.rdf");
+  EXPECT_TRUE(services.messageBoxes->Shown().empty());
+  EXPECT_EQ(ReadMapAssociation(ini, "world.sel"), "world.rdf");
+  services.messageBoxes->Expect(fw::IDOK,
+                                "The map \"my,world.rdf\" cannot be remembered for the selection \"world.sel\".\n\n"
+                                "The map description file name \"my,world.rdf\" holds a comma");
+  RememberMapAssociation(&dialog, output.errorCaption, ini, "world.sel", "my,world.rdf");
+  ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+  EXPECT_EQ(services.messageBoxes->Shown()[0].caption, output.errorCaption);
+  EXPECT_EQ(services.messageBoxes->Shown()[0].flags, fw::MB_ICONEXCLAMATION);
+  EXPECT_EQ(ReadMapAssociation(ini, "world.sel"), "world.rdf");
 }
 
 TEST_F(ResultMapTest, MostPointsAPointFileHoldsStillMakeAMap) {

@@ -230,6 +230,16 @@ MdiChild::~MdiChild() {
   if (client_) client_->ChildGone(this);
 }
 
+bool MdiChild::SetDocTitle(const std::string& docName, int index) {
+  std::string shown = GetCaption();
+  if (index >= 0 && !docName.empty()) {
+    shown += " - " + docName;
+    if (index > 0) shown += ":" + std::to_string(index);
+  }
+  if (QWidget* w = GetWidget()) w->setWindowTitle(QString::fromStdString(shown));
+  return true;
+}
+
 QWidget* MdiChild::MakeWidget(QWidget*) {
   QMdiArea* area = Area(client_);
   if (!area) return nullptr;
@@ -459,7 +469,7 @@ void MdiFrame::UpdateMenu(QMenu* menu) {
   separator->setProperty("fwWindowList", true);
   int n = 1;
   for (MdiChild* child : shown) {
-    QAction* action = menu->addAction(QString("&%1 %2").arg(n++).arg(QString::fromStdString(child->GetCaption())));
+    QAction* action = menu->addAction(QString("&%1 %2").arg(n++).arg(QString::fromStdString(child->GetWindowText())));
     action->setProperty("fwWindowList", true);
     action->setCheckable(true);
     action->setChecked(child->IsActive());

@@ -113,6 +113,8 @@ class MdiChild : public Window {
   // A command sent to the child (a pop-up menu's choice) goes to its own handlers, then to the
   // window it hosts.
   bool EvCommand(int id) override;
+  // Shows the document's name after the caption.
+  bool SetDocTitle(const std::string& docName, int index) override;
   std::string GetClassName() const override { return "MdiChild"; }
 
  protected:

@@ -418,6 +418,15 @@ void Window::SetCaption(const std::string& title) {
   if (QWidget* w = GetWidget()) w->setWindowTitle(QString::fromStdString(title));
 }
 
+bool Window::SetDocTitle(const std::string& docName, int index) {
+  return parent_ && parent_->SetDocTitle(docName, index);
+}
+
+std::string Window::GetWindowText() const {
+  if (QWidget* w = GetWidget()) return w->windowTitle().toStdString();
+  return title_;
+}
+
 void Window::Show(bool show) {
   if (QWidget* w = GetWidget()) w->setVisible(show);
 }

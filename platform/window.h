@@ -147,6 +147,13 @@ class Window {
   bool IsWindow() const { return !widget_.isNull(); }
   void SetCaption(const std::string& title);
   std::string GetCaption() const { return title_; }
+  // The name of the document a window shows, for the caption of the frame it lies in: a window
+  // passes it to its parent; an MDI child shows "<caption> - <document>" (":<index>" added for
+  // an index above 0), its caption alone for an empty name or a negative index, until the next
+  // SetCaption. False when no frame took it.
+  virtual bool SetDocTitle(const std::string& docName, int index);
+  // The caption as the window shows it, a document title included.
+  std::string GetWindowText() const;
   void Show(bool show = true);
   // SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE.
   void ShowWindow(int showCommand);

@@ -31,6 +31,8 @@ void TCREditFile::SetupWindow() {
   fw::Edit::SetupWindow();
   if (!GetFileName().empty() && !Read()) ShowFileError(Parent(), "Unable to read file ", GetFileName(), " from disk.");
   SetReadOnly(readOnly_);
+  // The comment's name goes up to the caption of the species editor's window.
+  SetDocTitle(docName, 0);
 }
 
 TCommentDialog::TCommentDialog(fw::Window* parent, const std::string& resource, LQRSstring& commentName, bool readOnly,

@@ -432,6 +432,8 @@ void TEDDialog::AcceptCommentEdit(const LQRSstring& name, const std::string& wor
   commentWorkFile = workFile;
   commentChanged = true;
   unsavedChanges = true;
+  // The editor's caption names the comment file the edit will be stored in.
+  SetDocTitle(CommentFilePath(commentName, "cmt"), 0);
   saveButton->EnableWindow(true);
 }
 

@@ -126,6 +126,30 @@ TEST_F(CommentEditor, AnUnchangedOkIsACancel) {
   EXPECT_FALSE(editor->IsControlEnabled(106));
 }
 
+TEST_F(CommentEditor, TheEditorsCaptionNamesTheCommentFile) {
+  TEDDialog* editor = Open(kTemperate);
+  fw::Window* window = editor->Parent();
+  EXPECT_EQ(window->GetWindowText(), "Edit: Example temperate insect");
+  // While the dialog is open the caption names the comment; a cancelled dialog leaves that.
+  std::string whileOpen;
+  Comment(editor, [&](fw::Dialog& dialog) {
+    whileOpen = window->GetWindowText();
+    dialog.PressButton(fw::IDCANCEL);
+  });
+  EXPECT_EQ(whileOpen, "Edit: Example temperate insect - tempins");
+  EXPECT_EQ(window->GetWindowText(), "Edit: Example temperate insect - tempins");
+  // An accepted edit names the file it will be stored in.
+  Comment(editor, [](fw::Dialog& dialog) {
+    dialog.SetControlText(103, "moved");
+    dialog.PressButton(fw::IDOK);
+  });
+  EXPECT_EQ(window->GetWindowText(), "Edit: Example temperate insect - " + CommentPath("moved"));
+  // A new species name gives the caption anew.
+  editor->SetControlText(101, "Renamed insect");
+  EXPECT_EQ(window->SendMessage(UM_COMMITEDITS), 0);
+  EXPECT_EQ(window->GetWindowText(), "Edit: Renamed insect");
+}
+
 TEST_F(CommentEditor, ARenameMovesTheCommentWhenTheSpeciesIsSaved) {
   TEDDialog* editor = Open(kTemperate);
   const std::string stored = FileBytes(CommentPath("tempins"));

@@ -1,13 +1,18 @@
 // The default maps built from the world outlines: they load without errors, hold plausible
-// line and point counts within the earth's bounds, and project onto a view.
+// line and point counts within the earth's bounds, project onto a view, and show readable
+// legends inside a map window of its first size.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "map/display.h"
 #include "map/linelayer.h"
 #include "map/map.h"
+#include "map/pointfile.h"
 #include "map/transformation.h"
+#include "maptesthelpers.h"
+#include "platform/dcrecorder.h"
 #include "tests/support/defaultdata.h"
 
 namespace {
@@ -139,6 +144,54 @@ TEST(WorldMap, EveryDefaultMapLoadsAndProjects) {
             }
         }
         EXPECT_GT(visible, 500);
+    }
+}
+
+TEST(WorldMap, EveryDefaultMapShowsReadableLegendsInsideTheFirstWindow) {
+    VELDRIX_NEEDS_DEFAULT_DATA("map/coast50.mcd");
+    // A two-species map as Compare Locations writes it, with the four default classes.
+    maptest::TempDir dir;
+    PointFile points;
+    points.firstName = "1: Example tropical insect";
+    points.secondName = "2: Example temperate insect";
+    points.title = "EI";
+    points.format = 2;
+    points.classes = {{"0", 0}, {"25", 50}, {"50", 70}, {"75", 86}};
+    ASSERT_TRUE(WritePointFile(dir.File("p.ucd"), points));
+    // The client area of a map window at its first size (760 x 440 with its frame), and a
+    // little less, as another window manager's frame may leave.
+    const fw::Size clients[] = {{754, 410}, {746, 402}};
+    for (const char* file : {"world.rdf", "africa.rdf", "asia.rdf", "australia.rdf", "europe.rdf", "north-america.rdf",
+                             "south-america.rdf", "south-west-pacific.rdf", "antarctica.rdf"}) {
+        for (const fw::Size& client : clients) {
+            SCOPED_TRACE(std::string(file) + " in " + std::to_string(client.cx) + " x " + std::to_string(client.cy));
+            maptest::WriteFile(dir.File("m.map"), "X\n[RDF File]\nFile=" + kMapFolder + "/" + file +
+                                                      "\n[UCD Files]\nFiles=1\nFile1=p.ucd\n");
+            cartix::Display display(nullptr, new Map("m.map", dir.Path()));
+            ASSERT_TRUE(display.HasMap());
+            display.FitToWindow(client.cx, client.cy);
+            display.UpdateSymbolSize();
+            Map* map = display.GetMap();
+            const int s = static_cast<int>(map->SymbolSize());
+            EXPECT_GE(static_cast<int>(1.5 * s), 13) << "the legends' type height";
+            fw::RecorderDC dc;
+            double latitude = 0, longitude = 0;
+            CKLegend* legends[] = {map->GetSpeciesLegend(latitude, longitude), nullptr};
+            const fw::Point speciesAt = display.ProjectPoint(Coordinate(latitude, longitude, false));
+            legends[1] = map->GetSymbolLegend(latitude, longitude);
+            const fw::Point symbolAt = display.ProjectPoint(Coordinate(latitude, longitude, false));
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_NE(legends[i], nullptr);
+                const fw::Point at = i == 0 ? speciesAt : symbolAt;
+                ASSERT_FALSE(IsOutsideView(at)) << "the legend's place lies outside the map's bounds";
+                fw::Rect frame{at.x, at.y, at.x, at.y};
+                legends[i]->Measure(frame, dc);
+                EXPECT_GE(frame.left, 0) << i;
+                EXPECT_GE(frame.top, 0) << i;
+                EXPECT_LE(frame.right, client.cx) << i;
+                EXPECT_LE(frame.bottom, client.cy) << i;
+            }
+        }
     }
 }
 

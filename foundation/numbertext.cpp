@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -22,14 +23,21 @@ std::size_t SkipSpace(std::string_view text) {
     return i;
 }
 
+// to_chars into out, which holds kNumberTextRoom characters: enough for the fixed notation of the
+// largest double (309 digits before the point) with 40 decimals.
+char* WriteFloat(char* out, double value, std::chars_format format, int precision) {
+    precision = std::clamp(precision, 0, 40);
+    auto result = std::to_chars(out, out + kNumberTextRoom, value, format, precision);
+    if (result.ec != std::errc()) {
+        *out = '0';
+        return out + 1;
+    }
+    return result.ptr;
+}
+
 std::string FloatText(double value, std::chars_format format, int precision) {
-    // Fixed notation of the largest double has 309 digits before the point.
-    char buffer[400 + 40];
-    if (precision < 0) precision = 0;
-    if (precision > 40) precision = 40;
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    if (result.ec != std::errc()) return "0";
-    return std::string(buffer, result.ptr);
+    char buffer[kNumberTextRoom];
+    return std::string(buffer, WriteFloat(buffer, value, format, precision));
 }
 
 // printf prints infinity and NaN as "inf" and "nan" (with '-' when negative); to_chars agrees.
@@ -92,55 +100,72 @@ std::string FormatExponent(double value, int decimals, int width) {
 }
 
 std::string FormatGeneral(double value, int precision, int width) {
-    if (precision <= 0) precision = 1;
-    return PadLeft(FloatText(value, std::chars_format::general, precision), width);
+    char buffer[kNumberTextRoom];
+    return PadLeft(std::string(buffer, WriteGeneral(buffer, value, precision)), width);
+}
+
+char* WriteGeneral(char* out, double value, int precision) {
+    return WriteFloat(out, value, std::chars_format::general, precision <= 0 ? 1 : precision);
 }
 
 std::string FormatRounded(double value, int minDecimals, int maxDecimals) {
-    if (!std::isfinite(value)) return FormatGeneral(value);
+    char buffer[kNumberTextRoom];
+    return std::string(buffer, WriteRounded(buffer, value, minDecimals, maxDecimals));
+}
+
+char* WriteRounded(char* out, double value, int minDecimals, int maxDecimals) {
+    if (!std::isfinite(value)) return WriteGeneral(out, value);
     maxDecimals = std::clamp(maxDecimals, 0, 15);
     minDecimals = std::clamp(minDecimals, 0, maxDecimals);
     // "d.dddddddddddddde+XX": the 15 significant digits and the decimal exponent.
-    const std::string scientific = FloatText(std::fabs(value), std::chars_format::scientific, 14);
-    const std::size_t e = scientific.find('e');
-    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    char scientific[32];
+    const char* end =
+        std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value), std::chars_format::scientific, 14)
+            .ptr;
+    // The digits, with room before them for the one a carry out of the first digit adds.
+    char room[16];
+    char* digits = room + 1;
+    digits[0] = scientific[0];
+    std::memcpy(digits + 1, scientific + 2, 14);
+    int count = 15;
     int exponent = 0;
-    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
-                    scientific.data() + scientific.size(), exponent);
+    for (const char* p = scientific + 18; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (scientific[17] == '-') exponent = -exponent;
     // The value is 0.digits times ten to the power of point.
     int point = exponent + 1;
     const int keep = point + maxDecimals;
     if (keep < 0) {
-        digits.clear();
-    } else if (keep < static_cast<int>(digits.size())) {
-        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
-        digits.resize(static_cast<std::size_t>(keep));
+        count = 0;
+    } else if (keep < count) {
+        const bool up = digits[keep] >= '5';
+        count = keep;
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
             if (i < 0) {
-                digits.insert(digits.begin(), '1');
+                *--digits = '1';
+                ++count;
                 ++point;
             } else {
-                ++digits[static_cast<std::size_t>(i)];
+                ++digits[i];
             }
         }
     }
-    auto digitAt = [&](int position) {
-        return position >= 0 && position < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(position)] : '0';
-    };
-    std::string whole;
-    for (int i = 0; i < point; ++i) whole += digitAt(i);
-    if (whole.empty()) whole = "0";
-    std::string fraction;
-    for (int i = 0; i < maxDecimals; ++i) fraction += digitAt(point + i);
-    while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0') fraction.pop_back();
-    const bool zero = whole.find_first_not_of('0') == std::string::npos &&
-                      fraction.find_first_not_of('0') == std::string::npos;
-    std::string text = value < 0 && !zero ? "-" : "";
-    text += whole;
-    if (!fraction.empty()) text += "." + fraction;
-    return text;
+    auto digitAt = [&](int position) { return position >= 0 && position < count ? digits[position] : '0'; };
+    // Every digit kept lies before the last decimal shown, so the text shows zero when all are '0'.
+    bool zero = true;
+    for (int i = 0; i < count && zero; ++i) zero = digits[i] == '0';
+    char* p = out;
+    if (value < 0 && !zero) *p++ = '-';
+    if (point <= 0) *p++ = '0';
+    for (int i = 0; i < point; ++i) *p++ = digitAt(i);
+    int decimals = maxDecimals;
+    while (decimals > minDecimals && digitAt(point + decimals - 1) == '0') --decimals;
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int i = 0; i < decimals; ++i) *p++ = digitAt(point + i);
+    }
+    return p;
 }
 
 std::string FormatIniDouble(double value) {

@@ -2,6 +2,7 @@
 // independent of the process locale. The program's one number formatter and parser.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,14 @@ std::string FormatIniDouble(double value);
 // decimal digits, so 0.15 rounds as written ("0.2"), not as its binary neighbour 0.1499...;
 // a result that shows zero never has a '-'. Infinity and NaN come as FormatGeneral writes them.
 std::string FormatRounded(double value, int minDecimals, int maxDecimals);
+
+// The room that WriteRounded and WriteGeneral need at most (a sign, the 309 digits of the
+// largest double, a point and 15 decimals, or the general form of up to 40 digits).
+inline constexpr std::size_t kNumberTextRoom = 360;
+// FormatRounded and FormatGeneral into a buffer of at least kNumberTextRoom characters, for
+// writers that format many numbers; each answers the end of what it wrote (no NUL).
+char* WriteRounded(char* out, double value, int minDecimals, int maxDecimals);
+char* WriteGeneral(char* out, double value, int precision = 6);
 // Right-aligns text in width characters (no change when it is already as wide).
 std::string PadLeft(std::string text, int width);
 

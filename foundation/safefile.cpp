@@ -23,7 +23,7 @@ std::string Reason(const std::string& path, const std::string& what, int errorNu
     return text;
 }
 
-bool Fail(std::string* error, std::string text) {
+bool FailWith(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return false;
 }
@@ -69,77 +69,124 @@ std::string LinkRefusal(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileSafely(const std::string& requestedPath, std::string_view contents, std::string* error) {
-    if (requestedPath.empty()) return Fail(error, "Cannot write a file without a name.");
+SafeFileOutput::SafeFileOutput(const std::string& requestedPath) : requestedPath_(requestedPath) {
+    if (requestedPath.empty()) {
+        error_ = "Cannot write a file without a name.";
+        return;
+    }
 
     // A symbolic link stays a link and the file it points to is replaced, but only a regular
     // file inside the working folder: a link must not carry a write anywhere else.
-    std::string path = requestedPath;
+    path_ = requestedPath;
     std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        std::string refusal = LinkRefusal(path);
-        if (!refusal.empty()) return Fail(error, Reason(requestedPath, refusal, 0));
-        path = fs::canonical(path, ec).string();
-        if (ec) return Fail(error, Reason(requestedPath, "the link cannot be followed", ec.value()));
+    if (fs::is_symlink(path_, ec)) {
+        std::string refusal = LinkRefusal(path_);
+        if (!refusal.empty()) {
+            Fail(refusal, 0);
+            return;
+        }
+        path_ = fs::canonical(path_, ec).string();
+        if (ec) {
+            Fail("the link cannot be followed", ec.value());
+            return;
+        }
     }
 
     struct stat old {};
-    bool hadOld = ::stat(path.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) {
-        return Fail(error, Reason(requestedPath, "it is not a regular file", 0));
+    hadOld_ = ::stat(path_.c_str(), &old) == 0;
+    if (hadOld_ && !S_ISREG(old.st_mode)) {
+        Fail("it is not a regular file", 0);
+        return;
     }
     // Renaming would replace a read-only file too; its protection is honoured instead.
-    if (hadOld && ::access(path.c_str(), W_OK) != 0) {
-        return Fail(error, Reason(requestedPath, "the file is read-only", errno));
+    if (hadOld_ && ::access(path_.c_str(), W_OK) != 0) {
+        Fail("the file is read-only", errno);
+        return;
     }
+    oldMode_ = old.st_mode & 07777;
 
-    std::size_t slash = path.rfind('/');
-    std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string folder = FolderPart(path);
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = prefix + "." + leaf + ".tmp-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(temporaryCounter.fetch_add(1));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    std::size_t slash = path_.rfind('/');
+    std::string prefix = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    std::string leaf = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary_ = prefix + "." + leaf + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(temporaryCounter.fetch_add(1));
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) {
-        return Fail(error, Reason(requestedPath, "the folder cannot be written to", errno));
+    if (fd_ < 0) Fail("the folder cannot be written to", errno);
+}
+
+SafeFileOutput::~SafeFileOutput() { Discard(); }
+
+void SafeFileOutput::Fail(const std::string& what, int errorNumber) {
+    if (error_.empty()) error_ = Reason(requestedPath_, what, errorNumber);
+    Discard();
+}
+
+void SafeFileOutput::Discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    fd_ = -1;
+}
+
+bool SafeFileOutput::Write(std::string_view bytes) {
+    if (fd_ < 0 || finished_) return false;
+    if (!WriteAll(fd_, bytes)) {
+        Fail("writing failed", errno);
+        return false;
     }
+    written_ += bytes.size();
+    return true;
+}
 
-    auto abandon = [&](const std::string& what, int errorNumber) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return Fail(error, Reason(requestedPath, what, errorNumber));
-    };
-
-    if (!WriteAll(fd, contents)) return abandon("writing failed", errno);
-    if (hadOld) ::fchmod(fd, old.st_mode & 07777);
-    if (::fsync(fd) != 0) return abandon("the data could not be flushed to disk", errno);
+bool SafeFileOutput::Commit(std::string* error) {
+    auto failed = [&] { return FailWith(error, error_); };
+    if (finished_) {
+        error_ = "Cannot write \"" + requestedPath_ + "\": the file was already committed";
+        return failed();
+    }
+    finished_ = true;
+    if (fd_ < 0) return failed();
+    if (hadOld_) ::fchmod(fd_, oldMode_);
+    if (::fsync(fd_) != 0) {
+        Fail("the data could not be flushed to disk", errno);
+        return failed();
+    }
     struct stat written {};
-    if (::fstat(fd, &written) != 0 || static_cast<std::size_t>(written.st_size) != contents.size()) {
-        return abandon("the written size does not match", errno);
+    if (::fstat(fd_, &written) != 0 || static_cast<unsigned long long>(written.st_size) != written_) {
+        Fail("the written size does not match", errno);
+        return failed();
     }
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) {
         int closeError = errno;
-        ::unlink(temporary.c_str());
-        return Fail(error, Reason(requestedPath, "closing failed", closeError));
+        ::unlink(temporary_.c_str());
+        error_ = Reason(requestedPath_, "closing failed", closeError);
+        return failed();
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         int renameError = errno;
-        ::unlink(temporary.c_str());
-        return Fail(error, Reason(requestedPath, "the new file could not replace the old one", renameError));
+        ::unlink(temporary_.c_str());
+        error_ = Reason(requestedPath_, "the new file could not replace the old one", renameError);
+        return failed();
     }
     // Make the rename itself durable.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(FolderPart(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     if (error) error->clear();
     return true;
+}
+
+bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error) {
+    SafeFileOutput output(path);
+    output.Write(contents);
+    return output.Commit(error);
 }
 
 SafeFileWriter::SafeFileWriter(const std::string& target) : path(target) {

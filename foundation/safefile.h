@@ -13,6 +13,40 @@
 // reason for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr);
 
+// The form for content too large to hold in memory: the bytes go to the temporary file as they
+// are written, and Commit() renames it over the old file. The same policy as WriteFileSafely
+// (which is built on it): an object destroyed without a successful Commit() leaves the old
+// file as it was and no temporary file.
+class SafeFileOutput {
+public:
+    // Checks the target and opens the temporary file; a failure is reported by Commit().
+    explicit SafeFileOutput(const std::string& path);
+    ~SafeFileOutput();
+
+    SafeFileOutput(const SafeFileOutput&) = delete;
+    SafeFileOutput& operator=(const SafeFileOutput&) = delete;
+
+    // False once anything failed; later writes do nothing.
+    bool Write(std::string_view bytes);
+    // Flushes, checks and renames; false with the reason for the user in *error on failure.
+    // A second Commit() fails.
+    bool Commit(std::string* error = nullptr);
+
+private:
+    void Fail(const std::string& what, int errorNumber);
+    void Discard();
+
+    std::string requestedPath_;
+    std::string path_;  // the file replaced (a link's target)
+    std::string temporary_;
+    int fd_ = -1;
+    bool hadOld_ = false;
+    unsigned oldMode_ = 0;
+    unsigned long long written_ = 0;
+    std::string error_;  // the first failure
+    bool finished_ = false;
+};
+
 // Streaming form: write into Stream() (C locale, binary: no line-end translation), or with
 // Write(), then Commit(). An object destroyed without Commit() leaves the old file untouched.
 class SafeFileWriter {

@@ -6,8 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/testfiles.h"
 
@@ -143,6 +147,77 @@ TEST(NumberTextTest, RoundsHalfAwayFromZero) {
     EXPECT_EQ(FormatRounded(std::numeric_limits<double>::infinity(), 1, 1), "inf");
     testfiles::CommaLocale comma;
     EXPECT_EQ(FormatRounded(3.25, 1, 2), "3.25");
+}
+
+// FormatRounded worked out apart, in integers: printf's 15 significant digits M and exponent e
+// give |value| = M * 10^(e - 14); that scaled to maxDecimals places is rounded half up.
+std::string RoundedByIntegers(double value, int minDecimals, int maxDecimals) {
+    char scientific[40];
+    std::snprintf(scientific, sizeof scientific, "%.14e", std::fabs(value));
+    unsigned __int128 mantissa = 0;
+    for (const char* p = scientific; *p != 'e'; ++p)
+        if (*p != '.') mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    const int shift = std::atoi(std::strchr(scientific, 'e') + 1) - 14 + maxDecimals;
+    unsigned __int128 scaled = mantissa;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i) scaled *= 10;
+    } else if (shift < -20) {
+        scaled = 0;
+    } else {
+        unsigned __int128 divisor = 1;
+        for (int i = 0; i < -shift; ++i) divisor *= 10;
+        scaled = (mantissa + divisor / 2) / divisor;
+    }
+    std::string digits;
+    for (unsigned __int128 n = scaled; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char>('0' + n % 10));
+    if (digits.size() < static_cast<std::size_t>(maxDecimals) + 1)
+        digits.insert(0, static_cast<std::size_t>(maxDecimals) + 1 - digits.size(), '0');
+    std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(maxDecimals));
+    while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0') fraction.pop_back();
+    std::string text = (value < 0 && scaled != 0 ? "-" : "") + digits.substr(0, digits.size() - maxDecimals);
+    return fraction.empty() ? text : text + "." + fraction;
+}
+
+TEST(NumberTextTest, RoundingAgreesWithIntegerArithmeticOverManyValues) {
+    std::mt19937 random(7);
+    std::vector<double> values;
+    // Table values: floats of every size a result holds, their negatives, decimal ties written
+    // as doubles (x.5, x.25, x.125, x.05 ...), powers of ten and values next to them.
+    std::uniform_real_distribution<float> table(-20000.0f, 20000.0f);
+    std::uniform_int_distribution<int> exponent(-12, 14);
+    for (int i = 0; i < 4000; ++i) {
+        values.push_back(table(random));
+        values.push_back(static_cast<float>(table(random) * std::pow(10.0, exponent(random))));
+        values.push_back(std::round(table(random) * 8.0) / 8.0);
+        values.push_back(std::round(table(random) * 200.0) / 200.0 / std::pow(10.0, i % 6));
+    }
+    for (double p = 1e-12; p < 1e15; p *= 10) {
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 9.5 * p, 9.95 * p, 0.5 * p}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    int failures = 0;
+    for (double value : values) {
+        for (int maxDecimals = 0; maxDecimals <= 15 && failures < 20; maxDecimals += maxDecimals < 6 ? 1 : 9) {
+            for (int minDecimals = 0; minDecimals <= maxDecimals; minDecimals += maxDecimals < 6 ? 1 : 15) {
+                const std::string expected = RoundedByIntegers(value, minDecimals, maxDecimals);
+                const std::string text = FormatRounded(value, minDecimals, maxDecimals);
+                if (text == expected) continue;
+                ++failures;
+                ADD_FAILURE() << std::hexfloat << value << " " << minDecimals << ".." << maxDecimals << ": " << text
+                              << " instead of " << expected;
+            }
+        }
+    }
+    // The buffer form writes the same text.
+    char buffer[kNumberTextRoom];
+    for (double value : {3.25, -0.04, 1e20, -1.7976931348623157e308, std::nan(""), -HUGE_VAL}) {
+        EXPECT_EQ(std::string(buffer, WriteRounded(buffer, value, 1, 3)), FormatRounded(value, 1, 3)) << value;
+        EXPECT_EQ(std::string(buffer, WriteGeneral(buffer, value, 10)), FormatGeneral(value, 10)) << value;
+    }
+    EXPECT_EQ(FormatRounded(-1.7976931348623157e308, 15, 15).size(), 1u + 309 + 1 + 15)
+        << "the largest double with every decimal fits the room";
 }
 
 TEST(NumberTextTest, TruncatesToIntWithinItsRange) {

@@ -175,6 +175,55 @@ TEST_F(SafeFileTest, StreamingWriterCommitsOnlyOnCommit) {
     EXPECT_NE(failing.Error().find("x.txt"), std::string::npos);
 }
 
+TEST_F(SafeFileTest, OutputWrittenInPiecesReplacesTheFileOnlyWhenCommitted) {
+    WriteFile(file, "old");
+    {
+        SafeFileOutput output(file);
+        EXPECT_TRUE(output.Write("never "));
+        EXPECT_TRUE(output.Write("committed"));
+    }
+    EXPECT_EQ(ReadFile(file), "old");
+    EXPECT_EQ(FileCount(dir.path()), 1) << "no temporary file is left";
+
+    SafeFileOutput output(file);
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string piece = "line " + std::to_string(i) + "\r\n";
+        ASSERT_TRUE(output.Write(piece));
+        expected += piece;
+    }
+    EXPECT_EQ(ReadFile(file), "old") << "the old file stands while the new one is written";
+    std::string error = "stale";
+    ASSERT_TRUE(output.Commit(&error)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(ReadFile(file), expected);
+    EXPECT_FALSE(output.Commit(&error));
+    EXPECT_FALSE(output.Write("more"));
+    EXPECT_EQ(ReadFile(file), expected);
+}
+
+TEST_F(SafeFileTest, OutputThatFailsMidwayKeepsTheOldFile) {
+    WriteFile(file, "old contents");
+    std::string error;
+    {
+        FileSizeLimit limit(100);
+        SafeFileOutput output(file);
+        EXPECT_TRUE(output.Write(std::string(60, 'a')));
+        EXPECT_FALSE(output.Write(std::string(60, 'b')));
+        EXPECT_FALSE(output.Write("c")) << "nothing is written after a failure";
+        EXPECT_FALSE(output.Commit(&error));
+    }
+    EXPECT_NE(error.find("species.par"), std::string::npos) << error;
+    EXPECT_NE(error.find("writing failed"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(file), "old contents");
+    EXPECT_EQ(FileCount(dir.path()), 1);
+
+    SafeFileOutput nowhere(dir / "missing/out.txt");
+    EXPECT_FALSE(nowhere.Write("x"));
+    EXPECT_FALSE(nowhere.Commit(&error));
+    EXPECT_NE(error.find("out.txt"), std::string::npos) << error;
+}
+
 TEST_F(SafeFileTest, StreamingWriterUsesTheCLocale) {
     testfiles::CommaLocale comma;
     ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is needed for this test";

@@ -53,12 +53,17 @@ std::string NumberFormat::Text() const {
 }
 
 std::string NumberFormat::Format(double value) const {
+  char buffer[kNumberTextRoom];
+  return std::string(buffer, Write(buffer, value));
+}
+
+char* NumberFormat::Write(char* out, double value) const {
   if (value == 0.0) value = 0.0;  // no "-0"
-  if (!general) return FormatRounded(value, minDecimals, maxDecimals);
+  if (!general) return WriteRounded(out, value, minDecimals, maxDecimals);
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-    return FormatRounded(value, 0, 0);
+    return WriteRounded(out, value, 0, 0);
   }
-  return FormatGeneral(value, 10);
+  return WriteGeneral(out, value, 10);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -73,10 +78,16 @@ SheetModel::SheetModel(int rows, int cols) {
 SheetCode SheetModel::SetMaxRow(int rows) {
   if (rows < 1 || rows > kMaxRows) return SheetCode::TooLarge;
   rows_ = rows;
-  for (std::size_t r = static_cast<std::size_t>(rows); r < cells_.size(); ++r) {
-    for (Cell& cell : cells_[r]) ReleaseText(cell);
+  if (storedRows_ > rows) {
+    for (std::size_t i = static_cast<std::size_t>(rows) * stride_; i < cells_.size(); ++i) {
+      Cell& cell = cells_[i];
+      ReleaseText(cell);
+      if (cell.kind != CellKind::Empty) --colFilled_[i % static_cast<std::size_t>(stride_)];
+    }
+    storedRows_ = rows;
+    cells_.resize(static_cast<std::size_t>(rows) * stride_);
+    rowFilled_.resize(static_cast<std::size_t>(rows));
   }
-  if (static_cast<int>(cells_.size()) > rows) cells_.resize(static_cast<std::size_t>(rows));
   std::erase_if(cellFonts_, [rows](const auto& entry) { return entry.first.first > rows; });
   rowHeights_.erase(rowHeights_.upper_bound(rows), rowHeights_.end());
   if (!Clip(selection_)) selection_ = SheetRange{};
@@ -88,9 +99,20 @@ SheetCode SheetModel::SetMaxCol(int cols) {
   if (cols < 1 || cols > kMaxCols) return SheetCode::TooLarge;
   cols_ = cols;
   columns_.resize(static_cast<std::size_t>(cols));
-  for (auto& row : cells_) {
-    for (std::size_t c = static_cast<std::size_t>(cols); c < row.size(); ++c) ReleaseText(row[c]);
-    if (static_cast<int>(row.size()) > cols) row.resize(static_cast<std::size_t>(cols));
+  if (stride_ > cols) {
+    // The store narrows to the sheet: the cells past its edge go.
+    LargeVector<Cell> kept(static_cast<std::size_t>(storedRows_) * cols);
+    for (int r = 0; r < storedRows_; ++r) {
+      Cell* row = &cells_[static_cast<std::size_t>(r) * stride_];
+      for (int c = cols; c < stride_; ++c) {
+        ReleaseText(row[c]);
+        if (row[c].kind != CellKind::Empty) --rowFilled_[static_cast<std::size_t>(r)];
+      }
+      std::copy(row, row + cols, kept.begin() + static_cast<std::ptrdiff_t>(r) * cols);
+    }
+    cells_ = std::move(kept);
+    stride_ = cols;
+    colFilled_.resize(static_cast<std::size_t>(cols));
   }
   std::erase_if(cellFonts_, [cols](const auto& entry) { return entry.first.second > cols; });
   if (!Clip(selection_)) selection_ = SheetRange{};
@@ -98,54 +120,72 @@ SheetCode SheetModel::SetMaxCol(int cols) {
   return SheetCode::Ok;
 }
 
+void SheetModel::Widen(int col) {
+  // Tables are narrow: the whole width at once; a wide sheet widens by doubling.
+  const int stride = std::min(cols_, std::max({col, 2 * stride_, 64}));
+  LargeVector<Cell> wider(static_cast<std::size_t>(storedRows_) * stride);
+  for (int r = 0; r < storedRows_; ++r) {
+    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(r) * stride_;
+    std::copy(from, from + stride_, wider.begin() + static_cast<std::ptrdiff_t>(r) * stride);
+  }
+  cells_ = std::move(wider);
+  stride_ = stride;
+  colFilled_.resize(static_cast<std::size_t>(stride));
+}
+
+void SheetModel::StoreRows(int row) {
+  // Tables are filled top to bottom: room for the whole sheet at the first row, unless that
+  // is more than a table holds; the store then grows as the vector does.
+  constexpr std::size_t kWholeSheetCells = std::size_t{1} << 24;
+  const std::size_t needed = static_cast<std::size_t>(row) * stride_;
+  const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
+  if (cells_.capacity() < needed && whole <= kWholeSheetCells) cells_.reserve(whole);
+  cells_.resize(needed);
+  rowFilled_.resize(static_cast<std::size_t>(row));
+  storedRows_ = row;
+}
+
 SheetModel::Cell& SheetModel::At(int row, int col) {
-  if (static_cast<int>(cells_.size()) < row) {
-    // Tables are filled top to bottom: room for the whole sheet at the first row.
-    if (cells_.capacity() < static_cast<std::size_t>(row)) {
-      cells_.reserve(std::max(static_cast<std::size_t>(rows_), static_cast<std::size_t>(row)));
-    }
-    cells_.resize(static_cast<std::size_t>(row));
-  }
-  auto& cells = cells_[static_cast<std::size_t>(row - 1)];
-  if (static_cast<int>(cells.size()) < col) {
-    // A row is filled left to right: room for a line of cells at once (not past the sheet).
-    if (cells.capacity() < static_cast<std::size_t>(col)) {
-      cells.reserve(static_cast<std::size_t>(std::min(cols_, std::max(col, 64))));
-    }
-    cells.resize(static_cast<std::size_t>(col));
-  }
-  return cells[static_cast<std::size_t>(col - 1)];
+  if (col > stride_) Widen(col);
+  if (row > storedRows_) StoreRows(row);
+  return cells_[static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1)];
 }
 
 const SheetModel::Cell* SheetModel::Find(int row, int col) const {
-  if (row < 1 || col < 1 || row > static_cast<int>(cells_.size())) return nullptr;
-  const auto& cells = cells_[static_cast<std::size_t>(row - 1)];
-  if (col > static_cast<int>(cells.size())) return nullptr;
-  return &cells[static_cast<std::size_t>(col - 1)];
+  if (row < 1 || col < 1 || row > storedRows_ || col > stride_) return nullptr;
+  return &cells_[static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1)];
+}
+
+void SheetModel::SetKind(Cell& cell, int row, int col, CellKind kind) {
+  const bool wasFilled = cell.kind != CellKind::Empty;
+  const bool filled = kind != CellKind::Empty;
+  cell.kind = kind;
+  if (wasFilled == filled) return;
+  const int step = filled ? 1 : -1;
+  rowFilled_[static_cast<std::size_t>(row - 1)] += step;
+  colFilled_[static_cast<std::size_t>(col - 1)] += step;
 }
 
 void SheetModel::ReleaseText(Cell& cell) {
-  if (cell.text == 0) return;
-  texts_[cell.text].clear();
-  freeTexts_.push_back(cell.text);
-  cell.text = 0;
+  if (cell.kind != CellKind::Text) return;
+  texts_[cell.value.text].clear();
+  freeTexts_.push_back(cell.value.text);
+  cell.value.number = 0.0;
 }
 
 SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   Cell& cell = At(row, col);
-  if (cell.text == 0) {
+  if (cell.kind != CellKind::Text) {
     if (freeTexts_.empty()) {
-      cell.text = static_cast<std::uint32_t>(texts_.size());
-      texts_.emplace_back();
+      cell.value.text = texts_.Add();
     } else {
-      cell.text = freeTexts_.back();
+      cell.value.text = freeTexts_.back();
       freeTexts_.pop_back();
     }
   }
-  texts_[cell.text].assign(text);
-  cell.number = 0.0;
-  cell.kind = CellKind::Text;
+  texts_[cell.value.text].assign(text);
+  SetKind(cell, row, col, CellKind::Text);
   Changed();
   return SheetCode::Ok;
 }
@@ -154,10 +194,26 @@ SheetCode SheetModel::SetNumber(int row, int col, double value) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   Cell& cell = At(row, col);
   ReleaseText(cell);
-  cell.number = value;
-  cell.kind = CellKind::Number;
+  cell.value.number = value;
+  SetKind(cell, row, col, CellKind::Number);
   Changed();
   return SheetCode::Ok;
+}
+
+SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int count) {
+  if (count <= 0) return SheetCode::Ok;
+  if (row < 1 || row > rows_ || col < 1 || col > cols_) return SheetCode::OutsideSheet;
+  const int last = std::min(col + count - 1, cols_);
+  At(row, last);
+  Cell* cells = &cells_[static_cast<std::size_t>(row - 1) * stride_];
+  for (int c = col; c <= last; ++c) {
+    Cell& cell = cells[c - 1];
+    ReleaseText(cell);
+    cell.value.number = static_cast<double>(values[c - col]);
+    SetKind(cell, row, c, CellKind::Number);
+  }
+  Changed();
+  return last - col + 1 == count ? SheetCode::Ok : SheetCode::OutsideSheet;
 }
 
 SheetCode SheetModel::ClearCell(int row, int col) {
@@ -165,8 +221,7 @@ SheetCode SheetModel::ClearCell(int row, int col) {
   if (Find(row, col)) {
     Cell& cell = At(row, col);
     ReleaseText(cell);
-    cell.number = 0.0;
-    cell.kind = CellKind::Empty;
+    SetKind(cell, row, col, CellKind::Empty);
     Changed();
   }
   return SheetCode::Ok;
@@ -211,55 +266,48 @@ CellKind SheetModel::Kind(int row, int col) const {
 const std::string& SheetModel::Text(int row, int col) const {
   static const std::string empty;
   const Cell* cell = Find(row, col);
-  return cell && cell->kind == CellKind::Text ? texts_[cell->text] : empty;
+  return cell && cell->kind == CellKind::Text ? texts_[cell->value.text] : empty;
 }
 
 double SheetModel::Number(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell && cell->kind == CellKind::Number ? cell->number : 0.0;
+  return cell && cell->kind == CellKind::Number ? cell->value.number : 0.0;
 }
 
 std::string SheetModel::DisplayText(int row, int col) const {
   const Cell* cell = Find(row, col);
   if (!cell) return "";
   switch (cell->kind) {
-    case CellKind::Text: return texts_[cell->text];
-    case CellKind::Number: return formats_[cell->format].Format(cell->number);
+    case CellKind::Text: return texts_[cell->value.text];
+    case CellKind::Number: return formats_[cell->format].Format(cell->value.number);
     case CellKind::Empty: break;
   }
   return "";
 }
 
 int SheetModel::LastFilledRow() const {
-  for (int r = static_cast<int>(cells_.size()); r >= 1; --r) {
-    for (const Cell& cell : cells_[static_cast<std::size_t>(r - 1)]) {
-      if (cell.kind != CellKind::Empty) return r;
-    }
+  for (int r = storedRows_; r >= 1; --r) {
+    if (rowFilled_[static_cast<std::size_t>(r - 1)] > 0) return r;
   }
   return 0;
 }
 
 int SheetModel::LastFilledCol() const {
-  int last = 0;
-  for (const auto& cells : cells_) {
-    for (int c = static_cast<int>(cells.size()); c > last; --c) {
-      if (cells[static_cast<std::size_t>(c - 1)].kind != CellKind::Empty) {
-        last = c;
-        break;
-      }
-    }
+  for (int c = stride_; c >= 1; --c) {
+    if (colFilled_[static_cast<std::size_t>(c - 1)] > 0) return c;
   }
-  return last;
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Formats, columns, fonts
 
-std::uint16_t SheetModel::FormatIndex(const NumberFormat& format) {
+std::uint8_t SheetModel::FormatIndex(const NumberFormat& format) {
+  // At most 137: the general form and each pair of 0 <= places shown <= places kept <= 15.
   auto found = std::find(formats_.begin(), formats_.end(), format);
-  if (found != formats_.end()) return static_cast<std::uint16_t>(found - formats_.begin());
+  if (found != formats_.end()) return static_cast<std::uint8_t>(found - formats_.begin());
   formats_.push_back(format);
-  return static_cast<std::uint16_t>(formats_.size() - 1);
+  return static_cast<std::uint8_t>(formats_.size() - 1);
 }
 
 bool SheetModel::Clip(SheetRange& range) const {
@@ -275,11 +323,17 @@ bool SheetModel::Clip(SheetRange& range) const {
 SheetCode SheetModel::SetNumberFormat(const SheetRange& range, std::string_view text) {
   NumberFormat format;
   if (!NumberFormat::Parse(text, format)) return SheetCode::BadFormat;
+  return SetNumberFormat(range, format);
+}
+
+SheetCode SheetModel::SetNumberFormat(const SheetRange& range, const NumberFormat& format) {
   SheetRange block = range;
   if (!Clip(block)) return SheetCode::OutsideSheet;
-  const std::uint16_t index = FormatIndex(format);
+  const std::uint8_t index = FormatIndex(format);
+  At(block.row2, block.col2);
   for (int r = block.row1; r <= block.row2; ++r) {
-    for (int c = block.col1; c <= block.col2; ++c) At(r, c).format = index;
+    Cell* cells = &cells_[static_cast<std::size_t>(r - 1) * stride_];
+    for (int c = block.col1; c <= block.col2; ++c) cells[c - 1].format = index;
   }
   Changed();
   return SheetCode::Ok;
@@ -409,13 +463,18 @@ void SheetModel::Changed() {
 
 namespace {
 
-void TabField(std::string& out, const std::string& field) {
+// A tab or line end inside a cell becomes a blank.
+void AppendTabField(std::string& out, std::string_view field) {
+  if (field.find_first_of("\t\r\n") == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
   for (char c : field) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
 }
 
-void CsvField(std::string& out, const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) {
-    out += field;
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(field);
     return;
   }
   out += '"';
@@ -426,37 +485,60 @@ void CsvField(std::string& out, const std::string& field) {
   out += '"';
 }
 
+// What the writers hand on to the file at a time.
+constexpr std::size_t kWriteBlock = std::size_t{1} << 16;
+
 }  // namespace
 
-std::string SheetModel::SeparatedText(const SheetRange& range, const SheetTextOptions& options, char separator,
-                                      const char* lineEnd, FieldWriter field) const {
+void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, const SheetTextOptions& options, bool csv,
+                                 const std::function<bool()>& lineDone) const {
   SheetRange block = range;
-  std::string out;
-  if (!Clip(block)) return out;
+  if (!Clip(block)) return;
   std::vector<int> columns;
   for (int c = block.col1; c <= block.col2; ++c) {
     if (!IsColHidden(c)) columns.push_back(c);
   }
-  auto line = [&](auto cellText) {
+  const char separator = csv ? ',' : '\t';
+  const std::string_view lineEnd = csv ? "\r\n" : "\n";
+  auto field = csv ? AppendCsvField : AppendTabField;
+  if (options.headings && std::any_of(columns.begin(), columns.end(), [&](int c) { return !ColText(c).empty(); })) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) out += separator;
-      field(out, cellText(columns[i]));
+      field(out, ColText(columns[i]));
     }
-    out += lineEnd;
-  };
-  if (options.headings && std::any_of(columns.begin(), columns.end(), [&](int c) { return !ColText(c).empty(); })) {
-    line([&](int c) { return ColText(c); });
+    out.append(lineEnd);
+    if (!lineDone()) return;
   }
-  for (int r = block.row1; r <= block.row2; ++r) line([&](int c) { return DisplayText(r, c); });
-  return out;
+  char number[kNumberTextRoom];
+  for (int r = block.row1; r <= block.row2; ++r) {
+    const Cell* cells = r <= storedRows_ ? &cells_[static_cast<std::size_t>(r - 1) * stride_] : nullptr;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) out += separator;
+      const int c = columns[i];
+      if (!cells || c > stride_) continue;
+      const Cell& cell = cells[c - 1];
+      if (cell.kind == CellKind::Text) {
+        field(out, texts_[cell.value.text]);
+      } else if (cell.kind == CellKind::Number) {
+        // A number holds no separator, quote or line end.
+        out.append(number, formats_[cell.format].Write(number, cell.value.number));
+      }
+    }
+    out.append(lineEnd);
+    if (!lineDone()) return;
+  }
 }
 
 std::string SheetModel::TabSeparatedText(const SheetRange& range, const SheetTextOptions& options) const {
-  return SeparatedText(range, options, '\t', "\n", TabField);
+  std::string out;
+  AppendSeparated(out, range, options, false, [] { return true; });
+  return out;
 }
 
 std::string SheetModel::CommaSeparatedText(const SheetRange& range, const SheetTextOptions& options) const {
-  return SeparatedText(range, options, ',', "\r\n", CsvField);
+  std::string out;
+  AppendSeparated(out, range, options, true, [] { return true; });
+  return out;
 }
 
 SheetRange SheetModel::UsedRange() const {
@@ -470,18 +552,31 @@ SheetRange SheetModel::UsedRange() const {
   return SheetRange{1, 1, std::max(LastFilledRow(), 1), std::max(lastCol, 1)};
 }
 
-SheetCode SheetModel::WriteText(const std::string& path, const std::string& text, std::string* error) const {
-  return WriteFileSafely(path, text, error) ? SheetCode::Ok : SheetCode::WriteFailed;
+SheetCode SheetModel::WriteSeparated(const std::string& path, bool csv, std::string* error,
+                                     const SheetTextOptions& options) const {
+  // Written while it is formatted, a block at a time, so that a large table is never held
+  // whole as text.
+  SafeFileOutput file(path);
+  std::string block;
+  block.reserve(kWriteBlock + 4096);
+  AppendSeparated(block, UsedRange(), options, csv, [&] {
+    if (block.size() < kWriteBlock) return true;
+    const bool written = file.Write(block);
+    block.clear();
+    return written;
+  });
+  file.Write(block);
+  return file.Commit(error) ? SheetCode::Ok : SheetCode::WriteFailed;
 }
 
 SheetCode SheetModel::WriteTabSeparated(const std::string& path, std::string* error,
                                         const SheetTextOptions& options) const {
-  return WriteText(path, TabSeparatedText(UsedRange(), options), error);
+  return WriteSeparated(path, false, error, options);
 }
 
 SheetCode SheetModel::WriteCommaSeparated(const std::string& path, std::string* error,
                                           const SheetTextOptions& options) const {
-  return WriteText(path, CommaSeparatedText(UsedRange(), options), error);
+  return WriteSeparated(path, true, error, options);
 }
 
 }  // namespace fw

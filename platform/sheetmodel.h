@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "foundation/largeblockallocator.h"
 
 namespace fw {
 
@@ -47,6 +50,8 @@ struct NumberFormat {
   static bool Parse(std::string_view text, NumberFormat& format);
   std::string Text() const;  // "" for the general form
   std::string Format(double value) const;
+  // Format into a buffer of kNumberTextRoom characters; answers the end of the text.
+  char* Write(char* out, double value) const;
   friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
 
@@ -99,6 +104,9 @@ class SheetModel {
   // Cells. A write outside the sheet changes nothing and answers OutsideSheet.
   SheetCode SetText(int row, int col, std::string_view text);  // kept verbatim
   SheetCode SetNumber(int row, int col, double value);
+  // count numbers into (row, col), (row, col + 1), ... as SetNumber writes them, with one
+  // notification; those past the sheet's edge are dropped (the answer is then OutsideSheet).
+  SheetCode SetNumbers(int row, int col, const float* values, int count);
   SheetCode ClearCell(int row, int col);
   // The tab-separated parts of text into (row, col), (row, col + 1), ...; a line end (LF or
   // CR LF) goes on in the next row at col. Parts past the sheet's edge are dropped (the answer
@@ -116,6 +124,7 @@ class SheetModel {
 
   // Number formats, per cell, kept when the cell's content changes.
   SheetCode SetNumberFormat(const SheetRange& range, std::string_view format);
+  SheetCode SetNumberFormat(const SheetRange& range, const NumberFormat& format);
   NumberFormat CellFormat(int row, int col) const;
 
   // Columns. Widths are in 1/256 of a character of the sheet's font; 0 hides the column, and a
@@ -138,6 +147,9 @@ class SheetModel {
   int RowHeightHalfPoints(int row) const;
   // The height of a row whose largest font has that size.
   static int RowHeightForFontSize(int points);
+  // The rows fitted to a font of another size than the sheet's, and their heights in half
+  // points: every other row is as high as the sheet's font makes it.
+  const std::map<int, int>& FittedRowHeights() const { return rowHeights_; }
 
   // The active cell may stand anywhere from (1, 1) on, also past the sheet's edge, so that a
   // cursor that stepped past the last column writes nothing rather than overwriting that column.
@@ -177,35 +189,70 @@ class SheetModel {
                                 const SheetTextOptions& options = {}) const;
 
  private:
-  // 16 bytes: a text lives in texts_, so that numbers, the bulk of a table, stay small.
+  // 10 bytes, as a table's cells are mostly numbers: a text lives in texts_, and a text cell
+  // holds its index there instead of a number.
+#pragma pack(push, 2)
   struct Cell {
-    double number = 0.0;
-    std::uint32_t text = 0;    // index into texts_ (0: none)
-    std::uint16_t format = 0;  // index into formats_
+    union Value {
+      double number;
+      std::uint32_t text;  // of a text cell: its index into texts_
+    } value{};
+    std::uint8_t format = 0;  // index into formats_ (a sheet knows fewer than 256 formats)
     CellKind kind = CellKind::Empty;
   };
+#pragma pack(pop)
   struct Column {
     int width = kDefaultColumnWidth;
     std::string text;
   };
-  // The cell, made (with its row grown) when missing; the sheet must hold it.
+  // The cell, made (with the store grown) when missing; the sheet must hold it.
   Cell& At(int row, int col);
   const Cell* Find(int row, int col) const;
-  std::uint16_t FormatIndex(const NumberFormat& format);
+  // Room in the store for columns up to col and rows up to row.
+  void Widen(int col);
+  void StoreRows(int row);
+  // Changes a cell's kind and keeps the counts of filled cells.
+  void SetKind(Cell& cell, int row, int col, CellKind kind);
+  std::uint8_t FormatIndex(const NumberFormat& format);
   void Changed();
   // The block clipped to the sheet; false when nothing of it is inside.
   bool Clip(SheetRange& range) const;
-  using FieldWriter = void (*)(std::string& out, const std::string& field);
-  std::string SeparatedText(const SheetRange& range, const SheetTextOptions& options, char separator,
-                            const char* lineEnd, FieldWriter field) const;
-  SheetCode WriteText(const std::string& path, const std::string& text, std::string* error) const;
+  // Appends the block's shown texts, separated as csv says, to out; after each line it calls
+  // lineDone, which may take what out holds, and stops when that answers false.
+  void AppendSeparated(std::string& out, const SheetRange& range, const SheetTextOptions& options, bool csv,
+                       const std::function<bool()>& lineDone) const;
+  SheetCode WriteSeparated(const std::string& path, bool csv, std::string* error,
+                           const SheetTextOptions& options) const;
 
   int rows_ = 1;
   int cols_ = 1;
-  std::vector<std::vector<Cell>> cells_;  // per row, as far as its last touched cell
-  std::vector<Column> columns_;           // index col - 1
-  // Texts of text cells; entry 0 stays empty, freed entries are used again.
-  std::vector<std::string> texts_{std::string()};
+  // The cells: storedRows_ rows of stride_ cells each, one row after the other, filled in the
+  // order tables are written. Rows and columns past the store hold no cell.
+  LargeVector<Cell> cells_;
+  int stride_ = 0;
+  int storedRows_ = 0;
+  // The filled (not empty) cells of each stored row and of each column of the store, so that
+  // the last filled row and column are known without a pass over the cells.
+  std::vector<int> rowFilled_;
+  std::vector<int> colFilled_;
+  std::vector<Column> columns_;  // index col - 1
+  // Texts of text cells, in blocks that stay where they are as more come, so that a large
+  // table's texts are never moved; freed entries are used again.
+  class TextStore {
+   public:
+    std::string& operator[](std::uint32_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const std::string& operator[](std::uint32_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    std::uint32_t Add() {
+      if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<std::string[]>(kBlock));
+      return size_++;
+    }
+
+   private:
+    static constexpr std::uint32_t kBlock = 4096;
+    std::vector<std::unique_ptr<std::string[]>> blocks_;
+    std::uint32_t size_ = 0;
+  };
+  TextStore texts_;
   std::vector<std::uint32_t> freeTexts_;
   void ReleaseText(Cell& cell);
   std::vector<NumberFormat> formats_{NumberFormat{}};

@@ -28,15 +28,18 @@ SheetPainter::SheetPainter(const SheetModel& model, DC& dc) : model_(model), dc_
   const SheetFont& font = model_.DefaultFont();
   charWidth_ = std::max(1, TextWidth(font, "0"));
   padding_ = std::max(1, charWidth_ / 4);
-  headingHeight_ = RowHeight(0);
+  plainRowHeight_ = PixelHeight(SheetModel::RowHeightForFontSize(font.size));
+  headingHeight_ = plainRowHeight_;
+}
+
+int SheetPainter::PixelHeight(int halfPoints) const {
+  return std::max(1, Scale(halfPoints, dc_.Caps().logPixelsY, 144));
 }
 
 int SheetPainter::ColumnWidth(int col) const { return Scale(model_.ColWidth(col), charWidth_, 256); }
 
 int SheetPainter::RowHeight(int row) const {
-  const int halfPoints =
-      row >= 1 ? model_.RowHeightHalfPoints(row) : SheetModel::RowHeightForFontSize(model_.DefaultFont().size);
-  return std::max(1, Scale(halfPoints, dc_.Caps().logPixelsY, 144));
+  return row >= 1 ? PixelHeight(model_.RowHeightHalfPoints(row)) : plainRowHeight_;
 }
 
 int SheetPainter::ColumnsWidth(int col1, int col2) const {
@@ -46,8 +49,12 @@ int SheetPainter::ColumnsWidth(int col1, int col2) const {
 }
 
 int SheetPainter::RowsHeight(int row1, int row2) const {
-  int height = 0;
-  for (int r = row1; r <= row2; ++r) height += RowHeight(r);
+  if (row2 < row1) return 0;
+  int height = (row2 - row1 + 1) * plainRowHeight_;
+  const std::map<int, int>& fitted = model_.FittedRowHeights();
+  for (auto it = fitted.lower_bound(row1); it != fitted.end() && it->first <= row2; ++it) {
+    height += PixelHeight(it->second) - plainRowHeight_;
+  }
   return height;
 }
 
@@ -248,15 +255,15 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
   area.col1 = std::clamp(area.col1, 1, model_.Cols());
   area.col2 = std::clamp(area.col2, 1, model_.Cols());
 
-  // Splits first..last into runs that fit into room (each at least one long).
-  auto split = [](int first, int last, int room, auto length) {
+  // Splits first..last into runs that fit into the room each start leaves (each at least one long).
+  auto split = [](int first, int last, auto room, auto length) {
     std::vector<std::pair<int, int>> runs;
     for (int start = first; start <= last;) {
       int used = 0;
       int end = start;
       for (int k = start; k <= last; ++k) {
         const int l = length(k);
-        if (used > 0 && used + l > room) break;
+        if (used > 0 && used + l > room(start)) break;
         used += l;
         end = k;
       }
@@ -265,25 +272,45 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
     }
     return runs;
   };
-  // Column bands across the body; row blocks down it below the headings.
-  const auto bands = split(area.col1, area.col2, body_.Width(), [&](int c) { return painter.ColumnWidth(c); });
+  // Column bands across the body, the title columns taking their room from those they precede;
+  // row blocks down it below the headings.
+  const int titleFirst = std::max(setup_.titleColFirst, 1);
+  const int titleLast = std::min(setup_.titleColLast, model_.Cols());
+  titlesWidth_ = titleFirst <= titleLast ? painter.ColumnsWidth(titleFirst, titleLast) : 0;
+  if (titlesWidth_ > body_.Width() / 2) titlesWidth_ = 0;
+  auto titled = [&](int band) { return titlesWidth_ > 0 && band > titleLast; };
+  const auto bands = split(
+      area.col1, area.col2, [&](int start) { return body_.Width() - (titled(start) ? titlesWidth_ : 0); },
+      [&](int c) { return painter.ColumnWidth(c); });
   const int room = body_.Height() - (setup_.colHeadings ? painter.HeadingHeight() : 0);
-  const auto blocks = split(area.row1, area.row2, room, [&](int r) { return painter.RowHeight(r); });
+  const auto blocks = split(
+      area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); });
   for (const auto& [col1, col2] : bands) {
-    for (const auto& [row1, row2] : blocks) pages_.push_back(SheetRange{row1, col1, row2, col2});
+    for (const auto& [row1, row2] : blocks) pages_.push_back(Page{SheetRange{row1, col1, row2, col2}, titled(col1)});
   }
+}
+
+std::optional<SheetRange> SheetPages::TitleRange(int page) const {
+  const Page& p = pages_[static_cast<std::size_t>(page - 1)];
+  if (!p.titled) return std::nullopt;
+  return SheetRange{p.range.row1, std::max(setup_.titleColFirst, 1), p.range.row2,
+                    std::min(setup_.titleColLast, model_.Cols())};
 }
 
 void SheetPages::DrawPage(int page, DC& dc) const {
   if (page < 1 || page > Count()) return;
   SheetPainter painter(model_, dc);
   const SheetRange& range = PageRange(page);
+  const std::optional<SheetRange> titles = TitleRange(page);
   const SheetDrawOptions options{.headings = setup_.colHeadings, .gridLines = setup_.gridLines};
-  const Size size = painter.BlockSize(range, options);
+  Size size = painter.BlockSize(range, options);
+  const int titlesWidth = titles ? painter.BlockSize(*titles, options).cx : 0;
+  size.cx += titlesWidth;
   Point origin{body_.left, body_.top};
   if (setup_.hCenter) origin.x += std::max(0, (body_.Width() - size.cx) / 2);
   if (setup_.vCenter) origin.y += std::max(0, (body_.Height() - size.cy) / 2);
-  painter.Draw(range, origin, options);
+  if (titles) painter.Draw(*titles, origin, options);
+  painter.Draw(range, Point{origin.x + titlesWidth, origin.y}, options);
 
   const int saved = dc.SaveDC();
   dc.SetBkMode(BkMode::Transparent);

@@ -29,6 +29,7 @@ class SheetPainter {
   int RowHeight(int row) const;
   int HeadingHeight() const { return headingHeight_; }
   int ColumnsWidth(int col1, int col2) const;
+  // Without a pass over the rows: all but the fitted ones are of one height.
   int RowsHeight(int row1, int row2) const;
   // The size the block takes when drawn with those options.
   Size BlockSize(const SheetRange& range, const SheetDrawOptions& options) const;
@@ -55,8 +56,12 @@ class SheetPainter {
 
   const SheetModel& model_;
   DC& dc_;
+  // The height of a row in points, twice over, on this context.
+  int PixelHeight(int halfPoints) const;
+
   int charWidth_ = 8;
   int headingHeight_ = 20;
+  int plainRowHeight_ = 20;  // a row of the sheet's font
   int padding_ = 2;
   const SheetFont* selected_ = nullptr;
 };
@@ -82,16 +87,22 @@ struct SheetPrintSetup {
   bool vCenter = false;
   bool noColor = false;            // the sheet draws in black, white and greys anyway
   std::optional<SheetRange> area;  // none: the used part of the sheet
+  // Columns printed again at the left of every column band that starts right of them, so that
+  // each page shows whose values it holds (0 and 0: none).
+  int titleColFirst = 0;
+  int titleColLast = 0;
 };
 
 // The pages of a print area: rows split down the pages first, then the columns across in
-// bands, each page with the column headings again.
+// bands, each page with the column headings again, and the title columns before the band's
+// own when the band starts right of them (and they leave half the page to it).
 class SheetPages {
  public:
   SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup);
   int Count() const { return static_cast<int>(pages_.size()); }
-  // The block of page (from 1).
-  const SheetRange& PageRange(int page) const { return pages_[static_cast<std::size_t>(page - 1)]; }
+  // The block of page (from 1), and the title columns' block printed left of it.
+  const SheetRange& PageRange(int page) const { return pages_[static_cast<std::size_t>(page - 1)].range; }
+  std::optional<SheetRange> TitleRange(int page) const;
   // Draws page (from 1) with its header and footer on dc, which may be another context of the
   // same device than the one measured.
   void DrawPage(int page, DC& dc) const;
@@ -101,7 +112,12 @@ class SheetPages {
   Rect pageRect_;
   SheetPrintSetup setup_;
   Rect body_;
-  std::vector<SheetRange> pages_;
+  int titlesWidth_ = 0;  // of the title columns on this context; 0 when they are not repeated
+  struct Page {
+    SheetRange range;
+    bool titled = false;
+  };
+  std::vector<Page> pages_;
 };
 
 }  // namespace fw

@@ -9,8 +9,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/qtpainterdc.h"
@@ -26,6 +29,7 @@ class SheetWidget : public QAbstractScrollArea {
       : QAbstractScrollArea(parent), owner_(owner), life_(owner->LifeToken()) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);  // the cursor shows where a column's edge can be dragged
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
   }
@@ -94,6 +98,14 @@ class SheetWidget : public QAbstractScrollArea {
 
   void mousePressEvent(QMouseEvent* event) override {
     if (life_.expired()) return;
+    if (event->button() == Qt::LeftButton) {
+      dragCol_ = owner_->ColumnEdgeAt(At(event));
+      if (dragCol_ != 0) {
+        dragStartX_ = At(event).x;
+        dragStartPixels_ = SheetPainter(owner_->model_, Measure()).ColumnWidth(dragCol_);
+        return;
+      }
+    }
     int row = 0, col = 0;
     if (!owner_->CellAt(At(event), row, col)) return;
     if (event->button() == Qt::LeftButton) {
@@ -104,9 +116,33 @@ class SheetWidget : public QAbstractScrollArea {
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (life_.expired() || !(event->buttons() & Qt::LeftButton)) return;
+    if (life_.expired()) return;
+    if (dragCol_ != 0) {
+      // The width follows the mouse, in the sheet's 1/256 characters.
+      const SheetPainter painter(owner_->model_, Measure());
+      const int pixels = dragStartPixels_ + At(event).x - dragStartX_;
+      const int width = std::max(SheetView::kNarrowestDraggedWidth,
+                                 static_cast<int>(std::lround(pixels * 256.0 / painter.CharWidth())));
+      if (width != owner_->model_.ColWidth(dragCol_)) owner_->model_.SetColWidth(dragCol_, dragCol_, width);
+      return;
+    }
+    if (!(event->buttons() & Qt::LeftButton)) {
+      if (owner_->ColumnEdgeAt(At(event)) != 0) {
+        viewport()->setCursor(Qt::SplitHCursor);
+      } else {
+        viewport()->unsetCursor();
+      }
+      return;
+    }
     int row = 0, col = 0;
     if (owner_->CellAt(At(event), row, col)) owner_->MoveTo(row, col, true);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (life_.expired() || dragCol_ == 0 || event->button() != Qt::LeftButton) return;
+    const int col = dragCol_;
+    dragCol_ = 0;
+    owner_->ColumnResized(col);
   }
 
   void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -155,6 +191,9 @@ class SheetWidget : public QAbstractScrollArea {
   friend class SheetView;
   SheetView* owner_;
   std::weak_ptr<int> life_;
+  int dragCol_ = 0;  // the column whose edge is being dragged
+  int dragStartX_ = 0;
+  int dragStartPixels_ = 0;
   QImage probe_{1, 1, QImage::Format_RGB32};
   std::unique_ptr<QtPainterDC> measure_;
 };
@@ -188,12 +227,8 @@ void SheetView::UpdateScrollBars() {
   SheetPainter painter(model_, view->Measure());
   // The bars end where the last row and the last column come fully into view.
   const int height = view->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
-  int lastTop = model_.Rows();
-  while (lastTop > 1 && painter.RowsHeight(lastTop - 1, model_.Rows()) <= height) --lastTop;
-  int lastLeft = model_.Cols();
-  while (lastLeft > 1 && painter.ColumnsWidth(lastLeft - 1, model_.Cols()) <= view->viewport()->width()) {
-    --lastLeft;
-  }
+  const int lastTop = FirstRowEndingAt(painter, model_.Rows(), 1, height);
+  const int lastLeft = FirstColEndingAt(painter, model_.Cols(), 1, view->viewport()->width());
   view->verticalScrollBar()->setRange(0, lastTop - 1);
   view->verticalScrollBar()->setPageStep(std::max(1, RowsInView()));
   view->horizontalScrollBar()->setRange(0, lastLeft - 1);
@@ -255,6 +290,24 @@ bool SheetView::CellAt(const Point& client, int& row, int& col) const {
   return true;
 }
 
+int SheetView::ColumnEdgeAt(const Point& client) const {
+  if (!IsWindow() || !model_.Switches().showColHeadings) return 0;
+  const SheetPainter painter(model_, View()->Measure());
+  if (client.y < 0 || client.y >= painter.HeadingHeight()) return 0;
+  constexpr int kGrip = 3;
+  int found = 0;
+  int nearest = kGrip + 1;
+  int x = 0;
+  for (int c = leftCol_; c <= model_.Cols() && x <= client.x + kGrip; ++c) {
+    x += painter.ColumnWidth(c);
+    // A hidden column's edge is its left neighbour's: that one is the column dragged.
+    if (model_.IsColHidden(c) || std::abs(x - client.x) >= nearest) continue;
+    nearest = std::abs(x - client.x);
+    found = c;
+  }
+  return found;
+}
+
 Rect SheetView::CellRect(int row, int col) const {
   if (!IsWindow() || !model_.Inside(row, col) || row < topRow_ || col < leftCol_) return Rect{};
   SheetPainter painter(model_, View()->Measure());
@@ -269,8 +322,18 @@ void SheetView::ScrollTo(int row, int col) {
   leftCol_ = std::clamp(col, 1, model_.Cols());
   if (!IsWindow()) return;
   UpdateScrollBars();
-  View()->verticalScrollBar()->setValue(topRow_ - 1);
-  View()->horizontalScrollBar()->setValue(leftCol_ - 1);
+  // Moving one bar would report both bars (scrollContentsBy) before the other has moved: both
+  // move quietly, and the view takes where they stand.
+  QScrollBar* vertical = View()->verticalScrollBar();
+  QScrollBar* horizontal = View()->horizontalScrollBar();
+  {
+    const QSignalBlocker quietVertical(vertical);
+    const QSignalBlocker quietHorizontal(horizontal);
+    vertical->setValue(topRow_ - 1);
+    horizontal->setValue(leftCol_ - 1);
+  }
+  topRow_ = vertical->value() + 1;
+  leftCol_ = horizontal->value() + 1;
   View()->viewport()->update();
 }
 
@@ -278,11 +341,27 @@ void SheetView::EnsureVisible(int row, int col) {
   SheetPainter painter(model_, View()->Measure());
   const int height = View()->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
   const int width = View()->viewport()->width();
-  int top = std::min(topRow_, row);
-  int left = std::min(leftCol_, col);
-  while (top < row && painter.RowsHeight(top, row) > height) ++top;
-  while (left < col && painter.ColumnsWidth(left, col) > width) ++left;
+  const int top = FirstRowEndingAt(painter, row, std::min(topRow_, row), height);
+  const int left = FirstColEndingAt(painter, col, std::min(leftCol_, col), width);
   if (top != topRow_ || left != leftCol_) ScrollTo(top, left);
+}
+
+// Walking up from the last row over no more rows than fit, so that a jump across a large sheet
+// costs no more than the rows in view.
+int SheetView::FirstRowEndingAt(const SheetPainter& painter, int last, int first, int height) {
+  int top = last;
+  for (int used = painter.RowHeight(last); top > first && used + painter.RowHeight(top - 1) <= height; --top) {
+    used += painter.RowHeight(top - 1);
+  }
+  return top;
+}
+
+int SheetView::FirstColEndingAt(const SheetPainter& painter, int last, int first, int width) {
+  int left = last;
+  for (int used = painter.ColumnWidth(last); left > first && used + painter.ColumnWidth(left - 1) <= width; --left) {
+    used += painter.ColumnWidth(left - 1);
+  }
+  return left;
 }
 
 void SheetView::MoveTo(int row, int col, bool extend) {
@@ -323,6 +402,10 @@ void SheetView::CellDoubleClicked(int row, int col) {
 
 void SheetView::CellRightClicked(int row, int col) {
   if (onRightClick) onRightClick(row, col);
+}
+
+void SheetView::ColumnResized(int col) {
+  if (onColumnResized) onColumnResized(col);
 }
 
 }  // namespace fw

@@ -10,6 +10,8 @@
 
 namespace fw {
 
+class SheetPainter;
+
 class SheetView : public Window {
  public:
   // The view listens to the model's changes (it takes the model's one change listener); the
@@ -32,16 +34,28 @@ class SheetView : public Window {
   int TopRow() const { return topRow_; }
   int LeftCol() const { return leftCol_; }
   void ScrollTo(int row, int col);
+  // Makes (row, col) the active cell and scrolls it into view; with extend the selection runs
+  // from the anchor to it, else the selection is that cell and the anchor moves there.
+  void MoveTo(int row, int col, bool extend);
   // Copies the selected cells of the shown columns as tab-separated text to the clipboard
   // service (the headings not included).
   void CopySelection();
 
-  // Hooks for a double click and a right click on a cell (row and column from 1); by default
-  // they call the handlers below when set.
+  // The column whose heading's right edge lies within a few pixels of a point of the heading
+  // bar (0: none); dragging that edge sets the column's width.
+  int ColumnEdgeAt(const Point& client) const;
+  // The narrowest a drag makes a column: one character and its margins, so that a drag never
+  // hides a column (which would leave it out of the saved table).
+  static constexpr int kNarrowestDraggedWidth = 3 * 256;
+
+  // Hooks for a double click and a right click on a cell (row and column from 1) and for the
+  // end of a drag that set a column's width; by default they call the handlers below when set.
   virtual void CellDoubleClicked(int row, int col);
   virtual void CellRightClicked(int row, int col);
+  virtual void ColumnResized(int col);
   std::function<void(int row, int col)> onDoubleClick;
   std::function<void(int row, int col)> onRightClick;
+  std::function<void(int col)> onColumnResized;
 
  protected:
   QWidget* MakeWidget(QWidget* parentWidget) override;
@@ -50,12 +64,13 @@ class SheetView : public Window {
   friend class SheetWidget;
   class SheetWidget* View() const;
   void ModelChanged();
-  // Makes (row, col) the active cell; with extend the selection runs from the anchor to it,
-  // else the selection is that cell and the anchor moves there.
-  void MoveTo(int row, int col, bool extend);
   // Moves the active cell by rows and columns (hidden columns stepped over).
   void MoveBy(int rows, int cols, bool extend);
   void EnsureVisible(int row, int col);
+  // The first row (not before first) from which the rows down to last fit into height, or last
+  // when it alone does not; the same for columns and a width.
+  static int FirstRowEndingAt(const SheetPainter& painter, int last, int first, int height);
+  static int FirstColEndingAt(const SheetPainter& painter, int last, int first, int width);
   // How many rows and columns fit into the view from the top row and left column.
   int RowsInView() const;
   int ColsInView() const;

@@ -75,6 +75,11 @@ class CSS {
   void SetPrintNoColor(bool on) { print_.noColor = on; }
   void SetPrintAreaFromSelection() { print_.area = model_.Selection(); }
   void SetPrintArea(std::optional<fw::SheetRange> area) { print_.area = area; }
+  // Columns printed again left of every column band right of them (0, 0: none).
+  void SetPrintTitleColumns(int first, int last) {
+    print_.titleColFirst = first;
+    print_.titleColLast = last;
+  }
   const fw::SheetPrintSetup& PrintSetup() const { return print_; }
   const std::string& PrintTitle() const { return printTitle_; }
   // Prints the print area through the program's printer, with the print dialog first; false

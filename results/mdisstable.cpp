@@ -88,8 +88,9 @@ void TMDISSTable::PutNumbers(const float* values, int count, int decimals) {
   const int c = GetColumn();
   // The format goes on the block without taking the user's selection; the sheet clips the
   // block to its edges.
-  Sheet().Model().SetNumberFormat(fw::SheetRange{r, c, r, c + std::max(count, 0)}, format);
-  for (int i = 0; i < count; ++i) Sheet().SetNumberRC(r, c + i, static_cast<double>(values[i]));
+  fw::SheetModel& model = Sheet().Model();
+  model.SetNumberFormat(fw::SheetRange{r, c, r, c + std::max(count, 0)}, format);
+  model.SetNumbers(r, c, values, count);
   MoveRight(std::max(count, 0));
 }
 
@@ -131,6 +132,14 @@ void TMDISSTable::HideColumn(int col) {
   Sheet().GetColWidth(col, &width);
   if (width != 0) widths[static_cast<std::size_t>(col)] = static_cast<float>(width / 256 - 2);
   Sheet().SetColWidth(col, col, 0);
+}
+
+void TMDISSTable::RememberColumnWidth(int col) {
+  if (col < 1 || col > cols) return;
+  int width = 0;
+  Sheet().GetColWidth(col, &width);
+  // Exact in a float, so that ShowColumn gives back the very width.
+  if (width != 0) widths[static_cast<std::size_t>(col)] = static_cast<float>(width) / 256.0f - 2.0f;
 }
 
 void TMDISSTable::ShowColumn(int col) {

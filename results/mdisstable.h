@@ -50,6 +50,9 @@ class TMDISSTable : public TAssocMDIChild {
   // Columns (1 .. cols; others are ignored). Widths in characters; SetColumnWidth remembers
   // the width, HideColumn remembers the shown one, ShowColumn shows the remembered width.
   void SetColumnWidth(float chars, int col);
+  // Remembers the width the sheet now gives the column (which the user set by dragging), so
+  // that hiding and showing it again keeps it; nothing for a hidden column.
+  void RememberColumnWidth(int col);
   void HideColumn(int col);
   void ShowColumn(int col);
   void SetColText(int col, const std::string& text);

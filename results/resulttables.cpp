@@ -113,7 +113,10 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
                            const std::string& title)
     : TTable(SheetRows(shape), SheetCols(shape), greenhouse, irrigation, parent, title),
       shape(shape),
-      locationCount(shape.locationCount) {}
+      locationCount(shape.locationCount) {
+  // A printed band of values right of the location columns shows them again.
+  Sheet().SetPrintTitleColumns(1, 4);
+}
 
 void TYearlyTable::PutLocation(const LQRSstring& name, const LQRSstring& continent, const LQRSstring& country,
                                const LQRSstring& state) {

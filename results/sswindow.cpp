@@ -12,3 +12,8 @@ void TSSWindow::EvDoubleClick(int row, int col) {
 void TSSWindow::EvRightClick(int, int) {
   if (table_) table_->RightClicked();
 }
+
+void TSSWindow::ColumnResized(int col) {
+  fw::SheetView::ColumnResized(col);
+  if (table_) table_->RememberColumnWidth(col);
+}

@@ -29,6 +29,8 @@ class TSSWindow : private SheetHolder, public fw::SheetView {
   virtual void EvRightClick(int row, int col);
   void CellDoubleClicked(int row, int col) override { EvDoubleClick(row, col); }
   void CellRightClicked(int row, int col) override { EvRightClick(row, col); }
+  // A column's width set by dragging its heading's edge is remembered by the table.
+  void ColumnResized(int col) override;
 
  private:
   TMDISSTable* table_;

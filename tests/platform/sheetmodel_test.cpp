@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/testfiles.h"
@@ -252,6 +253,50 @@ TEST(SheetModelTest, CellFontsAndRowHeights) {
   EXPECT_FALSE(sheet.HasOwnFont(2, 2)) << "fonts of dropped columns go with them";
 }
 
+TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {
+  SheetModel sheet(5, 200);
+  sheet.SetText(1, 1, "first");
+  sheet.SetNumber(3, 2, 7.0);
+  EXPECT_EQ(sheet.LastFilledRow(), 3);
+  EXPECT_EQ(sheet.LastFilledCol(), 2);
+  // A cell far right of those written widens every row before it.
+  sheet.SetText(2, 150, "far");
+  EXPECT_EQ(sheet.Text(1, 1), "first");
+  EXPECT_EQ(sheet.Number(3, 2), 7.0);
+  EXPECT_EQ(sheet.Text(2, 150), "far");
+  EXPECT_EQ(sheet.LastFilledCol(), 150);
+  EXPECT_EQ(sheet.UsedRange(), (SheetRange{1, 1, 3, 150}));
+  sheet.ClearCell(2, 150);
+  EXPECT_EQ(sheet.LastFilledCol(), 2) << "an emptied cell no longer counts";
+  sheet.SetNumberFormat(SheetRange{5, 1, 5, 190}, "#0.0");
+  EXPECT_EQ(sheet.LastFilledRow(), 3) << "a format alone fills no cell";
+  EXPECT_EQ(sheet.LastFilledCol(), 2);
+  // Numbers overwrite texts; a run of numbers past the edge keeps the ones inside.
+  const float values[] = {1.5f, 2.5f, 3.5f};
+  EXPECT_EQ(sheet.SetNumbers(1, 199, values, 3), SheetCode::OutsideSheet);
+  EXPECT_EQ(sheet.Number(1, 200), 2.5);
+  EXPECT_EQ(sheet.SetNumbers(1, 1, values, 1), SheetCode::Ok);
+  EXPECT_EQ(sheet.Kind(1, 1), CellKind::Number);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "1.5");
+  EXPECT_EQ(sheet.SetNumbers(6, 1, values, 3), SheetCode::OutsideSheet);
+  // Narrowing and shortening the sheet drop what lies outside and what it counted.
+  sheet.SetText(4, 60, "middle");
+  EXPECT_EQ(sheet.SetMaxCol(100), SheetCode::Ok);
+  EXPECT_EQ(sheet.LastFilledCol(), 60);
+  EXPECT_EQ(sheet.Text(4, 60), "middle");
+  EXPECT_EQ(sheet.SetMaxCol(200), SheetCode::Ok);
+  EXPECT_TRUE(sheet.IsEmpty(1, 200));
+  EXPECT_EQ(sheet.SetMaxRow(3), SheetCode::Ok);
+  EXPECT_EQ(sheet.LastFilledCol(), 2);
+  EXPECT_EQ(sheet.LastFilledRow(), 3);
+  EXPECT_EQ(sheet.SetMaxRow(5), SheetCode::Ok);
+  EXPECT_TRUE(sheet.IsEmpty(4, 60));
+  sheet.ClearCell(3, 2);
+  sheet.ClearCell(1, 1);
+  EXPECT_EQ(sheet.LastFilledRow(), 0);
+  EXPECT_EQ(sheet.LastFilledCol(), 0);
+}
+
 // The fixture of the writers: a hidden column, a comma, quotes and a line end in texts, an
 // empty column and a title row.
 SheetModel WriterFixture() {
@@ -287,6 +332,52 @@ TEST(SheetModelTest, WritersMatchTheExpectedFiles) {
   testfiles::CommaLocale comma;
   EXPECT_EQ(sheet.TabSeparatedText(SheetRange{2, 3, 2, 3}), "TMIN\n21.4\n");
   EXPECT_EQ(sheet.TabSeparatedText(SheetRange{2, 3, 2, 3}, {.headings = false}), "21.4\n");
+}
+
+// A table of many write blocks: each row a name and ten whole numbers, written out by hand.
+struct LargeTable {
+  SheetModel sheet{6000, 11};
+  std::string tabText;
+  std::string csvText;
+  LargeTable() {
+    sheet.SetRepaint(false);
+    for (int r = 1; r <= 6000; ++r) {
+      const std::string name = r % 1000 == 0 ? "Place, " + std::to_string(r) : "Place " + std::to_string(r);
+      sheet.SetText(r, 1, name);
+      sheet.SetNumberFormat(SheetRange{r, 2, r, 11}, "#0");
+      tabText += name;
+      csvText += r % 1000 == 0 ? "\"" + name + "\"" : name;
+      for (int c = 2; c <= 11; ++c) {
+        sheet.SetNumber(r, c, r * 100 + c);
+        tabText += "\t" + std::to_string(r * 100 + c);
+        csvText += "," + std::to_string(r * 100 + c);
+      }
+      tabText += "\n";
+      csvText += "\r\n";
+    }
+    sheet.SetRepaint(true);
+  }
+};
+
+TEST(SheetModelTest, ALargeTableIsWrittenWholeBlockByBlock) {
+  testfiles::TempDir dir;
+  const LargeTable table;
+  ASSERT_GT(table.tabText.size(), 300000u);
+  EXPECT_EQ(table.sheet.WriteTabSeparated(dir / "table.txt"), SheetCode::Ok);
+  EXPECT_EQ(table.sheet.WriteCommaSeparated(dir / "table.csv"), SheetCode::Ok);
+  EXPECT_TRUE(testfiles::ReadFile(dir / "table.txt") == table.tabText);
+  EXPECT_TRUE(testfiles::ReadFile(dir / "table.csv") == table.csvText);
+  EXPECT_TRUE(table.sheet.TabSeparatedText(table.sheet.UsedRange()) == table.tabText);
+  // A disk that fills after some blocks: the old file stays, no part of the new one is left.
+  testfiles::WriteFile(dir / "table.txt", "old contents\n");
+  std::string error;
+  {
+    testfiles::FileSizeLimit limit(150000);
+    EXPECT_EQ(table.sheet.WriteTabSeparated(dir / "table.txt", &error), SheetCode::WriteFailed);
+  }
+  EXPECT_NE(error.find("table.txt"), std::string::npos) << error;
+  EXPECT_EQ(testfiles::ReadFile(dir / "table.txt"), "old contents\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(SheetModelTest, AFailedWriteKeepsTheOldFile) {

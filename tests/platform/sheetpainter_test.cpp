@@ -145,6 +145,25 @@ TEST(SheetPainterTest, HeadingsAndGridAsAsked) {
   EXPECT_FALSE(dc.OfKind(DrawRecord::Kind::LineTo).empty());
 }
 
+TEST(SheetPainterTest, HeightsOfRowRunsCountTheRowsFittedToLargerFonts) {
+  SheetModel sheet(100000, 3);
+  for (int row : {1, 500, 501, 99999}) {
+    sheet.SetCellFont(row, 2, fw::SheetFont{"Arial", row == 500 ? 18 : 14});
+    sheet.FitRowHeights(SheetRange{row, 1, row, 3});
+  }
+  RecorderDC dc;
+  const SheetPainter painter(sheet, dc);
+  ASSERT_GT(painter.RowHeight(500), painter.RowHeight(2));
+  const struct {
+    int row1, row2;
+  } runs[] = {{1, 1}, {1, 100000}, {2, 499}, {500, 501}, {501, 99998}, {499, 502}, {99999, 100000}, {7, 6}, {3, 2}};
+  for (const auto& run : runs) {
+    int sum = 0;
+    for (int r = run.row1; r <= run.row2; ++r) sum += painter.RowHeight(r);
+    EXPECT_EQ(painter.RowsHeight(run.row1, run.row2), sum) << run.row1 << ".." << run.row2;
+  }
+}
+
 struct CodeCase {
   const char* codes;
   fw::PageBand band;
@@ -225,6 +244,46 @@ TEST(SheetPainterTest, PagesGoDownFirstThenAcrossInColumnBands) {
   EXPECT_TRUE(Holds(last, "H4"));
   EXPECT_FALSE(Holds(last, "H1"));
   EXPECT_TRUE(Holds(last, "204"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SheetPainterTest, BandsRightOfTheTitleColumnsShowThemAgain) {
+  SheetModel sheet = PageFixture();
+  sheet.SetColWidth(6, 6, 0);
+  fw::SheetPrintSetup setup;
+  setup.area = SheetRange{1, 1, 20, 5};
+  setup.titleColFirst = 1;
+  setup.titleColLast = 1;
+  RecorderDC dc;
+  // Room for three columns across: the first band holds columns 1 to 3, the next the title
+  // column and the two left.
+  const fw::SheetPages pages(sheet, dc, fw::Rect{0, 0, 48 + 3 * 80 + 40, 388}, setup);
+  ASSERT_EQ(pages.Count(), 4);
+  EXPECT_EQ(pages.PageRange(1), (SheetRange{1, 1, 12, 3}));
+  EXPECT_FALSE(pages.TitleRange(1)) << "the first band holds the title column itself";
+  EXPECT_EQ(pages.PageRange(3), (SheetRange{1, 4, 12, 5}));
+  EXPECT_EQ(pages.TitleRange(3), (SheetRange{1, 1, 12, 1}));
+  EXPECT_EQ(pages.TitleRange(4), (SheetRange{13, 1, 20, 1}));
+  RecorderDC page;
+  pages.DrawPage(4, page);
+  const DrawRecord* name = TextRecord(page, "Row 13");
+  const DrawRecord* value = TextRecord(page, "134");
+  ASSERT_NE(name, nullptr) << "the rows' names stand on the page of their values";
+  ASSERT_NE(value, nullptr);
+  EXPECT_LT(ClipOf(*name).right, ClipOf(*value).left) << "the title column comes first";
+  EXPECT_TRUE(TextRecord(page, "H1") && TextRecord(page, "H4") && TextRecord(page, "H5"));
+  EXPECT_EQ(TextRecord(page, "Row 12"), nullptr);
+  EXPECT_EQ(TextRecord(page, "132"), nullptr) << "no column of the first band";
+
+  // Title columns wider than half the page are not repeated; the bands are as without them.
+  setup.titleColLast = 2;
+  const fw::SheetPages wide(sheet, dc, fw::Rect{0, 0, 48 + 3 * 80 + 40, 388}, setup);
+  ASSERT_EQ(wide.Count(), 4);
+  EXPECT_EQ(wide.PageRange(3), (SheetRange{1, 4, 12, 5}));
+  EXPECT_FALSE(wide.TitleRange(3));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScrollBar>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -154,6 +156,106 @@ TEST_F(SheetViewTest, KeysScrollTheActiveCellIntoView) {
   EXPECT_EQ((Cell{row, col}), (Cell{61, 3}));
   Key(Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(view.TopRow(), 1);
+}
+
+TEST_F(SheetViewTest, JumpsAcrossALargeSheetScrollJustFarEnough) {
+  model.SetMaxRow(260000);
+  model.SetMaxCol(40);
+  model.SetRepaint(false);
+  for (int r = 1; r <= 250000; ++r) model.SetNumber(r, 3, r);
+  model.SetText(250000, 38, "last");
+  // Title rows of a larger font near the end change how many rows fit.
+  for (int row : {249990, 249995}) {
+    model.SetCellFont(row, 1, fw::SheetFont{"Arial", 14});
+    model.FitRowHeights(SheetRange{row, 1, row, 40});
+  }
+  model.SetRepaint(true);
+  const int height = Viewport()->height();
+  const int width = Viewport()->width();
+  // The top row is the first from which the target still ends inside the view.
+  auto checkFits = [&](int row, int col, const char* what) {
+    const fw::Rect cell = view.CellRect(row, col);
+    ASSERT_FALSE(cell.IsEmpty()) << what;
+    EXPECT_LE(cell.bottom, height) << what;
+    EXPECT_LE(cell.right, width) << what;
+    const int top = view.TopRow();
+    const int left = view.LeftCol();
+    ASSERT_GT(top, 1) << what;
+    view.ScrollTo(top - 1, left);
+    EXPECT_GT(view.CellRect(row, col).bottom, height) << what << ": one row higher would leave it out";
+    if (left > 1) {
+      view.ScrollTo(top, left - 1);
+      EXPECT_GT(view.CellRect(row, col).right, width) << what << ": one column more would leave it out";
+    }
+    view.ScrollTo(top, left);
+  };
+  Key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(model.ActiveRow(), 250000);
+  EXPECT_EQ(model.ActiveCol(), 38);
+  checkFits(250000, 38, "Ctrl+End");
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(view.TopRow(), 1);
+  EXPECT_EQ(view.LeftCol(), 1);
+  view.MoveTo(123456, 20, false);
+  checkFits(123456, 20, "a jump down");
+  const int top = view.TopRow();
+  view.MoveTo(100, 1, false);
+  EXPECT_EQ(view.TopRow(), 100) << "a jump up puts the row at the top";
+  EXPECT_EQ(view.LeftCol(), 1);
+  view.MoveTo(123456, 20, false);
+  EXPECT_EQ(view.TopRow(), top);
+  Key(Qt::Key_PageDown);
+  EXPECT_GT(model.ActiveRow(), 123456);
+  checkFits(model.ActiveRow(), 20, "Page Down");
+  // The scroll bar ends where the last row comes fully into view.
+  auto* bar = static_cast<QAbstractScrollArea*>(view.GetWidget())->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  EXPECT_LE(view.CellRect(260000, 1).bottom, height);
+  EXPECT_GT(view.TopRow(), 1);
+}
+
+TEST_F(SheetViewTest, DraggingAHeadingsEdgeSetsTheColumnsWidth) {
+  std::vector<int> resized;
+  view.onColumnResized = [&](int col) { resized.push_back(col); };
+  const fw::Rect third = view.CellRect(1, 3);
+  const int headingY = third.top / 2;
+  // Column 2 is hidden: the edge between columns 1 and 3 belongs to column 1.
+  EXPECT_EQ(view.ColumnEdgeAt(Point{third.left, headingY}), 1);
+  EXPECT_EQ(view.ColumnEdgeAt(Point{third.right - 1, headingY}), 3);
+  EXPECT_EQ(view.ColumnEdgeAt(Point{(third.left + third.right) / 2, headingY}), 0) << "inside a heading";
+  EXPECT_EQ(view.ColumnEdgeAt(Point{third.right, third.top + 2}), 0) << "an edge below the heading bar";
+  // Hovering over an edge shows the cursor of a drag.
+  const QPointF edge(third.right, headingY);
+  QMouseEvent hover(QEvent::MouseMove, edge, Viewport()->mapToGlobal(edge), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(Viewport(), &hover);
+  EXPECT_EQ(Viewport()->cursor().shape(), Qt::SplitHCursor);
+
+  // Dragged 40 pixels wider: the width follows in the sheet's 1/256 characters.
+  const int before = third.Width();
+  const fw::SheetRange selection = model.Selection();
+  Mouse(QEvent::MouseButtonPress, Point{third.right, headingY}, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, Point{third.right + 20, headingY}, Qt::NoButton);
+  Mouse(QEvent::MouseMove, Point{third.right + 40, headingY}, Qt::NoButton);
+  EXPECT_EQ(view.CellRect(1, 3).Width(), before + 40);
+  EXPECT_TRUE(resized.empty()) << "told when the drag ends";
+  Mouse(QEvent::MouseButtonRelease, Point{third.right + 40, headingY}, Qt::LeftButton);
+  EXPECT_EQ(resized, std::vector<int>{3});
+  EXPECT_EQ(view.CellRect(1, 3).Width(), before + 40);
+  EXPECT_EQ(model.Selection(), selection) << "a drag selects nothing";
+  EXPECT_EQ(model.ColWidth(2), 0) << "the hidden column stays hidden";
+  // The width in characters: 40 pixels more of a digit's width each.
+  const double digit = before * 256.0 / SheetModel::kDefaultColumnWidth;
+  EXPECT_EQ(model.ColWidth(3), std::lround((before + 40) * 256.0 / digit));
+
+  // Dragged far left: the column keeps one character and is never hidden.
+  const fw::Rect first = view.CellRect(1, 1);
+  Mouse(QEvent::MouseButtonPress, Point{first.right, headingY}, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, Point{first.left - 50, headingY}, Qt::NoButton);
+  Mouse(QEvent::MouseButtonRelease, Point{first.left - 50, headingY}, Qt::LeftButton);
+  EXPECT_EQ(model.ColWidth(1), SheetView::kNarrowestDraggedWidth);
+  EXPECT_EQ(resized, (std::vector<int>{3, 1}));
+  EXPECT_EQ(model.TabSeparatedText(model.UsedRange()), "C1\tC3\tC4\nRow 1\t13\t14\nRow 2\t23\t24\nRow 3\t33\t34\n")
+      << "the saved text does not change";
 }
 
 // The fixture of the printouts: 100 rows, so that an A4 page holds a part of them.

@@ -1,19 +1,57 @@
 // Benchmarks of a result-table window as a run fills it: 250,000 cells (5,000 locations of a
 // name and 49 values) written through the cell cursor with repaint off, then shown; a scroll
 // by one row repainted; the table saved as tab-separated text.
+//
+// The yearly table of a Compare Locations run of two species at 2,284 (the default base), 10,000,
+// 100,000 and 260,000 locations, each figure timed beside its floor in the same iterations:
+//
+// - ShowYearlyTable: the table window made hidden, its rows written through the cell cursor the
+//   way the control dialog writes them (PutLocation, then runs of numbers without decimals), its
+//   columns applied, the window shown and its view painted. Floor: the same cells stored in
+//   plain arrays (a string per text, a double per number) and the cells in view drawn into a
+//   plain window of the view's size.
+// - SaveYearlyTable (.txt and .csv): Save Table's writer. Floor: the same bytes, each cell's
+//   text with its separator written by one fputs into a temporary file beside the target, then
+//   flushed to disk and renamed over it, as the safe writer does.
+// - The moves of the active cell in the 260,000-row table (Ctrl+End, Ctrl+Home, a jump to a
+//   random cell, Page Down, the scroll bar dragged to a random row), each with its repaint.
+//
+// The locations are those of the default base, and past its 2,284 its copies named
+// "Place <n>" as the large benchmark bases name them; the values are drawn at random in the
+// ranges a run gives (rainfall and day-degrees in thousands, indices in percent).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "foundation/globaloptions.h"
+#include "foundation/largeblockallocator.h"
+#include "jitteredbase.h"
+#include "metdata/metdatabase.h"
 #include "platform/application.h"
 #include "platform/mdi.h"
+#include "results/resulttables.h"
 #include "results/table.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -37,6 +75,7 @@ BenchApp* TheApp() {
         auto* made = new BenchApp;
         made->InitInstance();
         made->GetMainWindow()->GetWidget()->resize(1280, 800);
+        made->GetMainWindow()->Show();
         GetOptions()->IntroOff = true;
         return made;
     }();
@@ -118,5 +157,347 @@ void BM_SaveTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLocations * (kValues + 1));
 }
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// The yearly table at the sizes of the large bases, beside its floors
+
+constexpr int kSizes[] = {2284, 10000, 100000, 260000};
+// RAIN, then DD, EI, GI ... HWS of each species.
+constexpr int kYearlyValues = 1 + 2 * 15;
+
+struct Location {
+    std::string name, continent, country, state;
+};
+
+struct Results {
+    std::vector<Location> locations;
+    std::vector<std::array<float, kYearlyValues>> values;
+};
+
+// The large blocks of every iteration, the figure's and the floor's alike, come fresh from the
+// system as those of a table shown once in the program do, rather than from what the previous
+// iteration freed (which the allocator keeps for blocks up to 32 MB, and not beyond).
+void FreshLargeBlocks() {
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)set;
+}
+
+const Results& RunResults(int count) {
+    FreshLargeBlocks();
+    static std::map<int, Results> made;
+    auto found = made.find(count);
+    if (found != made.end()) return found->second;
+    Results& results = made[count];
+    const auto base = MetDatabase::open(DefaultBaseFile());
+    const int n = base->getNumLocations();
+    if (n == 0) return results;
+    std::mt19937 random(34);
+    std::uniform_real_distribution<float> thousands(0.0f, 9000.0f);
+    std::uniform_real_distribution<float> percent(0.0f, 100.0f);
+    std::uniform_real_distribution<float> stress(0.0f, 999.0f);
+    for (int i = 0; i < count; ++i) {
+        const LocationData& record = *base->getRecordAt(i % n);
+        results.locations.push_back(
+            {i < n ? record.name : "Place " + std::to_string(i), record.continent, record.country, record.state});
+        std::array<float, kYearlyValues> values{};
+        values[0] = thousands(random);
+        for (int slot = 0; slot < 2; ++slot) {
+            float* block = &values[static_cast<std::size_t>(1 + 15 * slot)];
+            block[0] = thousands(random);                             // DD
+            for (int k = 1; k <= 6; ++k) block[k] = percent(random);  // EI, GI, TI, MI, DI, LI
+            for (int k = 7; k < 15; ++k) block[k] = stress(random);   // the stresses
+        }
+        results.values.push_back(values);
+    }
+    return results;
+}
+
+QWidget* Viewport(TTable& table) {
+    return static_cast<QAbstractScrollArea*>(table.GetSheet()->GetWidget())->viewport();
+}
+
+// The table as the Compare Locations dialog builds and shows it.
+TCLYearlyTable* ShowTable(const Results& results) {
+    const LQRSstring first = "First", second = "Second";
+    const int count = static_cast<int>(results.locations.size());
+    const bool debug = std::getenv("BENCH_DEBUG") != nullptr;
+    Clock::time_point t0 = Clock::now();
+    auto lap = [&](const char* what) {
+        if (!debug) return;
+        const Clock::time_point t = Clock::now();
+        std::fprintf(stderr, "%s %.2f ms  ", what, std::chrono::duration<double, std::milli>(t - t0).count());
+        t0 = t;
+    };
+    auto* table = new TCLYearlyTable(count, &first, &second, false, false, *TheApp()->client, "Yearly Table: bench");
+    table->SetVisibleOnCreate(false);
+    if (!table->Create()) return nullptr;
+    lap("create");
+    table->SetRepaint(false);
+    for (int i = 0; i < count; ++i) {
+        const Location& l = results.locations[static_cast<std::size_t>(i)];
+        table->PutLocation(l.name, l.continent, l.country, l.state);
+        const float* values = results.values[static_cast<std::size_t>(i)].data();
+        table->PutNumbers(values, 1, 0);
+        table->MoveRight(1);
+        table->PutNumbers(values + 1, 15, 0);
+        table->MoveRight(1);
+        table->PutNumbers(values + 16, 15, 0);
+    }
+    lap("fill");
+    table->SetRepaint(true);
+    table->SetColumnStates(&GetOptions()->CompLocYr);
+    lap("columns");
+    table->ShowTable();
+    lap("show");
+    Viewport(*table)->repaint();
+    lap("paint");
+    if (debug) std::fprintf(stderr, "\n");
+    return table;
+}
+
+void Close(TTable* table) {
+    table->Destroy();
+    delete table;
+    QApplication::processEvents();
+}
+
+// The floor of showing: the cells in plain arrays (the numbers in the allocator of the sheet's
+// store), drawn where they are in view.
+class PlainTable : public QWidget {
+public:
+    explicit PlainTable(QWidget* parent) : QWidget(parent) {}
+    std::vector<std::string> texts;  // per row: continent, country, state, name
+    LargeVector<double> numbers;     // per row: the row's values
+    int rows = 0;
+
+    void Fill(const Results& results) {
+        rows = static_cast<int>(results.locations.size());
+        texts.clear();
+        numbers.clear();
+        texts.reserve(static_cast<std::size_t>(rows) * 4);
+        numbers.reserve(static_cast<std::size_t>(rows) * kYearlyValues);
+        for (int i = 0; i < rows; ++i) {
+            const Location& l = results.locations[static_cast<std::size_t>(i)];
+            texts.push_back(l.continent);
+            texts.push_back(l.country);
+            texts.push_back(l.state);
+            texts.push_back(l.name);
+            for (float v : results.values[static_cast<std::size_t>(i)]) numbers.push_back(v);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setFont(QFont("Arial", 10));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int rowHeight = metrics.height() + 4;
+        const int digit = metrics.horizontalAdvance('0');
+        char text[32];
+        for (int r = 0; r < rows && (r + 1) * rowHeight < height(); ++r) {
+            const int y = (r + 1) * rowHeight;
+            int x = 0;
+            for (int c = 0; c < 4; ++c, x += 17 * digit) {
+                painter.drawText(QRect(x, y, 17 * digit, rowHeight), Qt::AlignLeft | Qt::AlignBottom,
+                                 QString::fromStdString(texts[static_cast<std::size_t>(r * 4 + c)]));
+            }
+            for (int c = 0; c < kYearlyValues && x < width(); ++c, x += 6 * digit) {
+                std::snprintf(text, sizeof text, "%.0f", numbers[static_cast<std::size_t>(r * kYearlyValues + c)]);
+                painter.drawText(QRect(x, y, 6 * digit, rowHeight), Qt::AlignRight | Qt::AlignBottom, text);
+            }
+        }
+    }
+};
+
+// The client of the floor's window.
+class PlainCells : public fw::Window {
+public:
+    PlainTable* Table() const { return static_cast<PlainTable*>(GetWidget()); }
+
+protected:
+    QWidget* MakeWidget(QWidget* parent) override { return new PlainTable(parent); }
+};
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_ShowYearlyTable(benchmark::State& state) {
+    const Results& results = RunResults(static_cast<int>(state.range(0)));
+    if (results.locations.empty()) {
+        state.SkipWithError("the default base is missing");
+        return;
+    }
+    TheApp();
+    double figure = 0.0, floor = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        TCLYearlyTable* table = ShowTable(results);
+        const double figureMs = Milliseconds(Clock::now() - start);
+        if (!table) {
+            state.SkipWithError("no table");
+            break;
+        }
+        if (std::getenv("BENCH_DEBUG"))
+            std::fprintf(stderr, "view %dx%d\n", Viewport(*table)->width(), Viewport(*table)->height());
+        Close(table);
+
+        // A window of the table's place and size, shown the same way.
+        start = Clock::now();
+        auto* cells = new PlainCells;
+        auto* plain = new fw::MdiChild(*TheApp()->client, "Yearly Table: floor", cells);
+        plain->SetVisibleOnCreate(false);
+        plain->SetInitialRect(fw::Rect{10, 10, 10 + 760, 10 + 440});
+        plain->Create();
+        cells->Table()->Fill(results);
+        plain->ShowWindow(fw::SW_RESTORE);
+        TheApp()->client->Activate(plain);
+        cells->Table()->repaint();
+        const double floorMs = Milliseconds(Clock::now() - start);
+        if (std::getenv("BENCH_DEBUG"))
+            std::fprintf(stderr, "floor view %dx%d\n", cells->Table()->width(), cells->Table()->height());
+        plain->Destroy();
+        delete plain;
+        QApplication::processEvents();
+
+        state.SetIterationTime(figureMs / 1000.0);
+        figure += figureMs;
+        floor += floorMs;
+    }
+    state.counters["rows"] = static_cast<double>(results.locations.size());
+    state.counters["floor_ms"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? figure / floor : 0.0;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file's bytes cut after each separator and line end: one piece per cell.
+std::vector<std::string> CellPieces(const std::string& bytes, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == separator || bytes[i] == '\n') {
+            pieces.emplace_back(bytes, start, i + 1 - start);
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size()) pieces.emplace_back(bytes, start);
+    return pieces;
+}
+
+// Every piece with one fputs, then flushed to disk and renamed over path.
+bool WritePieces(const std::vector<std::string>& pieces, const std::string& path) {
+    const std::string temporary = path + ".floor";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    for (const std::string& piece : pieces) std::fputs(piece.c_str(), file);
+    const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
+    return std::fclose(file) == 0 && flushed && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+void BM_SaveYearlyTable(benchmark::State& state) {
+    const Results& results = RunResults(static_cast<int>(state.range(0)));
+    const bool csv = state.range(1) == 1;
+    if (results.locations.empty()) {
+        state.SkipWithError("the default base is missing");
+        return;
+    }
+    TCLYearlyTable* table = ShowTable(results);
+    const fs::path folder = fs::temp_directory_path() / ("veldrix-savebench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / (csv ? "table.csv" : "table.txt")).string();
+    const std::string floorPath = (folder / (csv ? "floor.csv" : "floor.txt")).string();
+    const int type = csv ? SheetFileCommaSeparated : SheetFileTabSeparated;
+    if (table->Sheet().Write(path, type) != fw::SheetCode::Ok) state.SkipWithError("not written");
+    const std::string bytes = ReadWhole(path);
+    const std::vector<std::string> pieces = CellPieces(bytes, csv ? ',' : '\t');
+    if (!WritePieces(pieces, floorPath) || ReadWhole(floorPath) != bytes) state.SkipWithError("floor differs");
+    double figure = 0.0, floor = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        const bool written = WritePieces(pieces, floorPath);
+        const double floorMs = Milliseconds(Clock::now() - start);
+        start = Clock::now();
+        const bool saved = table->Sheet().Write(path, type) == fw::SheetCode::Ok;
+        const double figureMs = Milliseconds(Clock::now() - start);
+        if (!written || !saved) state.SkipWithError("not written");
+        state.SetIterationTime(figureMs / 1000.0);
+        figure += figureMs;
+        floor += floorMs;
+    }
+    state.counters["rows"] = static_cast<double>(results.locations.size());
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["floor_ms"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor > 0 ? figure / floor : 0.0;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    Close(table);
+}
+
+// The moves in the largest table, each followed by the repaint the user sees.
+enum class Move { CtrlEnd, CtrlHome, RandomCell, PageDown, ScrollBar };
+
+void BM_MoveInLargeTable(benchmark::State& state) {
+    const Results& results = RunResults(260000);
+    if (results.locations.empty()) {
+        state.SkipWithError("the default base is missing");
+        return;
+    }
+    TCLYearlyTable* table = ShowTable(results);
+    TSSWindow* sheet = table->GetSheet();
+    auto* area = static_cast<QAbstractScrollArea*>(sheet->GetWidget());
+    const fw::SheetModel& model = table->Sheet().Model();
+    const Move move = static_cast<Move>(state.range(0));
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> row(1, model.Rows());
+    std::uniform_int_distribution<int> col(1, model.Cols());
+    auto key = [&](int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(area, &event);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each move starts from the other end of the table, so that it really scrolls.
+        if (move == Move::CtrlEnd || move == Move::PageDown) sheet->MoveTo(1, 1, false);
+        if (move == Move::CtrlHome) sheet->MoveTo(model.Rows(), 1, false);
+        const int toRow = row(random), toCol = col(random);
+        state.ResumeTiming();
+        switch (move) {
+            case Move::CtrlEnd: key(Qt::Key_End, Qt::ControlModifier); break;
+            case Move::CtrlHome: key(Qt::Key_Home, Qt::ControlModifier); break;
+            case Move::RandomCell: sheet->MoveTo(toRow, toCol, false); break;
+            case Move::PageDown: key(Qt::Key_PageDown, Qt::NoModifier); break;
+            case Move::ScrollBar: area->verticalScrollBar()->setValue(toRow - 1); break;
+        }
+        Viewport(*table)->repaint();
+    }
+    state.counters["rows"] = model.Rows();
+    state.counters["top row"] = sheet->TopRow();
+    Close(table);
+}
+
+const bool registered = [] {
+    for (int rows : kSizes) {
+        benchmark::RegisterBenchmark("BM_ShowYearlyTable", BM_ShowYearlyTable)
+            ->Arg(rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        for (int csv : {0, 1}) {
+            benchmark::RegisterBenchmark(csv ? "BM_SaveYearlyTable_csv" : "BM_SaveYearlyTable_txt", BM_SaveYearlyTable)
+                ->Args({rows, csv})
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    const char* const names[] = {"CtrlEnd", "CtrlHome", "RandomCell", "PageDown", "ScrollBar"};
+    for (int m = 0; m < 5; ++m) {
+        benchmark::RegisterBenchmark((std::string("BM_MoveInLargeTable_") + names[m]).c_str(), BM_MoveInLargeTable)
+            ->Arg(m)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

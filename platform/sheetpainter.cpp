@@ -277,7 +277,12 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
   const int titleFirst = std::max(setup_.titleColFirst, 1);
   const int titleLast = std::min(setup_.titleColLast, model_.Cols());
   titlesWidth_ = titleFirst <= titleLast ? painter.ColumnsWidth(titleFirst, titleLast) : 0;
-  if (titlesWidth_ > body_.Width() / 2) titlesWidth_ = 0;
+  // Repeated only where the widest other column still fits beside them.
+  int widest = 0;
+  for (int c = area.col1; c <= area.col2; ++c) {
+    if (c < titleFirst || c > titleLast) widest = std::max(widest, painter.ColumnWidth(c));
+  }
+  if (titlesWidth_ + widest > body_.Width()) titlesWidth_ = 0;
   auto titled = [&](int band) { return titlesWidth_ > 0 && band > titleLast; };
   const auto bands = split(
       area.col1, area.col2, [&](int start) { return body_.Width() - (titled(start) ? titlesWidth_ : 0); },

@@ -95,7 +95,7 @@ struct SheetPrintSetup {
 
 // The pages of a print area: rows split down the pages first, then the columns across in
 // bands, each page with the column headings again, and the title columns before the band's
-// own when the band starts right of them (and they leave half the page to it).
+// own when the band starts right of them (and the widest other column fits beside them).
 class SheetPages {
  public:
   SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup);

@@ -278,8 +278,9 @@ TEST(SheetPainterTest, BandsRightOfTheTitleColumnsShowThemAgain) {
   EXPECT_EQ(TextRecord(page, "Row 12"), nullptr);
   EXPECT_EQ(TextRecord(page, "132"), nullptr) << "no column of the first band";
 
-  // Title columns wider than half the page are not repeated; the bands are as without them.
-  setup.titleColLast = 2;
+  // Title columns that leave no room for another column beside them are not repeated; the
+  // bands are as without them.
+  setup.titleColLast = 3;
   const fw::SheetPages wide(sheet, dc, fw::Rect{0, 0, 48 + 3 * 80 + 40, 388}, setup);
   ASSERT_EQ(wide.Count(), 4);
   EXPECT_EQ(wide.PageRange(3), (SheetRange{1, 4, 12, 5}));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,7 +19,9 @@
 
 #include "foundation/globaloptions.h"
 #include "platform/application.h"
+#include "platform/dcrecorder.h"
 #include "platform/dialog.h"
+#include "platform/sheetpainter.h"
 #include "resources/resources.h"
 #include "resultstest.h"
 #include "tablefills.h"
@@ -493,6 +496,36 @@ TEST_F(ResultTablesTest, MatchClimatesLineFollowsTheFirstShownLocationColumn) {
     // Every month took part: no mask after the stamp.
     EXPECT_EQ(model.Text(1, c.column).find("Mask"), std::string::npos);
   }
+}
+
+TEST_F(ResultTablesTest, PrintedBandsRightOfTheLocationColumnsShowThemAgain) {
+  auto* table = Make(new TCLYearlyTable(4, &species1, &species2, false, false, *app->client, "CL"));
+  tablefills::FillCLYearly(*table);
+  // A dragged width is kept when the column dialog shows the columns again.
+  table->Sheet().SetColWidth(2, 2, 33 * 256);
+  table->GetSheet()->ColumnResized(2);
+  table->HideColumn(2);
+  table->ShowColumn(2);
+  EXPECT_EQ(table->Sheet().Model().ColWidth(2), 33 * 256);
+  const fw::SheetPrintSetup& setup = table->Sheet().PrintSetup();
+  EXPECT_EQ(setup.titleColFirst, 1);
+  EXPECT_EQ(setup.titleColLast, 4);
+  // An A4 page at 96 dots per inch holds a band of the 38 columns at a time.
+  fw::RecorderDC dc;
+  const fw::SheetPages pages(table->Sheet().Model(), dc, fw::Rect{0, 0, 794, 1123}, setup);
+  ASSERT_GE(pages.Count(), 2);
+  int bandsRight = 0;
+  for (int page = 1; page <= pages.Count(); ++page) {
+    fw::RecorderDC drawn;
+    pages.DrawPage(page, drawn);
+    std::vector<std::string> texts;
+    for (const fw::DrawRecord& r : drawn.OfKind(fw::DrawRecord::Kind::ExtTextOut)) texts.push_back(r.text);
+    auto holds = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    for (const char* place : {"Malindi", "Mombasa", "Tanga", "Cusco", "LOCATION"})
+      EXPECT_TRUE(holds(place)) << "page " << page << " lacks " << place;
+    if (pages.PageRange(page).col1 > 4) ++bandsRight;
+  }
+  EXPECT_GE(bandsRight, 1);
 }
 
 }  // namespace

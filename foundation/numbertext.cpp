@@ -113,10 +113,56 @@ std::string FormatRounded(double value, int minDecimals, int maxDecimals) {
     return std::string(buffer, WriteRounded(buffer, value, minDecimals, maxDecimals));
 }
 
+namespace {
+
+// The places after the point of scaled = |value| * 10^decimals, written from the integer nearest
+// scaled when no rounding of the 15 digits can change it: scaled is small enough for exact
+// integers, and its fraction lies clearly away from one half. Null when that is not so.
+char* WriteRoundedQuickly(char* out, double value, int minDecimals, int maxDecimals) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scaled = std::fabs(value) * kPowers[maxDecimals];
+    if (!(scaled < 1e14)) return nullptr;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // The 15 digits move value by at most half a unit in their last place, 5e-15 of it.
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-14 + 1e-9) return nullptr;
+    const long long rounded = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    // The digits, with zeros before them up to one whole digit and the decimals.
+    char digits[40];
+    int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, rounded).ptr - digits);
+    if (count < maxDecimals + 1) {
+        const int pad = maxDecimals + 1 - count;
+        std::memmove(digits + pad, digits, static_cast<std::size_t>(count));
+        std::memset(digits, '0', static_cast<std::size_t>(pad));
+        count += pad;
+    }
+    // Trailing zeros of the decimals go down to the places always shown.
+    int decimals = maxDecimals;
+    while (decimals > minDecimals && digits[count - 1] == '0') {
+        --decimals;
+        --count;
+    }
+    char* p = out;
+    if (value < 0 && rounded != 0) *p++ = '-';
+    const int wholeDigits = count - decimals;
+    std::memcpy(p, digits, static_cast<std::size_t>(wholeDigits));
+    p += wholeDigits;
+    if (decimals > 0) {
+        *p++ = '.';
+        std::memcpy(p, digits + wholeDigits, static_cast<std::size_t>(decimals));
+        p += decimals;
+    }
+    return p;
+}
+
+}  // namespace
+
 char* WriteRounded(char* out, double value, int minDecimals, int maxDecimals) {
     if (!std::isfinite(value)) return WriteGeneral(out, value);
     maxDecimals = std::clamp(maxDecimals, 0, 15);
     minDecimals = std::clamp(minDecimals, 0, maxDecimals);
+    if (char* end = WriteRoundedQuickly(out, value, minDecimals, maxDecimals)) return end;
     // "d.dddddddddddddde+XX": the 15 significant digits and the decimal exponent.
     char scientific[32];
     const char* end =

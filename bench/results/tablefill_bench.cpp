@@ -482,11 +482,13 @@ const bool registered = [] {
     for (int rows : kSizes) {
         benchmark::RegisterBenchmark("BM_ShowYearlyTable", BM_ShowYearlyTable)
             ->Arg(rows)
+            ->MinTime(2.0)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         for (int csv : {0, 1}) {
             benchmark::RegisterBenchmark(csv ? "BM_SaveYearlyTable_csv" : "BM_SaveYearlyTable_txt", BM_SaveYearlyTable)
                 ->Args({rows, csv})
+                ->MinTime(2.0)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

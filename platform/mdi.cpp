@@ -1,14 +1,22 @@
 // MDI frame, client and child over QMainWindow, QMdiArea and QMdiSubWindow.
 #include "platform/mdi.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QShortcutEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/application.h"
@@ -38,6 +46,78 @@ class ClientArea : public QMdiArea {
   std::weak_ptr<int> life_;
 };
 
+// An active child keeps the keyboard focus inside it, so that its access keys work: when the
+// control that had it is gone or disabled (the name field of a protected species), the first
+// control in the tab order that takes the focus gets it.
+void FocusFirstControl(QWidget* sub) {
+  if (!sub || !sub->isVisible() || sub->isMinimized()) return;
+  auto usable = [sub](QWidget* w) {
+    return w && w != sub && sub->isAncestorOf(w) && w->isEnabled() && w->isVisible() &&
+           (w->focusPolicy() & Qt::TabFocus);
+  };
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && focused != sub && sub->isAncestorOf(focused) && focused->isEnabled()) return;
+  if (!focused && usable(sub->focusWidget())) return;  // the frame is inactive: it gets it back
+  for (QWidget* w = sub->nextInFocusChain(); w && w != sub; w = w->nextInFocusChain())
+    if (usable(w)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+// The first control of the child that the access key (Alt and a letter) reaches: a label's
+// buddy, a button, a group box's next control; null when none of the child's controls has it.
+QWidget* AccessKeyControl(QWidget* sub, const QKeySequence& key) {
+  for (QWidget* w : sub->findChildren<QWidget*>()) {
+    if (!w->isVisible() || !w->isEnabled()) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (!label->buddy() || !label->buddy()->isEnabled() || !label->buddy()->isVisible()) continue;
+      text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      text = button->text();
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      text = box->title();
+    }
+    if (!text.isEmpty() && QKeySequence::mnemonic(text) == key) return w;
+  }
+  return nullptr;
+}
+
+// While the focus is in the active child, its controls' access keys come before the frame's
+// menu titles that share them (Alt+S for "&Species" and for "Parameter &Set" of a species
+// editor): the menu bar hands such a shortcut on to the child's control.
+class ChildAccessKeysFirst : public QObject {
+ public:
+  ChildAccessKeysFirst(MdiClient* client, QObject* parent)
+      : QObject(parent), client_(client), life_(client->LifeToken()) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut || life_.expired()) return false;
+    auto* shortcut = static_cast<QShortcutEvent*>(event);
+    MdiChild* child = client_->GetActiveMdiChild();
+    QWidget* sub = child ? child->GetWidget() : nullptr;
+    QWidget* focused = QApplication::focusWidget();
+    if (!shortcut->isAmbiguous() || !sub || !focused || !sub->isAncestorOf(focused)) return false;
+    QWidget* control = AccessKeyControl(sub, shortcut->key());
+    if (!control) return false;
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+      if (button->focusPolicy() != Qt::NoFocus) button->setFocus(Qt::ShortcutFocusReason);
+      button->animateClick();
+    } else {
+      // A group box passes its access key on to the control after it.
+      QShortcutEvent forward(shortcut->key(), 0, false);
+      QCoreApplication::sendEvent(control, &forward);
+    }
+    return true;
+  }
+
+ private:
+  MdiClient* client_;
+  std::weak_ptr<int> life_;
+};
+
 }  // namespace
 
 MdiFrame* MainMdiFrame() {
@@ -63,6 +143,9 @@ MdiClient::MdiClient() : Window(nullptr) {
   OnCommand(CM_TILECHILDRENHORIZ, [this] { TileChildren(); });
   OnCommand(CM_ARRANGEICONS, [this] { ArrangeIcons(); });
   OnCommand(CM_CLOSECHILDREN, [this] { CloseChildren(); });
+  // The window commands have nothing to act on while no child is shown.
+  for (int command : {CM_CASCADECHILDREN, CM_TILECHILDREN, CM_TILECHILDRENHORIZ, CM_ARRANGEICONS, CM_CLOSECHILDREN})
+    OnCommandEnable(command, [this](CommandEnabler& enabler) { enabler.Enable(HasShownChild()); });
   OnMessage(WM_MDIACTIVATE, [this](WParam w, LParam) -> LResult {
     Activate(reinterpret_cast<MdiChild*>(w));
     return 0;
@@ -86,6 +169,14 @@ MdiClient::~MdiClient() {
 QWidget* MdiClient::MakeWidget(QWidget* parentWidget) {
   auto* area = new ClientArea(this, parentWidget);
   area->setActivationOrder(QMdiArea::CreationOrder);
+  // A child beyond the client's edge is reached by scrolling; with scroll bars the area also
+  // neither grows its frame to tile children nor asks the frame for their minimum size.
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A maximised child stays maximised when another is activated, and the other keeps its own
+  // size: the area would otherwise maximise every child that comes to the front, a dialog child
+  // or one still being made included, and restore it to the size it had before it had one.
+  area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   return area;
 }
 
@@ -133,10 +224,21 @@ void MdiClient::ChildActivated(MdiChild* child) {
     child->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WParam>(previous), reinterpret_cast<LParam>(child));
   if (active_ == child)
     if (MdiFrame* frame = Frame()) frame->MergeMenu(child);
+  if (child && active_ == child) FocusFirstControl(child->GetWidget());
+}
+
+bool MdiClient::HasShownChild() const {
+  for (MdiChild* child : MdiChildren())
+    if (child->IsVisible() || child->IsIconic()) return true;
+  return false;
 }
 
 void MdiClient::ChildGone(MdiChild* child) {
   if (dying_) return;
+  // The last child gone: the whole empty area is painted afresh, not only the parts that the
+  // closing windows uncover.
+  const auto children = MdiChildren();
+  if (std::all_of(children.begin(), children.end(), [child](const MdiChild* c) { return c == child; })) Invalidate();
   if (active_ == child) {
     active_ = nullptr;
     QMdiArea* area = Area(this);
@@ -159,6 +261,31 @@ void MdiClient::Activate(MdiChild* child) {
   else area->setActiveSubWindow(sub);
   // The area may not report when the frame itself is inactive (offscreen): report ourselves.
   ChildActivated(child);
+  if (child->creating_ || !sub->isVisible()) return;
+  if (!child->placed_) child->PlaceInsideView();
+  else ScrollIntoView(child);
+}
+
+void MdiClient::ScrollIntoView(MdiChild* child) {
+  QMdiArea* area = Area(this);
+  QWidget* sub = child->GetWidget();
+  if (!area || !sub || sub->isMaximized() || sub->isMinimized()) return;
+  // The distance the view must move so that the child lies in it; its top left corner wins
+  // when it is larger than the view.
+  auto shift = [](int start, int length, int viewLength) {
+    int by = 0;
+    if (start + length > viewLength) by = start + length - viewLength;
+    if (start - by < 0) by = start;
+    return by;
+  };
+  const QRect view = area->viewport()->rect();
+  const QRect frame = sub->geometry();
+  const int dx = shift(frame.left(), frame.width(), view.width());
+  const int dy = shift(frame.top(), frame.height(), view.height());
+  QScrollBar* horizontal = area->horizontalScrollBar();
+  QScrollBar* vertical = area->verticalScrollBar();
+  if (dx != 0) horizontal->setValue(horizontal->value() + dx);
+  if (dy != 0) vertical->setValue(vertical->value() + dy);
 }
 
 void MdiClient::BroadcastMessage(std::uint32_t message, WParam wParam, LParam lParam) {
@@ -168,12 +295,90 @@ void MdiClient::BroadcastMessage(std::uint32_t message, WParam wParam, LParam lP
   }
 }
 
+namespace {
+
+// The children that Cascade and Tile arrange, in the order given: shown and not minimised; a
+// maximised one is restored first.
+std::vector<QMdiSubWindow*> ArrangedChildren(QMdiArea* area, QMdiArea::WindowOrder order) {
+  std::vector<QMdiSubWindow*> out;
+  for (QMdiSubWindow* sub : area->subWindowList(order)) {
+    if (!sub->isVisible() || sub->isMinimized()) continue;
+    if (sub->isMaximized()) sub->showNormal();
+    out.push_back(sub);
+  }
+  return out;
+}
+
+bool HasFixedSize(const QWidget* sub) { return sub->minimumSize() == sub->maximumSize(); }
+
+// Puts the child in the rectangle of the view: a child of fixed size (a dialog) keeps its size
+// and goes to the rectangle's top left corner, as far inside the view as it fits.
+void PutInCell(QMdiSubWindow* sub, const QRect& cell, const QRect& view) {
+  if (!HasFixedSize(sub)) {
+    sub->setGeometry(cell);
+    return;
+  }
+  const int left = std::max(0, std::min(cell.left(), view.width() - sub->width()));
+  const int top = std::max(0, std::min(cell.top(), view.height() - sub->height()));
+  sub->move(left, top);
+}
+
+// Restoring a maximised child activates it: the child that was active stays so, in front.
+void KeepActive(MdiClient& client, MdiChild* child) {
+  if (!child || !child->GetWidget()) return;
+  child->GetWidget()->raise();
+  if (client.GetActiveMdiChild() != child) client.Activate(child);
+}
+
+}  // namespace
+
+// Both arrange the children inside the visible client as it is; neither changes the frame's
+// size (the area's own arrangements grow the frame to fit fixed-size children).
 void MdiClient::CascadeChildren() {
-  if (QMdiArea* area = Area(this)) area->cascadeSubWindows();
+  QMdiArea* area = Area(this);
+  if (!area) return;
+  MdiChild* const active = active_;
+  const std::vector<QMdiSubWindow*> children = ArrangedChildren(area, QMdiArea::StackingOrder);
+  if (children.empty()) return;
+  const QRect view = area->viewport()->rect();
+  const QStyle* style = area->style();
+  const int step = std::max(8, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children.front()) +
+                                   style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, children.front()));
+  // A new round starts at the top left once the offsets reach half the view.
+  const int perRound = std::max(1, std::min(view.width(), view.height()) / 2 / step);
+  const int steps = std::min(static_cast<int>(children.size()), perRound) - 1;
+  const QSize size(std::max(view.width() / 2, view.width() - steps * step),
+                   std::max(view.height() / 2, view.height() - steps * step));
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const int offset = static_cast<int>(i % perRound) * step;
+    PutInCell(children[i], QRect(QPoint(offset, offset), size), view);
+    children[i]->raise();  // back to front
+  }
+  KeepActive(*this, active);
 }
 
 void MdiClient::TileChildren() {
-  if (QMdiArea* area = Area(this)) area->tileSubWindows();
+  QMdiArea* area = Area(this);
+  if (!area) return;
+  MdiChild* const active = active_;
+  const std::vector<QMdiSubWindow*> children = ArrangedChildren(area, QMdiArea::CreationOrder);
+  const int count = static_cast<int>(children.size());
+  if (count == 0) return;
+  const QRect view = area->viewport()->rect();
+  // Rows of equal height; the last row's fewer children share its width.
+  int columns = 1;
+  while (columns * columns < count) ++columns;
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    const int row = i / columns;
+    const int inRow = row < rows - 1 ? columns : count - columns * (rows - 1);
+    const int column = i % columns;
+    const int left = view.width() * column / inRow;
+    const int top = view.height() * row / rows;
+    const QRect cell(left, top, view.width() * (column + 1) / inRow - left, view.height() * (row + 1) / rows - top);
+    PutInCell(children[static_cast<std::size_t>(i)], cell, view);
+  }
+  KeepActive(*this, active);
 }
 
 void MdiClient::ArrangeIcons() {
@@ -268,7 +473,9 @@ void MdiChild::SetupWindow() {
   if (!sub) return;
   if (clientWindow_ && clientWindow_->GetWidget()) {
     sub->setWidget(clientWindow_->GetWidget());
-    clientWindow_->GetWidget()->show();
+    // Showing the hosted window shows the sub-window too, and would make a child that is to
+    // stay hidden the active one; it then appears with the sub-window.
+    if (visibleOnCreate_) clientWindow_->GetWidget()->show();
   }
   bool fitsClient = clientWindow_ && shrinkToClient_;
   if (QWidget* inner = sub->widget()) {
@@ -289,6 +496,10 @@ void MdiChild::SetupWindow() {
   } else if (!clientWindow_) {
     sub->resize(400, 300);
   }
+  // A hosted window of a child made hidden takes the child's size now, not only once shown, so
+  // that what it is filled with measures it at its real size.
+  if (!visibleOnCreate_ && clientWindow_ && !fitsClient && sub->widget())
+    sub->widget()->resize(sub->size() - QSize(frameExtra_.cx, frameExtra_.cy));
   if (visibleOnCreate_) {
     sub->show();
     client_->Activate(this);
@@ -316,6 +527,27 @@ void MdiChild::ClientResized() {
 }
 
 bool MdiChild::IsActive() const { return client_->GetActiveMdiChild() == this; }
+
+bool MdiChild::Create() {
+  creating_ = true;
+  const bool made = Window::Create();
+  creating_ = false;
+  if (made && IsVisible()) PlaceInsideView();
+  return made;
+}
+
+void MdiChild::PlaceInsideView() {
+  QWidget* sub = GetWidget();
+  QMdiArea* area = Area(client_);
+  if (!sub || !area || placed_) return;
+  placed_ = true;
+  if (sub->isMaximized() || sub->isMinimized()) return;
+  const QRect view = area->viewport()->rect();
+  const QRect frame = sub->geometry();
+  const int left = std::max(0, std::min(frame.left(), view.width() - frame.width()));
+  const int top = std::max(0, std::min(frame.top(), view.height() - frame.height()));
+  if (left != frame.left() || top != frame.top()) sub->move(left, top);
+}
 
 void MdiChild::EvMDIActivate(MdiChild*, MdiChild*) {}
 
@@ -370,6 +602,7 @@ void MdiFrame::SetupWindow() {
   Window::SetupWindow();  // creates the client
   auto* main = qobject_cast<QMainWindow*>(GetWidget());
   if (client_ && client_->GetWidget()) main->setCentralWidget(client_->GetWidget());
+  if (client_) main->menuBar()->installEventFilter(new ChildAccessKeysFirst(client_, main->menuBar()));
   BuildMenu(nullptr);
 }
 

@@ -59,8 +59,12 @@ class MdiClient : public Window {
   void ArrangeIcons();
   // Asks every child; closes them all only when every one agrees.
   bool CloseChildren();
+  // Activates the child and brings it into the visible client: a child shown for the first time
+  // is placed inside it, one shown before is scrolled to.
   void Activate(MdiChild* child);
   MdiFrame* Frame() const;
+  // Whether a child is shown (a minimised one counts; one made hidden until filled does not).
+  bool HasShownChild() const;
   std::string GetClassName() const override { return "MdiClient"; }
 
  protected:
@@ -72,6 +76,7 @@ class MdiClient : public Window {
   friend class MdiChild;
   void ChildActivated(MdiChild* child);
   void ChildGone(MdiChild* child);
+  void ScrollIntoView(MdiChild* child);
   MdiChild* active_ = nullptr;
   bool dying_ = false;
 };
@@ -107,6 +112,9 @@ class MdiChild : public Window {
   virtual void EvMDIActivate(MdiChild* activated, MdiChild* deactivated);
   void RefuseDeactivation();
   bool IsActive() const;
+  // Creates the child; once its set-up (and that of the class derived from it) has given it its
+  // size, a visible child is placed inside the visible client.
+  bool Create() override;
   void CloseWindow(int returnValue = 0) override;
   void Destroy(int returnValue = 0) override;
   LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
@@ -124,12 +132,18 @@ class MdiChild : public Window {
 
  private:
   friend class ChildAreaEvents;
+  friend class MdiClient;
   void ClientResized();
+  // Moves the child into the visible client once, the first time it is shown: as far as it
+  // must go, and to the top left corner when it is larger.
+  void PlaceInsideView();
   MdiClient* client_;
   Window* clientWindow_;
   bool shrinkToClient_;
   MenuDescr menuDescr_;
   bool visibleOnCreate_ = true;
+  bool creating_ = false;
+  bool placed_ = false;
   bool hasInitialRect_ = false;
   Rect initialRect_;
   Size frameExtra_;  // the child's outer size less its client area's

@@ -506,6 +506,12 @@ void Window::MoveWindow(const Rect& rect, bool repaint) {
   };
   if (IsHosted()) {
     resize(rect.Width(), rect.Height());  // the hosting MDI child places it and fits around it
+    // A hidden window hears of its new size only when it is shown, after the host's layout has
+    // taken the size back: the host is told now.
+    if (!w->isVisible()) {
+      QResizeEvent resized(w->size(), w->size());
+      QCoreApplication::sendEvent(w, &resized);
+    }
   } else if (w->isWindow()) {
     // The rectangle is the frame; Qt places the frame by move and sizes the client.
     QSize frameExtra = w->frameGeometry().size() - w->geometry().size();

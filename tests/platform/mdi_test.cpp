@@ -9,13 +9,24 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <ostream>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
 #include "platform/resourceregistry.h"
 #include "windowtest.h"
+
+// Geometry in failure messages as x,y wxh.
+inline void PrintTo(const QRect& r, std::ostream* out) {
+  *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << "x" << s.height(); }
 
 namespace {
 
@@ -27,7 +38,12 @@ void RegisterResources() {
   MenuTemplate menu;
   menu.name = "TEST_MENU";
   menu.popups = {{"&File", 0, {{"&Open", 801, {}}, {"&Print...", 805, {}}, {"Print &Selection...", 806, {}}}},
-                 {"&Window", 0, {{"&Cascade", CM_CASCADECHILDREN, {}}}},
+                 {"&Window",
+                  0,
+                  {{"&Cascade", CM_CASCADECHILDREN, {}},
+                   {"&Tile", CM_TILECHILDREN, {}},
+                   {"Arrange &icons", CM_ARRANGEICONS, {}},
+                   {"Close &all", CM_CLOSECHILDREN, {}}}},
                  {"&Help", 0, {{"&About...", 906, {}}}}};
   ResourceRegistry::Instance().AddMenu(menu);
   MenuTemplate childMenu;
@@ -108,7 +124,6 @@ TEST_F(MdiTest, UnhandledCommandDisabledAndChildHandlerWins) {
   EXPECT_TRUE(frame.IsMenuItemEnabled(801));   // the application handles it
   EXPECT_FALSE(frame.IsMenuItemEnabled(805));  // nobody does
   EXPECT_FALSE(frame.IsMenuItemEnabled(806));
-  EXPECT_TRUE(frame.IsMenuItemEnabled(CM_CASCADECHILDREN));  // the client does
 
   auto* child = new MdiChild(*app->client, "Printing child");
   int childOpens = 0, prints = 0;
@@ -122,6 +137,29 @@ TEST_F(MdiTest, UnhandledCommandDisabledAndChildHandlerWins) {
   EXPECT_TRUE(frame.RouteCommand(906));
   EXPECT_EQ(app->appAbouts, 1);
   EXPECT_FALSE(frame.RouteCommand(806));
+}
+
+// The window commands are there only while a child is shown: not before the first, nor for one
+// made hidden until it is filled, nor after the last has closed.
+TEST_F(MdiTest, WindowCommandsEnabledOnlyWhileAChildIsShown) {
+  const int commands[] = {CM_CASCADECHILDREN, CM_TILECHILDREN, CM_ARRANGEICONS, CM_CLOSECHILDREN};
+  auto expectEnabled = [&](bool enabled, const char* when) {
+    for (int command : commands) EXPECT_EQ(app->frame->IsMenuItemEnabled(command), enabled) << command << " " << when;
+  };
+  expectEnabled(false, "with no child");
+  auto* filling = new MdiChild(*app->client, "Filling");
+  filling->SetVisibleOnCreate(false);
+  ASSERT_TRUE(filling->Create());
+  expectEnabled(false, "with a hidden child");
+  filling->ShowWindow(SW_MINIMIZE);
+  test::ProcessEvents();
+  expectEnabled(true, "with a minimised child");
+  auto* other = new MdiChild(*app->client, "Other");
+  ASSERT_TRUE(other->Create());
+  expectEnabled(true, "with two children");
+  app->frame->RouteCommand(CM_CLOSECHILDREN);
+  test::ProcessEvents();
+  expectEnabled(false, "after Close all");
 }
 
 TEST_F(MdiTest, CommandEnablerDecides) {
@@ -469,4 +507,226 @@ TEST_F(MdiTest, BroadcastToMdiChildrenGoesToTheMainFramesClient) {
   EXPECT_EQ(app->client->MdiChildren().size(), 2u);
 }
 
+QMdiArea* AreaOf(MdiClient& client) { return qobject_cast<QMdiArea*>(client.GetWidget()); }
+
+// The child's frame in the coordinates of the client's visible area.
+QRect InView(MdiChild& child) { return child.GetWidget()->geometry(); }
+
+// Chooses the child in the list of open windows at the end of the Window menu.
+void ChooseInWindowMenu(MdiFrame& frame, const std::string& caption) {
+  frame.UpdateMenuItems();
+  for (QAction* popup : frame.MenuBar()->actions())
+    if (QMenu* menu = popup->menu())
+      for (QAction* item : menu->actions())
+        if (item->text().endsWith(QString::fromStdString(" " + caption))) {
+          item->trigger();
+          return;
+        }
+  ADD_FAILURE() << caption << " is not in the Window menu";
+}
+
+// A child moved beyond the client's edge (the frame narrowed, a window dragged away) is reached
+// by the client's scroll bars, and choosing it in the Window menu scrolls it into view.
+TEST_F(MdiTest, ChildOutsideTheViewIsScrolledToOnActivation) {
+  app->frame->GetWidget()->setGeometry(40, 30, 800, 600);
+  test::ProcessEvents();
+  QMdiArea* area = AreaOf(*app->client);
+  auto* near = new MdiChild(*app->client, "Near");
+  near->SetInitialRect(Rect{10, 10, 310, 210});
+  ASSERT_TRUE(near->Create());
+  auto* far = new MdiChild(*app->client, "Far");
+  far->SetInitialRect(Rect{20, 20, 320, 220});
+  ASSERT_TRUE(far->Create());
+  const QRect view = area->viewport()->rect();
+  far->MoveWindow(Rect{view.width() + 250, view.height() + 120, view.width() + 550, view.height() + 320});
+  app->client->Activate(near);
+  test::ProcessEvents();
+  ASSERT_FALSE(area->viewport()->rect().intersects(InView(*far)));
+  EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+
+  ChooseInWindowMenu(*app->frame, "Far");
+  test::ProcessEvents();
+  EXPECT_EQ(app->client->GetActiveMdiChild(), far);
+  EXPECT_TRUE(area->viewport()->rect().contains(InView(*far))) << testing::PrintToString(InView(*far));
+  EXPECT_EQ(InView(*far).size(), QSize(300, 200));
+
+  // And back: the first child comes into view again.
+  ChooseInWindowMenu(*app->frame, "Near");
+  test::ProcessEvents();
+  EXPECT_TRUE(area->viewport()->rect().contains(InView(*near))) << testing::PrintToString(InView(*near));
+}
+
+// A new child is placed inside the visible client, whatever rectangle it asked for; one larger
+// than the view starts at its top left corner.
+TEST_F(MdiTest, NewChildIsPlacedInsideTheVisibleClient) {
+  app->frame->GetWidget()->setGeometry(40, 30, 800, 600);
+  test::ProcessEvents();
+  QMdiArea* area = AreaOf(*app->client);
+  const QRect view = area->viewport()->rect();
+  struct Case {
+    const char* what;
+    Rect asked;
+    bool hidden;
+    QRect placed;
+  };
+  const Case cases[] = {
+      {.what = "beyond the right edge",
+       .asked = Rect{view.width() - 100, 40, view.width() + 460, 400},
+       .hidden = false,
+       .placed = QRect(view.width() - 560, 40, 560, 360)},
+      {.what = "below the bottom, made hidden and shown",
+       .asked = Rect{30, view.height() + 10, 330, view.height() + 210},
+       .hidden = true,
+       .placed = QRect(30, view.height() - 200, 300, 200)},
+      {.what = "larger than the view",
+       .asked = Rect{50, 50, 50 + view.width() + 100, 90},
+       .hidden = false,
+       .placed = QRect(0, 50, view.width() + 100, 40)},
+      {.what = "inside", .asked = Rect{10, 10, 410, 310}, .hidden = false, .placed = QRect(10, 10, 400, 300)},
+  };
+  for (const Case& c : cases) {
+    auto* child = new MdiChild(*app->client, c.what);
+    child->SetInitialRect(c.asked);
+    child->SetVisibleOnCreate(!c.hidden);
+    ASSERT_TRUE(child->Create());
+    if (c.hidden) {
+      child->ShowWindow(SW_RESTORE);
+      app->client->Activate(child);
+    }
+    test::ProcessEvents();
+    EXPECT_EQ(InView(*child), c.placed) << c.what;
+    delete child;
+  }
+}
+
+// A child that sets its own size once it is made (a graph takes its canvas's proportions) is
+// placed by the size it ends with.
+TEST_F(MdiTest, ChildThatSizesItselfIsPlacedByItsFinalSize) {
+  class Graph : public MdiChild {
+   public:
+    using MdiChild::MdiChild;
+    void SetupWindow() override {
+      MdiChild::SetupWindow();
+      const Rect now = GetWindowRect();
+      const Point origin = Client().ClientToScreen(Point{0, 0});
+      MoveWindow(Rect{now.left - origin.x, now.top - origin.y, now.left - origin.x + 560, now.top - origin.y + 400});
+    }
+  };
+  app->frame->GetWidget()->setGeometry(40, 30, 800, 600);
+  test::ProcessEvents();
+  QMdiArea* area = AreaOf(*app->client);
+  const QRect view = area->viewport()->rect();
+  auto* graph = new Graph(*app->client, "Graph");
+  graph->SetInitialRect(Rect{view.width() - 300, 10, view.width() - 100, 110});
+  ASSERT_TRUE(graph->Create());
+  test::ProcessEvents();
+  EXPECT_EQ(InView(*graph), QRect(view.width() - 560, 10, 560, 400));
+}
+
+// Windows opened while the active child is maximised (a met-data table made hidden, filled and
+// shown from a maximised map; a graph from a maximised table; a dialog child) open at their
+// own size over the maximised child, which stays maximised, and stay reachable.
+TEST_F(MdiTest, ChildOpenedFromAMaximisedChildOpensAtItsOwnSize) {
+  app->frame->GetWidget()->setGeometry(40, 30, 1000, 700);
+  test::ProcessEvents();
+  QMdiArea* area = AreaOf(*app->client);
+  auto* map = new MdiChild(*app->client, "Map", new Window(nullptr));
+  map->SetInitialRect(Rect{10, 10, 770, 450});
+  ASSERT_TRUE(map->Create());
+  map->ShowWindow(SW_MAXIMIZE);
+  test::ProcessEvents();
+  ASSERT_TRUE(map->IsZoomed());
+
+  auto* table = new MdiChild(*app->client, "Table", new Window(nullptr));
+  table->SetInitialRect(Rect{10, 10, 452, 318});
+  table->SetVisibleOnCreate(false);
+  ASSERT_TRUE(table->Create());
+  test::ProcessEvents();
+  EXPECT_FALSE(table->IsVisible());
+  EXPECT_EQ(app->client->GetActiveMdiChild(), map);
+  EXPECT_TRUE(map->IsZoomed());
+  table->ShowWindow(SW_RESTORE);
+  app->client->Activate(table);
+  test::ProcessEvents();
+  EXPECT_TRUE(table->IsVisible());
+  EXPECT_EQ(app->client->GetActiveMdiChild(), table);
+  EXPECT_EQ(area->activeSubWindow(), table->GetWidget());
+  EXPECT_EQ(InView(*table), QRect(10, 10, 442, 308));
+  EXPECT_EQ(table->GetWidget()->windowTitle(), "Table");
+  EXPECT_TRUE(map->IsZoomed());
+
+  // A drag of the table's corner keeps it a visible, active window of its own size.
+  table->GetWidget()->resize(500, 360);
+  test::ProcessEvents();
+  EXPECT_TRUE(table->IsVisible());
+  EXPECT_EQ(app->client->GetActiveMdiChild(), table);
+  EXPECT_EQ(InView(*table).size(), QSize(500, 360));
+
+  // A graph from the table, while the table is maximised, at the size it gives itself.
+  table->ShowWindow(SW_MAXIMIZE);
+  test::ProcessEvents();
+  auto* graph = new MdiChild(*app->client, "Graph");
+  graph->SetInitialRect(Rect{20, 20, 580, 420});
+  ASSERT_TRUE(graph->Create());
+  test::ProcessEvents();
+  EXPECT_EQ(app->client->GetActiveMdiChild(), graph);
+  EXPECT_FALSE(graph->IsZoomed());
+  EXPECT_EQ(InView(*graph), QRect(20, 20, 560, 400));
+  EXPECT_TRUE(table->IsZoomed());
+
+  // A dialog child keeps its fixed size.
+  auto* hosted = new CountingDialog(nullptr);
+  auto* dialogChild = new MdiChild(*app->client, "Dialog", hosted, true);
+  ASSERT_TRUE(dialogChild->Create());
+  test::ProcessEvents();
+  EXPECT_FALSE(dialogChild->IsZoomed());
+  EXPECT_EQ(dialogChild->GetClientRect().Width(), hosted->GetWindowRect().Width());
+
+  // Cascade and Tile reach every child.
+  for (int command : {CM_CASCADECHILDREN, CM_TILECHILDREN}) {
+    app->frame->RouteCommand(command);
+    test::ProcessEvents();
+    for (MdiChild* child : app->client->MdiChildren()) {
+      EXPECT_TRUE(child->IsVisible()) << child->GetCaption();
+      EXPECT_GT(InView(*child).width(), 100) << child->GetCaption();
+      EXPECT_GT(InView(*child).height(), 60)
+          << child->GetCaption() << " " << command << " " << testing::PrintToString(InView(*child));
+    }
+  }
+}
+
 }  // namespace
+
+// Fixed-size children (dialogs) of more than fit the client: Tile and Cascade arrange them
+// inside the client as it is and leave the frame's size and place alone.
+TEST_F(MdiTest, ArrangingFixedSizeChildrenLeavesTheFrameAlone) {
+  QWidget* frameWidget = app->frame->GetWidget();
+  frameWidget->setGeometry(40, 30, 600, 400);
+  test::ProcessEvents();
+  const QRect frameBefore = frameWidget->geometry();
+  for (int i = 0; i < 4; ++i) {
+    auto* hosted = new CountingDialog(nullptr);
+    auto* child = new MdiChild(*app->client, "Editor", hosted, true);
+    ASSERT_TRUE(child->Create());
+    // Each as large as a species editor: two side by side do not fit the client.
+    hosted->MoveWindow(Rect{0, 0, 360, 330});
+  }
+  test::ProcessEvents();
+  for (int command : {CM_TILECHILDREN, CM_CASCADECHILDREN, CM_TILECHILDREN}) {
+    EXPECT_TRUE(app->frame->RouteCommand(command));
+    test::ProcessEvents();
+    EXPECT_EQ(frameWidget->geometry(), frameBefore) << command;
+    EXPECT_LE(frameWidget->minimumWidth(), frameBefore.width()) << command;
+    EXPECT_LE(frameWidget->minimumHeight(), frameBefore.height()) << command;
+    // Every child inside the visible client (overlapping where they must).
+    const QRect view = qobject_cast<QMdiArea*>(app->client->GetWidget())->viewport()->rect();
+    for (MdiChild* child : app->client->MdiChildren())
+      EXPECT_TRUE(view.contains(child->GetWidget()->geometry()))
+          << command << " " << testing::PrintToString(child->GetWidget()->geometry());
+  }
+  // The frame still follows the user's resizing to a size smaller than a child.
+  frameWidget->resize(300, 250);
+  test::ProcessEvents();
+  EXPECT_EQ(frameWidget->size(), QSize(300, 250));
+}

@@ -347,6 +347,30 @@ TEST_F(Editor, AProtectedSpeciesCannotBeChanged) {
   EXPECT_EQ(Store()->GetSpecies(IdOf("Example tropical insect"))->GetParam(DV0), 15.0f);
 }
 
+// The editor opens with the focus in its first control that takes it, so that the access keys
+// work at once; the name field of a protected species is disabled, so the group list has it.
+TEST_F(Editor, OpensWithTheFocusInItsFirstEnabledControl) {
+  struct Case {
+    const char* species;
+    bool isProtected;
+    int focused;
+  };
+  const Case cases[] = {
+      {.species = "Example tropical insect", .isProtected = true, .focused = 102},
+      {.species = "Example temperate insect", .isProtected = false, .focused = 101},
+  };
+  fw::test::ActivateWindow(Frame()->GetWidget());
+  for (const Case& c : cases) {
+    Store()->GetSpecies(IdOf(c.species))->SetProtected(c.isProtected);
+    Open(c.species);
+    fw::test::ProcessEvents();
+    EXPECT_EQ(fw::test::FocusedControlId(), c.focused) << c.species;
+    // Alt+P ("&Parameters") goes to the parameter list, not to the frame's "&Preferences".
+    fw::test::PressKey(Frame()->GetWidget(), Qt::Key_P, Qt::AltModifier, "p");
+    EXPECT_EQ(fw::test::FocusedControlId(), 104) << c.species;
+  }
+}
+
 TEST_F(Editor, ANewNameIsCheckedAndRetitlesTheWindow) {
   TEDDialog* dialog = Open("Example temperate insect");
   dialog->SetControlText(101, "Example tropical insect");

@@ -2,8 +2,9 @@
 // named species (the first one by default), for looking at them on a screen. The second argument
 // says what else: "narrow" opens the editor at its narrow width, "soil" opens its soil model
 // dialog, "new" the new-species dialog, "group<n>" shows parameter group n, "comment" opens the
-// comment editor, "print:<file>" prints the species into that PDF file; anything else shows the
-// editor at full width.
+// comment editor, "print:<file>" prints the species into that PDF file, "editors" opens editors
+// on the first three species (the named one first); anything else shows the editor at full
+// width.
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/mdi.h"
 #include "platform/printing.h"
 #include "resources/resources.h"
+#include "shell/editspecies.h"
 #include "shell/vdwinapp.h"
 
 int main(int argc, char* argv[]) {
@@ -29,6 +31,9 @@ int main(int argc, char* argv[]) {
   frame->RouteCommand(816);
   SpeciesStore* store = GetSpeciesStore();
   app.EditSpecies(argc > 1 ? store->GetId(argv[1]) : store->Items().front().id);
+  if (mode == "editors")
+    for (const auto& item : store->Items())
+      if (TMDIEditSpecies::OpenCount < 3) app.EditSpecies(item.id);
   fw::MdiChild* editor = frame->GetClient()->GetActiveMdiChild();
   if (mode == "soil" && editor) editor->GetClientWindow()->PostMessage(fw::WM_COMMAND, fw::MakeCommand(110));
   if (mode == "new") frame->RouteCommand(812);

@@ -615,7 +615,8 @@ TEST_F(StartUp, TheEmptyClientShowsThePicture)
     EXPECT_FALSE(client->ShowsPicture());
 }
 
-// Closing the last child brings the picture back in one piece, not only where the child was.
+// Closing the last child, or Close all, brings the picture back in one piece, not only where
+// the windows were.
 TEST_F(StartUp, ClosingTheLastChildBringsTheWholePictureBack)
 {
     ASSERT_EQ(Start(), -1);
@@ -648,6 +649,29 @@ TEST_F(StartUp, ClosingTheLastChildBringsTheWholePictureBack)
     child->CloseWindow();
     EXPECT_TRUE(client->ShowsPicture());
     EXPECT_EQ(shownAtCentre(), expected);
+
+    // Window, Close all over two strips that hide the top and the bottom quarter of the picture:
+    // the part between them, where no window lay, comes back too.
+    const QRect view = area->viewport()->rect();
+    const int upper = origin.y + picture.height() / 4;
+    const int lower = origin.y + picture.height() * 3 / 4;
+    for (const QRect strip : {QRect(0, 0, view.width(), upper), QRect(0, lower, view.width(), view.height() - lower)}) {
+      auto* covering = new fw::MdiChild(*client, "A strip");
+      covering->SetInitialRect(fw::Rect{strip.left(), strip.top(), strip.right() + 1, strip.bottom() + 1});
+      ASSERT_TRUE(covering->Create());
+    }
+    area->viewport()->update();
+    fw::test::ProcessEvents();
+    ASSERT_TRUE(Frame()->IsMenuItemEnabled(fw::CM_CLOSECHILDREN));
+    Frame()->RouteCommand(fw::CM_CLOSECHILDREN);
+    fw::test::ProcessEvents();
+    ASSERT_TRUE(client->ShowsPicture());
+    const QImage shot = frame->screen()->grabWindow(frame->winId()).toImage();
+    const int x = picture.width() / 3;
+    for (const int y : {picture.height() / 8, picture.height() / 2, picture.height() * 7 / 8})
+      EXPECT_EQ(shot.pixel(area->viewport()->mapTo(frame, QPoint(origin.x + x, origin.y + y))), picture.pixel(x, y))
+          << "picture row " << y;
+    EXPECT_FALSE(Frame()->IsMenuItemEnabled(fw::CM_CLOSECHILDREN));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +26,9 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/application.h"
 #include "platform/menu.h"
+#include "platform/realservices.h"
 #include "platform/resourceregistry.h"
 #include "platform/window.h"
 
@@ -34,29 +37,42 @@ namespace {
 
 QWidget* OwnerWidget(Window* owner) { return owner ? owner->GetWidget() : nullptr; }
 
-// A message box that takes the width its lines need (up to most of the screen), so that a line
-// is not broken inside a name, and that stands centred over its owner's window once its size is
-// known (or over the active window, or the screen, when it has no owner).
+// The room a window manager takes beside a title: the icon, the buttons and the margins.
+constexpr int kTitleBarExtra = 140;
+
+// A message box as wide as its title and its longest line need (its lines broken at blanks to
+// at most three fifths of the screen), so that neither is cut, and centred over its owner's
+// window once its size is known (or over the active window, or the screen, without an owner).
 class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
+  static int MaxTextWidth(const QRect& available) { return available.width() * 3 / 5; }
+
  protected:
   void showEvent(QShowEvent* event) override {
     QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (auto* label = findChild<QLabel*>("qt_msgbox_label")) {
-      int widest = 0;
+    const QRect available = Available(over);
+    QLabel* label = findChild<QLabel*>("qt_msgbox_label");
+    int widest = 0;
+    if (label) {
       for (const QString& line : label->text().split('\n'))
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-      // The box is never wider than the whole width on small screens, else the width less 480
-      // and at most 1000 pixels; the icon and the margins take their share of that, and a
-      // longer line is broken rather than cut off at the box's edge.
-      const int boxLimit = available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
-      label->setMinimumWidth(std::min({widest + 2, available.width() * 3 / 5, boxLimit - 160}));
+      label->setMinimumWidth(widest + 2);
     }
     QMessageBox::showEvent(event);  // sizes the box
+    // The box's own sizing may leave the label narrower than its lines, or the box narrower
+    // than its title; widen it to both, within the screen.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    int width = std::max(this->width(), QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtra);
+    if (label) width = std::max(width, widest + 2 + (this->width() - label->width()));
+    width = std::min(width, available.width());
+    if (width > this->width()) {
+      const int height =
+          layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : this->height();
+      setFixedSize(width, std::max(height, this->height()));
+    }
     const QRect area = over && over != this ? over->frameGeometry() : available;
     QRect placed(QPoint(0, 0), frameGeometry().size());
     placed.moveCenter(area.center());
@@ -64,6 +80,12 @@ class CentredMessageBox : public QMessageBox {
     placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width())));
     placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height())));
     move(placed.topLeft());
+  }
+
+ public:
+  static QRect Available(QWidget* over) {
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   }
 };
 
@@ -73,7 +95,10 @@ class RealMessageBox : public MessageBoxService {
            unsigned flags) override {
     CentredMessageBox box(OwnerWidget(owner));
     box.setWindowTitle(QString::fromStdString(caption));
-    box.setText(QString::fromStdString(text));
+    box.setTextFormat(Qt::PlainText);
+    QWidget* over = OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow();
+    box.setText(QString::fromStdString(
+        WrapMessageText(text, box.fontMetrics(), CentredMessageBox::MaxTextWidth(CentredMessageBox::Available(over)))));
     switch (flags & MB_ICONMASK) {
       case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
       case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -152,9 +177,18 @@ class RealFileDialog : public FileDialogService {
 
 // The help pages: an HTML page for each help context (the page holding the anchor
 // "context<n>"), the contents page "index.html" and "usinghelp.html"; links between the pages
-// are followed inside the help window.
+// are followed inside the help window. The one help window stays open beside the program: it
+// belongs to the window it was asked from while that is open (so that it can be used over a
+// modal dialog), and to the main window once that window closes.
 class RealHelp : public HelpService {
  public:
+  ~RealHelp() override {
+    // The window may outlive this service (a test puts another in): it stops calling back.
+    if (!QCoreApplication::instance()) return;
+    delete watcher_.data();
+    if (browser_) browser_->disconnect();
+  }
+
   void Help(Window* owner, const std::string&, int command, int data) override {
     if (command == HELP_QUIT) {
       if (browser_) browser_->close();
@@ -166,22 +200,49 @@ class RealHelp : public HelpService {
       std::string forContext = ResourceRegistry::Instance().HelpPageForContext(data);
       if (!forContext.empty()) page = forContext;
     }
+    QWidget* ownerWindow = OwnerWidget(owner) ? OwnerWidget(owner)->window() : nullptr;
     if (!browser_) {
-      browser_ = new QTextBrowser(OwnerWidget(owner));
+      browser_ = new QTextBrowser(ownerWindow);
       browser_->setWindowFlag(Qt::Window);
       browser_->setAttribute(Qt::WA_DeleteOnClose);
       browser_->resize(640, 480);
       browser_->setOpenLinks(false);
       QObject::connect(browser_, &QTextBrowser::anchorClicked, browser_,
                        [this](const QUrl& link) { Show(link.path().toStdString(), link.fragment()); });
-      QObject::connect(browser_, &QObject::destroyed, [this] { browser_ = nullptr; });
+    } else if (ownerWindow && browser_->parentWidget() != ownerWindow) {
+      MoveTo(ownerWindow);
     }
+    Follow(ownerWindow);
     Show(page, command == HELP_CONTEXT && data != 0 ? QString("context%1").arg(data) : QString());
     browser_->show();
     browser_->raise();
   }
 
  private:
+  // Puts the help window under another window (or none), where it was and as it was shown.
+  void MoveTo(QWidget* window) {
+    const QRect place = browser_->geometry();
+    const bool shown = browser_->isVisible();
+    browser_->setParent(window, browser_->windowFlags() | Qt::Window);
+    browser_->setGeometry(place);
+    if (shown) browser_->show();
+  }
+
+  // When the window the help belongs to closes, the help window goes to the main window.
+  void Follow(QWidget* window) {
+    if (watcher_) watcher_->deleteLater();
+    watcher_ = nullptr;
+    if (!window) return;
+    watcher_ = new OwnerWatcher([this, window] {
+      if (!browser_ || browser_->parentWidget() != window) return;
+      Application* app = GetApplication();
+      QWidget* main = app && app->GetMainWindow() ? app->GetMainWindow()->GetWidget() : nullptr;
+      MoveTo(main && main != window ? main : nullptr);
+    });
+    watcher_->setParent(window);
+    window->installEventFilter(watcher_);
+  }
+
   void Show(const std::string& page, const QString& anchor) {
     std::string html = ResourceRegistry::Instance().HelpPage(page.empty() ? "index.html" : page);
     if (html.empty() || !browser_) return;
@@ -190,7 +251,26 @@ class RealHelp : public HelpService {
     if (!anchor.isEmpty()) browser_->scrollToAnchor(anchor);
   }
 
-  QTextBrowser* browser_ = nullptr;
+  // Calls back once when the watched window is hidden (a dialog that ends) or closed.
+  class OwnerWatcher : public QObject {
+   public:
+    explicit OwnerWatcher(std::function<void()> gone) : gone_(std::move(gone)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      const bool ends = (event->type() == QEvent::Hide && !event->spontaneous()) || event->type() == QEvent::Close;
+      if (ends && gone_) {
+        auto gone = std::move(gone_);
+        gone_ = nullptr;
+        gone();
+      }
+      return false;
+    }
+
+   private:
+    std::function<void()> gone_;
+  };
+
+  QPointer<QTextBrowser> browser_;
+  QPointer<OwnerWatcher> watcher_;
 };
 
 class RealProcess : public ProcessService {
@@ -334,6 +414,61 @@ void SetRealServices(Services& s) {
 }
 
 }  // namespace
+
+std::shared_ptr<MessageBoxService> MakeRealMessageBoxService() { return std::make_shared<RealMessageBox>(); }
+std::shared_ptr<HelpService> MakeRealHelpService() { return std::make_shared<RealHelp>(); }
+
+namespace {
+
+// Where a word too wide for a line of maxWidth is broken: after its last folder separator
+// that keeps the first part within the width, else after as many characters as fit.
+int WordBreak(const QString& word, const QFontMetrics& metrics, int maxWidth) {
+  int fits = 1;
+  while (fits < word.size() && metrics.horizontalAdvance(word.left(fits + 1)) <= maxWidth) ++fits;
+  for (int at = fits; at > 1; --at)
+    if (word[at - 1] == '/' || word[at - 1] == '\\') return at;
+  return fits;
+}
+
+}  // namespace
+
+std::string WrapMessageText(const std::string& text, const QFontMetrics& metrics, int maxWidth) {
+  QStringList out;
+  for (const QString& line : QString::fromStdString(text).split('\n')) {
+    if (metrics.horizontalAdvance(line) <= maxWidth) {
+      out << line;
+      continue;
+    }
+    // Blanks that lead the line (an indent) stay with its first word.
+    int lead = 0;
+    while (lead < line.size() && line[lead] == ' ') ++lead;
+    QString current = line.left(lead);
+    bool first = true;
+    for (QString word : line.mid(lead).split(' ', Qt::SkipEmptyParts)) {
+      QString candidate = first ? current + word : current + ' ' + word;
+      if (metrics.horizontalAdvance(candidate) <= maxWidth) {
+        current = candidate;
+        first = false;
+        continue;
+      }
+      if (!first) {
+        out << current;
+        current.clear();
+      }
+      while (metrics.horizontalAdvance(current + word) > maxWidth && word.size() > 1) {
+        const int at = WordBreak(current + word, metrics, maxWidth) - static_cast<int>(current.size());
+        if (at <= 0) break;
+        out << current + word.left(at);
+        current.clear();
+        word = word.mid(at);
+      }
+      current += word;
+      first = false;
+    }
+    out << current;
+  }
+  return out.join('\n').toStdString();
+}
 
 Services& GetServices() {
   static Services services = [] {

@@ -1,0 +1,193 @@
+// The real message box and help window on the (offscreen) screen: a box is as wide as its
+// title and lines need, its long lines broken at blanks; the help window outlives the dialog
+// it was opened from.
+#include "platform/realservices.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "platform/application.h"
+#include "platform/dialog.h"
+#include "platform/resourceregistry.h"
+#include "windowtest.h"
+
+namespace {
+
+using namespace fw;
+
+TEST(WrapMessageText, BreaksLinesAtBlanksAndOverlongWordsAtSeparators) {
+  const QFontMetrics metrics(QApplication::font());
+  const int width = metrics.horizontalAdvance("The folder of the chosen met-data file");
+  const std::string path = "/home/someone/a/rather/deep/folder/of/stations/and/more/metdata.bmt";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {.what = "short lines stay as they are", .text = "Species successfully deleted.\nSecond line."},
+      {.what = "a long sentence",
+       .text = "The folder of the chosen met-data file has no folder of its own for some "
+               "of the program's files. The program goes on using these folders:"},
+      {.what = "an indented line with a long path", .text = "    Selections: " + path},
+      {.what = "a word without separators", .text = std::string(80, 'x')},
+      {.what = "an empty text", .text = ""},
+  };
+  for (const Case& c : cases) {
+    const QString wrapped = QString::fromStdString(WrapMessageText(c.text, metrics, width));
+    // Nothing lost or added but line breaks in place of blanks (and in overlong words).
+    QString joined = wrapped;
+    joined.replace('\n', "");
+    QString original = QString::fromStdString(c.text);
+    original.replace('\n', "");
+    EXPECT_EQ(joined.remove(' '), original.remove(' ')) << c.what;
+    for (const QString& line : wrapped.split('\n')) EXPECT_LE(metrics.horizontalAdvance(line), width) << c.what;
+  }
+  // Whole words where they fit: the sentence breaks only at blanks.
+  const QString sentence = QString::fromStdString(WrapMessageText(cases[1].text, metrics, width));
+  for (const QString& line : sentence.split('\n'))
+    for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+      EXPECT_TRUE(QString::fromStdString(cases[1].text).contains(" " + word + " ") ||
+                  QString::fromStdString(cases[1].text).startsWith(word + " ") ||
+                  QString::fromStdString(cases[1].text).endsWith(" " + word))
+          << word.toStdString();
+  EXPECT_EQ(WrapMessageText("Species successfully deleted.\nSecond line.", metrics, width),
+            "Species successfully deleted.\nSecond line.");
+  // The label keeps its indent; the path goes on lines of its own, broken after separators.
+  const QStringList pathLines = QString::fromStdString(WrapMessageText(cases[2].text, metrics, width)).split('\n');
+  ASSERT_GT(pathLines.size(), 2);
+  EXPECT_EQ(pathLines.front(), "    Selections:");
+  for (int i = 1; i + 1 < pathLines.size(); ++i) EXPECT_TRUE(pathLines[i].endsWith('/')) << pathLines[i].toStdString();
+}
+
+class RealServicesTest : public test::WindowTest {
+ protected:
+  void TearDown() override {
+    GetServices().messageBox = savedBox;
+    GetServices().help = savedHelp;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QTextBrowser*>(w)) delete w;
+    test::WindowTest::TearDown();
+  }
+  std::shared_ptr<MessageBoxService> savedBox = GetServices().messageBox;
+  std::shared_ptr<HelpService> savedHelp = GetServices().help;
+};
+
+// What the real box showed: its size, its label's width and text.
+struct Shown {
+  QSize box;
+  int labelWidth = 0;
+  QString text;
+  int widestLine = 0;
+};
+
+Shown ShowRealBox(const std::string& text, const std::string& caption) {
+  Shown shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      ADD_FAILURE() << "no message box";
+      return;
+    }
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    shown.box = box->size();
+    shown.labelWidth = label ? label->width() : 0;
+    shown.text = label ? label->text() : QString();
+    for (const QString& line : shown.text.split('\n'))
+      shown.widestLine = std::max(shown.widestLine, label->fontMetrics().horizontalAdvance(line));
+    box->buttons().front()->click();
+  });
+  MakeRealMessageBoxService()->Show(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
+  return shown;
+}
+
+TEST_F(RealServicesTest, MessageBoxIsWideEnoughForItsTitleAndItsLines) {
+  const QFontMetrics metrics(QApplication::font());
+  const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {.what = "a short text under a long title",
+       .text = "No species chosen.",
+       .caption = "VELDRIX - Compare Locations"},
+      {.what = "a first line longer than the screen allows",
+       .text = "The folder of the chosen met-data file, /tmp/a/folder/with/a/long/name/for/the/stations/of/the/"
+               "whole/world/and/more, has no folder of its own for some of the program's files. The program goes on "
+               "using these folders:\n    Selections: /tmp/elsewhere/sel",
+       .caption = "VELDRIX"},
+  };
+  for (const Case& c : cases) {
+    const Shown shown = ShowRealBox(c.text, c.caption);
+    EXPECT_GE(shown.labelWidth, shown.widestLine) << c.what;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(shown.box.width(), QFontMetrics(bold).horizontalAdvance(QString::fromStdString(c.caption)) + 100)
+        << c.what;
+    EXPECT_LE(shown.box.width(), screenWidth) << c.what;
+  }
+  // The long line was broken at blanks, nothing of it lost.
+  const Shown shown = ShowRealBox(cases[1].text, "VELDRIX");
+  EXPECT_GT(shown.text.count('\n'), 1);
+  QString flat = shown.text;
+  EXPECT_EQ(flat.replace('\n', "").remove(' '), QString::fromStdString(cases[1].text).replace('\n', "").remove(' '));
+}
+
+void RegisterHelpDialog() {
+  DialogTemplate d;
+  d.name = "HELPING_DLG";
+  d.width = 100;
+  d.height = 60;
+  d.controls = {{IDOK, ControlKind::PushButton, "OK", 0, 10, 10, 40, 14}};
+  ResourceRegistry::Instance().AddDialog(d);
+  ResourceRegistry::Instance().AddHelpPage("index.html",
+                                           "<html><head><title>Contents</title></head><body>x</body></html>");
+}
+
+QTextBrowser* HelpWindow() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* browser = qobject_cast<QTextBrowser*>(w)) return browser;
+  return nullptr;
+}
+
+// Help asked from a dialog stays open when the dialog closes, modal or modeless, and a later
+// Help shows its page in the same window.
+TEST_F(RealServicesTest, HelpWindowOutlivesTheDialogThatOpenedIt) {
+  RegisterHelpDialog();
+  GetServices().help = MakeRealHelpService();
+  {
+    Dialog modeless(nullptr, "HELPING_DLG");
+    ASSERT_TRUE(modeless.Create());
+    GetServices().help->Help(&modeless, "vdhelp.hlp", HELP_CONTENTS, 0);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    modeless.Destroy();
+  }
+  test::ProcessEvents();
+  QTextBrowser* help = HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+
+  services.OnModal("HELPING_DLG", [](Dialog& d) {
+    GetServices().help->Help(&d, "vdhelp.hlp", HELP_CONTENTS, 0);
+    d.PressButton(IDOK);
+  });
+  {
+    Dialog modal(nullptr, "HELPING_DLG");
+    modal.Execute();
+  }
+  test::ProcessEvents();
+  EXPECT_EQ(HelpWindow(), help);
+  ASSERT_NE(HelpWindow(), nullptr);
+  EXPECT_TRUE(HelpWindow()->isVisible());
+}
+
+}  // namespace

@@ -496,8 +496,17 @@ void Edit::ApplyLimit() {
 }
 
 void Edit::SetReadOnly(bool readOnly) {
-  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setReadOnly(readOnly);
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(GetWidget())) plain->setReadOnly(readOnly);
+  QWidget* w = GetWidget();
+  if (auto* line = qobject_cast<QLineEdit*>(w)) line->setReadOnly(readOnly);
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->setReadOnly(readOnly);
+  if (!w) return;
+  // A read-only field is greyed: the colour of the window behind its text instead of the field
+  // colour, so that one sees it takes no typing; its text stays as readable as before.
+  QPalette palette = w->palette();
+  const QColor field = w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window)
+                                         : QApplication::palette(w).color(QPalette::Window);
+  palette.setColor(QPalette::Base, readOnly ? field : QApplication::palette(w).color(QPalette::Base));
+  w->setPalette(palette);
 }
 
 bool Edit::IsReadOnly() const {
@@ -1012,6 +1021,7 @@ QWidget* ComboBox::MakeOwnWidget(QWidget* parentWidget) {
   combo->setProperty("fwStyle", styles_);
   combo->setEditable(styles_ & style::ComboEditable);
   combo->setInsertPolicy(QComboBox::NoInsert);
+  FitDropDownToItems(combo);
   return combo;
 }
 

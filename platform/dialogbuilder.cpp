@@ -2,6 +2,7 @@
 #include "platform/dialogbuilder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -15,7 +16,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 #include <vector>
 
 namespace fw {
@@ -132,11 +136,57 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
       auto* combo = new QComboBox(dialog);
       combo->setEditable(control.style & style::ComboEditable);
       combo->setInsertPolicy(QComboBox::NoInsert);
+      FitDropDownToItems(combo);
       return combo;
     }
   }
   return nullptr;
 }
+
+// Keeps the width of the widest item as items come and go; items added are measured once.
+class DropDownFit : public QObject {
+ public:
+  explicit DropDownFit(QComboBox* combo) : QObject(combo), combo_(combo) {
+    QAbstractItemModel* model = combo->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+      for (int row = first; row <= last; ++row) widest_ = std::max(widest_, Measure(row));
+      Apply();
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { Remeasure(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { Remeasure(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { Remeasure(); });
+    Remeasure();
+  }
+
+ private:
+  int Measure(int row) const { return combo_->view()->fontMetrics().horizontalAdvance(combo_->itemText(row)); }
+  void Remeasure() {
+    widest_ = 0;
+    for (int row = 0; row < combo_->count(); ++row) widest_ = std::max(widest_, Measure(row));
+    Apply();
+  }
+  void Apply() {
+    QAbstractItemView* view = combo_->view();
+    // The item's margins, the list's frame and its scroll bar.
+    const int extra = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12 +
+                      2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, view) +
+                      view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    QScreen* screen = combo_->screen();
+    const int most = screen ? screen->availableGeometry().width() : 1024;
+    view->setMinimumWidth(std::min(widest_ + extra, most));
+  }
+
+  QComboBox* combo_;
+  int widest_ = 0;
+};
+
+}  // namespace
+
+void FitDropDownToItems(QComboBox* combo) {
+  if (combo && !combo->findChild<DropDownFit*>(QString(), Qt::FindDirectChildrenOnly)) new DropDownFit(combo);
+}
+
+namespace {
 
 // A template text marks its access key with '&' ("&&" is a literal '&').
 bool HasAccessKey(const QString& text) {

@@ -8,6 +8,8 @@
 
 #include "platform/resourceregistry.h"
 
+class QComboBox;
+
 namespace fw {
 
 // The template's font, with the old dialog faces mapped to the metric-compatible ones here.
@@ -20,6 +22,10 @@ using ControlNotifier = std::function<void(int id, int code)>;
 
 // Makes every control of the template as a child of the given dialog widget and sizes it.
 void BuildDialog(const DialogTemplate& dialog, QWidget* widget, const ControlNotifier& notify);
+
+// Makes the drop-down list of the combo box as wide as its widest item (within the screen),
+// also where the box itself is narrower, so that no item is cut.
+void FitDropDownToItems(QComboBox* combo);
 
 // The control widget with that id (the first one for ids shared by several controls).
 QWidget* FindControlWidget(QWidget* dialog, int id);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -426,6 +428,41 @@ TEST(StretchBitmapTest, PictureAndImageConvertBothWays) {
   EXPECT_EQ(back.pixels, bitmap.pixels);
   EXPECT_TRUE(QtPainterDC::FromQImage(QImage()).IsNull());
   EXPECT_TRUE(ResourceRegistry::Instance().LoadBitmap("NO_SUCH_PICTURE").IsNull());
+}
+
+// A combo box narrower than its items drops down a list as wide as the widest of them (a
+// species name may have 49 characters), whether the box comes from a template or the program.
+TEST_F(ControlsTest, ComboDropDownIsAsWideAsItsWidestItem) {
+  DialogTemplate d;
+  d.name = "COMBO_DLG";
+  d.width = 200;
+  d.height = 80;
+  d.controls = {{121, ControlKind::ComboBox, "", style::Sorted | style::VScroll, 10, 10, 60, 60}};
+  ResourceRegistry::Instance().AddDialog(d);
+  Dialog host(nullptr, "COMBO_DLG");
+  auto* fromTemplate = new ComboBox(&host, 121);
+  auto* madeHere = new ComboBox(&host, 122, 10, 40, 60, 60);
+  ASSERT_TRUE(host.Create());
+  const std::string longName = "Example cold-tolerant shrub of the high moorlands";
+  ASSERT_EQ(longName.size(), 49u);
+  for (ComboBox* combo : {fromTemplate, madeHere}) {
+    combo->AddString("(none)");
+    combo->AddString(longName);
+    auto* box = qobject_cast<QComboBox*>(combo->GetWidget());
+    ASSERT_NE(box, nullptr);
+    const int needed = box->view()->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    ASSERT_LT(box->width(), needed);
+    box->showPopup();
+    test::ProcessEvents();
+    EXPECT_TRUE(box->view()->isVisible());
+    EXPECT_GE(box->view()->viewport()->width(), needed) << combo->Id();
+    box->hidePopup();
+    // Emptied and filled with short names, it drops down at its own width again.
+    combo->ClearList();
+    combo->AddString("(none)");
+    EXPECT_LT(box->view()->minimumWidth(), needed) << combo->Id();
+  }
+  host.Destroy();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +396,14 @@ TEST_F(ScenarioDialogsTest, AProtectedScenarioCanBeNeitherDeletedNorChanged) {
     for (int id : {kName, 112, 102, 123})
       readOnly = readOnly && dynamic_cast<fw::Edit*>(d.ChildWithId(id)) &&
                  dynamic_cast<fw::Edit*>(d.ChildWithId(id))->IsReadOnly();
+    // The fields show that they take no typing: greyed, the dialog's own colour behind the text.
+    for (int id : {kName, 112, 102, 123}) {
+      QWidget* field = d.ChildWithId(id)->GetWidget();
+      const QImage shot = field->grab().toImage();
+      const QColor inside = shot.pixelColor(shot.width() - 6, shot.height() / 2);
+      EXPECT_EQ(inside, d.GetWidget()->palette().color(QPalette::Window)) << id;
+      EXPECT_NE(inside, QApplication::palette().color(QPalette::Base)) << id;
+    }
     d.PressButton(fw::IDOK);  // closes without storing
   });
   RunGreenhouseCommand(frame);

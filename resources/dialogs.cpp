@@ -12,13 +12,15 @@ using fw::ControlKind;
 namespace st = fw::style;
 
 // A list choice with OK, Cancel and Help, as the species and target selections are.
+// The list is wide enough for a name of 49 characters (the longest a species name may be)
+// beside its scroll bar.
 fw::DialogTemplate Selection(const char* name, const char* caption, const char* group) {
-  return D(name, caption, "MS Sans Serif", 160, 150,
-           {C(102, ControlKind::GroupBox, group, 6, 4, 104, 140),
-            C(803, ControlKind::ListBox, "", 12, 16, 92, 122, st::Notify | st::VScroll),
-            C(1, ControlKind::DefPushButton, "&OK", 116, 8, 38, 22),
-            C(2, ControlKind::PushButton, "&Cancel", 116, 34, 38, 22),
-            C(9, ControlKind::PushButton, "&Help", 116, 60, 38, 22)});
+  return D(name, caption, "MS Sans Serif", 252, 150,
+           {C(102, ControlKind::GroupBox, group, 6, 4, 196, 140),
+            C(803, ControlKind::ListBox, "", 12, 16, 184, 122, st::Notify | st::VScroll),
+            C(1, ControlKind::DefPushButton, "&OK", 208, 8, 38, 22),
+            C(2, ControlKind::PushButton, "&Cancel", 208, 34, 38, 22),
+            C(9, ControlKind::PushButton, "&Help", 208, 60, 38, 22)});
 }
 
 }  // namespace

@@ -70,15 +70,16 @@ void InstallSpeciesDialogs() {
 
   registry.AddDialog(SpeciesEditor());
 
-  // Wide enough for the example species' names.
+  // The name field and the list are wide enough for a name of 49 characters (the longest a
+  // species name may be), the list beside its scroll bar.
   registry.AddDialog(
-      D("DLG_NEWSPECIES", "New Species", "MS Sans Serif", 186, 115,
-        {C(-1, ControlKind::GroupBox, "", 4, 2, 133, 108), C(-1, ControlKind::Static, "&Name", 10, 8, 33, 8),
-         C(102, ControlKind::Edit, "", 8, 17, 125, 12), C(-1, ControlKind::Static, "Copy from &Species", 10, 32, 65, 8),
-         C(803, ControlKind::ListBox, "", 8, 41, 125, 65, st::Notify | st::Sorted | st::VScroll),
-         C(1, ControlKind::DefPushButton, "&OK", 142, 7, 40, 24),
-         C(2, ControlKind::PushButton, "&Cancel", 142, 44, 40, 24),
-         C(9, ControlKind::PushButton, "&Help", 142, 80, 39, 24)}));
+      D("DLG_NEWSPECIES", "New Species", "MS Sans Serif", 245, 115,
+        {C(-1, ControlKind::GroupBox, "", 4, 2, 192, 108), C(-1, ControlKind::Static, "&Name", 10, 8, 33, 8),
+         C(102, ControlKind::Edit, "", 8, 17, 184, 12), C(-1, ControlKind::Static, "Copy from &Species", 10, 32, 65, 8),
+         C(803, ControlKind::ListBox, "", 8, 41, 184, 65, st::Notify | st::Sorted | st::VScroll),
+         C(1, ControlKind::DefPushButton, "&OK", 201, 7, 40, 24),
+         C(2, ControlKind::PushButton, "&Cancel", 201, 44, 40, 24),
+         C(9, ControlKind::PushButton, "&Help", 201, 80, 39, 24)}));
 
   // The comment editor: the text control covers group box 102; the menu carries the edit and
   // search commands.

@@ -1,5 +1,6 @@
 // The species-name check, the new-species dialog with its overwrite question, and the soil model
 // dialog reached from the species editor, on a running program with the default species.
+#include <QListWidget>
 #include <fstream>
 #include <sstream>
 
@@ -34,6 +35,28 @@ class SpeciesDialogs : public ProgramOnDefaultData {
   }
   TMDIEditSpecies* Editor() const { return FindChild<TMDIEditSpecies>(); }
 };
+
+// The species lists of the choice dialogs (Edit, Delete, Export) and of New show a name of the
+// longest length a species name may have (49 characters) whole.
+TEST_F(SpeciesDialogs, SpeciesListsShowTheLongestNameWhole) {
+  const std::string longName = "Example cold-tolerant shrub of the high moorlands";
+  ASSERT_EQ(longName.size(), 49u);
+  Store()->GetSpecies(IdOf("Example cold-tolerant shrub"))->SetName(longName);
+  std::vector<std::string> measured;
+  auto measure = [&](fw::Dialog& d) {
+    auto* list = qobject_cast<QListWidget*>(d.ChildWithId(803)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->findItems(QString::fromStdString(longName), Qt::MatchExactly).isEmpty()) << d.ResourceName();
+    const int needed = list->fontMetrics().horizontalAdvance(QString::fromStdString(longName)) + 8;
+    EXPECT_GE(list->viewport()->width(), needed) << d.ResourceName();
+    measured.push_back(d.ResourceName());
+    d.PressButton(fw::IDCANCEL);
+  };
+  for (const char* resource : {"DLG_EDSELECT", "DLG_DELSELECT", "DLG_EDSELECT", "DLG_NEWSPECIES"})
+    services.OnModal(resource, measure);
+  for (int command : {811, 813, 815, 812}) Frame()->RouteCommand(command);
+  EXPECT_EQ(measured, (std::vector<std::string>{"DLG_EDSELECT", "DLG_DELSELECT", "DLG_EDSELECT", "DLG_NEWSPECIES"}));
+}
 
 TEST_F(SpeciesDialogs, NameCheckCases) {
   const int tropical = IdOf("Example tropical insect");

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,39 +41,41 @@ QWidget* OwnerWidget(Window* owner) { return owner ? owner->GetWidget() : nullpt
 // The room a window manager takes beside a title: the icon, the buttons and the margins.
 constexpr int kTitleBarExtra = 140;
 
-// A message box as wide as its title and its longest line need (its lines broken at blanks to
-// at most three fifths of the screen), so that neither is cut, and centred over its owner's
-// window once its size is known (or over the active window, or the screen, without an owner).
+// A message box as wide as its title and its longest line need, so that neither is cut, and
+// centred over its owner's window once its size is known (or over the active window, or the
+// screen, without an owner). The box sizes itself when shown and again when its layout changes,
+// within a limit of its own (its "hard limit"); its lines are broken at blanks to fit within
+// that limit, and its text is given the width that its lines and its title need.
 class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
-  static int MaxTextWidth(const QRect& available) { return available.width() * 3 / 5; }
+  static QRect Available(QWidget* over) {
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  }
+
+  // Sets the text, broken into lines that fit beside the icon within the widest box.
+  void SetWrappedText(const std::string& text, QWidget* over) {
+    setTextFormat(Qt::PlainText);
+    const int most = std::min(Available(over).width() * 3 / 5, WidestBox(Available(over)) - AroundText() - 4);
+    setText(QString::fromStdString(WrapMessageText(text, fontMetrics(), std::max(most, 100))));
+  }
 
  protected:
   void showEvent(QShowEvent* event) override {
     QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
     const QRect available = Available(over);
-    QLabel* label = findChild<QLabel*>("qt_msgbox_label");
-    int widest = 0;
-    if (label) {
+    if (QLabel* label = findChild<QLabel*>("qt_msgbox_label")) {
+      int widest = 0;
       for (const QString& line : label->text().split('\n'))
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-      label->setMinimumWidth(widest + 2);
+      QFont titleFont = font();
+      titleFont.setBold(true);
+      const int title = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtra - AroundText();
+      label->setMinimumWidth(std::min(std::max(widest + 2, title), WidestBox(available) - AroundText()));
     }
     QMessageBox::showEvent(event);  // sizes the box
-    // The box's own sizing may leave the label narrower than its lines, or the box narrower
-    // than its title; widen it to both, within the screen.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    int width = std::max(this->width(), QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarExtra);
-    if (label) width = std::max(width, widest + 2 + (this->width() - label->width()));
-    width = std::min(width, available.width());
-    if (width > this->width()) {
-      const int height =
-          layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : this->height();
-      setFixedSize(width, std::max(height, this->height()));
-    }
     const QRect area = over && over != this ? over->frameGeometry() : available;
     QRect placed(QPoint(0, 0), frameGeometry().size());
     placed.moveCenter(area.center());
@@ -82,10 +85,23 @@ class CentredMessageBox : public QMessageBox {
     move(placed.topLeft());
   }
 
- public:
-  static QRect Available(QWidget* over) {
-    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+ private:
+  // The widest the box makes itself on that screen: the screen on a small one, else 480 less
+  // than the screen and at most 1000.
+  static int WidestBox(const QRect& available) {
+    return available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
+  }
+
+  // The width beside the text: the box's margins, and the icon with its spacing.
+  int AroundText() const {
+    int around = 0;
+    if (QLayout* grid = layout()) {
+      const QMargins margins = grid->contentsMargins();
+      around += margins.left() + margins.right();
+      if (auto* icon = findChild<QLabel*>("qt_msgboxex_icon_label"); icon && !icon->pixmap().isNull())
+        around += icon->sizeHint().width() + std::max(0, grid->spacing());
+    }
+    return around;
   }
 };
 
@@ -95,10 +111,6 @@ class RealMessageBox : public MessageBoxService {
            unsigned flags) override {
     CentredMessageBox box(OwnerWidget(owner));
     box.setWindowTitle(QString::fromStdString(caption));
-    box.setTextFormat(Qt::PlainText);
-    QWidget* over = OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow();
-    box.setText(QString::fromStdString(
-        WrapMessageText(text, box.fontMetrics(), CentredMessageBox::MaxTextWidth(CentredMessageBox::Available(over)))));
     switch (flags & MB_ICONMASK) {
       case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
       case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -106,6 +118,8 @@ class RealMessageBox : public MessageBoxService {
       case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
       default: break;
     }
+    // After the icon, whose width the lines are fitted beside.
+    box.SetWrappedText(text, OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow());
     std::map<QAbstractButton*, int> ids;
     auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
       ids[box.addButton(QString::fromUtf8(label), role)] = id;
@@ -221,10 +235,12 @@ class RealHelp : public HelpService {
  private:
   // Puts the help window under another window (or none), where it was and as it was shown.
   void MoveTo(QWidget* window) {
-    const QRect place = browser_->geometry();
+    const QPoint place = browser_->pos();  // of its frame
+    const QSize size = browser_->size();
     const bool shown = browser_->isVisible();
     browser_->setParent(window, browser_->windowFlags() | Qt::Window);
-    browser_->setGeometry(place);
+    browser_->resize(size);
+    browser_->move(place);
     if (shown) browser_->show();
   }
 

@@ -22,6 +22,14 @@ namespace {
 
 using namespace fw;
 
+// The boxes are tried on a screen of the size the screenshots use (1280 by 800), where a box's
+// own width limit is narrower than three fifths of the screen; set before the test main makes
+// the application.
+const bool kWideScreen = [] {
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELDRIX_TEST_FIXTURES "/wide-screen.json");
+  return true;
+}();
+
 TEST(WrapMessageText, BreaksLinesAtBlanksAndOverlongWordsAtSeparators) {
   const QFontMetrics metrics(QApplication::font());
   const int width = metrics.horizontalAdvance("The folder of the chosen met-data file");
@@ -108,8 +116,9 @@ Shown ShowRealBox(const std::string& text, const std::string& caption) {
 }
 
 TEST_F(RealServicesTest, MessageBoxIsWideEnoughForItsTitleAndItsLines) {
-  const QFontMetrics metrics(QApplication::font());
+  ASSERT_TRUE(kWideScreen);
   const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+  ASSERT_EQ(screenWidth, 1280);
   struct Case {
     const char* what;
     std::string text;

@@ -513,8 +513,11 @@ void MdiChild::ClientResized() {
   QWidget* inner = sub ? sub->widget() : nullptr;
   if (!inner) return;
   if (clientWindow_) {
-    // The hosted window's size decides the child's.
-    QSize want = inner->size() + QSize(frameExtra_.cx, frameExtra_.cy);
+    // The hosted window's size decides the child's. The frame is measured as it is now: a child
+    // maximised straight from hidden has none yet before it reports itself maximised, and adding
+    // the frame it had would grow it on every resize.
+    const QMargins frame = sub->contentsMargins();
+    QSize want = inner->size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (shrinkToClient_) {
       if (sub->minimumSize() != want || sub->maximumSize() != want) sub->setFixedSize(want);
     } else if (sub->size() != want && !sub->isMaximized() && !sub->isMinimized()) {

@@ -168,8 +168,10 @@ void SheetModel::SetKind(Cell& cell, int row, int col, CellKind kind) {
 
 void SheetModel::ReleaseText(Cell& cell) {
   if (cell.kind != CellKind::Text) return;
-  texts_[cell.value.text].clear();
-  freeTexts_.push_back(cell.value.text);
+  // The cell store is packed: copy the index out rather than bind a reference to it.
+  const std::uint32_t index = cell.value.text;
+  texts_[index].clear();
+  freeTexts_.push_back(index);
   cell.value.number = 0.0;
 }
 

@@ -696,6 +696,27 @@ TEST_F(MdiTest, ChildOpenedFromAMaximisedChildOpensAtItsOwnSize) {
   }
 }
 
+// A hidden child hosting a window, shown maximised at once (a result table opened maximised):
+// it fills the client and follows it, instead of growing by its frame on every resize.
+TEST_F(MdiTest, HiddenChildShownMaximisedFollowsTheClient) {
+  app->frame->GetWidget()->setGeometry(40, 30, 1000, 700);
+  test::ProcessEvents();
+  QMdiArea* area = AreaOf(*app->client);
+  auto* table = new MdiChild(*app->client, "Table", new Window(nullptr));
+  table->SetVisibleOnCreate(false);
+  ASSERT_TRUE(table->Create());
+  test::ProcessEvents();
+  app->frame->ShowWindow(SW_MAXIMIZE);
+  table->ShowWindow(SW_MAXIMIZE);
+  test::ProcessEvents();
+  for (const QSize frame : {QSize(900, 600), QSize(1100, 750)}) {
+    app->frame->GetWidget()->resize(frame);
+    test::ProcessEvents();
+    EXPECT_TRUE(table->IsZoomed());
+    EXPECT_EQ(table->GetWidget()->size(), area->viewport()->size()) << frame.width();
+  }
+}
+
 }  // namespace
 
 // Fixed-size children (dialogs) of more than fit the client: Tile and Cascade arrange them

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,12 @@ using fw::SheetRange;
 // The texts drawn, in order.
 std::vector<DrawRecord> Texts(const RecorderDC& dc) { return dc.OfKind(DrawRecord::Kind::ExtTextOut); }
 
-const DrawRecord* TextRecord(const RecorderDC& dc, const std::string& text) {
-  static std::vector<DrawRecord> texts;
-  texts = Texts(dc);
+// The record of a drawn text, or none.
+std::optional<DrawRecord> TextRecord(const RecorderDC& dc, const std::string& text) {
+  const std::vector<DrawRecord> texts = Texts(dc);
   auto found = std::find_if(texts.begin(), texts.end(), [&](const DrawRecord& r) { return r.text == text; });
-  return found == texts.end() ? nullptr : &*found;
+  if (found == texts.end()) return std::nullopt;
+  return *found;
 }
 
 // The clip rectangle a text was drawn into.
@@ -67,8 +69,8 @@ TEST(SheetPainterTest, TitleRunsOnOverEmptyCellsAndStopsAtTheFirstFilledOne) {
     SheetPainter painter(sheet, dc);
     const int width = painter.ColumnWidth(1);
     painter.Draw(SheetRange{1, 1, 3, 8}, fw::Point{0, 0}, {});
-    const DrawRecord* title = TextRecord(dc, kTitle);
-    ASSERT_NE(title, nullptr) << c.what;
+    const std::optional<DrawRecord> title = TextRecord(dc, kTitle);
+    ASSERT_TRUE(title) << c.what;
     auto leftOf = [&](int col) { return painter.ColumnsWidth(1, col - 1); };
     EXPECT_EQ(ClipOf(*title).left, width) << c.what;
     // The text keeps a margin before the next cell, so that it never touches a neighbour's text.
@@ -88,8 +90,8 @@ TEST(SheetPainterTest, TextFromALeftCellRunsIntoTheBlock) {
   RecorderDC dc;
   SheetPainter painter(sheet, dc);
   painter.Draw(SheetRange{1, 3, 2, 8}, fw::Point{0, 0}, {.headings = false, .gridLines = false});
-  const DrawRecord* title = TextRecord(dc, kTitle + kTitle);
-  ASSERT_NE(title, nullptr);
+  const std::optional<DrawRecord> title = TextRecord(dc, kTitle + kTitle);
+  ASSERT_TRUE(title);
   EXPECT_EQ(ClipOf(*title).left, -painter.ColumnsWidth(1, 2));
   // The drawing stays inside the block.
   const auto& state = title->state;
@@ -134,7 +136,8 @@ TEST(SheetPainterTest, HeadingsAndGridAsAsked) {
   std::vector<std::string> drawn;
   for (const DrawRecord& r : Texts(dc)) drawn.push_back(r.text);
   EXPECT_EQ(drawn, (std::vector<std::string>{"MONTH", "TMAX", "January"}));
-  const DrawRecord* january = TextRecord(dc, "January");
+  const std::optional<DrawRecord> january = TextRecord(dc, "January");
+  ASSERT_TRUE(january);
   EXPECT_GE(ClipOf(*january).top, painter.HeadingHeight());
   for (const DrawRecord& r : dc.OfKind(DrawRecord::Kind::LineTo)) {
     EXPECT_LE(r.points[1].y, painter.HeadingHeight()) << "no grid below the headings: " << r.ToString();
@@ -269,14 +272,14 @@ TEST(SheetPainterTest, BandsRightOfTheTitleColumnsShowThemAgain) {
   EXPECT_EQ(pages.TitleRange(4), (SheetRange{13, 1, 20, 1}));
   RecorderDC page;
   pages.DrawPage(4, page);
-  const DrawRecord* name = TextRecord(page, "Row 13");
-  const DrawRecord* value = TextRecord(page, "134");
-  ASSERT_NE(name, nullptr) << "the rows' names stand on the page of their values";
-  ASSERT_NE(value, nullptr);
+  const std::optional<DrawRecord> name = TextRecord(page, "Row 13");
+  const std::optional<DrawRecord> value = TextRecord(page, "134");
+  ASSERT_TRUE(name) << "the rows' names stand on the page of their values";
+  ASSERT_TRUE(value);
   EXPECT_LT(ClipOf(*name).right, ClipOf(*value).left) << "the title column comes first";
   EXPECT_TRUE(TextRecord(page, "H1") && TextRecord(page, "H4") && TextRecord(page, "H5"));
-  EXPECT_EQ(TextRecord(page, "Row 12"), nullptr);
-  EXPECT_EQ(TextRecord(page, "132"), nullptr) << "no column of the first band";
+  EXPECT_FALSE(TextRecord(page, "Row 12"));
+  EXPECT_FALSE(TextRecord(page, "132")) << "no column of the first band";
 
   // Title columns that leave no room for another column beside them are not repeated; the
   // bands are as without them.

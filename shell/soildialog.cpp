@@ -25,6 +25,8 @@ float Taken(const std::string& text, const std::string& shown, float old) {
 fw::Edit* ValueEdit(fw::Window* dialog, int id, float min, float max) {
   auto* edit = new fw::Edit(dialog, id, kEditLimit);
   edit->SetValidator(new TFloatValidator(min, max));
+  // A stored value outside the range is kept as stored; only an edit of it is checked.
+  edit->SetUneditedTextPasses(true);
   return edit;
 }
 
@@ -60,7 +62,7 @@ void TSoilDialog::EvUseSpecificChanged() {
 void TSoilDialog::CmOk() {
   if (!record.locked) {
     if (useSpecificBox->GetCheck() == fw::BF_CHECKED &&
-        (!storageEdit->IsValid(true) || !coefficientEdit->IsValid(true)))
+        (!storageEdit->CanClose() || !coefficientEdit->CanClose()))
       return;
     record.useSpecific = useSpecificBox->GetCheck() == fw::BF_CHECKED;
     record.storage = Taken(storageEdit->GetText(), shownStorage_, record.storage);

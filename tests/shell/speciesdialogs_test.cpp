@@ -229,6 +229,26 @@ TEST_F(SoilModel, OutOfRangeStorageIsRefused) {
   EXPECT_EQ(listener->changed.size(), 1u);
 }
 
+// A stored value outside the dialog's range (species.par and the options take it as stored) passes
+// OK while its field is not edited, and is kept exactly; an edit of it is checked.
+TEST_F(SoilModel, AStoredValueOutsideTheRangePassesUntilItIsEdited) {
+  Species* species = Store()->GetSpecies(IdOf("Example tropical insect"));
+  species->SetSTRMAX(250.0f);
+  species->SetPETCF(0.3f);
+  PressSoilModel("Example tropical insect", [](fw::Dialog& dialog) { dialog.PressButton(fw::IDOK); });
+  EXPECT_EQ(species->GetSTRMAX(), 250.0f);
+  EXPECT_EQ(species->GetPETCF(), 0.3f);
+
+  PressSoilModel("Example tropical insect", [this](fw::Dialog& dialog) {
+    dialog.SetControlText(101, "260");
+    services.messageBoxes->Expect(fw::IDOK, "The value must be between 0.0001 and 200.");
+    dialog.PressButton(fw::IDOK);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    dialog.PressButton(fw::IDCANCEL);
+  });
+  EXPECT_EQ(species->GetSTRMAX(), 250.0f);
+}
+
 TEST_F(SoilModel, ALockedSpeciesChangesNothing) {
   Species* species = Store()->GetSpecies(IdOf("Example cold-tolerant shrub"));
   species->SetProtected(true);

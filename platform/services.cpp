@@ -241,8 +241,33 @@ class RealHelp : public HelpService {
     browser_->setParent(window, browser_->windowFlags() | Qt::Window);
     browser_->resize(size);
     browser_->move(place);
-    if (shown) browser_->show();
+    if (!shown) return;
+    browser_->show();
+    // Taking another owner makes the help window a new one on the screen, which a window manager
+    // places as it likes; put back where it was once it has been placed.
+    auto* keep = new KeepPlace(place);
+    keep->setParent(browser_);
+    browser_->installEventFilter(keep);
+    QTimer::singleShot(1000, keep, &QObject::deleteLater);
   }
+
+  // Moves the window back to its place at its first move after being shown, then goes.
+  class KeepPlace : public QObject {
+   public:
+    explicit KeepPlace(QPoint place) : place_(place) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* window = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Move && window && window->pos() != place_) {
+        window->removeEventFilter(this);
+        window->move(place_);
+        deleteLater();
+      }
+      return false;
+    }
+
+   private:
+    QPoint place_;
+  };
 
   // When the window the help belongs to closes, the help window goes to the main window.
   void Follow(QWidget* window) {

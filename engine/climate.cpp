@@ -1,6 +1,7 @@
 // Climate of one location-year built from monthly values, and the scenario values ClimVar.
 #include "engine/climate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -165,6 +166,7 @@ Climate::Climate(const MonthlyClimate& base, const Climate* previousYear, const 
 MonthlyClimate::MonthlyClimate(float lat, const float minTemp[12], const float maxTemp[12], const float rain[12],
                                const float rh9[12], const float rh15[12])
     : latitude(FiniteLatitude(lat)), measuredEvaporation(false) {
+    for (int series : {CLIM_DAYLENGTH, CLIM_EVAPORATION, CLIM_SOILMOISTURE}) std::fill_n(values[series], 12, 0.0f);
     TakeFinite(minTemp, values[CLIM_MINTEMP]);
     TakeFinite(maxTemp, values[CLIM_MAXTEMP]);
     TakeFinite(rain, values[CLIM_RAINFALL]);
@@ -185,10 +187,24 @@ MonthlyClimate::MonthlyClimate(float lat, const float minTemp[12], const float m
 MonthlyClimate::MonthlyClimate(float lat, const float minTemp[12], const float maxTemp[12], const float rain[12],
                                const float evaporationValues[12])
     : latitude(FiniteLatitude(lat)), measuredEvaporation(true) {
+    for (int series : {CLIM_RH9, CLIM_RH15, CLIM_DAYLENGTH, CLIM_SOILMOISTURE}) std::fill_n(values[series], 12, 0.0f);
     TakeFinite(minTemp, values[CLIM_MINTEMP]);
     TakeFinite(maxTemp, values[CLIM_MAXTEMP]);
     TakeFinite(rain, values[CLIM_RAINFALL]);
     TakeFinite(evaporationValues, values[CLIM_EVAPORATION]);
+}
+
+bool MonthlyClimate::HoldsAsGiven(const float minTemp[12], const float maxTemp[12], const float rain[12],
+                                  const float rh9[12], const float rh15[12]) {
+    // Every month is looked at, without a branch: twelve months go in a few vector steps.
+    int finite = 1;
+    int measured = 0;
+    for (int m = 0; m < 12; ++m) {
+        finite &= std::isfinite(minTemp[m]) & std::isfinite(maxTemp[m]) & std::isfinite(rain[m]) &
+                  std::isfinite(rh9[m]) & std::isfinite(rh15[m]);
+        measured |= !(rh15[m] <= 1e-5f);
+    }
+    return finite && measured;
 }
 
 void MonthlyClimate::ApplyScenario(const ClimVar& scenario) {

@@ -151,6 +151,11 @@ public:
     MonthlyClimate(float latitude, const float minTemp[12], const float maxTemp[12], const float rain[12],
                    const float evaporation[12]);
 
+    // Whether the first constructor would hold these five series unchanged (every value finite,
+    // the 3 pm humidity measured), so that a reader may take them where they are.
+    static bool HoldsAsGiven(const float minTemp[12], const float maxTemp[12], const float rain[12],
+                             const float rh9[12], const float rh15[12]);
+
     // 12 values of series 0..7 (not checked): those Climate::Monthly gives for the same year.
     const float* Monthly(int series) const { return values[series]; }
     float GetLatitude() const { return latitude; }
@@ -162,5 +167,6 @@ public:
 private:
     float latitude = 0.0f;
     bool measuredEvaporation = false;
-    float values[CLIM_SERIES_COUNT][12] = {};
+    // The constructors fill every series (those they do not take, with 0).
+    float values[CLIM_SERIES_COUNT][12];
 };

@@ -112,7 +112,7 @@ std::unique_ptr<EcoIndex> CompLoc::RebuiltResult(int loc, int slot) {
     }
     // The series handed out must be those that gave the stored results: not those of another
     // location now at that index, nor of a record or species that has changed since the run.
-    const LocBase& processed = *ProcessedLocation(loc);
+    const LocBase processed(*ProcessedLocation(loc));
     if (!location || !(*location == processed) || location->GetCode() != processed.GetCode()) return nullptr;
     auto result = std::make_unique<EcoIndex>(*species[slot], *location->GetClimate(), false);
     if (std::memcmp(result->GetValues(), Result(loc, slot), sizeof(float) * RESULT_COUNT) != 0) return nullptr;

@@ -48,18 +48,30 @@ int MatchClim::SetTargets(int n, const std::int32_t ids[])
     Reset();
     numTargets = n;
     MetDatabase* base = getMetDatabase();
+    std::shared_ptr<const MetDatabase> current = currentMetDatabase();
+    ClimateSettings settings = ClimateSettings::Current(targetScenario);
     for (int t = 0; t < kMaxTargets; ++t) {
-        target[t].reset();
         results[t].clear();
-        if (t >= n)
+        if (t >= n) {
+            target[t].reset();
+            std::fill_n(targetMonths[t], 5, nullptr);
             continue;
+        }
+        // A target built from the same record with the same settings is that target again.
+        if (target[t] && targetIds[t] == ids[t] && targetsBase == current && targetSettings == settings) continue;
         LocationData record;
         if (base)
             base->getLocation(ids[t], &record);
         target[t] = std::make_unique<LocUniClim>(record);
+        targetIds[t] = ids[t];
         if (targetScenario)
             target[t]->ApplyScenario(*targetScenario);
+        const Climate& a = *target[t]->GetClimate();
+        const int kinds[5] = {CLIM_MINTEMP, CLIM_MAXTEMP, CLIM_RAINFALL, CLIM_RH9, CLIM_RH15};
+        for (int s = 0; s < 5; ++s) targetMonths[t][s] = a.Monthly(kinds[s]);
     }
+    targetsBase = std::move(current);
+    targetSettings = std::move(settings);
     return RUN_OK;
 }
 
@@ -90,28 +102,33 @@ void MatchClim::StartResults(int count)
     }
 }
 
-void MatchClim::ProcessRecord(const LocationData& record)
-{
-    locations.emplace_back(record);
+void MatchClim::ProcessRecord(const LocationData& record) {
     float rain[12];
     for (int m = 0; m < 12; ++m)
         rain[m] = static_cast<float>(record.rainfall[m]);
-    MonthlyClimate climate(record.latitude, record.minTemperature, record.maxTemperature, rain,
-                           record.humidity9am, record.humidity3pm);
+    // Without a scenario the record's own values are the climate's, unless some must be mended.
+    const float* const months[5] = {record.minTemperature, record.maxTemperature, rain, record.humidity9am,
+                                    record.humidity3pm};
+    if (!scenario && MonthlyClimate::HoldsAsGiven(months[0], months[1], months[2], months[3], months[4]))
+        AddMatches(record.latitude, months);
+    else AddMatchesOfClimate(record, rain);
+}
+
+void MatchClim::AddMatchesOfClimate(const LocationData& record, const float rain[12]) {
+    MonthlyClimate climate(record.latitude, record.minTemperature, record.maxTemperature, rain, record.humidity9am,
+                           record.humidity3pm);
     if (scenario)
         climate.ApplyScenario(*scenario);
     const float* const months[5] = {climate.Monthly(CLIM_MINTEMP), climate.Monthly(CLIM_MAXTEMP),
                                     climate.Monthly(CLIM_RAINFALL), climate.Monthly(CLIM_RH9),
                                     climate.Monthly(CLIM_RH15)};
+    AddMatches(record.latitude, months);
+}
+
+void MatchClim::AddMatches(float latitude, const float* const months[5]) {
     for (int t = 0; t < kMaxTargets; ++t) {
-        if (!target[t])
-            continue;
-        const Climate& a = *target[t]->GetClimate();
-        const float* const targetMonths[5] = {a.Monthly(CLIM_MINTEMP), a.Monthly(CLIM_MAXTEMP),
-                                              a.Monthly(CLIM_RAINFALL), a.Monthly(CLIM_RH9),
-                                              a.Monthly(CLIM_RH15)};
-        results[t].emplace_back(*environment, target[t]->GetLatitude(), targetMonths,
-                                record.latitude, months);
+        if (target[t])
+            results[t].emplace_back(*environment, target[t]->GetLatitude(), targetMonths[t], latitude, months);
     }
 }
 

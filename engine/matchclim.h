@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/climatesettings.h"
 #include "engine/matchindex.h"
 #include "engine/multiloc.h"
+
+class MetDatabase;
 
 class MatchClim : public MultiLoc {
 public:
@@ -62,6 +65,10 @@ private:
     // Matches the record's monthly values (with the run's scenario) against every target; no
     // weekly series is built.
     void ProcessRecord(const LocationData& record) override;
+    // The matches of a record whose values need its climate: a scenario, or values to mend.
+    void AddMatchesOfClimate(const LocationData& record, const float rain[12]);
+    // Appends the matches of one location's monthly series (in matching order) to each target's.
+    void AddMatches(float latitude, const float* const months[5]);
     void FinishRun() override;
     void SortByMatch();
     // The processing index of accessor index i, or -1 when i is not a processed location.
@@ -72,6 +79,12 @@ private:
     std::vector<MatchIndex> results[kMaxTargets];
     int numTargets = 0;
     std::unique_ptr<LocUniClim> target[kMaxTargets];
+    // The monthly series of each target that the matching reads (of its climate above).
+    const float* targetMonths[kMaxTargets][5] = {};
+    // What the targets were built from: their keys, the base and the settings.
+    std::int32_t targetIds[kMaxTargets] = {};
+    std::shared_ptr<const MetDatabase> targetsBase;
+    ClimateSettings targetSettings;
     ClimVar* targetScenario = nullptr;
     // The scenario and options the locations were matched with, once the run has begun.
     std::optional<ClimateSettings> runSettings;

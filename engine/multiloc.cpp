@@ -1,6 +1,7 @@
 // The runs over a location selection of the met-data base.
 #include "engine/multiloc.h"
 
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
+#include "metdata/metdatabase.h"
 
 MultiLoc::MultiLoc(VDScenarioSet* scenarios) : RunBase(scenarios) {}
 
@@ -17,37 +19,62 @@ void MultiLoc::Reset()
 {
     RunBase::Reset();
     locations.clear();
+    recordsBase.reset();
     climates.clear();
 }
 
 int MultiLoc::SetSelection(const std::string& file)
 {
     Reset();
-    iterator.reset();
-    selectionTitle.clear();
-
-    if (!LQRSstring(file).EqualsNoCase(kBuiltInSelectionName)) {
+    const bool builtIn = LQRSstring(file).EqualsNoCase(kBuiltInSelectionName);
+    std::string found;
+    std::optional<FileIdentity> identity;
+    if (!builtIn) {
         // The file is looked up as the met-data library looks it up (stored names may use
-        // backslashes and another case); a file without a first line is not a selection.
-        std::string found;
+        // backslashes and another case).
         try {
             found = FindStoredFile(file);
         } catch (const std::exception&) {
         }
-        RegularFileStream in(found);
-        std::string firstLine;
-        if (found.empty() || !in || !std::getline(in, firstLine))
-            return RUN_NOTFOUND;
+        identity = IdentityOfRegularFile(found);
     }
-    if (!selection.read(file.c_str()))
-        return RUN_NOTFOUND;
+    // The selection that is open came from this file as it still is, or from the same bytes,
+    // over the same base: its locations are the same, so it is not read and looked up again.
+    const bool open = iterator && selection.isBuiltIn() == builtIn && selectionFile == found &&
+                      iterator->getBase() == currentMetDatabase();
+    if (open && (builtIn || (identity && identity == selectionIdentity))) return RUN_OK;
+    std::string contents;
+    if (!builtIn) {
+        // A file without a first line is not a selection.
+        if (found.empty() || ReadRegularFile(found, contents) != FileOpenStatus::Opened || contents.empty()) {
+            CloseSelection();
+            return RUN_NOTFOUND;
+        }
+        if (open && contents == selectionContents) {
+            selectionIdentity = identity;
+            return RUN_OK;
+        }
+    }
+    CloseSelection();
+    if (!(builtIn ? selection.read(file.c_str()) : selection.readContents(contents))) return RUN_NOTFOUND;
     auto opened = std::make_unique<TLocationIterator>(&selection);
     if (opened->getNumLocations() == 0)
         return RUN_EMPTY;
     iterator = std::move(opened);
     // The title as the library read it ("Norvik" for the built-in selection), at most 99 bytes.
     selectionTitle = selection.getTitle().substr(0, 99);
+    selectionFile = std::move(found);
+    selectionContents = std::move(contents);
+    selectionIdentity = identity;
     return RUN_OK;
+}
+
+void MultiLoc::CloseSelection() {
+    iterator.reset();
+    selectionTitle.clear();
+    selectionFile.clear();
+    selectionContents.clear();
+    selectionIdentity.reset();
 }
 
 int MultiLoc::GetSelectionTitle(std::string& out) const
@@ -63,44 +90,68 @@ int MultiLoc::GetNumLocations() const
     return iterator ? static_cast<int>(iterator->getNumLocations()) : 0;
 }
 
-const LocBase* MultiLoc::ProcessedLocation(int i) const
-{
-    return i >= 0 && i < static_cast<int>(locations.size()) ? &locations[i] : nullptr;
+const LocationData* MultiLoc::ProcessedLocation(int i) const {
+    return i >= 0 && i < static_cast<int>(locations.size()) ? locations[i] : nullptr;
 }
+
+namespace {
+
+// A text field of a record up to its NUL, never past the field.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+// One field of a processed location: RUN_BADINDEX when there is none.
+template <typename T, typename Field>
+int CopyRecordField(const LocationData* record, Field field, T* out) {
+    if (!record) return RUN_BADINDEX;
+    *out = field(*record);
+    return RUN_OK;
+}
+
+}  // namespace
 
 int MultiLoc::GetLocationName(int i, std::string& out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetName, &out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return FieldText(r.name); }, &out);
 }
 
 int MultiLoc::GetLocationState(int i, std::string& out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetState, &out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return FieldText(r.state); }, &out);
 }
 
 int MultiLoc::GetLocationCountry(int i, std::string& out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetCountry, &out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return FieldText(r.country); }, &out);
 }
 
 int MultiLoc::GetLocationContinent(int i, std::string& out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetContinent, &out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return FieldText(r.continent); }, &out);
 }
 
 int MultiLoc::GetLocationLatitude(int i, float* out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetLatitude, out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return r.latitude; }, out);
 }
 
 int MultiLoc::GetLocationLongitude(int i, float* out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetLongitude, out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return r.longitude; }, out);
 }
 
 int MultiLoc::GetLocationElevation(int i, float* out) const
 {
-    return CopyField(ProcessedLocation(i), &LocBase::GetElevation, out);
+    return CopyRecordField(
+        ProcessedLocation(i), [](const LocationData& r) { return static_cast<float>(r.elevation); }, out);
 }
 
 int MultiLoc::RunLocations(int stepPercent, int* percentDone)
@@ -113,6 +164,7 @@ int MultiLoc::RunLocations(int stepPercent, int* percentDone)
     if (done == 0) {
         locations.clear();
         locations.reserve(count);
+        recordsBase = iterator->getBase();
         StartResults(count);
     }
     // Each slice positions the iterator itself, so met-data requests between slices cannot
@@ -123,7 +175,9 @@ int MultiLoc::RunLocations(int stepPercent, int* percentDone)
             done = count;
             break;
         }
-        ProcessRecord(iterator->getLocationData());
+        const LocationData& record = iterator->getLocationData();
+        ProcessRecord(record);
+        locations.push_back(&record);
         ++done;
     }
     *percentDone = PercentDone(done, count);
@@ -138,8 +192,6 @@ void MultiLoc::ProcessRecord(const LocationData& record)
     LocUniClim location(record);
     if (scenario) location.ApplyScenario(*scenario);
     ProcessLocation(location);
-    // The location goes right after, so its description moves into the run instead of copying.
-    locations.push_back(std::move(static_cast<LocBase&>(location)));
 }
 
 int MultiLoc::LocationClimate(int loc, bool withScenario, LocUniClim** out) {

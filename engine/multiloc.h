@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "engine/locbase.h"
 #include "engine/runbase.h"
 #include "foundation/largeblockallocator.h"
+#include "foundation/regularfile.h"
 #include "metdata/locationselection.h"
+
+class MetDatabase;
 
 class MultiLoc : public RunBase {
 public:
@@ -43,12 +47,12 @@ public:
 
 protected:
     // The slice loop shared by the location runs: plans the slice, at the first call after a
-    // reset calls StartResults, then hands each location's record to ProcessRecord; FinishRun is
-    // called once the run reaches 100 percent.
+    // reset calls StartResults, then hands each location's record to ProcessRecord and counts
+    // it as processed; FinishRun is called once the run reaches 100 percent.
     int RunLocations(int stepPercent, int* percentDone);
     virtual void StartResults(int count) = 0;
-    // Builds the location's climate (with the run's scenario), hands it to ProcessLocation and
-    // then keeps its description (not yet counted as processed while ProcessLocation runs).
+    // Builds the location's climate (with the run's scenario) and hands it to ProcessLocation
+    // (the location is not yet counted as processed while ProcessLocation runs).
     virtual void ProcessRecord(const LocationData& record);
     virtual void ProcessLocation(LocUniClim& /*location*/) {}
     virtual void FinishRun() {}
@@ -68,7 +72,8 @@ protected:
     // A series of a kept climate: 12 monthly or 52 weekly values of series 0..7.
     static int SeriesOf(const LocUniClim& location, int series, bool monthly, const float** out);
 
-    const LocBase* ProcessedLocation(int i) const;
+    // The base record of the i-th processed location; null outside the processed range.
+    const LocationData* ProcessedLocation(int i) const;
 
     // Copies one field of a location: RUN_BADINDEX when there is no location.
     template <typename T, typename Field>
@@ -81,11 +86,20 @@ protected:
     }
 
     std::string selectionTitle;
+    // The file the open selection was read from, its bytes and its identity when read (none of
+    // them for the built-in selection).
+    std::string selectionFile;
+    std::string selectionContents;
+    std::optional<FileIdentity> selectionIdentity;
     TLocationSelection selection;
     std::unique_ptr<TLocationIterator> iterator;
-    LargeVector<LocBase> locations;
+    // The processed locations' records, and the base that holds them.
+    LargeVector<const LocationData*> locations;
+    std::shared_ptr<const MetDatabase> recordsBase;
 
 private:
+    void CloseSelection();
+
     struct Kept {
         int loc;
         ClimateSettings settings;

@@ -93,6 +93,20 @@ FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting, std::s
     return status;
 }
 
+std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    FileIdentity identity;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.size = static_cast<long long>(info.st_size);
+    identity.modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    identity.changedSeconds = static_cast<long long>(info.st_ctim.tv_sec);
+    identity.changedNanoseconds = info.st_ctim.tv_nsec;
+    return identity;
+}
+
 FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string* reason) {
     bytes.clear();
     FileOpenStatus status = FileOpenStatus::Missing;

@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 
@@ -24,6 +25,23 @@ FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting = false
 // Reads the whole of a regular file into bytes (empty when it fails). Opened on success; a read
 // error answers NoAccess.
 FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+
+// What tells one state of a regular file from another without reading it: the device and inode,
+// the size and the modification and change times to the nanosecond (every write moves the
+// change time).
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    long long changedSeconds = 0;
+    long changedNanoseconds = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of a regular file; none when path names no regular file.
+std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path);
 
 // An input stream over a regular file: opens as CheckRegularFile checks, reads in binary (no
 // line-end translation). A read error sets badbit, as a file stream does.

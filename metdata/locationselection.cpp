@@ -3,11 +3,12 @@
 
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <unordered_set>
 
 #include "foundation/paths.h"
-#include "foundation/textencoding.h"
 #include "foundation/regularfile.h"
+#include "foundation/textencoding.h"
 #include "metdata/metdatabase.h"
 #include "metdata/textfield.h"
 
@@ -62,8 +63,18 @@ int TLocationSelection::read(const char* file) {
         return 0;
     }
     if (found.empty()) return 0;
-    RegularFileStream in(found);
-    if (!in) return 0;
+    std::string contents;
+    if (ReadRegularFile(found, contents) != FileOpenStatus::Opened) return 0;
+    return readContents(contents);
+}
+
+int TLocationSelection::readContents(const std::string& contents) {
+    read_ = false;
+    builtIn_ = false;
+    title_.clear();
+    keys_.clear();
+    ignoredLines_ = 0;
+    std::istringstream in(contents);
     SkipByteOrderMark(in);
     std::string line;
     if (std::getline(in, line)) {
@@ -79,11 +90,6 @@ int TLocationSelection::read(const char* file) {
             continue;
         }
         keys_.push_back(key);
-    }
-    if (in.bad()) {
-        title_.clear();
-        keys_.clear();
-        return 0;
     }
     read_ = true;
     return 1;

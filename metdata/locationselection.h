@@ -25,6 +25,8 @@ public:
     // replaced either way. Lines that are empty or do not start with a key are passed over, so
     // is a key given a second time; anything after the key and a blank is a comment.
     int read(const char* file);
+    // The same for the contents of a selection file already read (never the built-in one).
+    int readContents(const std::string& contents);
 
     bool isRead() const { return read_; }
     bool isBuiltIn() const { return builtIn_; }
@@ -65,6 +67,8 @@ public:
     const LocationData& getLocationData() const;
     // Keys of the selection that the base does not hold.
     int getNumSkipped() const { return skipped_; }
+    // The base whose locations the iterator yields.
+    const std::shared_ptr<const MetDatabase>& getBase() const { return base_; }
 
 private:
     std::shared_ptr<const MetDatabase> base_;

@@ -2,10 +2,13 @@
 // requests, Match Climates ordering and targets, on a small met-data base made by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "engine/ecoindex.h"
 #include "engine/locbase.h"
 #include "engine/matchclim.h"
+#include "engine/matchindex.h"
 #include "engine/soilmodelguard.h"
 #include "engine/species.h"
 #include "engine/speciesstore.h"
@@ -695,6 +699,202 @@ TEST_F(LocationRuns, MatchClimatesWithSeveralTargetsKeepsSelectionOrder)
     EXPECT_EQ(run.GetLocationName(2, name), RUN_OK);
     EXPECT_EQ(run.GetMatchValue(0, 2, MATCH_COMPOSITE, &v), RUN_BADINDEX);
     EXPECT_EQ(run.SetTargets(6, targets), RUN_BADINDEX);
+}
+
+// The matching parameters of the options' defaults, every month compared.
+struct DefaultMatching {
+    float factor[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    float weight[5] = {1, 1, 1, 0, 1};
+    bool months[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+};
+
+// The match values of a run against those of the targets' and locations' climates built afresh
+// from the current base, with the scenarios given; two targets or more keep selection order.
+void ExpectMatchesOfTheClimates(const MatchClim& run, const std::vector<std::int32_t>& targets,
+                                const std::vector<std::int32_t>& locations, const ClimVar* runScenario,
+                                const ClimVar* targetScenario) {
+    ASSERT_GE(targets.size(), 2u);
+    ASSERT_EQ(run.GetNumProcessed(), static_cast<int>(locations.size()));
+    const DefaultMatching m;
+    MatchEnvironment environment(10.0f, m.factor, m.weight, m.months, -1);
+    auto climateOf = [](std::int32_t key, const ClimVar* scenario) {
+        LocationData record;
+        getMetDatabase()->getLocation(key, &record);
+        auto place = std::make_unique<LocUniClim>(record);
+        if (scenario) place->ApplyScenario(*scenario);
+        return place;
+    };
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const auto target = climateOf(targets[t], targetScenario);
+        for (std::size_t i = 0; i < locations.size(); ++i) {
+            const auto location = climateOf(locations[i], runScenario);
+            std::string name;
+            ASSERT_EQ(run.GetLocationName(static_cast<int>(i), name), RUN_OK);
+            EXPECT_EQ(name, location->GetName()) << i;
+            const MatchIndex expected(environment, *target, *location);
+            for (int id = 0; id < MATCH_RESULT_COUNT; ++id) {
+                float v = -1.0f;
+                ASSERT_EQ(run.GetMatchValue(static_cast<int>(t), static_cast<int>(i), id, &v), RUN_OK);
+                EXPECT_EQ(v, expected.GetValue(id))
+                    << "target " << t << ", location " << i << ", " << GetMatchTitle(id);
+            }
+        }
+    }
+}
+
+// What a Run press asks of the engine.
+void PressRun(MatchClim& run, const std::vector<std::int32_t>& targets, const std::string& selection) {
+    const DefaultMatching m;
+    ASSERT_EQ(run.SetTargets(static_cast<int>(targets.size()), targets.data()), RUN_OK);
+    ASSERT_EQ(run.SetSelection(selection), RUN_OK);
+    ASSERT_EQ(run.SetEnvironment(10.0f, m.factor, m.weight, m.months, -1), RUN_OK);
+    int percent = 0;
+    while (run.Run(5, &percent) == RUN_OK) {
+    }
+    EXPECT_EQ(percent, 100);
+}
+
+// Every location is matched as its own climate is, however its values reach the run: as they
+// stand, mended (a 3 pm humidity that was not measured), or changed by a scenario.
+TEST_F(LocationRuns, MatchClimatesMatchesEachLocationAsItsClimateDoes) {
+    // Place 7 has no 3 pm humidity: the climate derives it from the 9 am one.
+    LocationToWrite dry = Place(7);
+    std::fill(std::begin(dry.record.humidity3pm), std::end(dry.record.humidity3pm), 0.0f);
+    std::vector<LocationToWrite> places;
+    std::vector<std::int32_t> keys;
+    for (int i = 0; i < kLocations; ++i) {
+        places.push_back(Place(i));
+        keys.push_back(100 + i);
+    }
+    places.push_back(dry);
+    keys.push_back(dry.record.key);
+    std::string error;
+    ASSERT_TRUE(writeMetDatabase(Path("mended.bmt"), places, {}, &error)) << error;
+    ASSERT_TRUE(writeSelectionFile(Path("mended.sel"), "Mended", keys, &error)) << error;
+    ASSERT_NE(setMetDatabase(Path("mended.bmt").c_str()), nullptr);
+    ClimVar warmer;
+    warmer.Set(WINMAXINC, 2.0f);
+    warmer.Set(SUMMININC, 1.5f);
+    warmer.Set(WINRAININC, -20.0f);
+    warmer.Set(SUMIRRI, 10.0f);
+    const struct {
+        const char* what;
+        std::vector<std::int32_t> targets;
+        const ClimVar* runScenario;
+        const ClimVar* targetScenario;
+    } cases[] = {
+        {.what = "as the base holds them", .targets = {103, 107}, .runScenario = nullptr, .targetScenario = nullptr},
+        {.what = "the locations' scenario", .targets = {103, 107}, .runScenario = &warmer, .targetScenario = nullptr},
+        {.what = "the targets' scenario", .targets = {107, 100}, .runScenario = nullptr, .targetScenario = &warmer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchClim run(nullptr);
+        for (int key : {WINMAXINC, SUMMININC, WINRAININC, SUMIRRI}) {
+            if (c.runScenario) run.SetScenarioValue(key, c.runScenario->Get(key));
+            if (c.targetScenario) run.SetTargetScenarioValue(key, c.targetScenario->Get(key));
+        }
+        PressRun(run, c.targets, Path("mended.sel"));
+        ExpectMatchesOfTheClimates(run, c.targets, keys, c.runScenario, c.targetScenario);
+    }
+}
+
+// A second Run press of the same run matches what the selection file, the base, the targets'
+// scenario and the options hold at that press, whatever the first one read.
+TEST_F(LocationRuns, MatchClimatesRunAgainMatchesWhatHoldsNow) {
+    LocationToWrite dry = Place(7);
+    std::fill(std::begin(dry.record.humidity3pm), std::end(dry.record.humidity3pm), 0.0f);
+    std::vector<LocationToWrite> places;
+    for (int i = 0; i < kLocations; ++i) places.push_back(Place(i));
+    places.push_back(dry);
+    std::string error;
+    ASSERT_TRUE(writeMetDatabase(Path("eight.bmt"), places, {}, &error)) << error;
+    ASSERT_NE(setMetDatabase(Path("eight.bmt").c_str()), nullptr);
+    const std::string selection = Path("some.sel");
+    // Two selections of one size: the second names other places.
+    auto writeSelection = [&](const std::vector<std::int32_t>& keys) {
+        std::string written;
+        ASSERT_TRUE(writeSelectionFile(selection, "Some places", keys, &written)) << written;
+    };
+    const std::vector<std::int32_t> first = {101, 102, 103, 104}, second = {105, 106, 100, 101};
+    // The selection's contents again, with its modification time as it was before.
+    auto rewriteKeepingTime = [&](const std::vector<std::int32_t>& keys) {
+        const fs::file_time_type time = fs::last_write_time(selection);
+        writeSelection(keys);
+        fs::last_write_time(selection, time);
+    };
+    ClimVar warmer;
+    warmer.Set(WINMAXINC, 2.0f);
+    warmer.Set(SUMMAXINC, 3.0f);
+    const struct {
+        const char* what;
+        std::function<void(MatchClim&)> change;
+        std::vector<std::int32_t> targets;
+        std::vector<std::int32_t> locations;
+        const ClimVar* targetScenario;
+    } cases[] = {
+        {.what = "nothing changed",
+         .change = [](MatchClim&) {},
+         .targets = {103, 107},
+         .locations = first,
+         .targetScenario = nullptr},
+        {.what = "the selection rewritten, its time kept",
+         .change = [&](MatchClim&) { rewriteKeepingTime(second); },
+         .targets = {103, 107},
+         .locations = second,
+         .targetScenario = nullptr},
+        {.what = "the selection replaced by a new file",
+         .change =
+             [&](MatchClim&) {
+                 ASSERT_TRUE(writeSelectionFile(Path("new.sel"), "Some places", second, &error)) << error;
+                 fs::rename(Path("new.sel"), selection);
+             },
+         .targets = {103, 107},
+         .locations = second,
+         .targetScenario = nullptr},
+        {.what = "other targets",
+         .change = [](MatchClim&) {},
+         .targets = {100, 107},
+         .locations = first,
+         .targetScenario = nullptr},
+        {.what = "the targets' scenario",
+         .change =
+             [&](MatchClim& run) {
+                 for (int key : {WINMAXINC, SUMMAXINC}) run.SetTargetScenarioValue(key, warmer.Get(key));
+             },
+         .targets = {103, 107},
+         .locations = first,
+         .targetScenario = &warmer},
+        {.what = "the humidity ratio of the options (target 107 has no 3 pm humidity)",
+         .change = [this](MatchClim&) { options.RH3to9Ratio *= 0.5f; },
+         .targets = {103, 107},
+         .locations = first,
+         .targetScenario = nullptr},
+        {.what = "another base",
+         .change =
+             [&](MatchClim&) {
+                 std::vector<LocationToWrite> other = places;
+                 for (LocationToWrite& p : other)
+                     for (float& t : p.record.maxTemperature) t += 4.0f;
+                 ASSERT_TRUE(writeMetDatabase(Path("other.bmt"), other, {}, &error)) << error;
+                 ASSERT_NE(setMetDatabase(Path("other.bmt").c_str()), nullptr);
+             },
+         .targets = {103, 107},
+         .locations = first,
+         .targetScenario = nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(setMetDatabase(Path("eight.bmt").c_str()), nullptr);
+        options.RH3to9Ratio = TGlobalOptions().RH3to9Ratio;
+        writeSelection(first);
+        MatchClim run(nullptr);
+        PressRun(run, {103, 107}, selection);
+        ExpectMatchesOfTheClimates(run, {103, 107}, first, nullptr, nullptr);
+        c.change(run);
+        PressRun(run, c.targets, selection);
+        ExpectMatchesOfTheClimates(run, c.targets, c.locations, nullptr, c.targetScenario);
+    }
 }
 
 }  // namespace

@@ -393,7 +393,9 @@ void TMCDialog::ShowResultDetails(int target, int location) {
     return;
   }
   DetailsDlg = box;
-  SetFocus();
+  // The frame's focus goes back to its active window, the map that asked: given to this dialog,
+  // it would activate the dialog's own window, and the map, deactivated, would close the box.
+  if (fw::MdiChild* active = client->GetActiveMdiChild()) active->SetFocus();
 }
 
 void TMCDialog::ShowLocationMetData(int location, int target) {

@@ -4,6 +4,10 @@
 // location requests with their staleness.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 #include "shell/windowopeners.h"
 #include "tests/analyses/matchfixture.h"
 #include "tests/map/maptesthelpers.h"
+#include "tests/platform/windowtest.h"
 #include "tests/support/testfiles.h"
 
 namespace fs = std::filesystem;
@@ -812,6 +817,45 @@ TEST_F(MatchOutputsTest, DetailsBoxShowsTheLocationAndIsRefilledInPlace) {
   Children<TMatchClimates>().back()->CloseWindow();
   fw::test::ProcessEvents();
   EXPECT_TRUE(DetailsBoxes(Client()).empty());
+}
+
+TEST_F(MatchOutputsTest, ALeftClickOnTheMapShowsTheDetailsBoxAndLeavesTheMapActive) {
+  Start(BandPlaces());
+  TMCDialog* dialog = RunOf({"South35"});
+  Show(dialog, 109);
+  std::vector<MapChild*> maps = Children<MapChild>();
+  ASSERT_EQ(maps.size(), 1u);
+  MapChild* map = maps[0];
+  // The program is the active one, as on a desktop, and the map its active window.
+  fw::test::ActivateWindow(Frame()->GetWidget());
+  Client()->Activate(map);
+  QWidget* surface = map->GetMap()->GetWidget();
+  surface->resize(500, 250);
+  fw::test::ProcessEvents();
+  surface->grab();  // the first paint projects the points
+  const int location = LocationOf(dialog, "North12");
+  float latitude = 0, longitude = 0;
+  ASSERT_EQ(dialog->GetRun().GetLocationLatitude(location, &latitude), RUN_OK);
+  ASSERT_EQ(dialog->GetRun().GetLocationLongitude(location, &longitude), RUN_OK);
+  const fw::Point at =
+      map->GetMap()->GetMapDisplay()->GetDisplay()->ProjectPoint(Coordinate(latitude, longitude, false));
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const QPointF p(at.x, at.y);
+    QMouseEvent event(type, p, surface->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &event);
+  }
+  // Everything the click set going has run, also what comes a little later.
+  fw::test::ProcessEvents();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  fw::test::ProcessEvents();
+  std::vector<fw::Dialog*> boxes = DetailsBoxes(Client());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]->GetControlText(101), "North12");
+  EXPECT_EQ(Client()->GetActiveMdiChild(), map);
+  EXPECT_TRUE(services.messageBoxes->Shown().empty());
 }
 
 TEST_F(MatchOutputsTest, MetDataTableOfALocationOrOfTheTarget) {

@@ -293,14 +293,16 @@ void TCYDialog::ShowGraph(int, int slot, int resultId) {
   int curve = 0;
   for (int id = 0; id < ResultIds; ++id) {
     if (single ? id != resultId : !GraphIndices[id]) continue;
+    const bool stress = id >= RESULT_CS && id <= RESULT_HWS;
     for (int y = 0; y < years; ++y) {
-      if (id == RESULT_EI) {
-        float ei = 0;
-        if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &ei) == RUN_OK) chart->AddIndex(curve, &ei, false, false);
+      // EI, and in the yearly graph a stress, at the year's own value (a stress's weekly values
+      // are rates, its yearly value the accumulated stress that the table shows).
+      if (id == RESULT_EI || (stress && chart->IsYearly())) {
+        float value = 0;
+        if (CompYearsRun.GetIndexValue(y, slot, id, &value) == RUN_OK) chart->AddIndex(curve, &value, false, false);
       } else {
         const float* weekly = nullptr;
-        if (CompYearsRun.GetWeeklyIndex(y, slot, id, &weekly) == RUN_OK)
-          chart->AddIndex(curve, weekly, id >= RESULT_CS && id <= RESULT_HWS, true);
+        if (CompYearsRun.GetWeeklyIndex(y, slot, id, &weekly) == RUN_OK) chart->AddIndex(curve, weekly, stress, true);
       }
     }
     chart->AddIndexLabel(curve, GetEcoIndexTitle(id));

@@ -380,6 +380,50 @@ TEST_F(CompareYearsOutputsTest, AGraphWithEIHasOneYearlyValuePerYear) {
   EXPECT_EQ(charttest::SegmentsWith(records, charttest::ScreenPen(2)).size(), 2u + 1u);
 }
 
+TEST_F(CompareYearsOutputsTest, TheYearlyGraphDrawsAStressAtTheYearsAccumulatedValue) {
+  // The weekly values of a stress are rates; its yearly value, which the table and the file
+  // show, accumulates them over the year's stressed spells.
+  const struct {
+    const char* species;
+    int box;  // the stress's box in the graph dialog
+    int id;
+  } cases[] = {
+      {.species = kTropical, .box = kGraphDialogCS, .id = RESULT_CS},
+      {.species = kTemperate, .box = 112, .id = RESULT_DS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.species) + " " + GetEcoIndexTitle(c.id));
+    TCYDialog* dialog = OpenWithResults(c.species, "");
+    ASSERT_NE(dialog, nullptr);
+    services.OnModal("DLG_CYGRAPHSEL", [&c](fw::Dialog& d) {
+      d.PressButton(kGraphDialogYearly);
+      d.PressButton(c.box);
+      d.PressButton(fw::IDOK);
+    });
+    ShowWith(dialog, 109);
+    auto* chart = FindChild<TCYChartWindow>();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->IsYearly());
+    // The index scale: 0 at 918 and 100 % 450 units higher; a year's point in its slot's middle.
+    auto indexY = [](float v) { return static_cast<int>(918.0L - 450.0L * v); };
+    const int years = dialog->GetRun().GetNumYears();
+    bool differs = false;  // the year's value is not its last week's rate
+    for (int y = 0; y < years; ++y) differs = differs || Annual(dialog, y, 0, c.id) != Weekly(dialog, y, 0, c.id)[51];
+    ASSERT_TRUE(differs) << "the fixture does not tell the two values apart";
+    const std::vector<charttest::Segment> segments =
+        charttest::SegmentsWith(charttest::Draw(*chart), charttest::ScreenPen(2));
+    // A segment from each year's point to the next, then the legend's sample line.
+    ASSERT_EQ(segments.size(), static_cast<std::size_t>(years - 1 + 1));
+    for (int y = 1; y < years; ++y) {
+      const charttest::Segment& s = segments[static_cast<std::size_t>(y - 1)];
+      EXPECT_EQ(s.from.y, indexY(Annual(dialog, y - 1, 0, c.id))) << "year " << y;
+      EXPECT_EQ(s.to.y, indexY(Annual(dialog, y, 0, c.id))) << "year " << y;
+      EXPECT_EQ(s.to.x, 250 + static_cast<int>((y + 0.5L) * 1500.0L / years)) << "year " << y;
+    }
+    CloseAll();
+  }
+}
+
 TEST_F(CompareYearsOutputsTest, ARequestForOneIndexDrawsItWithoutAsking) {
   TCYDialog* dialog = OpenWithResults(kTemperate, kTropical);
   ASSERT_NE(dialog, nullptr);

@@ -315,9 +315,16 @@ Point DC::MoveTo(int x, int y) {
   return old;
 }
 
+void DC::LineThrough(std::span<const Point> points) {
+  for (const Point& p : points) LineTo(p.x, p.y);
+}
+
+void DC::DrawRepeated(std::uint64_t, Point, int, DrawingRef draw) { draw(*this); }
+
 bool DC::SetRepeatedFigures(bool repeated) {
   const bool old = repeatedFigures_;
   repeatedFigures_ = repeated;
+  RepeatedFiguresChanged();
   return old;
 }
 

@@ -288,6 +288,20 @@ struct Bitmap {
   std::uint32_t Pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+class DC;
+
+// Something that draws on a context, called as draw(dc), referred to for the time of one call.
+class DrawingRef {
+ public:
+  template <typename F>
+  DrawingRef(const F& f) : object_(&f), call_([](const void* o, DC& dc) { (*static_cast<const F*>(o))(dc); }) {}
+  void operator()(DC& dc) const { call_(object_, dc); }
+
+ private:
+  const void* object_;
+  void (*call_)(const void*, DC&);
+};
+
 // ---------------------------------------------------------------------------------------------
 // The everything-the-context-knows state that SaveDC keeps and RestoreDC brings back.
 
@@ -398,6 +412,8 @@ class DC {
   Point MoveTo(Point p) { return MoveTo(p.x, p.y); }
   virtual void LineTo(int x, int y) = 0;
   void LineTo(Point p) { LineTo(p.x, p.y); }
+  // LineTo to each point in turn (one call for a long outline).
+  virtual void LineThrough(std::span<const Point> points);
   Point GetCurrentPosition() const { return state_.currentPosition; }
   virtual void Polyline(std::span<const Point> points) = 0;
   virtual void Polygon(std::span<const Point> points) = 0;
@@ -433,6 +449,12 @@ class DC {
   // what drawing it gives. Other contexts draw as always. Answers the previous setting.
   bool SetRepeatedFigures(bool repeated);
   bool RepeatedFigures() const { return repeatedFigures_; }
+  // A figure of several parts that such a drawing repeats (a map point's symbol): draw paints it
+  // with the context's pen, brush, background and text colour as they are, within reach device
+  // units of the logical point at. While repeated figures are announced, a raster context may
+  // copy it instead from a picture that it keeps of it under key; the key tells apart every
+  // look that draw gives with the same tools. Other contexts call draw.
+  virtual void DrawRepeated(std::uint64_t key, Point at, int reach, DrawingRef draw);
 
   // Device.
   int GetDeviceCaps(DeviceCap index) const;
@@ -447,6 +469,8 @@ class DC {
   DCState& MutableState() { return state_; }
   // Called after RestoreDC replaced the state, so a backend can re-apply it.
   virtual void StateRestored() {}
+  // Called when SetRepeatedFigures is called.
+  virtual void RepeatedFiguresChanged() {}
 
  private:
   // extent: state_.windowExt or state_.viewportExt.

@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <QPrinter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -134,6 +135,8 @@ struct FigureLookHash {
 struct FigurePicture {
   QImage image;  // null when the figure paints nothing
   QPoint offset;
+  // A repeated figure's picture (none itself) that looks otherwise at each hatch phase.
+  bool phased = false;
 };
 
 // The pixels of a transparent picture that something was painted on.
@@ -154,33 +157,105 @@ FigurePicture CutToPainted(const QImage& image) {
   return FigurePicture{image.copy(painted), painted.topLeft()};
 }
 
-// The pictures of one thread (painting happens on the thread that owns the device).
-class FigurePictures {
- public:
-  const FigurePicture* Find(const FigureLook& look) const {
-    auto it = pictures_.find(look);
-    return it == pictures_.end() ? nullptr : &it->second;
+// The tools of the context that a repeated figure may draw with.
+struct RepeatedTools {
+  Pen pen;
+  Brush brush;
+  BkMode bkMode = BkMode::Opaque;
+  Color bkColor;
+  Color textColor;
+  friend bool operator==(const RepeatedTools&, const RepeatedTools&) = default;
+};
+
+// Everything the pixels of a repeated figure's picture depend on besides what its key names:
+// its reach, the number of its tools (RepeatedToolsNumber) and, only for a figure drawn with a
+// hatched brush, the hatch phase (-1 otherwise).
+struct RepeatedLook {
+  std::uint64_t key = 0;
+  int reach = 0;
+  int tools = 0;
+  int phaseX = -1;
+  int phaseY = -1;
+  friend bool operator==(const RepeatedLook&, const RepeatedLook&) = default;
+};
+
+struct RepeatedLookHash {
+  std::size_t operator()(const RepeatedLook& k) const {
+    std::size_t h = static_cast<std::size_t>(k.key) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::size_t>(k.reach) << 40) ^ (static_cast<std::size_t>(k.tools) << 20) ^
+         (static_cast<std::size_t>(k.phaseX + 1) << 8) ^ static_cast<std::size_t>(k.phaseY + 1);
+    return h ^ (h >> 29);
   }
-  const FigurePicture& Keep(const FigureLook& look, FigurePicture picture) {
+};
+
+// Pictures of one kind of one thread (painting happens on the thread that owns the device).
+template <typename Look, typename Hash>
+class PictureKeep {
+ public:
+  const FigurePicture* Find(const Look& look) {
+    // The looks found last, by their hash: thousands of figures in a few looks mostly find
+    // theirs here.
+    Recent& recent = recent_[Hash()(look) % kRecent];
+    if (recent.picture && recent.look == look) return recent.picture;
+    auto it = pictures_.find(look);
+    if (it == pictures_.end()) return nullptr;
+    recent = Recent{look, &it->second};
+    return &it->second;
+  }
+  const FigurePicture& Keep(const Look& look, FigurePicture picture) {
     const auto bytes = static_cast<std::size_t>(picture.image.sizeInBytes());
     if (pictures_.size() >= kMaxFigurePictures || bytes_ + bytes > kMaxFigurePictureBytes) Clear();
     bytes_ += bytes;
-    return pictures_.emplace(look, std::move(picture)).first->second;
+    return pictures_.insert_or_assign(look, std::move(picture)).first->second;
   }
   std::size_t Count() const { return pictures_.size(); }
   void Clear() {
     pictures_.clear();
+    recent_.fill(Recent{});
     bytes_ = 0;
   }
 
  private:
-  std::unordered_map<FigureLook, FigurePicture, FigureLookHash> pictures_;
+  static constexpr std::size_t kRecent = 256;
+  struct Recent {
+    Look look;
+    const FigurePicture* picture = nullptr;
+  };
+  std::unordered_map<Look, FigurePicture, Hash> pictures_;
+  std::array<Recent, kRecent> recent_{};
   std::size_t bytes_ = 0;
 };
 
-FigurePictures& Pictures() {
-  thread_local FigurePictures pictures;
+PictureKeep<FigureLook, FigureLookHash>& Pictures() {
+  thread_local PictureKeep<FigureLook, FigureLookHash> pictures;
   return pictures;
+}
+
+PictureKeep<RepeatedLook, RepeatedLookHash>& RepeatedPictures() {
+  thread_local PictureKeep<RepeatedLook, RepeatedLookHash> pictures;
+  return pictures;
+}
+
+// The tools repeated figures were drawn with on this thread, numbered in the order they came.
+std::vector<RepeatedTools>& KnownRepeatedTools() {
+  thread_local std::vector<RepeatedTools> tools;
+  return tools;
+}
+
+int RepeatedToolsNumber(const RepeatedTools& tools) {
+  std::vector<RepeatedTools>& known = KnownRepeatedTools();
+  thread_local std::size_t last = 0;
+  if (last < known.size() && known[last] == tools) return static_cast<int>(last);
+  for (last = 0; last < known.size(); ++last)
+    if (known[last] == tools) return static_cast<int>(last);
+  // A drawing uses a few; numbers of tools no longer in use go with the pictures drawn by them.
+  if (known.size() >= 256) {
+    known.clear();
+    RepeatedPictures().Clear();
+  }
+  known.push_back(tools);
+  last = known.size() - 1;
+  return static_cast<int>(last);
 }
 
 int Modulo(int value, int period) { return ((value % period) + period) % period; }
@@ -189,9 +264,13 @@ bool IsWhole(double v) { return v == std::trunc(v); }
 
 }  // namespace
 
-std::size_t QtPainterDC::FigurePictureCount() { return Pictures().Count(); }
+std::size_t QtPainterDC::FigurePictureCount() { return Pictures().Count() + RepeatedPictures().Count(); }
 
-void QtPainterDC::ClearFigurePictures() { Pictures().Clear(); }
+void QtPainterDC::ClearFigurePictures() {
+  Pictures().Clear();
+  RepeatedPictures().Clear();
+  KnownRepeatedTools().clear();
+}
 
 // ----- construction -----
 
@@ -221,6 +300,8 @@ void QtPainterDC::End() {
 
 QPainter& QtPainterDC::Painter() {
   Flush();
+  // Whoever draws on the painter itself may change what copying pictures depends on.
+  canCopyKnown_ = false;
   return *painter_;
 }
 
@@ -284,20 +365,28 @@ Font QtPainterDC::SelectFont(const Font& font) {
 
 MapMode QtPainterDC::SetMapMode(MapMode mode) {
   fontValid_ = false;
+  canCopyKnown_ = false;
   return DC::SetMapMode(mode);
 }
 
 Size QtPainterDC::SetWindowExt(int cx, int cy) {
   fontValid_ = false;
+  canCopyKnown_ = false;
   return DC::SetWindowExt(cx, cy);
 }
 
 Size QtPainterDC::SetViewportExt(int cx, int cy) {
   fontValid_ = false;
+  canCopyKnown_ = false;
   return DC::SetViewportExt(cx, cy);
 }
 
-void QtPainterDC::StateRestored() { fontValid_ = false; }
+void QtPainterDC::StateRestored() {
+  fontValid_ = false;
+  canCopyKnown_ = false;
+}
+
+void QtPainterDC::RepeatedFiguresChanged() { canCopyKnown_ = false; }
 
 // ----- tools -----
 
@@ -322,20 +411,37 @@ QPen QtPainterDC::ToQPen(const Pen& pen) const {
 QBrush QtPainterDC::ToQBrush(const Brush& brush) const {
   switch (brush.style) {
     case BrushStyle::Null: return QBrush(Qt::NoBrush);
-    case BrushStyle::Hatched: return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
+    case BrushStyle::Hatched: hatchUsed_ = true; return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
     case BrushStyle::Solid: break;
   }
   return QBrush(ToQColor(brush.color));
 }
 
-void QtPainterDC::ApplyPen() { painter_->setPen(ToQPen(GetPen())); }
+void QtPainterDC::ApplyPen() {
+  // The painter's pen is made again only when the pen or its width on the device changed: a
+  // drawing of many lines asks for the same one each time.
+  const Pen& pen = GetPen();
+  const int width = DeviceLengthX(pen.width);
+  if (!madePenValid_ || madePenFrom_ != pen || madePenWidth_ != width) {
+    madePen_ = ToQPen(pen);
+    madePenFrom_ = pen;
+    madePenWidth_ = width;
+    madePenValid_ = true;
+  }
+  painter_->setPen(madePen_);
+}
 
 void QtPainterDC::ApplyBrush() { painter_->setBrush(ToQBrush(GetBrush())); }
 
 void QtPainterDC::ApplyBackground() {
   painter_->setBackgroundMode(GetBkMode() == BkMode::Opaque ? Qt::OpaqueMode
                                                             : Qt::TransparentMode);
-  painter_->setBackground(QBrush(ToQColor(GetBkColor())));
+  if (!madeBackgroundValid_ || madeBackgroundFrom_ != GetBkColor()) {
+    madeBackground_ = QBrush(ToQColor(GetBkColor()));
+    madeBackgroundFrom_ = GetBkColor();
+    madeBackgroundValid_ = true;
+  }
+  painter_->setBackground(madeBackground_);
 }
 
 void QtPainterDC::ApplyClip() {
@@ -384,6 +490,18 @@ void QtPainterDC::LineTo(int x, int y) {
     pendingLine_.append(from);
   }
   pendingLine_.append(to);
+}
+
+void QtPainterDC::LineThrough(std::span<const Point> points) {
+  if (points.empty()) return;
+  // The first segment goes as LineTo takes it; every further one continues its line.
+  LineTo(points[0].x, points[0].y);
+  if (points.size() == 1 || !IsValid()) {
+    for (const Point& p : points.subspan(1)) LineTo(p.x, p.y);
+    return;
+  }
+  for (const Point& p : points.subspan(1)) pendingLine_.append(ToQPoint(LPtoDP(p)));
+  DC::MoveTo(points.back().x, points.back().y);
 }
 
 QPolygon QtPainterDC::DevicePolygon(std::span<const Point> points) const {
@@ -478,6 +596,10 @@ void QtPainterDC::DrawFigure(const PainterFigure& figure) {
 // logical unit one pixel, whole-pixel offsets, no smoothing, no transparency, no blending.
 bool QtPainterDC::CanCopyFigurePictures() const {
   if (!RepeatedFigures() || !figurePicturesAllowed_) return false;
+  // Known while the mapping and the painter stay as they were when it was last worked out.
+  if (canCopyKnown_) return canCopy_;
+  canCopyKnown_ = true;
+  canCopy_ = false;
   const QPaintEngine* engine = painter_->paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster) return false;
   if (!painter_->device() || painter_->device()->devType() == QInternal::Printer) return false;
@@ -489,7 +611,8 @@ bool QtPainterDC::CanCopyFigurePictures() const {
   }
   const DCState& s = State();
   const bool freeExtents = s.mapMode == MapMode::Isotropic || s.mapMode == MapMode::Anisotropic;
-  return s.mapMode == MapMode::Text || (freeExtents && s.windowExt == s.viewportExt);
+  canCopy_ = s.mapMode == MapMode::Text || (freeExtents && s.windowExt == s.viewportExt);
+  return canCopy_;
 }
 
 bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
@@ -541,6 +664,76 @@ bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
     }
     picture = &Pictures().Keep(look, CutToPainted(image));
   }
+  if (!picture->image.isNull()) painter_->drawImage(corner + picture->offset, picture->image);
+  return true;
+}
+
+void QtPainterDC::DrawRepeated(std::uint64_t key, Point at, int reach, DrawingRef draw) {
+  if (!IsValid() || !CanCopyFigurePictures() || !CopyRepeatedPicture(key, at, reach, draw)) draw(*this);
+}
+
+bool QtPainterDC::CopyRepeatedPicture(std::uint64_t key, Point at, int reach, DrawingRef draw) {
+  const int side = 2 * reach + 1;
+  if (reach < 0 || side > kMaxFigurePictureSide) return false;
+  // The picture's frame around the point, in the painter's coordinates; one that reaches past
+  // the device is drawn, so that the device's edge cuts it as it cuts a drawn one.
+  const Point centre = LPtoDP(at);
+  const QPoint corner(centre.x - reach, centre.y - reach);
+  const QTransform& world = painter_->worldTransform();
+  const QRect frame(corner + QPoint(static_cast<int>(world.dx()), static_cast<int>(world.dy())), QSize(side, side));
+  if (!QRect(0, 0, Caps().horzRes, Caps().vertRes).contains(frame)) return false;
+  const DCState& s = State();
+  RepeatedLook look{
+      .key = key,
+      .reach = reach,
+      .tools = RepeatedToolsNumber(RepeatedTools{
+          .pen = s.pen, .brush = s.brush, .bkMode = s.bkMode, .bkColor = s.bkColor, .textColor = s.textColor})};
+  // The hatch phase of the picture's corner, asked for only by figures drawn hatched.
+  int phaseX = -1, phaseY = -1;
+  auto phase = [&] {
+    const QPoint origin = painter_->brushOrigin();
+    phaseX = Modulo(corner.x() - origin.x(), kHatchPeriod);
+    phaseY = Modulo(corner.y() - origin.y(), kHatchPeriod);
+  };
+  const FigurePicture* picture = RepeatedPictures().Find(look);
+  if (picture && picture->phased) {
+    phase();
+    look.phaseX = phaseX;
+    look.phaseY = phaseY;
+    picture = RepeatedPictures().Find(look);
+  }
+  if (!picture) {
+    if (phaseX < 0) phase();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    bool hatched = false;
+    {
+      // The figure drawn by the same tools and mapping, the point at the picture's centre.
+      QtPainterDC own(image);
+      own.SetFigurePicturesAllowed(false);
+      DCState& drawn = own.MutableState();
+      drawn = s;
+      drawn.clipped = false;
+      drawn.viewportOrg = Point{s.viewportOrg.x - corner.x(), s.viewportOrg.y - corner.y()};
+      own.StateRestored();
+      // The pattern tiles from where it would on the device.
+      own.Painter().setBrushOrigin(-phaseX, -phaseY);
+      draw(own);
+      own.End();
+      hatched = own.hatchUsed_;
+    }
+    if (hatched && look.phaseX < 0) {
+      FigurePicture marker;
+      marker.phased = true;
+      RepeatedPictures().Keep(look, std::move(marker));
+      look.phaseX = phaseX;
+      look.phaseY = phaseY;
+    }
+    picture = &RepeatedPictures().Keep(look, CutToPainted(image));
+  }
+  // The lines drawn before go first, and the copy is clipped as the figure would be.
+  Flush();
+  ApplyClip();
   if (!picture->image.isNull()) painter_->drawImage(corner + picture->offset, picture->image);
   return true;
 }

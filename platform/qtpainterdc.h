@@ -41,7 +41,10 @@ class QtPainterDC : public DC {
   // Whether the repeated figures a drawing announces (SetRepeatedFigures) may be copied from
   // kept pictures; on by default. Printing contexts switch it off, and so do tests that compare
   // with drawing every figure.
-  void SetFigurePicturesAllowed(bool allowed) { figurePicturesAllowed_ = allowed; }
+  void SetFigurePicturesAllowed(bool allowed) {
+    figurePicturesAllowed_ = allowed;
+    canCopyKnown_ = false;
+  }
   // The pictures of repeated figures kept for this thread, and dropping them all.
   static std::size_t FigurePictureCount();
   static void ClearFigurePictures();
@@ -66,6 +69,8 @@ class QtPainterDC : public DC {
   Size SetWindowExt(int cx, int cy) override;
   Size SetViewportExt(int cx, int cy) override;
   void LineTo(int x, int y) override;
+  void LineThrough(std::span<const Point> points) override;
+  void DrawRepeated(std::uint64_t key, Point at, int reach, DrawingRef draw) override;
   void Polyline(std::span<const Point> points) override;
   void Polygon(std::span<const Point> points) override;
   void Rectangle(int left, int top, int right, int bottom) override;
@@ -82,6 +87,7 @@ class QtPainterDC : public DC {
 
  protected:
   void StateRestored() override;
+  void RepeatedFiguresChanged() override;
 
  private:
   void Init(QPaintDevice* device);
@@ -95,6 +101,7 @@ class QtPainterDC : public DC {
   bool CanCopyFigurePictures() const;
   // False, having drawn nothing, for a figure that must be painted (too large, at the edge).
   bool CopyFigurePicture(const PainterFigure& figure);
+  bool CopyRepeatedPicture(std::uint64_t key, Point at, int reach, DrawingRef draw);
   QPen ToQPen(const Pen& pen) const;
   QBrush ToQBrush(const Brush& brush) const;
   // The Qt font of the selected font at the current mapping (cached until either changes).
@@ -124,6 +131,19 @@ class QtPainterDC : public DC {
   QTransform baseTransform_;
   bool figurePicturesAllowed_ = true;
   mutable bool fontValid_ = false;
+  // The painter's pen and background brush last made, and what they were made from.
+  QPen madePen_;
+  Pen madePenFrom_;
+  int madePenWidth_ = 0;
+  bool madePenValid_ = false;
+  QBrush madeBackground_;
+  Color madeBackgroundFrom_;
+  bool madeBackgroundValid_ = false;
+  // Whether pictures may be copied (CanCopyFigurePictures), while it is known.
+  mutable bool canCopyKnown_ = false;
+  mutable bool canCopy_ = false;
+  // A hatched brush was given to the painter (a repeated figure's picture depends on the phase).
+  mutable bool hatchUsed_ = false;
   mutable QFont qfont_;
 };
 

@@ -303,6 +303,89 @@ TEST(QtPainterDC, GatheredLinesKeepTheirPensAndTheirOrder) {
   EXPECT_EQ(PixelAt(image, 38, 12), Color::Black);
 }
 
+// LineThrough draws what a LineTo to each of its points draws, and leaves the context where
+// they leave it: a dotted pen's pattern runs on over the points and into a following LineTo.
+TEST(QtPainterDC, LineThroughDrawsAsALineToEachPoint) {
+  struct Case {
+    const char* name;
+    std::function<void(fw::DC&)> setup;  // the tools, and lines drawn before the run
+    std::vector<fw::Point> run;
+  };
+  const std::vector<fw::Point> zigzag = {{9, 30}, {17, 4}, {25, 31}, {33, 5}, {41, 33}, {49, 2}, {58, 30}};
+  const std::vector<Case> cases = {
+      {.name = "solid", .setup = [](fw::DC& dc) { dc.MoveTo(1, 3); }, .run = zigzag},
+      {.name = "dotted, opaque grey gaps",
+       .setup =
+           [](fw::DC& dc) {
+             dc.SelectPen(Pen(Color::LtBlue, 1, fw::PenStyle::Dot));
+             dc.SetBkColor(Color::LtGray);
+             dc.MoveTo(1, 3);
+           },
+       .run = zigzag},
+      {.name = "dashed, going on from earlier lines",
+       .setup =
+           [](fw::DC& dc) {
+             dc.SelectPen(Pen(Color::LtRed, 1, fw::PenStyle::Dash));
+             dc.SetBkMode(BkMode::Transparent);
+             dc.MoveTo(60, 38);
+             dc.LineTo(3, 37);
+             dc.LineTo(1, 3);
+           },
+       .run = zigzag},
+      {.name = "after a line of another pen",
+       .setup =
+           [](fw::DC& dc) {
+             dc.MoveTo(60, 38);
+             dc.LineTo(1, 3);
+             dc.SelectPen(Pen(Color::LtGreen, 3, fw::PenStyle::Solid));
+           },
+       .run = zigzag},
+      {.name = "clipped",
+       .setup =
+           [](fw::DC& dc) {
+             dc.SelectPen(Pen(Color::Black, 1, fw::PenStyle::DashDot));
+             dc.IntersectClipRect(fw::Rect{12, 6, 44, 27});
+             dc.MoveTo(1, 3);
+           },
+       .run = zigzag},
+      {.name = "mapped",
+       .setup =
+           [](fw::DC& dc) {
+             dc.SetMapMode(fw::MapMode::Anisotropic);
+             dc.SetWindowOrg(-3, 2);
+             dc.SetWindowExt(60, 40);
+             dc.SetViewportExt(70, 36);
+             dc.SelectPen(Pen(Color::Black, 1, fw::PenStyle::Dot));
+             dc.MoveTo(1, 3);
+           },
+       .run = zigzag},
+      {.name = "one point", .setup = [](fw::DC& dc) { dc.MoveTo(1, 3); }, .run = {{40, 20}}},
+      {.name = "no point", .setup = [](fw::DC& dc) { dc.MoveTo(1, 3); }, .run = {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&c](bool through, fw::Point& position) {
+      QImage image = WhiteImage(72, 44);
+      QtPainterDC dc(image);
+      c.setup(dc);
+      if (through) {
+        dc.LineThrough(c.run);
+      } else {
+        for (const fw::Point& p : c.run) dc.LineTo(p.x, p.y);
+      }
+      position = dc.GetCurrentPosition();
+      dc.LineTo(66, 40);
+      dc.End();
+      return image;
+    };
+    fw::Point byLineTo, byLineThrough;
+    const QImage expected = draw(false, byLineTo);
+    const QImage image = draw(true, byLineThrough);
+    EXPECT_EQ(byLineThrough, byLineTo);
+    EXPECT_TRUE(image == expected);
+  }
+}
+
 TEST(QtPainterDC, DeviceCapabilitiesComeFromThePaintDevice) {
   QImage image = WhiteImage(300, 200);
   image.setDotsPerMeterX(3780);  // 96 dpi
@@ -496,6 +579,81 @@ TEST(QtPainterDC, RepeatedFiguresCopiedFromPicturesArePaintedPixelForPixel) {
     EXPECT_EQ(FirstDifference(copied, painted), "");
     // Again from the pictures kept by the first drawing.
     EXPECT_EQ(FirstDifference(DrawRepeatedFigures(c, true), painted), "");
+  }
+}
+
+// A drawing of several parts announced as repeated (DrawRepeated), copied from its kept
+// pictures, against the same drawing done each time; the context changes between the drawings.
+TEST(QtPainterDC, RepeatedDrawingsCopiedFromPicturesAreDrawnPixelForPixel) {
+  struct Case {
+    const char* name;
+    // Before the drawing at a place (the i-th).
+    std::function<void(fw::DC&, fw::Point at, int i)> before;
+  };
+  const std::vector<Case> cases = {
+      {.name = "the same tools", .before = [](fw::DC&, fw::Point, int) {}},
+      {.name = "clip areas changing from one drawing to the next",
+       .before =
+           [](fw::DC& dc, fw::Point at, int i) {
+             dc.ResetClip();
+             if (i % 3 == 1) dc.IntersectClipRect(fw::Rect{at.x - 4, 0, at.x + 5, 240});
+             if (i % 3 == 2) dc.IntersectClipRect(fw::Rect{0, at.y - 3, 240, at.y + 2});
+           }},
+      {.name = "after lines of another clip area",
+       .before =
+           [](fw::DC& dc, fw::Point at, int) {
+             // The line runs under the drawing, clipped to a strip beside its centre.
+             dc.IntersectClipRect(fw::Rect{at.x - 6, at.y - 30, at.x - 1, at.y + 30});
+             dc.SelectPen(Pen(Color::LtMagenta));
+             dc.MoveTo(at.x - 20, at.y - 4);
+             dc.LineTo(at.x + 20, at.y + 4);
+             dc.SelectPen(Pen(Color::Black));
+             dc.ResetClip();
+           }},
+      {.name = "tools changing",
+       .before =
+           [](fw::DC& dc, fw::Point, int i) {
+             dc.SelectPen(i % 2 ? Pen(Color::LtBlue, 1, fw::PenStyle::Dot) : Pen(Color::LtRed, 2));
+             dc.SelectBrush(i % 3 ? Brush(Color::LtGreen, fw::HatchStyle::BDiagonal) : Brush(Color::LtCyan));
+             dc.SetBkMode(i % 5 == 0 ? BkMode::Transparent : BkMode::Opaque);
+             dc.SetBkColor(i % 7 == 0 ? Color::LtGray : Color::LtYellow);
+           }},
+  };
+  auto drawing = [](fw::DC& dc, fw::Point at) {
+    dc.MoveTo(at.x - 8, at.y + 1);
+    dc.LineTo(at.x + 8, at.y - 2);
+    dc.LineTo(at.x + 3, at.y + 8);
+    dc.Pie(at.x - 7, at.y - 7, at.x + 7, at.y + 7, at.x - 1, at.y + 7, at.x - 1, at.y - 7);
+    dc.Ellipse(at.x - 9, at.y - 9, at.x - 2, at.y - 3);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](bool picturesAllowed) {
+      QImage image = PatternedImage(240, 240, QImage::Format_RGB32);
+      QtPainterDC dc(image);
+      dc.SetFigurePicturesAllowed(picturesAllowed);
+      dc.SetRepeatedFigures(true);
+      dc.SetBkColor(Color::LtYellow);
+      dc.SelectBrush(Brush(Color::LtBlue, fw::HatchStyle::Cross));
+      // Every position within the hatch period, and places at the picture's edges.
+      std::vector<fw::Point> places;
+      for (int i = 0; i < 81; ++i) places.push_back(fw::Point{14 + i % 9 * 23, 14 + i / 9 * 23 + i % 9 % 2});
+      for (const fw::Point edge : {fw::Point{2, 100}, fw::Point{235, 60}, fw::Point{120, -3}, fw::Point{70, 239}})
+        places.push_back(edge);
+      for (std::size_t i = 0; i < places.size(); ++i) {
+        c.before(dc, places[i], static_cast<int>(i));
+        dc.DrawRepeated(1, places[i], 11, [&](fw::DC& d) { drawing(d, places[i]); });
+      }
+      dc.End();
+      return image;
+    };
+    QtPainterDC::ClearFigurePictures();
+    const QImage drawn = draw(false);
+    EXPECT_EQ(QtPainterDC::FigurePictureCount(), 0u);
+    const QImage copied = draw(true);
+    EXPECT_GT(QtPainterDC::FigurePictureCount(), 0u);
+    EXPECT_EQ(FirstDifference(copied, drawn), "");
+    EXPECT_EQ(FirstDifference(draw(true), drawn), "");
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/numbertext.h"
 #include "map/map.h"
@@ -65,14 +66,36 @@ void VDPoint::Draw(fw::DC& dc, bool mono) {
     }
 }
 
+namespace {
+
+// The keys of the repeated figures points draw: a cross by its arm, a symbol by the radius of
+// each half that is drawn (0: not drawn), whether it is full (hatched), one value or two, and
+// mono. Nothing else of a point changes what it draws with the same tools.
+std::uint64_t CrossKey(int arm) { return std::uint64_t{1} << 62 | static_cast<std::uint32_t>(arm); }
+
+std::uint64_t SymbolKey(int r1, bool full1, int r2, bool full2, bool oneValue, bool mono) {
+    return std::uint64_t{2} << 62 | std::uint64_t{oneValue} << 61 | std::uint64_t{mono} << 60 |
+           std::uint64_t{full1} << 59 | std::uint64_t{full2} << 58 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(r1) & 0xFFFFFFu) << 24 |
+           (static_cast<std::uint32_t>(r2) & 0xFFFFFFu);
+}
+
+}  // namespace
+
 void VDPoint::DrawCross(fw::DC& dc, const fw::Point& p) {
     const int r = SymbolSize() / 3;
     radius = r;
-    const int ends[4][2] = {{r, r}, {-r, -r}, {r, -r}, {-r, r}};
-    for (const auto& e : ends) {
-        dc.MoveTo(p.x, p.y);
-        dc.LineTo(p.x + e[0], p.y + e[1]);
-    }
+    // Four strokes with the context's pen, repeated at every point of no value.
+    const int reach = r + std::max(1, dc.GetPen().width) + 1;
+    dc.DrawRepeated(CrossKey(r), p, reach, [&p, r](fw::DC& d) {
+        const int ends[4][2] = {{r, r}, {-r, -r}, {r, -r}, {-r, r}};
+        for (const auto& e : ends) {
+            d.MoveTo(p.x, p.y);
+            d.LineTo(p.x + e[0], p.y + e[1]);
+        }
+    });
+    // Where the last stroke leaves the current position, also when the strokes were copied.
+    dc.MoveTo(p.x - r, p.y + r);
 }
 
 void VDPoint::DrawSymbol(fw::DC& dc, const fw::Point& p, bool mono) {
@@ -80,34 +103,38 @@ void VDPoint::DrawSymbol(fw::DC& dc, const fw::Point& p, bool mono) {
     value2 = std::min(value2, 100);
     if (value1 < -1) return;
     const int s = SymbolSize();
-
-    // First value: the right half (or the whole disc when there is no second value).
-    const fw::Color red = mono ? fw::Color::Black : fw::Color::LtRed;
-    const fw::Pen oldPen = dc.SelectPen(fw::Pen(red));
-    const fw::Brush oldBrush =
-        dc.SelectBrush(value1 == 100 ? fw::Brush(red, fw::HatchStyle::BDiagonal) : fw::Brush(red));
+    const bool oneValue = value2 < -1;
     const int r1 = RadiusOf(s, value1);
-    radius = r1;
-    if (value2 < -1) {
-        if (value1 > 0) dc.Ellipse(p.x - r1, p.y - r1, p.x + r1, p.y + r1);
-        dc.SelectBrush(oldBrush);
-        dc.SelectPen(oldPen);
-        return;
-    }
-    if (value1 > 0) dc.Pie(p.x - r1, p.y - r1, p.x + r1, p.y + r1, p.x - 1, p.y + r1, p.x - 1, p.y - r1);
-    dc.SelectBrush(oldBrush);
+    const int r2 = oneValue ? 0 : RadiusOf(s, value2);
+    radius = oneValue ? r1 : r2;
+    const bool first = value1 > 0;
+    const bool second = !oneValue && value2 > 0;
+    if (!first && !second) return;
+    const bool full1 = value1 == 100;
+    const bool full2 = value2 == 100;
+    const std::uint64_t key = SymbolKey(first ? r1 : 0, full1, second ? r2 : 0, full2, oneValue, mono);
+    dc.DrawRepeated(key, p, std::max(r1, r2) + 2, [&](fw::DC& d) {
+        // First value: the right half (or the whole disc when there is no second value).
+        const fw::Color red = mono ? fw::Color::Black : fw::Color::LtRed;
+        const fw::Pen oldPen = d.SelectPen(fw::Pen(red));
+        const fw::Brush oldBrush = d.SelectBrush(full1 ? fw::Brush(red, fw::HatchStyle::BDiagonal) : fw::Brush(red));
+        if (oneValue) {
+            d.Ellipse(p.x - r1, p.y - r1, p.x + r1, p.y + r1);
+            d.SelectBrush(oldBrush);
+            d.SelectPen(oldPen);
+            return;
+        }
+        if (first) d.Pie(p.x - r1, p.y - r1, p.x + r1, p.y + r1, p.x - 1, p.y + r1, p.x - 1, p.y - r1);
+        d.SelectBrush(oldBrush);
 
-    // Second value: the left half. In mono only a full value gets a brush of its own.
-    const fw::Color blue = mono ? fw::Color::Black : fw::Color::LtBlue;
-    dc.SelectPen(fw::Pen(blue));
-    if (!mono || value2 == 100) {
-        dc.SelectBrush(value2 == 100 ? fw::Brush(blue, fw::HatchStyle::FDiagonal) : fw::Brush(blue));
-    }
-    const int r2 = RadiusOf(s, value2);
-    radius = r2;
-    if (value2 > 0) dc.Pie(p.x - r2, p.y - r2, p.x + r2, p.y + r2, p.x - 1, p.y - r2, p.x - 1, p.y + r2);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
+        // Second value: the left half. In mono only a full value gets a brush of its own.
+        const fw::Color blue = mono ? fw::Color::Black : fw::Color::LtBlue;
+        d.SelectPen(fw::Pen(blue));
+        if (!mono || full2) d.SelectBrush(full2 ? fw::Brush(blue, fw::HatchStyle::FDiagonal) : fw::Brush(blue));
+        if (second) d.Pie(p.x - r2, p.y - r2, p.x + r2, p.y + r2, p.x - 1, p.y - r2, p.x - 1, p.y + r2);
+        d.SelectBrush(oldBrush);
+        d.SelectPen(oldPen);
+    });
 }
 
 void VDPoint::DrawText(fw::DC& dc, const fw::Point& p, bool mono) {
@@ -155,17 +182,17 @@ void VDPoint::DrawText(fw::DC& dc, const fw::Point& p, bool mono) {
 
 void VDPointColl::Add(std::unique_ptr<VDPoint> point) {
     // First point that the new one sorts before (its larger value is smaller).
-    auto at = std::upper_bound(points.begin(), points.end(), point,
-                               [](const std::unique_ptr<VDPoint>& a, const std::unique_ptr<VDPoint>& b) { return *a < *b; });
-    points.insert(at, std::move(point));
+    auto at = std::upper_bound(points.begin(), points.end(), *point,
+                               [](const VDPoint& a, const VDPoint& b) { return a < b; });
+    points.insert(at, std::move(*point));
 }
 
 void VDPointColl::AddAll(std::vector<std::unique_ptr<VDPoint>> added) {
     // A stable sort keeps points of an equal value in the order they came, as Add does; one
     // sort instead of an insertion for each point keeps a large map quick to load.
-    for (auto& p : added) points.push_back(std::move(p));
-    std::stable_sort(points.begin(), points.end(),
-                     [](const std::unique_ptr<VDPoint>& a, const std::unique_ptr<VDPoint>& b) { return *a < *b; });
+    points.reserve(points.size() + added.size());
+    for (auto& p : added) points.push_back(std::move(*p));
+    std::stable_sort(points.begin(), points.end(), [](const VDPoint& a, const VDPoint& b) { return a < b; });
 }
 
 void VDPointColl::Draw(fw::DC& dc, bool mono) {
@@ -173,32 +200,27 @@ void VDPointColl::Draw(fw::DC& dc, bool mono) {
     // Thousands of symbols of a few sizes and colours: a screen context copies each from a
     // picture drawn once.
     const bool repeated = dc.SetRepeatedFigures(true);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        // The points lie in memory in file order and are drawn in size order: asking for a
-        // later point early hides most of the wait for it.
-        if (i + 8 < points.size()) __builtin_prefetch(points[i + 8].get());
-        points[i]->Draw(dc, mono);
-    }
+    for (VDPoint& p : points) p.Draw(dc, mono);
     dc.SetRepeatedFigures(repeated);
 }
 
 void VDPointColl::Project(Transformation* t) {
-    for (auto& p : points) p->Project(t);
+    for (VDPoint& p : points) p.Project(t);
 }
 
 int VDPointColl::FindPoint(const fw::Point& point) const {
     if (points.empty()) return -1;
-    float best = static_cast<float>(points.front()->Distance(point));
-    int found = points.front()->Index();
+    float best = static_cast<float>(points.front().Distance(point));
+    int found = points.front().Index();
     if (best == -1.0f) {
         best = 30000.0f;
         found = -1;
     }
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const float d = static_cast<float>(points[i]->Distance(point));
+        const float d = static_cast<float>(points[i].Distance(point));
         if (d != -1.0f && d < best) {
             best = d;
-            found = points[i]->Index();
+            found = points[i].Index();
         }
     }
     return static_cast<double>(best) < static_cast<double>(SymbolSize()) ? found : -1;

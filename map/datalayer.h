@@ -66,11 +66,12 @@ public:
     int FindPoint(const fw::Point& point) const;
 
     int Count() const { return static_cast<int>(points.size()); }
-    const VDPoint& Point(int i) const { return *points[static_cast<std::size_t>(i)]; }
-    VDPoint& Point(int i) { return *points[static_cast<std::size_t>(i)]; }
+    const VDPoint& Point(int i) const { return points[static_cast<std::size_t>(i)]; }
+    VDPoint& Point(int i) { return points[static_cast<std::size_t>(i)]; }
 
 private:
-    std::vector<std::unique_ptr<VDPoint>> points;
+    // In drawing order, one after the other in memory.
+    std::vector<VDPoint> points;
     int kind = 0;
 };
 

@@ -23,18 +23,24 @@ void CKLine::Draw(fw::DC& dc, bool mono) {
     if (points.empty()) return;
     const fw::Pen pen(mono ? fw::Color::Black : style.color, 1, static_cast<fw::PenStyle>(style.penStyle));
     const fw::Pen oldPen = dc.SelectPen(pen);
+    // Each run of visible points: a move to its first and one call for the lines to the rest.
+    thread_local std::vector<fw::Point> run;
+    run.clear();
     bool joined = false; // the previous point was visible
     for (const Coordinate& c : points) {
         const fw::Point& p = c.ScreenPoint();
         if (IsOutsideView(p)) {
+            if (!run.empty()) dc.LineThrough(run);
+            run.clear();
             joined = false;
         } else if (joined) {
-            dc.LineTo(p.x, p.y);
+            run.push_back(p);
         } else {
             dc.MoveTo(p.x, p.y);
             joined = true;
         }
     }
+    if (!run.empty()) dc.LineThrough(run);
     dc.SelectPen(oldPen);
 }
 

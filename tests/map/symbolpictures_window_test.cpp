@@ -89,17 +89,32 @@ protected:
         return coll;
     }
 
-    QImage Draw(const SymbolCase& c, bool pictures) {
+    // The picture, and the context's current position and tools after the drawing and after
+    // restoring its tools.
+    struct Drawn {
+        QImage image;
+        fw::Point position;
+        fw::Pen pen, restoredPen;
+        fw::Brush brush, restoredBrush;
+    };
+    Drawn Draw(const SymbolCase& c, bool pictures) {
         map.SetSymbolSize(c.symbolSize);
         VDPointColl coll = Points(static_cast<int>(c.symbolSize));
-        QImage image = Patterned();
-        fw::QtPainterDC dc(image);
+        Drawn drawn;
+        drawn.image = Patterned();
+        fw::QtPainterDC dc(drawn.image);
         dc.SetFigurePicturesAllowed(pictures);
         for (const auto& setup : c.passes) {
             if (setup) setup(dc);
             coll.Draw(dc, c.mono);
         }
-        return image;
+        drawn.position = dc.GetCurrentPosition();
+        drawn.pen = dc.GetPen();
+        drawn.brush = dc.GetBrush();
+        dc.RestoreObjects();
+        drawn.restoredPen = dc.GetPen();
+        drawn.restoredBrush = dc.GetBrush();
+        return drawn;
     }
 
     TempDir dir;
@@ -124,6 +139,25 @@ TEST_F(SymbolPictures, CopiedSymbolsAreTheDrawnOnes) {
         {.name = "smallest symbols", .symbolSize = 1, .mono = false, .passes = {nullptr}},
         {.name = "small symbols", .symbolSize = 4, .mono = true, .passes = {transparent}},
         {.name = "large odd symbols", .symbolSize = 33, .mono = false, .passes = {nullptr}},
+        // Crosses take the context's pen.
+        {.name = "crosses of two pens",
+         .symbolSize = 18,
+         .mono = false,
+         .passes = {nullptr, [](fw::DC& dc) { dc.SelectPen(fw::Pen(fw::Color::LtGreen, 3, fw::PenStyle::Dot)); }}},
+        // A clip area cuts the copies as it cuts the drawn figures, and none after it is reset;
+        // each pass draws its crosses in a pen of its own.
+        {.name = "clipped, then not",
+         .symbolSize = 14,
+         .mono = false,
+         .passes = {nullptr,
+                    [](fw::DC& dc) {
+                        dc.IntersectClipRect(fw::Rect{37, 29, 301, 203});
+                        dc.SelectPen(fw::Pen(fw::Color::LtGreen));
+                    },
+                    [](fw::DC& dc) {
+                        dc.ResetClip();
+                        dc.SelectPen(fw::Pen(fw::Color::LtMagenta));
+                    }}},
         {.name = "moved window origin", .symbolSize = 12, .mono = false, .passes = {[](fw::DC& dc) {
                                                                              dc.SetWindowOrg(-5, 3);
                                                                          }}},
@@ -131,10 +165,16 @@ TEST_F(SymbolPictures, CopiedSymbolsAreTheDrawnOnes) {
     for (const SymbolCase& c : cases) {
         SCOPED_TRACE(c.name);
         fw::QtPainterDC::ClearFigurePictures();
-        const QImage drawn = Draw(c, false);
-        const QImage copied = Draw(c, true);
+        const Drawn drawn = Draw(c, false);
+        const Drawn copied = Draw(c, true);
         EXPECT_GT(fw::QtPainterDC::FigurePictureCount(), 0u);
-        EXPECT_EQ(FirstDifference(copied, drawn), "");
+        EXPECT_EQ(FirstDifference(copied.image, drawn.image), "");
+        // The context is left as drawing the figures leaves it.
+        EXPECT_EQ(copied.position, drawn.position);
+        EXPECT_EQ(copied.pen, drawn.pen);
+        EXPECT_EQ(copied.brush, drawn.brush);
+        EXPECT_EQ(copied.restoredPen, drawn.restoredPen);
+        EXPECT_EQ(copied.restoredBrush, drawn.restoredBrush);
     }
 }
 
@@ -146,8 +186,8 @@ TEST_F(SymbolPictures, AScaledContextDrawsTheFigures) {
                                                                              dc.SetViewportExt(kWidth * 2, kHeight * 2);
                                                                          }}};
     fw::QtPainterDC::ClearFigurePictures();
-    const QImage drawn = Draw(c, false);
-    EXPECT_EQ(FirstDifference(Draw(c, true), drawn), "");
+    const Drawn drawn = Draw(c, false);
+    EXPECT_EQ(FirstDifference(Draw(c, true).image, drawn.image), "");
     EXPECT_EQ(fw::QtPainterDC::FigurePictureCount(), 0u);
 }
 

@@ -174,6 +174,7 @@ struct RepeatedLook {
   std::uint64_t key = 0;
   int reach = 0;
   int tools = 0;
+  QRect onDevice;  // the part of the picture's frame on the device, from the frame's corner
   int phaseX = -1;
   int phaseY = -1;
   friend bool operator==(const RepeatedLook&, const RepeatedLook&) = default;
@@ -184,6 +185,9 @@ struct RepeatedLookHash {
     std::size_t h = static_cast<std::size_t>(k.key) * 0x9E3779B97F4A7C15ull;
     h ^= (static_cast<std::size_t>(k.reach) << 40) ^ (static_cast<std::size_t>(k.tools) << 20) ^
          (static_cast<std::size_t>(k.phaseX + 1) << 8) ^ static_cast<std::size_t>(k.phaseY + 1);
+    h ^= (static_cast<std::size_t>(k.onDevice.x() & 0xFF) << 48) ^
+         (static_cast<std::size_t>(k.onDevice.y() & 0xFF) << 56) ^
+         (static_cast<std::size_t>(k.onDevice.width()) << 24) ^ (static_cast<std::size_t>(k.onDevice.height()) << 32);
     return h ^ (h >> 29);
   }
 };
@@ -675,19 +679,25 @@ void QtPainterDC::DrawRepeated(std::uint64_t key, Point at, int reach, DrawingRe
 bool QtPainterDC::CopyRepeatedPicture(std::uint64_t key, Point at, int reach, DrawingRef draw) {
   const int side = 2 * reach + 1;
   if (reach < 0 || side > kMaxFigurePictureSide) return false;
-  // The picture's frame around the point, in the painter's coordinates; one that reaches past
-  // the device is drawn, so that the device's edge cuts it as it cuts a drawn one.
+  // The picture's frame around the point. Qt cuts a drawing at the device's edge on its own
+  // terms, which may move the pixels next to the edge: the picture of a drawing that leaves the
+  // device ends where the device does, so the same cutting happens in it.
   const Point centre = LPtoDP(at);
-  const QPoint corner(centre.x - reach, centre.y - reach);
+  const QPoint frameCorner(centre.x - reach, centre.y - reach);
   const QTransform& world = painter_->worldTransform();
-  const QRect frame(corner + QPoint(static_cast<int>(world.dx()), static_cast<int>(world.dy())), QSize(side, side));
-  if (!QRect(0, 0, Caps().horzRes, Caps().vertRes).contains(frame)) return false;
+  const QRect frame(frameCorner + QPoint(static_cast<int>(world.dx()), static_cast<int>(world.dy())),
+                    QSize(side, side));
+  const QRect onDevice = frame.intersected(QRect(0, 0, Caps().horzRes, Caps().vertRes));
+  if (onDevice.isEmpty()) return false;
   const DCState& s = State();
   RepeatedLook look{
       .key = key,
       .reach = reach,
       .tools = RepeatedToolsNumber(RepeatedTools{
-          .pen = s.pen, .brush = s.brush, .bkMode = s.bkMode, .bkColor = s.bkColor, .textColor = s.textColor})};
+          .pen = s.pen, .brush = s.brush, .bkMode = s.bkMode, .bkColor = s.bkColor, .textColor = s.textColor}),
+      .onDevice = onDevice.translated(-frame.topLeft())};
+  // The picture's corner in the painter's coordinates.
+  const QPoint corner = frameCorner + look.onDevice.topLeft();
   // The hatch phase of the picture's corner, asked for only by figures drawn hatched.
   int phaseX = -1, phaseY = -1;
   auto phase = [&] {
@@ -704,11 +714,11 @@ bool QtPainterDC::CopyRepeatedPicture(std::uint64_t key, Point at, int reach, Dr
   }
   if (!picture) {
     if (phaseX < 0) phase();
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(look.onDevice.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     bool hatched = false;
     {
-      // The figure drawn by the same tools and mapping, the point at the picture's centre.
+      // The drawing by the same tools and mapping, moved by the picture's corner.
       QtPainterDC own(image);
       own.SetFigurePicturesAllowed(false);
       DCState& drawn = own.MutableState();

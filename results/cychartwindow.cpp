@@ -132,12 +132,30 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
       for (int q = 0; q < 52; ++q) sum += values[q];
       value = sum * (1.0f / 52);
     }
-    if (k > 0)
-      group->Add(new KGLine(YearX(k, -0.5, Y), IndexY(lastValues[curve]), YearX(k, 0.5, Y), IndexY(value), pen));
+    if (k > 0) AddIndexSegment(*group, YearX(k, -0.5, Y), IndexY(lastValues[curve]), YearX(k, 0.5, Y), IndexY(value), pen);
     lastValues[curve] = value;
   }
   drawing.Add(group);
   curveYears[curve] = k + 1;
+}
+
+void TCYChartWindow::AddIndexSegment(KGDrawing& group, int x0, int y0, int x1, int y1, int pen) const {
+  // A yearly value is not limited (an accumulated stress reaches 999 %): the part of a segment
+  // above the plot's frame, which would cross the title or leave the graph, is cut off where it
+  // leaves the frame's top.
+  const int top = At(plotTop, 0.5, h);
+  if (y0 < top && y1 < top) return;
+  auto cut = [top](int xa, int ya, int xb, int yb) {
+    return static_cast<int>(xa + static_cast<long double>(xb - xa) * (top - ya) / (yb - ya));
+  };
+  if (y0 < top) {
+    x0 = cut(x0, y0, x1, y1);
+    y0 = top;
+  } else if (y1 < top) {
+    x1 = cut(x1, y1, x0, y0);
+    y1 = top;
+  }
+  group.Add(new KGLine(x0, y0, x1, y1, pen));
 }
 
 void TCYChartWindow::AddIndexLabel(int curve, const char* label) {

@@ -36,6 +36,8 @@ class TCYChartWindow : public TChartWindow {
   int YearX(int k, double offset, float unit) const;
   int TemperatureY(float t) const;
   int IndexY(float v) const;
+  // Adds an index segment of the yearly graph, cut where it leaves the plot's frame.
+  void AddIndexSegment(KGDrawing& group, int x0, int y0, int x1, int y1, int pen) const;
 
   int climateYears = 0;
   std::array<int, MaxCurves> curveYears{};

@@ -412,13 +412,29 @@ TEST_F(CompareYearsOutputsTest, TheYearlyGraphDrawsAStressAtTheYearsAccumulatedV
     ASSERT_TRUE(differs) << "the fixture does not tell the two values apart";
     const std::vector<charttest::Segment> segments =
         charttest::SegmentsWith(charttest::Draw(*chart), charttest::ScreenPen(2));
-    // A segment from each year's point to the next, then the legend's sample line.
-    ASSERT_EQ(segments.size(), static_cast<std::size_t>(years - 1 + 1));
+    // A segment from each year's point to the next, then the legend's sample line. The plot's
+    // frame ends at y 65 (190 %): a segment is cut where it leaves it, and one wholly above it is
+    // not drawn.
+    constexpr int kPanelTop = 65;
+    std::vector<std::pair<fw::Point, fw::Point>> expected;
     for (int y = 1; y < years; ++y) {
-      const charttest::Segment& s = segments[static_cast<std::size_t>(y - 1)];
-      EXPECT_EQ(s.from.y, indexY(Annual(dialog, y - 1, 0, c.id))) << "year " << y;
-      EXPECT_EQ(s.to.y, indexY(Annual(dialog, y, 0, c.id))) << "year " << y;
-      EXPECT_EQ(s.to.x, 250 + static_cast<int>((y + 0.5L) * 1500.0L / years)) << "year " << y;
+      fw::Point a{250 + static_cast<int>((y - 0.5L) * 1500.0L / years), indexY(Annual(dialog, y - 1, 0, c.id))};
+      fw::Point b{250 + static_cast<int>((y + 0.5L) * 1500.0L / years), indexY(Annual(dialog, y, 0, c.id))};
+      if (a.y < kPanelTop && b.y < kPanelTop) continue;
+      auto cut = [](fw::Point from, fw::Point to) {
+        return fw::Point{static_cast<int>(from.x + static_cast<long double>(to.x - from.x) * (kPanelTop - from.y) /
+                                                       (to.y - from.y)),
+                         kPanelTop};
+      };
+      if (a.y < kPanelTop) a = cut(a, b);
+      else if (b.y < kPanelTop) b = cut(b, a);
+      expected.emplace_back(a, b);
+    }
+    ASSERT_EQ(segments.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(segments[i].from, expected[i].first) << "segment " << i;
+      EXPECT_EQ(segments[i].to, expected[i].second) << "segment " << i;
+      EXPECT_GE(std::min(segments[i].from.y, segments[i].to.y), kPanelTop) << "segment " << i;
     }
     CloseAll();
   }

@@ -166,27 +166,80 @@ void SheetModel::SetKind(Cell& cell, int row, int col, CellKind kind) {
   colFilled_[static_cast<std::size_t>(col - 1)] += step;
 }
 
+namespace {
+
+// The length before a stored text: seven bits a byte, lowest first.
+constexpr std::size_t kLengthRoom = 10;
+
+std::size_t PutLength(char* out, std::size_t length) {
+  std::size_t n = 0;
+  while (length >= 0x80) {
+    out[n++] = static_cast<char>((length & 0x7f) | 0x80);
+    length >>= 7;
+  }
+  out[n++] = static_cast<char>(length);
+  return n;
+}
+
+}  // namespace
+
+std::string_view SheetModel::TextOf(const Cell& cell) const {
+  const char* at = texts_.data() + cell.TextAt();
+  std::size_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*at++);
+    length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+    if (byte < 0x80) break;
+  }
+  return std::string_view(at, length);
+}
+
 void SheetModel::ReleaseText(Cell& cell) {
   if (cell.kind != CellKind::Text) return;
-  // The cell store is packed: copy the index out rather than bind a reference to it.
-  const std::uint32_t index = cell.value.text;
-  texts_[index].clear();
-  freeTexts_.push_back(index);
-  cell.value.number = 0.0;
+  const std::string_view text = TextOf(cell);
+  unusedTextBytes_ += static_cast<std::size_t>(text.data() + text.size() - (texts_.data() + cell.TextAt()));
+  cell.SetNumber(0.0);
+}
+
+void SheetModel::StoreText(Cell& cell, std::string_view text) {
+  // A text of this sheet's own store is copied first: the store may move as it grows.
+  std::string own;
+  if (!texts_.empty() && text.data() >= texts_.data() && text.data() < texts_.data() + texts_.size()) {
+    own.assign(text);
+    text = own;
+  }
+  ReleaseText(cell);
+  const CellKind kind = cell.kind;
+  cell.kind = CellKind::Empty;  // so that a rewrite of the store passes over it
+  if (unusedTextBytes_ > std::max(texts_.size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
+  char length[kLengthRoom];
+  const std::size_t lengthBytes = PutLength(length, text.size());
+  cell.SetTextAt(texts_.size());
+  texts_.insert(texts_.end(), length, length + lengthBytes);
+  texts_.insert(texts_.end(), text.begin(), text.end());
+  cell.kind = kind;
+}
+
+void SheetModel::CompactTexts() {
+  LargeVector<char> kept;
+  kept.reserve(texts_.size() - unusedTextBytes_);
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    Cell cell = cells_[i];
+    if (cell.kind != CellKind::Text) continue;
+    const char* from = texts_.data() + cell.TextAt();
+    const std::string_view text = TextOf(cell);
+    cell.SetTextAt(kept.size());
+    kept.insert(kept.end(), from, text.data() + text.size());
+    cells_[i] = cell;
+  }
+  texts_ = std::move(kept);
+  unusedTextBytes_ = 0;
 }
 
 SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   Cell& cell = At(row, col);
-  if (cell.kind != CellKind::Text) {
-    if (freeTexts_.empty()) {
-      cell.value.text = texts_.Add();
-    } else {
-      cell.value.text = freeTexts_.back();
-      freeTexts_.pop_back();
-    }
-  }
-  texts_[cell.value.text].assign(text);
+  StoreText(cell, text);
   SetKind(cell, row, col, CellKind::Text);
   Changed();
   return SheetCode::Ok;
@@ -196,7 +249,7 @@ SheetCode SheetModel::SetNumber(int row, int col, double value) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   Cell& cell = At(row, col);
   ReleaseText(cell);
-  cell.value.number = value;
+  cell.SetNumber(value);
   SetKind(cell, row, col, CellKind::Number);
   Changed();
   return SheetCode::Ok;
@@ -211,7 +264,7 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   for (int c = col; c <= last; ++c) {
     Cell& cell = cells[c - 1];
     ReleaseText(cell);
-    cell.value.number = static_cast<double>(values[c - col]);
+    cell.SetNumber(static_cast<double>(values[c - col]));
     SetKind(cell, row, c, CellKind::Number);
   }
   Changed();
@@ -265,23 +318,22 @@ CellKind SheetModel::Kind(int row, int col) const {
   return cell ? cell->kind : CellKind::Empty;
 }
 
-const std::string& SheetModel::Text(int row, int col) const {
-  static const std::string empty;
+std::string_view SheetModel::Text(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell && cell->kind == CellKind::Text ? texts_[cell->value.text] : empty;
+  return cell && cell->kind == CellKind::Text ? TextOf(*cell) : std::string_view();
 }
 
 double SheetModel::Number(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell && cell->kind == CellKind::Number ? cell->value.number : 0.0;
+  return cell && cell->kind == CellKind::Number ? cell->Number() : 0.0;
 }
 
 std::string SheetModel::DisplayText(int row, int col) const {
   const Cell* cell = Find(row, col);
   if (!cell) return "";
   switch (cell->kind) {
-    case CellKind::Text: return texts_[cell->value.text];
-    case CellKind::Number: return formats_[cell->format].Format(cell->value.number);
+    case CellKind::Text: return std::string(TextOf(*cell));
+    case CellKind::Number: return formats_[cell->format].Format(cell->Number());
     case CellKind::Empty: break;
   }
   return "";
@@ -520,10 +572,10 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
       if (!cells || c > stride_) continue;
       const Cell& cell = cells[c - 1];
       if (cell.kind == CellKind::Text) {
-        field(out, texts_[cell.value.text]);
+        field(out, TextOf(cell));
       } else if (cell.kind == CellKind::Number) {
         // A number holds no separator, quote or line end.
-        out.append(number, formats_[cell.format].Write(number, cell.value.number));
+        out.append(number, formats_[cell.format].Write(number, cell.Number()));
       }
     }
     out.append(lineEnd);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,7 +115,8 @@ class SheetModel {
   SheetCode SetTabbedText(int row, int col, std::string_view text);
   CellKind Kind(int row, int col) const;
   bool IsEmpty(int row, int col) const { return Kind(row, col) == CellKind::Empty; }
-  const std::string& Text(int row, int col) const;  // "" unless a text cell
+  // "" unless a text cell; valid until the sheet's texts next change.
+  std::string_view Text(int row, int col) const;
   double Number(int row, int col) const;            // 0 unless a number cell
   // What the cell shows: its text, its number in its format, or "" when empty.
   std::string DisplayText(int row, int col) const;
@@ -189,18 +191,27 @@ class SheetModel {
                                 const SheetTextOptions& options = {}) const;
 
  private:
-  // 10 bytes, as a table's cells are mostly numbers: a text lives in texts_, and a text cell
-  // holds its index there instead of a number.
-#pragma pack(push, 2)
+  // 10 bytes and aligned to a byte, as a table's cells are mostly numbers: the value's bytes
+  // hold a number, or where a text cell's text lies in texts_. They are copied in and out, never
+  // referred to in place.
   struct Cell {
-    union Value {
-      double number;
-      std::uint32_t text;  // of a text cell: its index into texts_
-    } value{};
+    unsigned char value[8] = {};
     std::uint8_t format = 0;  // index into formats_ (a sheet knows fewer than 256 formats)
     CellKind kind = CellKind::Empty;
+    double Number() const {
+      double number;
+      std::memcpy(&number, value, sizeof number);
+      return number;
+    }
+    void SetNumber(double number) { std::memcpy(value, &number, sizeof number); }
+    std::uint64_t TextAt() const {
+      std::uint64_t at;
+      std::memcpy(&at, value, sizeof at);
+      return at;
+    }
+    void SetTextAt(std::uint64_t at) { std::memcpy(value, &at, sizeof at); }
   };
-#pragma pack(pop)
+  static_assert(sizeof(Cell) == 10 && alignof(Cell) == 1);
   struct Column {
     int width = kDefaultColumnWidth;
     std::string text;
@@ -236,25 +247,17 @@ class SheetModel {
   std::vector<int> rowFilled_;
   std::vector<int> colFilled_;
   std::vector<Column> columns_;  // index col - 1
-  // Texts of text cells, in blocks that stay where they are as more come, so that a large
-  // table's texts are never moved; freed entries are used again.
-  class TextStore {
-   public:
-    std::string& operator[](std::uint32_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const std::string& operator[](std::uint32_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-    std::uint32_t Add() {
-      if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<std::string[]>(kBlock));
-      return size_++;
-    }
-
-   private:
-    static constexpr std::uint32_t kBlock = 4096;
-    std::vector<std::unique_ptr<std::string[]>> blocks_;
-    std::uint32_t size_ = 0;
-  };
-  TextStore texts_;
-  std::vector<std::uint32_t> freeTexts_;
+  // The texts of text cells one after the other, each after its length (seven bits a byte,
+  // lowest first, the high bit set on all but the last byte). A text replaced or cleared leaves
+  // its bytes unused; when more are unused than used, the texts are written anew without them.
+  LargeVector<char> texts_;
+  std::size_t unusedTextBytes_ = 0;
+  std::string_view TextOf(const Cell& cell) const;
+  // Makes the cell a text cell holding text (its kind is left to the caller).
+  void StoreText(Cell& cell, std::string_view text);
+  // Leaves a text cell's text unused and its value zero; other cells are left as they are.
   void ReleaseText(Cell& cell);
+  void CompactTexts();
   std::vector<NumberFormat> formats_{NumberFormat{}};
   SheetFont defaultFont_;
   std::vector<SheetFont> fonts_;                  // distinct per-cell fonts

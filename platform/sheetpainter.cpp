@@ -149,13 +149,14 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
   for (int r = range.row1; r <= range.row2; ++r) {
     const int rowBottom = rowTop + RowHeight(r);
     auto& lines = covered[static_cast<std::size_t>(r - range.row1)];
-    auto addText = [&](int c, int x, const std::string& text) {
+    auto addText = [&](int c, int x, std::string_view text) {
       const TextRun run = RunOf(r, c, x, text);
       for (int k = std::max(c, range.col1); k < std::min(run.lastCol, range.col2 + 1); ++k) {
         lines[static_cast<std::size_t>(k - range.col1)] = true;
       }
       items.push_back({run.left + padding_, rowBottom - padding_, TextAlign::Left | TextAlign::Bottom,
-                       Rect{run.left, rowTop, run.right - padding_, rowBottom}, text, &model_.CellFont(r, c)});
+                       Rect{run.left, rowTop, run.right - padding_, rowBottom}, std::string(text),
+                       &model_.CellFont(r, c)});
     };
     // A text that starts left of the block may run into it.
     int x = origin.x;

@@ -8,8 +8,9 @@
 // - ShowYearlyTable: the table window made hidden, its rows written through the cell cursor the
 //   way the control dialog writes them (PutLocation, then runs of numbers without decimals), its
 //   columns applied, the window shown and its view painted. Floor: the same cells stored in
-//   plain arrays (a string per text, a double per number) and the cells in view drawn into a
-//   plain window of the view's size.
+//   plain arrays (a string per text, a double per number), and the cells in view, the heading
+//   bar and the scroll bars drawn at the table's places in a plain scrolling window of the
+//   table's size.
 // - SaveYearlyTable (.txt and .csv): Save Table's writer. Floor: the same bytes, each cell's
 //   text with its separator written by one fputs into a temporary file beside the target, then
 //   flushed to disk and renamed over it, as the safe writer does.
@@ -174,11 +175,13 @@ struct Results {
     std::vector<std::array<float, kYearlyValues>> values;
 };
 
-// The large blocks of every iteration, the figure's and the floor's alike, come fresh from the
-// system as those of a table shown once in the program do, rather than from what the previous
-// iteration freed (which the allocator keeps for blocks up to 32 MB, and not beyond).
+// The blocks of 64 KB and more of every iteration, the figure's and the floor's alike, come fresh
+// from the system as those of a table shown once in the program do, rather than from what the
+// previous iteration freed (which the allocator keeps for blocks up to 32 MB, and not beyond).
+// With a higher bound the smallest table's store (under 1 MB) came from the heap's top, which is
+// given back when freed, while the floor's smaller arrays fitted into the hole it left.
 void FreshLargeBlocks() {
-    static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 64 << 10) == 1;
     (void)set;
 }
 
@@ -261,14 +264,75 @@ void Close(TTable* table) {
     QApplication::processEvents();
 }
 
+// Where the table window shows its cells: the rectangles of the rows and shown columns in
+// view, the heading bar's height and texts, and the texts of the header rows. Read from the
+// table once (not timed), so that the floor draws the same cells at the same places.
+struct ViewLayout {
+    struct Column {
+        int col, left, right;
+        std::string heading;
+    };
+    struct Row {
+        int row, top, bottom;
+    };
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    int headingHeight = 0;
+    std::map<std::pair<int, int>, std::string> headerTexts;  // (row, col) of rows 1 .. 3
+    int titleRow = 2;
+};
+
+// The sheet columns of a yearly row's values: RAIN, then the 15 of each species after a spacer.
+constexpr int kFirstDataRow = 4;
+int ValueColumn(int k) { return k == 0 ? 6 : k <= 15 ? 7 + k : 8 + k; }
+
+ViewLayout LayoutOf(TCLYearlyTable& table, const Results& results) {
+    ViewLayout layout;
+    TSSWindow* sheet = table.GetSheet();
+    const fw::SheetModel& model = table.Sheet().Model();
+    // The fill puts the cells where the floor expects them.
+    const auto& l = results.locations[0];
+    const auto& v = results.values[0];
+    if (model.Text(kFirstDataRow, 4) != l.name || model.Number(kFirstDataRow, ValueColumn(0)) != v[0] ||
+        model.Number(kFirstDataRow, ValueColumn(1)) != v[1] || model.Number(kFirstDataRow, ValueColumn(30)) != v[30]) {
+        std::fprintf(stderr, "the yearly table's cells are not where the floor draws them\n");
+        std::abort();
+    }
+    const QWidget* view = Viewport(table);
+    for (int c = 1; c <= model.Cols(); ++c) {
+        const fw::Rect rect = sheet->CellRect(1, c);
+        if (rect.left >= view->width()) break;
+        if (rect.IsEmpty()) continue;
+        layout.columns.push_back({c, rect.left, rect.right, model.ColText(c)});
+        layout.headingHeight = rect.top;
+    }
+    for (int r = 1; r <= model.Rows(); ++r) {
+        const fw::Rect rect = sheet->CellRect(r, 1);
+        if (rect.IsEmpty() || rect.top >= view->height()) break;
+        layout.rows.push_back({r, rect.top, rect.bottom});
+    }
+    for (int r = 1; r < kFirstDataRow; ++r) {
+        for (int c = 1; c <= model.Cols(); ++c) {
+            if (model.Kind(r, c) == fw::CellKind::Text) layout.headerTexts[{r, c}] = std::string(model.Text(r, c));
+        }
+    }
+    return layout;
+}
+
 // The floor of showing: the cells in plain arrays (the numbers in the allocator of the sheet's
-// store), drawn where they are in view.
-class PlainTable : public QWidget {
+// store; a continent, country or state kept only where it differs from the last one shown, as
+// the table shows them), and those in view drawn at the table's places in a scrolling view of
+// the table's size with its scroll bars and heading bar.
+class PlainTable : public QAbstractScrollArea {
 public:
-    explicit PlainTable(QWidget* parent) : QWidget(parent) {}
+    explicit PlainTable(QWidget* parent) : QAbstractScrollArea(parent) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     std::vector<std::string> texts;  // per row: continent, country, state, name
     LargeVector<double> numbers;     // per row: the row's values
     int rows = 0;
+    const ViewLayout* layout = nullptr;
 
     void Fill(const Results& results) {
         rows = static_cast<int>(results.locations.size());
@@ -276,35 +340,83 @@ public:
         numbers.clear();
         texts.reserve(static_cast<std::size_t>(rows) * 4);
         numbers.reserve(static_cast<std::size_t>(rows) * kYearlyValues);
+        const std::string* last[3] = {nullptr, nullptr, nullptr};
         for (int i = 0; i < rows; ++i) {
             const Location& l = results.locations[static_cast<std::size_t>(i)];
-            texts.push_back(l.continent);
-            texts.push_back(l.country);
-            texts.push_back(l.state);
+            const std::string* group[3] = {&l.continent, &l.country, &l.state};
+            for (int g = 0; g < 3; ++g) {
+                const bool shown = (!last[g] || *last[g] != *group[g]) && !(g == 2 && *group[g] == "nostates");
+                if (shown) last[g] = group[g];
+                texts.push_back(shown ? *group[g] : std::string());
+            }
             texts.push_back(l.name);
             for (float v : results.values[static_cast<std::size_t>(i)]) numbers.push_back(v);
         }
+        verticalScrollBar()->setRange(0, rows + kFirstDataRow - 2);
+        horizontalScrollBar()->setRange(0, 38);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.setFont(QFont("Arial", 10));
-        const QFontMetrics metrics = painter.fontMetrics();
-        const int rowHeight = metrics.height() + 4;
-        const int digit = metrics.horizontalAdvance('0');
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), Qt::white);
+        QFont font("Arial");
+        font.setPixelSize(13);
+        QFont title = font;
+        title.setPixelSize(19);
+        painter.setFont(font);
+        const int pad = 2;
+        const ViewLayout& view = *layout;
+        const int right = view.columns.empty() ? 0 : view.columns.back().right;
+        painter.fillRect(QRect(0, 0, right, view.headingHeight), QColor(232, 232, 232));
+        for (const auto& column : view.columns) {
+            painter.drawLine(column.right - 1, 0, column.right - 1, view.headingHeight);
+            painter.drawText(QRect(column.left, 0, column.right - column.left, view.headingHeight),
+                             Qt::AlignHCenter | Qt::AlignBottom, QString::fromStdString(column.heading));
+        }
         char text[32];
-        for (int r = 0; r < rows && (r + 1) * rowHeight < height(); ++r) {
-            const int y = (r + 1) * rowHeight;
-            int x = 0;
-            for (int c = 0; c < 4; ++c, x += 17 * digit) {
-                painter.drawText(QRect(x, y, 17 * digit, rowHeight), Qt::AlignLeft | Qt::AlignBottom,
-                                 QString::fromStdString(texts[static_cast<std::size_t>(r * 4 + c)]));
+        for (const auto& row : view.rows) {
+            const int i = row.row - kFirstDataRow;
+            if (i >= rows) break;
+            if (i < 0) {
+                // The header rows: the line of the run and the species titles, running to the right.
+                if (row.row == view.titleRow) painter.setFont(title);
+                for (const auto& column : view.columns) {
+                    auto found = view.headerTexts.find({row.row, column.col});
+                    if (found == view.headerTexts.end()) continue;
+                    painter.drawText(QRect(column.left + pad, row.top, right - column.left, row.bottom - row.top - pad),
+                                     Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(found->second));
+                }
+                painter.setFont(font);
+                continue;
             }
-            for (int c = 0; c < kYearlyValues && x < width(); ++c, x += 6 * digit) {
-                std::snprintf(text, sizeof text, "%.0f", numbers[static_cast<std::size_t>(r * kYearlyValues + c)]);
-                painter.drawText(QRect(x, y, 6 * digit, rowHeight), Qt::AlignRight | Qt::AlignBottom, text);
+            const std::string* rowTexts = &texts[static_cast<std::size_t>(i) * 4];
+            const double* values = &numbers[static_cast<std::size_t>(i) * kYearlyValues];
+            for (std::size_t k = 0; k < view.columns.size(); ++k) {
+                const auto& column = view.columns[k];
+                if (column.col <= 4) {
+                    const std::string& cell = rowTexts[column.col - 1];
+                    if (cell.empty()) continue;
+                    // A text runs on over the empty text cells right of it.
+                    int end = column.right;
+                    for (std::size_t n = k + 1; n < view.columns.size() && view.columns[n].col <= 5; ++n) {
+                        if (view.columns[n].col <= 4 && !rowTexts[view.columns[n].col - 1].empty()) break;
+                        end = view.columns[n].right;
+                    }
+                    painter.drawText(
+                        QRect(column.left + pad, row.top, end - column.left - 2 * pad, row.bottom - row.top - pad),
+                        Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(cell));
+                    continue;
+                }
+                int value = -1;
+                for (int v = 0; v < kYearlyValues; ++v) {
+                    if (ValueColumn(v) == column.col) value = v;
+                }
+                if (value < 0) continue;
+                std::snprintf(text, sizeof text, "%.0f", values[value]);
+                painter.drawText(
+                    QRect(column.left, row.top, column.right - column.left - pad, row.bottom - row.top - pad),
+                    Qt::AlignRight | Qt::AlignBottom, text);
             }
         }
     }
@@ -329,6 +441,7 @@ void BM_ShowYearlyTable(benchmark::State& state) {
     }
     TheApp();
     double figure = 0.0, floor = 0.0;
+    ViewLayout layout;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
         TCLYearlyTable* table = ShowTable(results);
@@ -339,22 +452,36 @@ void BM_ShowYearlyTable(benchmark::State& state) {
         }
         if (std::getenv("BENCH_DEBUG"))
             std::fprintf(stderr, "view %dx%d\n", Viewport(*table)->width(), Viewport(*table)->height());
+        if (layout.columns.empty()) layout = LayoutOf(*table, results);
         Close(table);
 
         // A window of the table's place and size, shown the same way.
         start = Clock::now();
+        Clock::time_point t0 = start;
+        auto lap = [&](const char* what) {
+            if (!std::getenv("BENCH_DEBUG")) return;
+            const Clock::time_point t = Clock::now();
+            std::fprintf(stderr, "%s %.2f ms  ", what, Milliseconds(t - t0));
+            t0 = t;
+        };
         auto* cells = new PlainCells;
         auto* plain = new fw::MdiChild(*TheApp()->client, "Yearly Table: floor", cells);
         plain->SetVisibleOnCreate(false);
         plain->SetInitialRect(fw::Rect{10, 10, 10 + 760, 10 + 440});
         plain->Create();
+        lap("floor create");
+        cells->Table()->layout = &layout;
         cells->Table()->Fill(results);
+        lap("fill");
         plain->ShowWindow(fw::SW_RESTORE);
         TheApp()->client->Activate(plain);
-        cells->Table()->repaint();
+        lap("show");
+        cells->Table()->viewport()->repaint();
+        lap("paint");
         const double floorMs = Milliseconds(Clock::now() - start);
         if (std::getenv("BENCH_DEBUG"))
-            std::fprintf(stderr, "floor view %dx%d\n", cells->Table()->width(), cells->Table()->height());
+            std::fprintf(stderr, "floor view %dx%d\n", cells->Table()->viewport()->width(),
+                         cells->Table()->viewport()->height());
         plain->Destroy();
         delete plain;
         QApplication::processEvents();

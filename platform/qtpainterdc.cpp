@@ -892,11 +892,15 @@ void QtPainterDC::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
   if (!qs.isEmpty()) {
     const QFont& font = CurrentQFont();
     QFontMetricsF fm(font);
-    const double width = fm.horizontalAdvance(qs);
+    // Measured only where the text's place or background needs its width.
+    const unsigned horizontal = align & TextAlign::HorizontalMask;
+    const bool opaque = GetBkMode() == BkMode::Opaque;
+    const double width =
+        horizontal == TextAlign::Right || horizontal == TextAlign::Center || opaque ? fm.horizontalAdvance(qs) : 0.0;
     const double ascent = fm.ascent();
     const double descent = fm.descent();
     double dx = 0.0;
-    switch (align & TextAlign::HorizontalMask) {
+    switch (horizontal) {
       case TextAlign::Right: dx = -width; break;
       case TextAlign::Center: dx = -width / 2.0; break;
       default: break;
@@ -911,7 +915,7 @@ void QtPainterDC::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
     painter_->setWorldTransform(baseTransform_);
     painter_->translate(anchor.x, anchor.y);
     if (GetFont().escapement != 0) painter_->rotate(-GetFont().escapement / 10.0);
-    if (GetBkMode() == BkMode::Opaque) {
+    if (opaque) {
       painter_->fillRect(QRectF(dx, baseline - ascent, width, ascent + descent),
                          ToQColor(GetBkColor()));
     }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "foundation/numbertext.h"
 #include "foundation/safefile.h"
@@ -81,8 +83,8 @@ SheetCode SheetModel::SetMaxRow(int rows) {
   if (storedRows_ > rows) {
     for (std::size_t i = static_cast<std::size_t>(rows) * stride_; i < cells_.size(); ++i) {
       Cell& cell = cells_[i];
-      ReleaseText(cell);
-      if (cell.kind != CellKind::Empty) --colFilled_[i % static_cast<std::size_t>(stride_)];
+      if (cell.stored != Stored::Empty) --colFilled_[i % static_cast<std::size_t>(stride_)];
+      Release(cell);
     }
     storedRows_ = rows;
     cells_.resize(static_cast<std::size_t>(rows) * stride_);
@@ -105,8 +107,8 @@ SheetCode SheetModel::SetMaxCol(int cols) {
     for (int r = 0; r < storedRows_; ++r) {
       Cell* row = &cells_[static_cast<std::size_t>(r) * stride_];
       for (int c = cols; c < stride_; ++c) {
-        ReleaseText(row[c]);
-        if (row[c].kind != CellKind::Empty) --rowFilled_[static_cast<std::size_t>(r)];
+        if (row[c].stored != Stored::Empty) --rowFilled_[static_cast<std::size_t>(r)];
+        Release(row[c]);
       }
       std::copy(row, row + cols, kept.begin() + static_cast<std::ptrdiff_t>(r) * cols);
     }
@@ -139,7 +141,10 @@ void SheetModel::StoreRows(int row) {
   constexpr std::size_t kWholeSheetCells = std::size_t{1} << 24;
   const std::size_t needed = static_cast<std::size_t>(row) * stride_;
   const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
-  if (cells_.capacity() < needed && whole <= kWholeSheetCells) cells_.reserve(whole);
+  if (cells_.capacity() < needed && whole <= kWholeSheetCells) {
+    cells_.reserve(whole);
+    rowFilled_.reserve(static_cast<std::size_t>(rows_));
+  }
   cells_.resize(needed);
   rowFilled_.resize(static_cast<std::size_t>(row));
   storedRows_ = row;
@@ -156,10 +161,7 @@ const SheetModel::Cell* SheetModel::Find(int row, int col) const {
   return &cells_[static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1)];
 }
 
-void SheetModel::SetKind(Cell& cell, int row, int col, CellKind kind) {
-  const bool wasFilled = cell.kind != CellKind::Empty;
-  const bool filled = kind != CellKind::Empty;
-  cell.kind = kind;
+void SheetModel::Count(int row, int col, bool wasFilled, bool filled) {
   if (wasFilled == filled) return;
   const int step = filled ? 1 : -1;
   rowFilled_[static_cast<std::size_t>(row - 1)] += step;
@@ -181,10 +183,8 @@ std::size_t PutLength(char* out, std::size_t length) {
   return n;
 }
 
-}  // namespace
-
-std::string_view SheetModel::TextOf(const Cell& cell) const {
-  const char* at = texts_.data() + cell.TextAt();
+// The text stored at at, after its length.
+std::string_view StoredText(const char* at) {
   std::size_t length = 0;
   for (int shift = 0;; shift += 7) {
     const auto byte = static_cast<unsigned char>(*at++);
@@ -194,43 +194,117 @@ std::string_view SheetModel::TextOf(const Cell& cell) const {
   return std::string_view(at, length);
 }
 
-void SheetModel::ReleaseText(Cell& cell) {
-  if (cell.kind != CellKind::Text) return;
-  const std::string_view text = TextOf(cell);
-  unusedTextBytes_ += static_cast<std::size_t>(text.data() + text.size() - (texts_.data() + cell.TextAt()));
-  cell.SetNumber(0.0);
+}  // namespace
+
+SheetModel::TextBuffer::TextBuffer(const TextBuffer& other) {
+  Reserve(other.size_);
+  Append(other.data_, other.size_);
+}
+
+SheetModel::TextBuffer& SheetModel::TextBuffer::operator=(TextBuffer other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
+  return *this;
+}
+
+SheetModel::TextBuffer::~TextBuffer() {
+  if (data_) freeLargeBlock(data_, capacity_);
+}
+
+void SheetModel::TextBuffer::Reserve(std::size_t bytes) {
+  if (bytes <= capacity_) return;
+  char* wider = static_cast<char*>(allocateLargeBlock(bytes));
+  if (size_ > 0) std::memcpy(wider, data_, size_);
+  if (data_) freeLargeBlock(data_, capacity_);
+  data_ = wider;
+  capacity_ = bytes;
+}
+
+void SheetModel::TextBuffer::Append(const char* bytes, std::size_t count) {
+  if (count == 0) return;
+  if (size_ + count > capacity_) Reserve(std::max(size_ + count, 2 * capacity_));
+  std::memcpy(data_ + size_, bytes, count);
+  size_ += count;
+}
+
+std::string_view SheetModel::TextOf(const Cell& cell) const { return StoredText(texts_.Data() + cell.Value()); }
+
+double SheetModel::NumberOf(const Cell& cell) const {
+  if (cell.stored == Stored::Double) return numbers_[cell.Value()];
+  float number;
+  std::memcpy(&number, cell.value, sizeof number);
+  return number;
+}
+
+void SheetModel::Release(Cell& cell) {
+  if (cell.stored == Stored::Text) {
+    const char* at = texts_.Data() + cell.Value();
+    const std::string_view text = StoredText(at);
+    unusedTextBytes_ += static_cast<std::size_t>(text.data() + text.size() - at);
+  } else if (cell.stored == Stored::Double) {
+    freeNumbers_.push_back(cell.Value());
+  }
+  cell.stored = Stored::Empty;
+  cell.SetValue(0);
 }
 
 void SheetModel::StoreText(Cell& cell, std::string_view text) {
   // A text of this sheet's own store is copied first: the store may move as it grows.
   std::string own;
-  if (!texts_.empty() && text.data() >= texts_.data() && text.data() < texts_.data() + texts_.size()) {
+  const char* data = texts_.Data();
+  if (data && text.data() >= data && text.data() < data + texts_.Size()) {
     own.assign(text);
     text = own;
   }
-  ReleaseText(cell);
-  const CellKind kind = cell.kind;
-  cell.kind = CellKind::Empty;  // so that a rewrite of the store passes over it
-  if (unusedTextBytes_ > std::max(texts_.size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
+  Release(cell);
+  if (unusedTextBytes_ > std::max(texts_.Size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
   char length[kLengthRoom];
   const std::size_t lengthBytes = PutLength(length, text.size());
-  cell.SetTextAt(texts_.size());
-  texts_.insert(texts_.end(), length, length + lengthBytes);
-  texts_.insert(texts_.end(), text.begin(), text.end());
-  cell.kind = kind;
+  if (texts_.Size() + lengthBytes + text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("the sheet's texts are too long");
+  }
+  // Room for the texts of a table of short names at once; pages are only taken as they fill.
+  if (texts_.Size() == 0) texts_.Reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
+  cell.stored = Stored::Text;
+  cell.SetValue(static_cast<std::uint32_t>(texts_.Size()));
+  texts_.Append(length, lengthBytes);
+  texts_.Append(text.data(), text.size());
+}
+
+void SheetModel::StoreNumber(Cell& cell, double number) {
+  const float narrow = static_cast<float>(number);
+  const double back = narrow;
+  if (cell.stored == Stored::Text || cell.stored == Stored::Double) Release(cell);
+  // Kept in the cell when a float holds it bit for bit.
+  if (std::memcmp(&back, &number, sizeof number) == 0) {
+    cell.stored = Stored::Float;
+    std::memcpy(cell.value, &narrow, sizeof narrow);
+    return;
+  }
+  std::uint32_t entry;
+  if (!freeNumbers_.empty()) {
+    entry = freeNumbers_.back();
+    freeNumbers_.pop_back();
+    numbers_[entry] = number;
+  } else {
+    if (numbers_.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many numbers");
+    entry = static_cast<std::uint32_t>(numbers_.size());
+    numbers_.push_back(number);
+  }
+  cell.stored = Stored::Double;
+  cell.SetValue(entry);
 }
 
 void SheetModel::CompactTexts() {
-  LargeVector<char> kept;
-  kept.reserve(texts_.size() - unusedTextBytes_);
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    Cell cell = cells_[i];
-    if (cell.kind != CellKind::Text) continue;
-    const char* from = texts_.data() + cell.TextAt();
-    const std::string_view text = TextOf(cell);
-    cell.SetTextAt(kept.size());
-    kept.insert(kept.end(), from, text.data() + text.size());
-    cells_[i] = cell;
+  TextBuffer kept;
+  kept.Reserve(texts_.Size() - unusedTextBytes_);
+  for (Cell& cell : cells_) {
+    if (cell.stored != Stored::Text) continue;
+    const char* from = texts_.Data() + cell.Value();
+    const std::string_view text = StoredText(from);
+    cell.SetValue(static_cast<std::uint32_t>(kept.Size()));
+    kept.Append(from, static_cast<std::size_t>(text.data() + text.size() - from));
   }
   texts_ = std::move(kept);
   unusedTextBytes_ = 0;
@@ -239,8 +313,9 @@ void SheetModel::CompactTexts() {
 SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   Cell& cell = At(row, col);
+  const bool wasFilled = cell.stored != Stored::Empty;
   StoreText(cell, text);
-  SetKind(cell, row, col, CellKind::Text);
+  Count(row, col, wasFilled, true);
   Changed();
   return SheetCode::Ok;
 }
@@ -248,9 +323,9 @@ SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
 SheetCode SheetModel::SetNumber(int row, int col, double value) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   Cell& cell = At(row, col);
-  ReleaseText(cell);
-  cell.SetNumber(value);
-  SetKind(cell, row, col, CellKind::Number);
+  const bool wasFilled = cell.stored != Stored::Empty;
+  StoreNumber(cell, value);
+  Count(row, col, wasFilled, true);
   Changed();
   return SheetCode::Ok;
 }
@@ -263,9 +338,12 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   Cell* cells = &cells_[static_cast<std::size_t>(row - 1) * stride_];
   for (int c = col; c <= last; ++c) {
     Cell& cell = cells[c - 1];
-    ReleaseText(cell);
-    cell.SetNumber(static_cast<double>(values[c - col]));
-    SetKind(cell, row, c, CellKind::Number);
+    const bool wasFilled = cell.stored != Stored::Empty;
+    if (cell.stored == Stored::Text || cell.stored == Stored::Double) Release(cell);
+    // A float is its own double exactly.
+    cell.stored = Stored::Float;
+    std::memcpy(cell.value, &values[c - col], sizeof(float));
+    Count(row, c, wasFilled, true);
   }
   Changed();
   return last - col + 1 == count ? SheetCode::Ok : SheetCode::OutsideSheet;
@@ -275,8 +353,9 @@ SheetCode SheetModel::ClearCell(int row, int col) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   if (Find(row, col)) {
     Cell& cell = At(row, col);
-    ReleaseText(cell);
-    SetKind(cell, row, col, CellKind::Empty);
+    const bool wasFilled = cell.stored != Stored::Empty;
+    Release(cell);
+    Count(row, col, wasFilled, false);
     Changed();
   }
   return SheetCode::Ok;
@@ -315,25 +394,25 @@ SheetCode SheetModel::SetTabbedText(int row, int col, std::string_view text) {
 
 CellKind SheetModel::Kind(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell ? cell->kind : CellKind::Empty;
+  return cell ? cell->Kind() : CellKind::Empty;
 }
 
 std::string_view SheetModel::Text(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell && cell->kind == CellKind::Text ? TextOf(*cell) : std::string_view();
+  return cell && cell->stored == Stored::Text ? TextOf(*cell) : std::string_view();
 }
 
 double SheetModel::Number(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell && cell->kind == CellKind::Number ? cell->Number() : 0.0;
+  return cell && cell->Kind() == CellKind::Number ? NumberOf(*cell) : 0.0;
 }
 
 std::string SheetModel::DisplayText(int row, int col) const {
   const Cell* cell = Find(row, col);
   if (!cell) return "";
-  switch (cell->kind) {
+  switch (cell->Kind()) {
     case CellKind::Text: return std::string(TextOf(*cell));
-    case CellKind::Number: return formats_[cell->format].Format(cell->Number());
+    case CellKind::Number: return formats_[cell->format].Format(NumberOf(*cell));
     case CellKind::Empty: break;
   }
   return "";
@@ -571,11 +650,11 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
       const int c = columns[i];
       if (!cells || c > stride_) continue;
       const Cell& cell = cells[c - 1];
-      if (cell.kind == CellKind::Text) {
+      if (cell.stored == Stored::Text) {
         field(out, TextOf(cell));
-      } else if (cell.kind == CellKind::Number) {
+      } else if (cell.stored != Stored::Empty) {
         // A number holds no separator, quote or line end.
-        out.append(number, formats_[cell.format].Write(number, cell.Number()));
+        out.append(number, formats_[cell.format].Write(number, NumberOf(cell)));
       }
     }
     out.append(lineEnd);

@@ -191,27 +191,26 @@ class SheetModel {
                                 const SheetTextOptions& options = {}) const;
 
  private:
-  // 10 bytes and aligned to a byte, as a table's cells are mostly numbers: the value's bytes
-  // hold a number, or where a text cell's text lies in texts_. They are copied in and out, never
-  // referred to in place.
+  // 6 bytes and aligned to a byte, as a table's cells are mostly numbers shown from floats: the
+  // value's bytes hold a number that a float holds exactly, or an index into numbers_ for any
+  // other number, or where a text cell's text lies in texts_. They are copied in and out, never referred to in
+  // place.
+  enum class Stored : std::uint8_t { Empty, Text, Float, Double };
   struct Cell {
-    unsigned char value[8] = {};
+    unsigned char value[4] = {};
     std::uint8_t format = 0;  // index into formats_ (a sheet knows fewer than 256 formats)
-    CellKind kind = CellKind::Empty;
-    double Number() const {
-      double number;
-      std::memcpy(&number, value, sizeof number);
-      return number;
+    Stored stored = Stored::Empty;
+    CellKind Kind() const {
+      return stored == Stored::Empty ? CellKind::Empty : stored == Stored::Text ? CellKind::Text : CellKind::Number;
     }
-    void SetNumber(double number) { std::memcpy(value, &number, sizeof number); }
-    std::uint64_t TextAt() const {
-      std::uint64_t at;
-      std::memcpy(&at, value, sizeof at);
-      return at;
+    std::uint32_t Value() const {
+      std::uint32_t v;
+      std::memcpy(&v, value, sizeof v);
+      return v;
     }
-    void SetTextAt(std::uint64_t at) { std::memcpy(value, &at, sizeof at); }
+    void SetValue(std::uint32_t v) { std::memcpy(value, &v, sizeof v); }
   };
-  static_assert(sizeof(Cell) == 10 && alignof(Cell) == 1);
+  static_assert(sizeof(Cell) == 6 && alignof(Cell) == 1);
   struct Column {
     int width = kDefaultColumnWidth;
     std::string text;
@@ -222,8 +221,8 @@ class SheetModel {
   // Room in the store for columns up to col and rows up to row.
   void Widen(int col);
   void StoreRows(int row);
-  // Changes a cell's kind and keeps the counts of filled cells.
-  void SetKind(Cell& cell, int row, int col, CellKind kind);
+  // Keeps the counts of filled cells as (row, col) becomes filled or empty.
+  void Count(int row, int col, bool wasFilled, bool filled);
   std::uint8_t FormatIndex(const NumberFormat& format);
   void Changed();
   // The block clipped to the sheet; false when nothing of it is inside.
@@ -247,16 +246,42 @@ class SheetModel {
   std::vector<int> rowFilled_;
   std::vector<int> colFilled_;
   std::vector<Column> columns_;  // index col - 1
-  // The texts of text cells one after the other, each after its length (seven bits a byte,
-  // lowest first, the high bit set on all but the last byte). A text replaced or cleared leaves
-  // its bytes unused; when more are unused than used, the texts are written anew without them.
-  LargeVector<char> texts_;
+  // Bytes in one block that grows by doubling (a large one in huge pages), copied as a whole.
+  class TextBuffer {
+   public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer& other);
+    TextBuffer(TextBuffer&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    TextBuffer& operator=(TextBuffer other) noexcept;
+    ~TextBuffer();
+    const char* Data() const { return data_; }
+    std::size_t Size() const { return size_; }
+    void Reserve(std::size_t bytes);
+    void Append(const char* bytes, std::size_t count);
+
+   private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+  };
+  // The texts of text cells one after the other (at most 4 GB), each after its length (seven
+  // bits a byte, lowest first, the high bit set on all but the last byte). A text replaced or
+  // cleared leaves its bytes unused; when more are unused than used, the texts are written anew
+  // without them. Freed entries of numbers_ are used again.
+  TextBuffer texts_;
   std::size_t unusedTextBytes_ = 0;
+  LargeVector<double> numbers_;
+  std::vector<std::uint32_t> freeNumbers_;
   std::string_view TextOf(const Cell& cell) const;
-  // Makes the cell a text cell holding text (its kind is left to the caller).
+  double NumberOf(const Cell& cell) const;
+  // The cell's value replaced (its counts are left to the caller).
   void StoreText(Cell& cell, std::string_view text);
-  // Leaves a text cell's text unused and its value zero; other cells are left as they are.
-  void ReleaseText(Cell& cell);
+  void StoreNumber(Cell& cell, double number);
+  // Empties the cell, freeing what its value held aside.
+  void Release(Cell& cell);
   void CompactTexts();
   std::vector<NumberFormat> formats_{NumberFormat{}};
   SheetFont defaultFont_;

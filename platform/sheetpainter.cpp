@@ -78,6 +78,18 @@ int SheetPainter::TextWidth(const SheetFont& font, std::string_view text) {
   return dc_.GetTextExtent(text).cx;
 }
 
+bool SheetPainter::SurelyFits(const SheetFont& font, std::string_view number, int room) {
+  static constexpr std::string_view kNumberChars = "0123456789-.";
+  if (number.find_first_not_of(kNumberChars) != std::string_view::npos) return false;
+  if (numberFont_ != &font) {
+    numberFont_ = &font;
+    numberCharWidth_ = 0;
+    for (char c : kNumberChars) numberCharWidth_ = std::max(numberCharWidth_, TextWidth(font, std::string_view(&c, 1)));
+  }
+  // One character to spare for what shaping may add.
+  return static_cast<int>(number.size() + 1) * numberCharWidth_ <= room;
+}
+
 SheetPainter::TextRun SheetPainter::RunOf(int row, int col, int left, std::string_view text) {
   TextRun run{left, left + ColumnWidth(col), col};
   const int needed = TextWidth(model_.CellFont(row, col), text) + 2 * padding_;
@@ -176,7 +188,7 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
       std::string text = model_.DisplayText(r, c);
       const SheetFont& font = model_.CellFont(r, c);
       const int room = cell.Width() - 2 * padding_;
-      if (TextWidth(font, text) > room) {
+      if (!SurelyFits(font, text, room) && TextWidth(font, text) > room) {
         const int mark = std::max(1, TextWidth(font, "#"));
         text.assign(static_cast<std::size_t>(std::max(1, room / mark)), '#');
       }

@@ -52,6 +52,9 @@ class SheetPainter {
   // How far the text of (row, col), whose cell starts at left, may run.
   TextRun RunOf(int row, int col, int left, std::string_view text);
   int TextWidth(const SheetFont& font, std::string_view text);
+  // True when a number's text fits into room for certain without measuring it: its characters
+  // are digits, signs and points, each no wider than the widest of those.
+  bool SurelyFits(const SheetFont& font, std::string_view number, int room);
   void Select(const SheetFont& font);
 
   const SheetModel& model_;
@@ -64,6 +67,8 @@ class SheetPainter {
   int plainRowHeight_ = 20;  // a row of the sheet's font
   int padding_ = 2;
   const SheetFont* selected_ = nullptr;
+  const SheetFont* numberFont_ = nullptr;  // whose widest number character is numberCharWidth_
+  int numberCharWidth_ = 0;
 };
 
 // A header or footer after its codes: &L, &C and &R start the left, centred and right parts

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "tests/support/testfiles.h"
@@ -295,6 +297,76 @@ TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {
   sheet.ClearCell(1, 1);
   EXPECT_EQ(sheet.LastFilledRow(), 0);
   EXPECT_EQ(sheet.LastFilledCol(), 0);
+}
+
+// Every value a cell can hold comes back bit for bit: numbers a float holds and others, the
+// signs of zero, texts of every length of their stored length (one, two and three bytes).
+TEST(SheetModelTest, CellsKeepEveryValueExactly) {
+  struct Case {
+    double number;
+    const char* why;
+  };
+  const Case numbers[] = {
+      {.number = 0.5, .why = "a float holds it"},
+      {.number = 0.1, .why = "no float holds it"},
+      {.number = -0.0, .why = "negative zero"},
+      {.number = 0.0, .why = "zero"},
+      {.number = 1e300, .why = "past the floats"},
+      {.number = 5e-324, .why = "the smallest double"},
+      {.number = std::numeric_limits<double>::infinity(), .why = "infinity"},
+      {.number = static_cast<double>(16777217), .why = "a whole number past a float's digits"},
+  };
+  SheetModel sheet(20, 3);
+  for (int r = 1; const Case& c : numbers) {
+    ASSERT_EQ(sheet.SetNumber(r, 1, c.number), SheetCode::Ok);
+    const double back = sheet.Number(r, 1);
+    EXPECT_EQ(std::memcmp(&back, &c.number, sizeof back), 0) << c.why;
+    ++r;
+  }
+  const std::string texts[] = {"", "a", std::string(127, 'x'), std::string(128, 'y'), std::string(20000, 'z')};
+  for (int r = 1; const std::string& text : texts) {
+    sheet.SetText(r, 2, text);
+    ++r;
+  }
+  for (int r = 1; const std::string& text : texts) {
+    EXPECT_EQ(sheet.Kind(r, 2), CellKind::Text);
+    EXPECT_EQ(sheet.Text(r, 2), text) << "row " << r;
+    ++r;
+  }
+  // Numbers over numbers held aside and over texts, and texts over numbers.
+  sheet.SetNumber(1, 2, 0.1);
+  sheet.SetText(2, 1, "over 0.1");
+  sheet.SetNumber(3, 1, 0.3);
+  EXPECT_EQ(sheet.Number(1, 2), 0.1);
+  EXPECT_EQ(sheet.Text(2, 1), "over 0.1");
+  EXPECT_EQ(sheet.Number(3, 1), 0.3);
+  EXPECT_EQ(sheet.Number(5, 1), 1e300);
+  EXPECT_EQ(sheet.Text(5, 2), texts[4]);
+}
+
+// Texts rewritten many times over keep their cells' texts while the store drops the unused
+// ones, also a text copied from another cell of the same sheet while the store grows.
+TEST(SheetModelTest, TextsRewrittenAndCopiedStayRight) {
+  SheetModel sheet(200, 4);
+  for (int round = 0; round < 60; ++round) {
+    for (int r = 1; r <= 200; ++r) {
+      sheet.SetText(r, 1, std::string(200, static_cast<char>('a' + (r + round) % 26)) + std::to_string(round));
+      if (r % 3 == 0) sheet.ClearCell(r, 2);
+      if (r % 3 == 1) sheet.SetText(r, 2, "keep " + std::to_string(r));
+      if (r % 3 == 2) sheet.SetNumber(r, 2, r + 0.1);
+    }
+  }
+  for (int r = 1; r <= 200; ++r) {
+    EXPECT_EQ(sheet.Text(r, 1), std::string(200, static_cast<char>('a' + (r + 59) % 26)) + "59") << r;
+    if (r % 3 == 0) EXPECT_TRUE(sheet.IsEmpty(r, 2));
+    if (r % 3 == 1) EXPECT_EQ(sheet.Text(r, 2), "keep " + std::to_string(r));
+    if (r % 3 == 2) EXPECT_EQ(sheet.Number(r, 2), r + 0.1);
+  }
+  for (int r = 1; r <= 200; ++r) sheet.SetText(r, 3, sheet.Text(r, 1));
+  for (int r = 1; r <= 200; ++r) EXPECT_EQ(sheet.Text(r, 3), sheet.Text(r, 1));
+  const SheetModel copy = sheet;
+  EXPECT_EQ(copy.Text(7, 3), sheet.Text(7, 3));
+  EXPECT_EQ(copy.TabSeparatedText(SheetRange{1, 1, 200, 4}), sheet.TabSeparatedText(SheetRange{1, 1, 200, 4}));
 }
 
 // The fixture of the writers: a hidden column, a comma, quotes and a line end in texts, an

@@ -36,11 +36,14 @@ if(missing)
     "climate/dwd-climat-2003-2021/ (the repository's own copies are in data/sources/), or "
     "configure with -DVELDRIX_DATA=OFF to build without the default data.")
 endif()
-if(NOT EXISTS "${VELDRIX_WORLD_ATLAS}")
-  message(FATAL_ERROR
-    "The default data cannot be built: the world outlines' source is missing:\n  ${VELDRIX_WORLD_ATLAS}\n"
+# The outlines come with the set-up, which a clone may not have had yet: a build of the maps
+# without them stops with this message (tools/maps/requireoutlines.cmake).
+string(CONCAT VELDRIX_WORLD_ATLAS_MISSING
+    "The default maps cannot be built: the world outlines' source is missing:\n  ${VELDRIX_WORLD_ATLAS}\n"
     "scripts/setup.sh installs it (the npm package world-atlas under tools/node_modules); or "
     "configure with -DVELDRIX_DATA=OFF to build without the default data.")
+if(NOT EXISTS "${VELDRIX_WORLD_ATLAS}")
+  message(WARNING "${VELDRIX_WORLD_ATLAS_MISSING}")
 endif()
 
 find_program(VELDRIX_XZ xz)

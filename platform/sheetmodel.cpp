@@ -196,39 +196,7 @@ std::string_view StoredText(const char* at) {
 
 }  // namespace
 
-SheetModel::TextBuffer::TextBuffer(const TextBuffer& other) {
-  Reserve(other.size_);
-  Append(other.data_, other.size_);
-}
-
-SheetModel::TextBuffer& SheetModel::TextBuffer::operator=(TextBuffer other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(size_, other.size_);
-  std::swap(capacity_, other.capacity_);
-  return *this;
-}
-
-SheetModel::TextBuffer::~TextBuffer() {
-  if (data_) freeLargeBlock(data_, capacity_);
-}
-
-void SheetModel::TextBuffer::Reserve(std::size_t bytes) {
-  if (bytes <= capacity_) return;
-  char* wider = static_cast<char*>(allocateLargeBlock(bytes));
-  if (size_ > 0) std::memcpy(wider, data_, size_);
-  if (data_) freeLargeBlock(data_, capacity_);
-  data_ = wider;
-  capacity_ = bytes;
-}
-
-void SheetModel::TextBuffer::Append(const char* bytes, std::size_t count) {
-  if (count == 0) return;
-  if (size_ + count > capacity_) Reserve(std::max(size_ + count, 2 * capacity_));
-  std::memcpy(data_ + size_, bytes, count);
-  size_ += count;
-}
-
-std::string_view SheetModel::TextOf(const Cell& cell) const { return StoredText(texts_.Data() + cell.Value()); }
+std::string_view SheetModel::TextOf(const Cell& cell) const { return StoredText(texts_.data() + cell.Value()); }
 
 double SheetModel::NumberOf(const Cell& cell) const {
   if (cell.stored == Stored::Double) return numbers_[cell.Value()];
@@ -239,7 +207,7 @@ double SheetModel::NumberOf(const Cell& cell) const {
 
 void SheetModel::Release(Cell& cell) {
   if (cell.stored == Stored::Text) {
-    const char* at = texts_.Data() + cell.Value();
+    const char* at = texts_.data() + cell.Value();
     const std::string_view text = StoredText(at);
     unusedTextBytes_ += static_cast<std::size_t>(text.data() + text.size() - at);
   } else if (cell.stored == Stored::Double) {
@@ -252,24 +220,24 @@ void SheetModel::Release(Cell& cell) {
 void SheetModel::StoreText(Cell& cell, std::string_view text) {
   // A text of this sheet's own store is copied first: the store may move as it grows.
   std::string own;
-  const char* data = texts_.Data();
-  if (data && text.data() >= data && text.data() < data + texts_.Size()) {
+  const char* data = texts_.data();
+  if (data && text.data() >= data && text.data() < data + texts_.size()) {
     own.assign(text);
     text = own;
   }
   Release(cell);
-  if (unusedTextBytes_ > std::max(texts_.Size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
+  if (unusedTextBytes_ > std::max(texts_.size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
   char length[kLengthRoom];
   const std::size_t lengthBytes = PutLength(length, text.size());
-  if (texts_.Size() + lengthBytes + text.size() > std::numeric_limits<std::uint32_t>::max()) {
+  if (texts_.size() + lengthBytes + text.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("the sheet's texts are too long");
   }
   // Room for the texts of a table of short names at once; pages are only taken as they fill.
-  if (texts_.Size() == 0) texts_.Reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
+  if (texts_.size() == 0) texts_.reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
   cell.stored = Stored::Text;
-  cell.SetValue(static_cast<std::uint32_t>(texts_.Size()));
-  texts_.Append(length, lengthBytes);
-  texts_.Append(text.data(), text.size());
+  cell.SetValue(static_cast<std::uint32_t>(texts_.size()));
+  texts_.insert(texts_.end(), length, length + lengthBytes);
+  texts_.insert(texts_.end(), text.begin(), text.end());
 }
 
 void SheetModel::StoreNumber(Cell& cell, double number) {
@@ -297,14 +265,14 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
 }
 
 void SheetModel::CompactTexts() {
-  TextBuffer kept;
-  kept.Reserve(texts_.Size() - unusedTextBytes_);
+  LargeVector<char> kept;
+  kept.reserve(texts_.size() - unusedTextBytes_);
   for (Cell& cell : cells_) {
     if (cell.stored != Stored::Text) continue;
-    const char* from = texts_.Data() + cell.Value();
+    const char* from = texts_.data() + cell.Value();
     const std::string_view text = StoredText(from);
-    cell.SetValue(static_cast<std::uint32_t>(kept.Size()));
-    kept.Append(from, static_cast<std::size_t>(text.data() + text.size() - from));
+    cell.SetValue(static_cast<std::uint32_t>(kept.size()));
+    kept.insert(kept.end(), from, text.data() + text.size());
   }
   texts_ = std::move(kept);
   unusedTextBytes_ = 0;

@@ -246,32 +246,11 @@ class SheetModel {
   std::vector<int> rowFilled_;
   std::vector<int> colFilled_;
   std::vector<Column> columns_;  // index col - 1
-  // Bytes in one block that grows by doubling (a large one in huge pages), copied as a whole.
-  class TextBuffer {
-   public:
-    TextBuffer() = default;
-    TextBuffer(const TextBuffer& other);
-    TextBuffer(TextBuffer&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)),
-          size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0)) {}
-    TextBuffer& operator=(TextBuffer other) noexcept;
-    ~TextBuffer();
-    const char* Data() const { return data_; }
-    std::size_t Size() const { return size_; }
-    void Reserve(std::size_t bytes);
-    void Append(const char* bytes, std::size_t count);
-
-   private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-  };
   // The texts of text cells one after the other (at most 4 GB), each after its length (seven
   // bits a byte, lowest first, the high bit set on all but the last byte). A text replaced or
   // cleared leaves its bytes unused; when more are unused than used, the texts are written anew
   // without them. Freed entries of numbers_ are used again.
-  TextBuffer texts_;
+  LargeVector<char> texts_;  // a large one in huge pages
   std::size_t unusedTextBytes_ = 0;
   LargeVector<double> numbers_;
   std::vector<std::uint32_t> freeNumbers_;

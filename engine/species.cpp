@@ -172,7 +172,10 @@ void Species::SetCommentFile(const LQRSstring& fileName, bool deleteOld) {
     }
     commentFile = fileName;
     commentFile.Strip();
-    if (!commentFile.empty() && commentFile[0] == '\\') commentFile.erase(0, 1);
+    // One leading backslash goes; a name that begins with two (a network path) is kept whole,
+    // or every save would take another one off.
+    if (!commentFile.empty() && commentFile[0] == '\\' && commentFile.compare(0, 2, "\\\\") != 0)
+        commentFile.erase(0, 1);
 }
 
 void Species::Touch() { modified = DateStamp(""); }

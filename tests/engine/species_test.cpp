@@ -388,6 +388,24 @@ TEST_F(CommentFileTest, NameLeavingTheBaseDirectoryIsNeverDeleted) {
     std::filesystem::remove(outside);
 }
 
+TEST_F(CommentFileTest, ANameSetAgainStaysAsItIs) {
+    // Set, stored and set again (each save and read of the species file): a name that begins
+    // with two backslashes loses none, one with one backslash loses it once.
+    const struct {
+        const char* name;
+        const char* kept;
+    } cases[] = {{"\\param\\a.cmt", "param\\a.cmt"},
+                 {"\\\\server\\share\\a.cmt", "\\\\server\\share\\a.cmt"},
+                 {"\\\\\\x.cmt", "\\\\\\x.cmt"}};
+    for (const auto& c : cases) {
+        Species species("x");
+        species.SetCommentFile(LQRSstring(c.name), false);
+        EXPECT_EQ(species.GetCommentFile(), c.kept) << c.name;
+        species.SetCommentFile(species.GetCommentFile(), false);
+        EXPECT_EQ(species.GetCommentFile(), c.kept) << c.name;
+    }
+}
+
 TEST_F(CommentFileTest, MissingOldFileIsIgnored) {
     Species species("x");
     species.SetCommentFile(LQRSstring("param\\gone.cmt"), false);

@@ -1,7 +1,8 @@
 # The real sources the default data are made from, and the check that each is there before
 # anything is built. VELDRIX_SHARED_DATA is the folder that holds climate/: by default the copies
 # in data/sources/ of the repository; a build may point it at another folder of the same layout.
-# The world outlines come from the npm package that scripts/setup.sh installs under tools/.
+# The world outlines (those of the maps and the countries' that place the stations) come from the
+# npm package that scripts/setup.sh installs under tools/.
 set(VELDRIX_SHARED_DATA "${CMAKE_SOURCE_DIR}/data/sources" CACHE PATH
     "Folder of the real source data, the one that holds climate/ (default: data/sources)")
 # A build folder configured before the sources came into the repository keeps their old place
@@ -16,6 +17,7 @@ set(VELDRIX_DWD_SOURCES
   "${VELDRIX_DWD_CLIMAT}/stations.csv.xz" "${VELDRIX_DWD_CLIMAT}/normals.csv.xz"
   "${VELDRIX_DWD_CLIMAT}/monthly.csv.xz" "${VELDRIX_DWD_CLIMAT}/quality_flags.csv.xz")
 set(VELDRIX_WORLD_ATLAS "${CMAKE_SOURCE_DIR}/tools/node_modules/world-atlas/countries-50m.json")
+set(VELDRIX_COUNTRY_OUTLINES "${CMAKE_SOURCE_DIR}/tools/node_modules/world-atlas/countries-10m.json")
 
 if(NOT VELDRIX_DATA)
   return()
@@ -36,15 +38,24 @@ if(missing)
     "climate/dwd-climat-2003-2021/ (the repository's own copies are in data/sources/), or "
     "configure with -DVELDRIX_DATA=OFF to build without the default data.")
 endif()
-# The outlines come with the set-up, which a clone may not have had yet: a build of the maps
-# without them stops with this message (tools/maps/requireoutlines.cmake).
+# The outlines come with the set-up, which a clone may not have had yet: a build of the maps or of
+# the met-data base without them stops with these messages (tools/requireoutlines.cmake).
 string(CONCAT VELDRIX_WORLD_ATLAS_MISSING
     "The default maps cannot be built: the world outlines' source is missing:\n  ${VELDRIX_WORLD_ATLAS}\n"
     "scripts/setup.sh installs it (the npm package world-atlas under tools/node_modules); or "
     "configure with -DVELDRIX_DATA=OFF to build without the default data.")
-if(NOT EXISTS "${VELDRIX_WORLD_ATLAS}")
-  message(WARNING "${VELDRIX_WORLD_ATLAS_MISSING}")
-endif()
+string(CONCAT VELDRIX_COUNTRY_OUTLINES_MISSING
+    "The default met-data base cannot be built: the countries' outlines that place its stations are "
+    "missing:\n  ${VELDRIX_COUNTRY_OUTLINES}\n"
+    "scripts/setup.sh installs them (the npm package world-atlas under tools/node_modules); or "
+    "configure with -DVELDRIX_DATA=OFF to build without the default data.")
+foreach(outlines IN ITEMS WORLD_ATLAS COUNTRY_OUTLINES)
+  if(NOT EXISTS "${VELDRIX_${outlines}}")
+    message(WARNING "${VELDRIX_${outlines}_MISSING}")
+  endif()
+  # The same in one line, for a build command, which holds no line breaks.
+  string(REGEX REPLACE "\n *" " " VELDRIX_${outlines}_MISSING_LINE "${VELDRIX_${outlines}_MISSING}")
+endforeach()
 
 find_program(VELDRIX_XZ xz)
 find_program(VELDRIX_NODE NAMES node nodejs)

@@ -2,7 +2,8 @@
 # Checks that a clone of the repository alone builds its default data: clones the committed HEAD
 # into an empty folder with nothing beside it, sets it up, configures it without the windows and
 # builds only the default data and the tests that read them, which then check the met-data base
-# (2,284 stations), its selections, the four weather data files and the world outlines.
+# (2,284 stations, each in its country), its selections, the four weather data files and the world
+# outlines.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"

@@ -1,5 +1,5 @@
 // The converter's reading of the station normals (WMO fixed-column records, DWD CSV rows), the
-// humidity derivation, names, states and continents, and the choice of stations.
+// humidity derivation, names, states and continents, and the choice of stations and positions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,29 +151,42 @@ TEST(WmoNormals, StationPositionsNamesAndFallbacks) {
     EXPECT_EQ(station.countryCode, "JP");
     EXPECT_EQ(station.wmoNumber, "47662");
     EXPECT_FALSE(station.pseudoNumber);
-    EXPECT_TRUE(station.hasPosition);
-    EXPECT_NEAR(station.latitude, 35 + 41 / 60.0, 1e-9);
-    EXPECT_NEAR(station.longitude, 139 + 46 / 60.0, 1e-9);
+    EXPECT_TRUE(station.hasPosition());
+    ASSERT_TRUE(station.memberPosition && station.publicationPosition);
+    EXPECT_NEAR(station.memberPosition->latitude, 35 + 41 / 60.0, 1e-9);
+    EXPECT_NEAR(station.memberPosition->longitude, 139 + 46 / 60.0, 1e-9);
+    EXPECT_NEAR(station.publicationPosition->latitude, 35 + 41 / 60.0, 1e-9);
     EXPECT_EQ(station.elevation, 5);
     EXPECT_EQ(station.printedName, "Tokyo");
     EXPECT_EQ(station.countryName, "JAPAN");
 
-    // No position from the Member: that of WMO Publication No. 9, south and west negative.
+    // Both fields are kept as they are, south and west negative.
     std::string line = kTokyoStation;
+    line.replace(18, 11, "0957N03353E");
+    line.replace(35, 11, "0957S03353E");
+    ASSERT_TRUE(parseWmoStationLine(line, &station));
+    ASSERT_TRUE(station.memberPosition && station.publicationPosition);
+    EXPECT_NEAR(station.memberPosition->latitude, 9 + 57 / 60.0, 1e-9);
+    EXPECT_NEAR(station.publicationPosition->latitude, -(9 + 57 / 60.0), 1e-9);
+    EXPECT_NEAR(station.publicationPosition->longitude, 33 + 53 / 60.0, 1e-9);
+
+    // No position from the Member: that of WMO Publication No. 9 alone.
     line.replace(18, 11, std::string(11, ' '));
     line.replace(35, 11, "3352S07045W");
     line.replace(29, 6, "      ");
     ASSERT_TRUE(parseWmoStationLine(line, &station));
-    EXPECT_TRUE(station.hasPosition);
-    EXPECT_NEAR(station.latitude, -(33 + 52 / 60.0), 1e-9);
-    EXPECT_NEAR(station.longitude, -(70 + 45 / 60.0), 1e-9);
+    EXPECT_TRUE(station.hasPosition());
+    EXPECT_FALSE(station.memberPosition);
+    ASSERT_TRUE(station.publicationPosition);
+    EXPECT_NEAR(station.publicationPosition->latitude, -(33 + 52 / 60.0), 1e-9);
+    EXPECT_NEAR(station.publicationPosition->longitude, -(70 + 45 / 60.0), 1e-9);
     EXPECT_EQ(station.elevation, 36);  // the publication's elevation
 
     // No position at all; a pseudo number.
     line.replace(35, 11, std::string(11, ' '));
     line.replace(3, 5, "47000");
     ASSERT_TRUE(parseWmoStationLine(line, &station));
-    EXPECT_FALSE(station.hasPosition);
+    EXPECT_FALSE(station.hasPosition());
     EXPECT_TRUE(station.pseudoNumber);
 
     // Malformed positions.
@@ -457,7 +470,8 @@ SourceData smallSources() {
     WmoStation lost = tokyo;
     lost.key = "2JP47001         ";
     lost.wmoNumber = "47001";
-    lost.hasPosition = false;
+    lost.memberPosition.reset();
+    lost.publicationPosition.reset();
     s.wmoStations.push_back(lost);
     s.wmoNormals[lost.key] = tokyoElements();
     WmoStation dry = tokyo;
@@ -494,7 +508,7 @@ SourceData smallSources() {
 
 TEST(StationChoice, SourcesKeysNamesAndContinents) {
     BuildReport report;
-    const std::vector<LocationToWrite> locations = buildLocations(smallSources(), &report);
+    const std::vector<LocationToWrite> locations = buildLocations(smallSources(), CountryOutlines(), &report);
     std::map<std::int32_t, const LocationToWrite*> byKey;
     for (const LocationToWrite& l : locations) byKey[l.record.key] = &l;
     std::vector<std::int32_t> keys;
@@ -552,6 +566,77 @@ TEST(StationChoice, SourcesKeysNamesAndContinents) {
 
     const LocationData& pseudo = byKey.at(kPseudoKeyBase + 3)->record;
     EXPECT_STREQ(pseudo.name, "Nowhere In Particula");
+}
+
+// Japan's outline as a box: lon 129..146, lat 30..46.
+const char* const kJapanBox = R"({"type":"Topology","arcs":[[[129,30],[146,30],[146,46],[129,46],[129,30]]],
+    "objects":{"countries":{"type":"GeometryCollection","geometries":[
+    {"type":"Polygon","arcs":[[0]],"properties":{"name":"Japan"}}]}}})";
+
+TEST(StationChoice, PositionsFromAllSources) {
+    SourceData s = smallSources();
+    // Tokyo's member field in the wrong hemisphere: the Pub. 9 field, which DWD's list confirms.
+    s.wmoStations[0].memberPosition->latitude *= -1;
+    // Two fields only, the member's in the wrong hemisphere: the one in Japan.
+    WmoStation kobe = s.wmoStations[0];
+    kobe.key = "2JP47770         ";
+    kobe.wmoNumber = "47770";
+    kobe.memberPosition = GeoPoint{-34.7, 135.2};
+    kobe.publicationPosition = GeoPoint{34.7, 135.2};
+    s.wmoStations.push_back(kobe);
+    s.wmoNormals[kobe.key] = tokyoElements();
+    // Neither near Japan: the member field stays.
+    WmoStation astray = kobe;
+    astray.key = "2JP47771         ";
+    astray.wmoNumber = "47771";
+    astray.memberPosition = GeoPoint{10, 135};
+    astray.publicationPosition = GeoPoint{20, 135};
+    s.wmoStations.push_back(astray);
+    s.wmoNormals[astray.key] = tokyoElements();
+    // Yuma, whose DWD normals are taken: the member field confirms DWD's list, Pub. 9's is south.
+    s.wmoStations[1].memberPosition = GeoPoint{32.67, -114.6};
+    s.wmoStations[1].publicationPosition = GeoPoint{-32.67, -114.6};
+
+    CountryOutlines outlines;
+    std::string error;
+    ASSERT_TRUE(outlines.read(kJapanBox, &error)) << error;
+    BuildReport report;
+    const std::vector<LocationToWrite> locations = buildLocations(s, outlines, &report);
+    std::map<std::int32_t, const LocationData*> byKey;
+    for (const LocationToWrite& l : locations) byKey[l.record.key] = &l.record;
+    EXPECT_EQ(byKey.at(47662)->latitude, static_cast<float>(35 + 41 / 60.0));
+    EXPECT_EQ(byKey.at(47770)->latitude, 34.7f);
+    EXPECT_EQ(byKey.at(47771)->latitude, 10.0f);
+    EXPECT_EQ(byKey.at(72280)->latitude, 32.65f);
+    // The others have one source, or sources that agree.
+    EXPECT_EQ(byKey.at(72274)->latitude, static_cast<float>(35 + 41 / 60.0));
+
+    const struct {
+        std::int32_t key;
+        const char* name;
+        std::size_t sources;
+        const char* why;
+    } expected[] = {
+        {.key = 47662, .name = "Tokyo", .sources = 3, .why = "the Pub. 9 field, which the DWD list confirms"},
+        {.key = 47770, .name = "Tokyo", .sources = 2, .why = "the Pub. 9 field, the first that lies in Japan"},
+        {.key = 47771,
+         .name = "Tokyo",
+         .sources = 2,
+         .why = "the member field, its first source: none lies within 50 km of Japan"},
+        {.key = 72280, .name = "Yuma", .sources = 3, .why = "the DWD list, which the member field confirms"},
+    };
+    ASSERT_EQ(report.positions.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].key);
+        const PositionNote& note = report.positions[i];
+        EXPECT_EQ(note.key, expected[i].key);
+        EXPECT_EQ(note.name, expected[i].name);
+        EXPECT_EQ(note.sources.size(), expected[i].sources);
+        EXPECT_EQ(note.why, expected[i].why);
+        EXPECT_GT(note.choice.spreadKm, kNearCountryKm);
+    }
+    EXPECT_EQ(report.positions[0].country, "Japan");
+    EXPECT_EQ(report.positions[0].sources[2].what, "DWD list");
 }
 
 TEST(StationChoice, ImplausibleRecordsAreRefused) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "metdata/textfield.h"
 
@@ -96,6 +97,55 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     return DwdVerdict::Usable;
 }
 
+// The two position fields of a WMO station, the Member's first.
+std::vector<PositionSource> wmoFields(const WmoStation& s) {
+    std::vector<PositionSource> out;
+    if (s.memberPosition) out.push_back({"member field", *s.memberPosition});
+    if (s.publicationPosition) out.push_back({"Pub. 9 field", *s.publicationPosition});
+    return out;
+}
+
+struct Placement {
+    GeoPoint position;
+    bool noted = false;  // the sources disagree, or the first is not taken
+    PositionNote note;
+};
+
+// Places a station among its sources' positions (the first is the one its values come with);
+// wmoCountry is the WMO set's name of its country, shown as country.
+Placement place(const std::vector<PositionSource>& candidates, const std::string& wmoCountry,
+                const std::string& country, const CountryOutlines& outlines) {
+    std::vector<std::string> names;
+    for (const std::string& name : outlineNamesOf(wmoCountry)) {
+        if (outlines.has(name)) names.push_back(name);
+    }
+    const auto distanceToCountry = [&](GeoPoint p) {
+        if (names.empty()) return std::nan("");
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const std::string& name : names) nearest = std::min(nearest, outlines.distanceKm(name, p, kNearCountryKm));
+        return nearest;
+    };
+    Placement placement;
+    const PositionChoice choice = choosePosition(candidates, distanceToCountry);
+    placement.position = candidates[choice.source].position;
+    if (choice.spreadKm > kNearCountryKm || choice.source != 0) {
+        placement.noted = true;
+        placement.note.country = country;
+        placement.note.sources = candidates;
+        placement.note.choice = choice;
+        placement.note.why = describeChoice(candidates, choice, country);
+    }
+    return placement;
+}
+
+void notePosition(const Placement& placement, const LocationData& r, BuildReport* report) {
+    if (!placement.noted) return;
+    PositionNote note = placement.note;
+    note.key = r.key;
+    note.name = r.name;
+    report->positions.push_back(note);
+}
+
 }  // namespace
 
 bool isPlausible(const LocationData& r) {
@@ -109,7 +159,8 @@ bool isPlausible(const LocationData& r) {
     return r.latitude >= -90 && r.latitude <= 90 && r.longitude >= -180 && r.longitude <= 180;
 }
 
-std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildReport* report) {
+std::vector<LocationToWrite> buildLocations(const SourceData& sources, const CountryOutlines& outlines,
+                                            BuildReport* report) {
     BuildReport ignored;
     if (report == nullptr) report = &ignored;
     std::vector<LocationToWrite> out;
@@ -118,11 +169,13 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
     // What the WMO set tells about regions and countries, for the DWD stations.
     std::map<int, std::map<int, int>> regionsByPrefix3, regionsByPrefix2;
     std::map<std::string, std::string> wmoCountryByNumber;
+    std::map<std::string, const WmoStation*> wmoByNumber;
     for (const WmoStation& s : sources.wmoStations) {
         if (s.pseudoNumber || wmoNumberValue(s.wmoNumber) < 0) continue;
         ++regionsByPrefix3[blockOf(s.wmoNumber, 3)][s.region];
         ++regionsByPrefix2[blockOf(s.wmoNumber, 2)][s.region];
         wmoCountryByNumber.emplace(s.wmoNumber, titleCase(s.countryName));
+        wmoByNumber.emplace(s.wmoNumber, &s);
     }
     std::map<std::string, std::map<std::string, int>> countryVotes;
     for (const auto& [id, station] : sources.dwdStations) {
@@ -133,7 +186,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
     // WMO 1961-1990 normals first.
     for (std::size_t index = 0; index < sources.wmoStations.size(); ++index) {
         const WmoStation& s = sources.wmoStations[index];
-        if (!s.hasPosition) {
+        if (!s.hasPosition()) {
             ++report->withoutPosition;
             continue;
         }
@@ -181,8 +234,15 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
         copyTextField(r.country, sizeof r.country, titleCase(s.countryName));
         copyTextField(r.continent, sizeof r.continent, continentOfRegion(s.region));
         r.code = kCodeWmoNormals;
-        r.latitude = static_cast<float>(s.latitude);
-        r.longitude = static_cast<float>(s.longitude);
+        // The WMO set's fields first, then the DWD list's position when the number is a real one.
+        std::vector<PositionSource> candidates = wmoFields(s);
+        const auto dwd = sources.dwdStations.find(s.wmoNumber);
+        if (!s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasPosition) {
+            candidates.push_back({"DWD list", {dwd->second.latitude, dwd->second.longitude}});
+        }
+        const Placement placement = place(candidates, s.countryName, titleCase(s.countryName), outlines);
+        r.latitude = static_cast<float>(placement.position.latitude);
+        r.longitude = static_cast<float>(placement.position.longitude);
         r.elevation = static_cast<std::int16_t>(std::lround(s.elevation));
         fillMonths(r, tmin, tmax, rain, humidity);
         if (!isPlausible(r)) {
@@ -191,6 +251,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
         }
         location.source = "WMO 1961-1990 normals";
         location.period = "1961-1990";
+        notePosition(placement, r, report);
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->wmoUsed;
@@ -238,8 +299,17 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
         copyTextField(r.country, sizeof r.country, country);
         copyTextField(r.continent, sizeof r.continent, continentOfRegion(region));
         r.code = kCodeDwdNormals;
-        r.latitude = static_cast<float>(s.latitude);
-        r.longitude = static_cast<float>(s.longitude);
+        // The DWD list first, then the fields of the WMO set's station of that number.
+        std::vector<PositionSource> candidates = {{"DWD list", {s.latitude, s.longitude}}};
+        std::string wmoCountry = s.country;
+        const auto wmo = wmoByNumber.find(id);
+        if (wmo != wmoByNumber.end()) {
+            for (const PositionSource& p : wmoFields(*wmo->second)) candidates.push_back(p);
+            wmoCountry = wmo->second->countryName;
+        }
+        const Placement placement = place(candidates, wmoCountry, country, outlines);
+        r.latitude = static_cast<float>(placement.position.latitude);
+        r.longitude = static_cast<float>(placement.position.longitude);
         r.elevation = static_cast<std::int16_t>(std::lround(s.elevation));
         fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
@@ -248,6 +318,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
         }
         location.source = "DWD CLIMAT normals";
         location.period = normals.period;
+        notePosition(placement, r, report);
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->dwdUsed;
@@ -256,6 +327,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildRepo
     std::sort(out.begin(), out.end(), [](const LocationToWrite& a, const LocationToWrite& b) {
         return a.record.key < b.record.key;
     });
+    std::sort(report->positions.begin(), report->positions.end(),
+              [](const PositionNote& a, const PositionNote& b) { return a.key < b.key; });
     for (const LocationToWrite& l : out) {
         ++report->byOrigin[l.record.humidityOrigin];
         ++report->byContinent[l.record.continent];

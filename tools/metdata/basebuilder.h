@@ -1,5 +1,5 @@
 // Building the locations of the default met-data base from the WMO 1961-1990 normals and the
-// normals of DWD CLIMAT stations: choice of stations and values, keys, names, states,
+// normals of DWD CLIMAT stations: choice of stations, values and positions, keys, names, states,
 // countries and continents.
 #pragma once
 
@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "metdata/metdatawriter.h"
+#include "tools/common/countryoutlines.h"
 #include "tools/metdata/climatesources.h"
+#include "tools/metdata/stationposition.h"
 
 namespace climate {
 
@@ -22,11 +24,23 @@ struct SourceData {
     std::map<std::string, Months> dwdObservedRain;   // median observed rain by calendar month
 };
 
+// A station of the base whose sources disagree, and the position taken.
+struct PositionNote {
+    std::int32_t key = 0;
+    std::string name, country;
+    std::vector<PositionSource> sources;
+    PositionChoice choice;
+    std::string why;
+};
+
 struct BuildReport {
     int wmoUsed = 0, dwdUsed = 0, dwdInsteadOfWmo = 0;
     int withoutPosition = 0, incomplete = 0, withoutHumidity = 0, implausible = 0, flagged = 0;
     std::map<HumidityOrigin, int> byOrigin;
     std::map<std::string, int> byContinent;
+    // In key order: the stations whose sources lie more than kNearCountryKm apart, or whose
+    // position is not their first source's.
+    std::vector<PositionNote> positions;
 };
 
 // Codes of the data set a location comes from (the record's one-byte code).
@@ -35,8 +49,10 @@ inline constexpr int kCodeDwdNormals = 2;
 // Keys of WMO stations without a usable WMO number: this plus the station's line number.
 inline constexpr int kPseudoKeyBase = 1000000;
 
-// The locations in ascending order of key.
-std::vector<LocationToWrite> buildLocations(const SourceData& sources, BuildReport* report);
+// The locations in ascending order of key; the countries' outlines place the stations whose
+// sources disagree (choosePosition).
+std::vector<LocationToWrite> buildLocations(const SourceData& sources, const CountryOutlines& outlines,
+                                            BuildReport* report);
 
 // Checks a finished record: complete and within the ranges of real climates (temperatures -75
 // to 50 deg C with the minimum not above the maximum, rain 0 to 3000 mm, humidity 0 to 100 %).

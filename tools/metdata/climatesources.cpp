@@ -104,9 +104,16 @@ bool parseWmoStationLine(std::string_view line, WmoStation* station) {
     station->countryCode = std::string(columns(line, 2, 3));
     station->wmoNumber = std::string(columns(line, 4, 8));
     station->pseudoNumber = station->wmoNumber.size() == 5 && station->wmoNumber.compare(2, 3, "000") == 0;
-    station->hasPosition =
-        parseWmoPosition(columns(line, 19, 23), columns(line, 24, 29), &station->latitude, &station->longitude) ||
-        parseWmoPosition(columns(line, 36, 40), columns(line, 41, 46), &station->latitude, &station->longitude);
+    const auto position = [&](std::size_t first) -> std::optional<GeoPoint> {
+        GeoPoint p;
+        if (!parseWmoPosition(columns(line, first, first + 4), columns(line, first + 5, first + 10), &p.latitude,
+                              &p.longitude)) {
+            return std::nullopt;
+        }
+        return p;
+    };
+    station->memberPosition = position(19);
+    station->publicationPosition = position(36);
     double elevation = parseNumber(columns(line, 30, 35));
     if (std::isnan(elevation)) elevation = parseNumber(columns(line, 47, 50));
     station->hasElevation = !std::isnan(elevation) && elevation > -1000 && elevation < 9000;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "metdata/locationdata.h"
+#include "tools/common/countryoutlines.h"
 #include "tools/common/csv.h"
 
 namespace climate {
@@ -50,8 +51,9 @@ struct WmoStation {
     std::string countryCode;
     std::string wmoNumber;  // five digits
     bool pseudoNumber = false;  // "000" in the last three digits
-    bool hasPosition = false;
-    double latitude = 0, longitude = 0;
+    std::optional<GeoPoint> memberPosition;       // given by the Member
+    std::optional<GeoPoint> publicationPosition;  // from WMO Publication No. 9
+    bool hasPosition() const { return memberPosition || publicationPosition; }
     bool hasElevation = false;
     double elevation = 0;
     std::string memberName, publicationName, printedName, countryName;
@@ -60,8 +62,8 @@ struct WmoStation {
 // "dd mm H" / "ddd mm H" positions of stnmeta.dat; false when blank or malformed.
 bool parseWmoPosition(std::string_view latitude, std::string_view longitude, double* lat, double* lon);
 
-// Parses one line of stnmeta.dat: position and elevation given by the Member, else those of WMO
-// Publication No. 9.
+// Parses one line of stnmeta.dat: both positions; the elevation given by the Member, else that of
+// WMO Publication No. 9.
 bool parseWmoStationLine(std::string_view line, WmoStation* station);
 
 // The normals of one station by element/statistic code.

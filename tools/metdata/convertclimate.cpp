@@ -1,6 +1,8 @@
 // veldrix-metdata: builds the default met-data base (metdata.bmt) and the world and continent
-// selections from the WMO 1961-1990 normals and the DWD CLIMAT normals, read where they lie.
+// selections from the WMO 1961-1990 normals and the DWD CLIMAT normals, read where they lie; the
+// countries' outlines place the stations whose sources disagree, which it lists.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,19 +13,19 @@
 
 #include "metdata/metdatawriter.h"
 #include "metdata/textfield.h"
-#include "tools/metdata/basebuilder.h"
 #include "tools/common/xzlines.h"
+#include "tools/metdata/basebuilder.h"
 
 namespace {
 
 struct Options {
-    std::string xz = "xz", wmo, dwd, base, selections;
+    std::string xz = "xz", wmo, dwd, outlines, base, selections;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: veldrix-metdata --wmo <wmo-normals folder> --dwd <dwd-climat folder> "
-                 "--base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
+                 "--outlines <countries TopoJSON> --base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
 }
 
 bool readLines(const Options& options, const std::string& file,
@@ -90,6 +92,41 @@ constexpr SelectionFile kSelections[] = {
     {"antarctica.sel", "Antarctica", "Antarctica"},
 };
 
+std::string positionText(const GeoPoint& p) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.2f %c %.2f %c", std::fabs(p.latitude), p.latitude < 0 ? 'S' : 'N',
+                  std::fabs(p.longitude), p.longitude < 0 ? 'W' : 'E');
+    return text;
+}
+
+// The stations whose sources disagree by more than the distance at which a position is in doubt,
+// then those that lie nearer but whose first source was not taken: each source, the position
+// taken and why.
+void printPositions(const climate::BuildReport& report) {
+    for (const bool disagreeing : {true, false}) {
+        std::vector<const climate::PositionNote*> notes;
+        for (const climate::PositionNote& note : report.positions) {
+            if ((note.choice.spreadKm > climate::kNearCountryKm) == disagreeing) notes.push_back(&note);
+        }
+        if (disagreeing) {
+            std::printf("  %zu stations whose sources disagree by more than %.0f km:\n", notes.size(),
+                        climate::kNearCountryKm);
+        } else {
+            std::printf("  %zu stations whose sources lie within %.0f km but whose first source was not taken:\n",
+                        notes.size(), climate::kNearCountryKm);
+        }
+        for (const climate::PositionNote* note : notes) {
+            std::string sources;
+            for (const climate::PositionSource& s : note->sources) {
+                sources += (sources.empty() ? "" : "; ") + s.what + " " + positionText(s.position);
+            }
+            std::printf("    %05d %s (%s), %.0f km apart: %s; took %s\n", static_cast<int>(note->key),
+                        note->name.c_str(), note->country.c_str(), note->choice.spreadKm, sources.c_str(),
+                        note->why.c_str());
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +136,7 @@ int main(int argc, char** argv) {
         if (name == "--xz") options.xz = value;
         else if (name == "--wmo") options.wmo = value;
         else if (name == "--dwd") options.dwd = value;
+        else if (name == "--outlines") options.outlines = value;
         else if (name == "--base") options.base = value;
         else if (name == "--sel") options.selections = value;
         else {
@@ -106,22 +144,35 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (argc % 2 == 0 || options.wmo.empty() || options.dwd.empty() || options.base.empty() ||
-        options.selections.empty()) {
+    if (argc % 2 == 0 || options.wmo.empty() || options.dwd.empty() || options.outlines.empty() ||
+        options.base.empty() || options.selections.empty()) {
         usage();
         return 2;
     }
 
     climate::SourceData sources;
     if (!readSources(options, &sources)) return 1;
+    CountryOutlines outlines;
+    std::string error;
+    if (!outlines.readFile(options.outlines, &error)) {
+        std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::string> unknown = climate::unknownOutlineNames(outlines);
+    if (!unknown.empty()) {
+        for (const std::string& name : unknown) {
+            std::fprintf(stderr, "veldrix-metdata: %s has no country named \"%s\"\n", options.outlines.c_str(),
+                         name.c_str());
+        }
+        return 1;
+    }
     climate::BuildReport report;
-    const std::vector<LocationToWrite> locations = climate::buildLocations(sources, &report);
+    const std::vector<LocationToWrite> locations = climate::buildLocations(sources, outlines, &report);
 
     std::error_code fsError;
     const std::filesystem::path baseFolder = std::filesystem::path(options.base).parent_path();
     if (!baseFolder.empty()) std::filesystem::create_directories(baseFolder, fsError);
     std::filesystem::create_directories(options.selections, fsError);
-    std::string error;
     const std::vector<std::pair<std::string, std::string>> info = {
         {"title", "Station normals: WMO 1961-1990 and DWD CLIMAT"},
         {"sources",
@@ -172,5 +223,6 @@ int main(int argc, char** argv) {
     for (const auto& [continent, count] : report.byContinent) {
         std::printf("  %s: %d\n", continent.c_str(), count);
     }
+    printPositions(report);
     return 0;
 }

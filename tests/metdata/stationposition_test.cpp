@@ -1,0 +1,162 @@
+// The rule that places a station among the positions its sources give, the build's reasons, and
+// the outline names of the WMO set's countries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tools/common/countryoutlines.h"
+#include "tools/metdata/stationposition.h"
+
+namespace {
+
+using namespace climate;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// One degree of latitude on the sphere of 6371 km.
+constexpr double kDegreeKm = 6371.0 * 3.14159265358979323846 / 180.0;
+
+// Positions a few km apart: steps of latitude.
+GeoPoint north(double km) { return {km / kDegreeKm, 30}; }
+
+TEST(StationPosition, TheRuleTakesAConfirmedPositionElseOneInTheCountry) {
+    const double inf = kInfinity, noOutline = std::nan("");
+    const struct {
+        const char* what;
+        std::vector<double> kmNorth;        // the sources' positions
+        std::vector<double> kmFromCountry;  // what the outlines say of each
+        std::size_t source = 0;
+        PositionReason reason = PositionReason::OnlySource;
+        std::size_t confirmedBy = 0;
+        bool noOutline = false;
+    } cases[] = {
+        {.what = "one source",
+         .kmNorth = {0},
+         .kmFromCountry = {inf},
+         .source = 0,
+         .reason = PositionReason::OnlySource},
+        {.what = "the first confirmed",
+         .kmNorth = {0, 24, 900},
+         .kmFromCountry = {inf, inf, 0},
+         .source = 0,
+         .reason = PositionReason::Confirmed,
+         .confirmedBy = 1},
+        {.what = "the first off, the others agree",
+         .kmNorth = {0, 200, 210},
+         .kmFromCountry = {0, 0, 0},
+         .source = 1,
+         .reason = PositionReason::Confirmed,
+         .confirmedBy = 2},
+        {.what = "the first confirmed by the third",
+         .kmNorth = {0, 300, 20},
+         .kmFromCountry = {inf, 0, inf},
+         .source = 0,
+         .reason = PositionReason::Confirmed,
+         .confirmedBy = 2},
+        {.what = "26 km apart confirm nothing",
+         .kmNorth = {0, 26},
+         .kmFromCountry = {inf, 0},
+         .source = 1,
+         .reason = PositionReason::InCountry},
+        {.what = "the hemisphere wrong: the one in the country",
+         .kmNorth = {3000, -3000},
+         .kmFromCountry = {inf, 0},
+         .source = 1,
+         .reason = PositionReason::InCountry},
+        {.what = "both in the country: the first",
+         .kmNorth = {0, 300},
+         .kmFromCountry = {0, 0},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "a coast station just off the outline counts as in",
+         .kmNorth = {0, 100},
+         .kmFromCountry = {4.9, 0},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "in before near",
+         .kmNorth = {0, 100},
+         .kmFromCountry = {30, 5},
+         .source = 1,
+         .reason = PositionReason::InCountry},
+        {.what = "none in: the first near",
+         .kmNorth = {0, 100, 200},
+         .kmFromCountry = {inf, 40, 20},
+         .source = 1,
+         .reason = PositionReason::NearCountry},
+        {.what = "none near: the first",
+         .kmNorth = {0, 100},
+         .kmFromCountry = {inf, inf},
+         .source = 0,
+         .reason = PositionReason::Unplaced},
+        {.what = "no outline: the first",
+         .kmNorth = {0, 100},
+         .kmFromCountry = {noOutline, noOutline},
+         .source = 0,
+         .reason = PositionReason::Unplaced,
+         .noOutline = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PositionSource> sources;
+        for (double km : c.kmNorth) sources.push_back({"source " + std::to_string(sources.size()), north(km)});
+        std::vector<GeoPoint> asked;
+        const auto distance = [&](GeoPoint p) {
+            asked.push_back(p);
+            for (std::size_t i = 0; i < sources.size(); ++i) {
+                if (sources[i].position.latitude == p.latitude) return c.kmFromCountry[i];
+            }
+            ADD_FAILURE() << "asked about a position no source gives";
+            return inf;
+        };
+        const PositionChoice choice = choosePosition(sources, distance);
+        EXPECT_EQ(choice.source, c.source);
+        EXPECT_EQ(choice.reason, c.reason);
+        if (c.reason == PositionReason::Confirmed) {
+            EXPECT_EQ(choice.confirmedBy, c.confirmedBy);
+        }
+        EXPECT_EQ(choice.noOutline, c.noOutline);
+        const auto [low, high] = std::minmax_element(c.kmNorth.begin(), c.kmNorth.end());
+        EXPECT_NEAR(choice.spreadKm, *high - *low, 1e-6);
+        // The outlines are asked only when no position is confirmed.
+        const bool unconfirmed = c.reason != PositionReason::OnlySource && c.reason != PositionReason::Confirmed;
+        EXPECT_EQ(asked.size(), unconfirmed ? sources.size() : 0u);
+    }
+}
+
+TEST(StationPosition, TheBuildSaysWhyAPositionWasTaken) {
+    const std::vector<PositionSource> sources = {
+        {"member field", north(0)}, {"Pub. 9 field", north(3000)}, {"DWD list", north(3001)}};
+    const struct {
+        PositionChoice choice;
+        const char* text;
+    } cases[] = {
+        {.choice = {.source = 0, .reason = PositionReason::OnlySource}, .text = "the member field, its only source"},
+        {.choice = {.source = 1, .reason = PositionReason::Confirmed, .confirmedBy = 2},
+         .text = "the Pub. 9 field, which the DWD list confirms"},
+        {.choice = {.source = 1, .reason = PositionReason::InCountry},
+         .text = "the Pub. 9 field, the first that lies in Malawi"},
+        {.choice = {.source = 2, .reason = PositionReason::NearCountry},
+         .text = "the DWD list, the first within 50 km of Malawi"},
+        {.choice = {.source = 0, .reason = PositionReason::Unplaced},
+         .text = "the member field, its first source: none lies within 50 km of Malawi"},
+        {.choice = {.source = 0, .reason = PositionReason::Unplaced, .noOutline = true},
+         .text = "the member field, its first source: Malawi has no outline"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(describeChoice(sources, c.choice, "Malawi"), c.text);
+}
+
+TEST(StationPosition, WmoCountriesFindTheirOutlines) {
+    // By the title-case name, or by the table for names the outlines spell otherwise.
+    EXPECT_EQ(outlineNamesOf("MALAWI"), (std::vector<std::string>{"Malawi"}));
+    EXPECT_EQ(outlineNamesOf("TRINIDAD AND TOBAGO"), (std::vector<std::string>{"Trinidad and Tobago"}));
+    EXPECT_EQ(outlineNamesOf("IVORY COAST"), (std::vector<std::string>{"Côte d'Ivoire"}));
+    // The table's names that an outline file lacks: here, without any outline, all of them.
+    const std::vector<std::string> unknown = unknownOutlineNames(CountryOutlines());
+    EXPECT_NE(std::find(unknown.begin(), unknown.end(), "Puerto Rico"), unknown.end());
+    EXPECT_NE(std::find(unknown.begin(), unknown.end(), "Côte d'Ivoire"), unknown.end());
+}
+
+}  // namespace

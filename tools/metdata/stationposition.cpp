@@ -1,0 +1,122 @@
+// The rule that places a station among the positions of its sources, and the outline names of
+// the WMO set's countries.
+#include "tools/metdata/stationposition.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "tools/metdata/climatesources.h"
+
+namespace climate {
+
+PositionChoice choosePosition(const std::vector<PositionSource>& sources,
+                              const std::function<double(GeoPoint)>& distanceToCountry) {
+    PositionChoice choice;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (std::size_t j = i + 1; j < sources.size(); ++j) {
+            choice.spreadKm = std::max(choice.spreadKm, distanceKm(sources[i].position, sources[j].position));
+        }
+    }
+    if (sources.size() < 2) return choice;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (std::size_t j = 0; j < sources.size(); ++j) {
+            if (j != i && distanceKm(sources[i].position, sources[j].position) <= kConfirmingKm) {
+                choice.source = i;
+                choice.confirmedBy = j;
+                choice.reason = PositionReason::Confirmed;
+                return choice;
+            }
+        }
+    }
+    std::vector<double> distances;
+    for (const PositionSource& s : sources) distances.push_back(distanceToCountry(s.position));
+    for (const auto& [reason, reach] :
+         {std::pair{PositionReason::InCountry, kInCountryKm}, std::pair{PositionReason::NearCountry, kNearCountryKm}}) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (distances[i] <= reach) {
+                choice.source = i;
+                choice.reason = reason;
+                return choice;
+            }
+        }
+    }
+    choice.source = 0;
+    choice.reason = PositionReason::Unplaced;
+    choice.noOutline = std::isnan(distances[0]);
+    return choice;
+}
+
+std::string describeChoice(const std::vector<PositionSource>& sources, const PositionChoice& choice,
+                           const std::string& country) {
+    const std::string taken = "the " + sources[choice.source].what;
+    char reach[16];
+    std::snprintf(reach, sizeof reach, "%.0f km", kNearCountryKm);
+    switch (choice.reason) {
+        case PositionReason::OnlySource: return taken + ", its only source";
+        case PositionReason::Confirmed: return taken + ", which the " + sources[choice.confirmedBy].what + " confirms";
+        case PositionReason::InCountry: return taken + ", the first that lies in " + country;
+        case PositionReason::NearCountry: return taken + ", the first within " + reach + " of " + country;
+        case PositionReason::Unplaced:
+            return taken + ", its first source: " +
+                   (choice.noOutline ? country + " has no outline"
+                                     : "none lies within " + std::string(reach) + " of " + country);
+    }
+    return taken;
+}
+
+namespace {
+
+// The WMO set's names that differ from the outlines' own, and the countries whose stations lie in
+// territories or successor states with outlines of their own.
+const std::map<std::string, std::vector<std::string>> kOutlines = {
+    {"AFGHANISTAN, ISLAMIC STATE OF", {"Afghanistan"}},
+    {"AUSTRALIA", {"Australia", "Norfolk Island", "Indian Ocean Ter.", "Coral Sea Is.", "Ashmore and Cartier Is."}},
+    {"AUSTRALIA (ANTARCTIC STATIONS)", {"Antarctica"}},
+    {"BOSNIA AND HERZEGOVINA", {"Bosnia and Herz."}},
+    {"BRUNEI DARUSSALAM", {"Brunei"}},
+    {"CHINA", {"China", "Taiwan"}},
+    {"COLOMBIA (SAN ANDRES AND PROVIDENCIA ISLANDS)", {"Colombia"}},
+    {"CZECH REPUBLIC", {"Czechia"}},
+    {"DENMARK", {"Denmark", "Faeroe Is."}},
+    {"DOMINICAN REPUBLIC", {"Dominican Rep."}},
+    {"FRANCE (CARIBBEAN ISLANDS, GUADELOUPE, MARTINIQUE)", {"France"}},
+    {"FRANCE (FRENCH DEPARTMENT OF GUYANA)", {"France"}},
+    {"FRANCE (ISLANDS IN THE INDIAN OCEAN)", {"France", "Fr. S. Antarctic Lands"}},
+    {"FRENCH POLYNESIA", {"Fr. Polynesia"}},
+    {"IRAN, ISLAMIC REPUBLIC OF", {"Iran"}},
+    {"IVORY COAST", {"Côte d'Ivoire"}},
+    {"KOREA, REPUBLIC OF", {"South Korea"}},
+    {"LAO PEOPLE'S DEMOCRATIC REPUBLIC", {"Laos"}},
+    {"MOLDOVA, REPUBLIC OF", {"Moldova"}},
+    {"PORTUGAL (MADEIRA)", {"Portugal"}},
+    {"SUDAN", {"Sudan", "S. Sudan"}},
+    {"SYRIAN ARAB REPUBLIC", {"Syria"}},
+    {"THE FORMER YUGOSLAV REPUBLIC OF MACEDONIA", {"Macedonia"}},
+    {"UNITED KINGDOM OF GREAT BRITAIN & NORTHERN IRELAND", {"United Kingdom"}},
+    {"UNITED STATES OF AMERICA", {"United States of America", "Puerto Rico", "U.S. Virgin Is."}},
+    {"UNITED STATES OF AMERICA (PACIFIC ISLANDS)",
+     {"Guam", "N. Mariana Is.", "U.S. Minor Outlying Is.", "American Samoa", "Marshall Is.", "Micronesia", "Palau",
+      "United States of America"}},
+    {"YUGOSLAVIA", {"Serbia", "Montenegro", "Kosovo"}},
+};
+
+}  // namespace
+
+std::vector<std::string> outlineNamesOf(const std::string& wmoCountry) {
+    const auto found = kOutlines.find(wmoCountry);
+    if (found != kOutlines.end()) return found->second;
+    return {titleCase(wmoCountry)};
+}
+
+std::vector<std::string> unknownOutlineNames(const CountryOutlines& outlines) {
+    std::vector<std::string> unknown;
+    for (const auto& [country, names] : kOutlines) {
+        for (const std::string& name : names) {
+            if (!outlines.has(name)) unknown.push_back(name);
+        }
+    }
+    return unknown;
+}
+
+}  // namespace climate

@@ -1,0 +1,63 @@
+// Choosing a station's position from all that the sources give for it: the WMO set's two
+// fields (the Member's and that of WMO Publication No. 9) and DWD's station list.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/common/countryoutlines.h"
+
+namespace climate {
+
+struct PositionSource {
+    std::string what;  // "member field", "Pub. 9 field", "DWD list"
+    GeoPoint position;
+};
+
+// Two sources within this distance confirm each other.
+inline constexpr double kConfirmingKm = 25.0;
+// A position this close to its country's outline counts as in it (the outlines and the whole
+// minutes of the WMO fields are good to about this at a coast).
+inline constexpr double kInCountryKm = 5.0;
+// Farther than this from its country, or from another source, a position is in doubt.
+inline constexpr double kNearCountryKm = 50.0;
+
+enum class PositionReason {
+    OnlySource,   // the station has one source
+    Confirmed,    // another source lies within kConfirmingKm
+    InCountry,    // none confirmed: the first in its country's outline or within kInCountryKm
+    NearCountry,  // none in it: the first within kNearCountryKm of the outline
+    Unplaced,     // none near its country, or the country has no outline: the first source
+};
+
+struct PositionChoice {
+    std::size_t source = 0;  // the index of the position taken
+    PositionReason reason = PositionReason::OnlySource;
+    std::size_t confirmedBy = 0;  // with Confirmed: the source that lies within kConfirmingKm
+    double spreadKm = 0;          // the largest distance between two of the sources
+    bool noOutline = false;       // with Unplaced: the country has no outline
+};
+
+// The rule, over the sources in their order of precedence (the first is the one the station's
+// values come with): the first position that another source confirms; else the first that lies
+// in its country; else the first near it; else the first. distanceToCountry gives the km from a
+// position to the station's country outline, 0 inside, infinity when farther than
+// kNearCountryKm, NaN when the country has no outline.
+PositionChoice choosePosition(const std::vector<PositionSource>& sources,
+                              const std::function<double(GeoPoint)>& distanceToCountry);
+
+// Why the position was taken, for the build's list, e.g. "the Pub. 9 field, which the DWD list
+// confirms" or "the member field, the first in Malawi".
+std::string describeChoice(const std::vector<PositionSource>& sources, const PositionChoice& choice,
+                           const std::string& country);
+
+// The names in the world-atlas outlines of a country as the WMO set names it (upper case), with
+// the territories and successor states whose stations it lists; the title-case name itself when
+// the table has none.
+std::vector<std::string> outlineNamesOf(const std::string& wmoCountry);
+// The names of that table which the outlines lack, in the table's order (the build stops on them).
+std::vector<std::string> unknownOutlineNames(const CountryOutlines& outlines);
+
+}  // namespace climate

@@ -1,15 +1,22 @@
 // The default met-data base that the build makes from the station normals: stations on every
-// continent, plausible values, spot checks against the source normals, and its selections.
-// Skipped when the build makes no default data.
+// continent, plausible values, spot checks against the source normals, its selections, and every
+// station in its country (world-atlas outlines) and where DWD's station list has it. Skipped when
+// the build makes no default data.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
 #include "tests/support/defaultdata.h"
+#include "tools/common/countryoutlines.h"
+#include "tools/common/csv.h"
+#include "tools/common/xzlines.h"
 
 namespace {
 
@@ -152,6 +159,195 @@ TEST_F(BuiltBase, SelectionsCoverTheBase) {
         total += count;
     }
     EXPECT_EQ(total, base->getNumLocations());
+}
+
+// The countries' outlines: world-atlas countries-10m, which the set-up installs.
+const std::string kOutlinesFile =
+    std::string(VELDRIX_SOURCE_DIR) + "/tools/node_modules/world-atlas/countries-10m.json";
+constexpr double kNearKm = 50;
+
+const CountryOutlines& Outlines() {
+    static const CountryOutlines outlines = [] {
+        CountryOutlines read;
+        std::string error;
+        EXPECT_TRUE(read.readFile(kOutlinesFile, &error)) << error << " (scripts/setup.sh installs it)";
+        return read;
+    }();
+    return outlines;
+}
+
+// The base's country names (cut to 30 bytes) that the outlines spell otherwise, and the countries
+// whose stations lie in territories or successor states with outlines of their own.
+const std::map<std::string, std::vector<std::string>> kOutlinesOfCountry = {
+    {"Afghanistan, Islamic State of", {"Afghanistan"}},
+    {"Australia", {"Australia", "Norfolk Island", "Indian Ocean Ter.", "Antarctica"}},  // Davis
+    {"Bosnia and Herzegovina", {"Bosnia and Herz."}},
+    {"Brunei Darussalam", {"Brunei"}},
+    {"China", {"China", "Taiwan"}},
+    {"Colombia (San Andres and Provi", {"Colombia"}},
+    {"Czech Republic", {"Czechia"}},
+    {"Denmark", {"Denmark", "Faeroe Is."}},
+    {"Dominican Republic", {"Dominican Rep."}},
+    {"France (Caribbean Islands, Gua", {"France"}},
+    {"France (French Department of G", {"France"}},
+    {"France (Islands In the Indian ", {"France", "Fr. S. Antarctic Lands"}},
+    {"French Polynesia", {"Fr. Polynesia"}},
+    {"Iran, Islamic Republic of", {"Iran"}},
+    {"Ivory Coast", {"Côte d'Ivoire"}},
+    {"Korea, Republic of", {"South Korea"}},
+    {"Lao People's Democratic Republ", {"Laos"}},
+    {"Mauretania", {"Mauritania"}},
+    {"Moldova, Republic of", {"Moldova"}},
+    {"New Zealand", {"New Zealand", "Niue"}},
+    {"Portugal (Madeira)", {"Portugal"}},
+    {"Sudan", {"Sudan", "S. Sudan"}},
+    {"Syrian Arab Republic", {"Syria"}},
+    {"The Former Yugoslav Republic o", {"Macedonia"}},
+    {"United Kingdom of Great Britai", {"United Kingdom", "Saint Helena"}},
+    {"United States of America", {"United States of America", "Puerto Rico"}},
+    {"United States of America (Paci",
+     {"United States of America", "U.S. Minor Outlying Is.", "Marshall Is.", "Micronesia", "Palau"}},
+    {"Wallis-Islands", {"Wallis and Futuna Is."}},
+    {"Yugoslavia", {"Serbia", "Montenegro", "Kosovo"}},
+};
+
+// Stations checked otherwise than by their country's outline, each with its reason.
+const struct {
+    std::int32_t key;
+    const char* name;
+    const char* outline;  // the outline it lies in instead; none when the outlines miss its island
+    const char* reason;
+} kOtherOutline[] = {
+    {.key = 61986,
+     .name = "St. Brandon",
+     .outline = nullptr,
+     .reason = "the Cargados Carajos shoals, 400 km north-east of Mauritius, are not in the outlines"},
+    {.key = 68906,
+     .name = "Gough Island",
+     .outline = "Saint Helena",
+     .reason = "a British island of Tristan da Cunha (in the outline of Saint Helena) whose weather station "
+               "South Africa runs, under which the WMO set lists it"},
+    {.key = 94299,
+     .name = "Willis Island",
+     .outline = nullptr,
+     .reason = "a cay of the Coral Sea Islands, 430 km off Queensland, that the outlines leave out"},
+};
+
+// Stations whose position lies more than 50 km from the DWD list's for their number, each with its
+// reason: the sources cannot tell which is right, or the DWD list has another station.
+const struct {
+    std::int32_t key;
+    const char* name;
+    const char* reason;
+} kAwayFromDwdList[] = {
+    {.key = 40942,
+     .name = "Chakhcharan",
+     .reason = "only the Pub. 9 field (68.42 E) and the DWD list (65.26 E) give it, both in Afghanistan"},
+    {.key = 61816, .name = "Boke", .reason = "only the Pub. 9 field and the DWD list give it, 54 km apart in Guinea"},
+    {.key = 61849,
+     .name = "N'zerekore",
+     .reason = "only the Pub. 9 field and the DWD list give it, 61 km apart in Guinea"},
+    {.key = 71717,
+     .name = "Chatham A.",
+     .reason = "the DWD list's 71717 is Clinton, British Columbia, another station than the Member's in New Brunswick"},
+    {.key = 82098,
+     .name = "Macapa",
+     .reason = "the member and Pub. 9 fields agree on 50.05 W against the DWD list's 51.05 W"},
+};
+
+TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
+    const CountryOutlines& outlines = Outlines();
+    for (const auto& [country, names] : kOutlinesOfCountry) {
+        for (const std::string& name : names) EXPECT_TRUE(outlines.has(name)) << country << ": " << name;
+    }
+    int inside = 0, near = 0, missed = 0;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        SCOPED_TRACE(std::to_string(r.key) + " " + r.name + ", " + r.country);
+        const GeoPoint at{r.latitude, r.longitude};
+        std::vector<std::string> names = {r.country};
+        const auto table = kOutlinesOfCountry.find(r.country);
+        if (table != kOutlinesOfCountry.end()) names = table->second;
+        const char* reason = nullptr;
+        for (const auto& other : kOtherOutline) {
+            if (other.key != r.key) continue;
+            EXPECT_STREQ(r.name, other.name);
+            reason = other.reason;
+            names = other.outline ? std::vector<std::string>{other.outline} : std::vector<std::string>{};
+        }
+        double km = std::numeric_limits<double>::infinity();
+        for (const std::string& name : names) {
+            ASSERT_TRUE(outlines.has(name)) << "no outline for the country; the table needs it";
+            km = std::min(km, outlines.distanceKm(name, at, kNearKm));
+        }
+        if (reason != nullptr && names.empty()) {
+            // An island the outlines miss: far from any outline of its country.
+            double fromCountry = std::numeric_limits<double>::infinity();
+            for (const std::string& name :
+                 table != kOutlinesOfCountry.end() ? table->second : std::vector<std::string>{r.country}) {
+                fromCountry = std::min(fromCountry, outlines.distanceKm(name, at, kNearKm));
+            }
+            EXPECT_GT(fromCountry, kNearKm) << "listed as missed by the outlines: " << reason;
+            ++missed;
+            continue;
+        }
+        EXPECT_LE(km, kNearKm) << r.latitude << ", " << r.longitude;
+        if (km == 0) {
+            ++inside;
+        } else if (km <= kNearKm) {
+            ++near;
+        }
+    }
+    // Most lie inside; those outside lie on coasts the outlines draw a little inland.
+    EXPECT_GT(inside, base->getNumLocations() * 9 / 10);
+    EXPECT_EQ(inside + near + missed, base->getNumLocations());
+}
+
+TEST_F(BuiltBase, EveryStationLiesNearTheDwdListsPosition) {
+    std::map<std::int32_t, GeoPoint> listed;
+    const std::string file = std::string(VELDRIX_SHARED_DATA) + "/climate/dwd-climat-2003-2021/stations.csv.xz";
+    XzLines lines("xz", file);
+    ASSERT_TRUE(lines.isOpen()) << file;
+    std::string line;
+    const auto number = [](const std::string& text, double* value) {
+        return !text.empty() &&
+               std::from_chars(text.data(), text.data() + text.size(), *value).ptr == text.data() + text.size();
+    };
+    while (lines.next(&line)) {
+        const std::vector<std::string> f = splitCsv(line);  // wmo_id,name,latitude,longitude,...
+        GeoPoint p;
+        int id = 0;
+        if (f.size() < 4 || f[0].size() != 5 || std::from_chars(f[0].data(), f[0].data() + 5, id).ec != std::errc() ||
+            !number(f[2], &p.latitude) || !number(f[3], &p.longitude)) {
+            continue;
+        }
+        listed.emplace(id, p);
+    }
+    ASSERT_TRUE(lines.finish());
+    ASSERT_GT(listed.size(), 4000u);
+
+    int compared = 0;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        const auto dwd = listed.find(r.key);  // keys of a million and more are no WMO numbers
+        if (dwd == listed.end()) continue;
+        SCOPED_TRACE(std::to_string(r.key) + " " + r.name + ", " + r.country);
+        ++compared;
+        const double km = distanceKm({r.latitude, r.longitude}, dwd->second);
+        const char* reason = nullptr;
+        for (const auto& away : kAwayFromDwdList) {
+            if (away.key != r.key) continue;
+            EXPECT_STREQ(r.name, away.name);
+            reason = away.reason;
+        }
+        if (reason != nullptr) {
+            EXPECT_GT(km, kNearKm) << "listed as away from the DWD list: " << reason;
+        } else {
+            EXPECT_LE(km, kNearKm) << r.latitude << ", " << r.longitude << " against the DWD list's "
+                                   << dwd->second.latitude << ", " << dwd->second.longitude;
+        }
+    }
+    EXPECT_GT(compared, 1500);
 }
 
 }  // namespace

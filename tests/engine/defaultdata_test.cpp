@@ -1,9 +1,13 @@
 // The species and scenario files of the default data folder (data/param/): they load with the
 // expected names, every value lies in its range, each species' comment file is in place, a read
 // and write-back gives the same bytes, and (when the met-data base is built) the examples give a
-// spread of EI over the world.
-#include <gtest/gtest.h>
+// spread of EI over the world and Match Climates finds like climates near each other.
+#include "tests/support/defaultdata.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +17,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/climate.h"
 #include "engine/ecoindex.h"
 #include "engine/locbase.h"
+#include "engine/matchclim.h"
 #include "engine/species.h"
 #include "engine/speciesfile.h"
 #include "engine/speciesstore.h"
@@ -26,7 +29,6 @@
 #include "foundation/lqrsstring.h"
 #include "metdata/locationselection.h"
 #include "metdata/metdatabase.h"
-#include "tests/support/defaultdata.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -243,6 +245,42 @@ TEST_F(DefaultDataTest, ExamplesGiveASpreadOfSuitabilityOverTheWorld) {
             EXPECT_EQ(coldZero, coldCount);
         }
     }
+}
+
+// Harare's highveld climate, matched over Africa with the program's own matching options, finds
+// the Malawi plateau close behind: Chitedze (Lilongwe, 1,150 m, 14 S) among the ten best, where a
+// station placed in the wrong hemisphere would have its seasons six months out.
+TEST_F(DefaultDataTest, HarareMatchesTheMalawiPlateauOverAfrica) {
+    VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
+    MetDatabase* base = setMetDatabase((kDataFolder + "/metdata.bmt").c_str());
+    ASSERT_NE(base, nullptr);
+    const Directory& directory = base->getDirectory();
+    std::int32_t harare = 0;
+    for (int i = 0; i < directory.getNumLocations(); ++i) {
+        if (directory.getLocation(i)->name == "Harare (Kutsaga)") harare = directory.getLocation(i)->key;
+    }
+    ASSERT_NE(harare, 0);
+
+    MatchClim run(nullptr);
+    ASSERT_EQ(run.SetTargets(1, &harare), RUN_OK);
+    ASSERT_EQ(run.SetSelection(kDataFolder + "/sel/africa.sel"), RUN_OK);
+    bool months[12];
+    std::fill(std::begin(months), std::end(months), true);
+    ASSERT_EQ(run.SetEnvironment(options.MC_EquLat, options.MC_Params, options.MC_Weights, months, -1), RUN_OK);
+    int code = RUN_OK, percent = 0;
+    for (int calls = 0; code == RUN_OK && calls < 1000; ++calls) code = run.Run(5, &percent);
+    ASSERT_EQ(code, RUN_DONE);
+
+    // With one target the locations come in match order, the target itself first.
+    std::vector<std::string> best;
+    for (int i = 0; i < 10 && i < run.GetNumLocations(); ++i) {
+        std::string name;
+        ASSERT_EQ(run.GetLocationName(i, name), RUN_OK);
+        best.push_back(name);
+    }
+    ASSERT_FALSE(best.empty());
+    EXPECT_EQ(best.front(), "Harare (Kutsaga)");
+    EXPECT_TRUE(std::find(best.begin(), best.end(), "Chitedze") != best.end()) << ::testing::PrintToString(best);
 }
 
 }  // namespace

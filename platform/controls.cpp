@@ -527,7 +527,11 @@ void Edit::ClearModify() {
 }
 
 void Edit::SetSelection(int start, int end) {
-  if (auto* line = qobject_cast<QLineEdit*>(GetWidget())) line->setSelection(start, end - start);
+  auto* line = qobject_cast<QLineEdit*>(GetWidget());
+  if (!line) return;
+  // An end of -1 is the end of the text: (0, -1) selects the whole text.
+  if (end < 0) end = static_cast<int>(line->text().size());
+  line->setSelection(start, end - start);
 }
 
 int Edit::GetNumLines() const {
@@ -1029,16 +1033,25 @@ void ComboBox::Connect() {
   auto* combo = qobject_cast<QComboBox*>(GetWidget());
   if (!combo) return;
   QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [this, combo] {
-    if (programmatic_) return;
+    if (programmatic_) {
+      // The program changing the selection the user has just made (putting the old one back
+      // after a value that could not be stored) makes the activation that follows it stale.
+      if (combo->property("fwJustChanged").toBool()) combo->setProperty("fwStale", true);
+      return;
+    }
     // An activation that follows in the same event was notified here already.
     combo->setProperty("fwJustChanged", true);
+    combo->setProperty("fwStale", false);
     QMetaObject::invokeMethod(combo, [combo] { combo->setProperty("fwJustChanged", false); }, Qt::QueuedConnection);
     Notify(CBN_SELCHANGE);
   });
   // The user choosing the entry already selected is a selection too, as the program expects
-  // of a drop-down list; Qt reports it only as an activation.
+  // of a drop-down list; Qt reports it only as an activation. A stale one is none, also when a
+  // message box's own loop has run the queued reset above before it came.
   QObject::connect(combo, &QComboBox::activated, combo, [this, combo] {
-    if (!combo->property("fwJustChanged").toBool()) Notify(CBN_SELCHANGE);
+    const bool stale = combo->property("fwStale").toBool();
+    combo->setProperty("fwStale", false);
+    if (!stale && !combo->property("fwJustChanged").toBool()) Notify(CBN_SELCHANGE);
   });
   if (combo->lineEdit())
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { Notify(CBN_EDITCHANGE); });

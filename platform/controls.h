@@ -121,6 +121,7 @@ class Edit : public Control {
   bool IsReadOnly() const;
   bool IsModified() const;
   void ClearModify();
+  // Selects the characters from start to end (-1: to the end of the text).
   void SetSelection(int start, int end);
   bool IsMultiLine() const;
   // Line access of a multi-line edit.

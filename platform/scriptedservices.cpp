@@ -12,7 +12,9 @@
 
 namespace fw::test {
 
-void ScriptedMessageBoxes::Expect(int answer, const std::string& textPart) { expected_.push_back({answer, textPart}); }
+void ScriptedMessageBoxes::Expect(int answer, const std::string& textPart, std::function<void()> whileShown) {
+  expected_.push_back({answer, textPart, std::move(whileShown)});
+}
 
 int ScriptedMessageBoxes::Show(Window*, const std::string& text, const std::string& caption, unsigned flags) {
   shown_.push_back({text, caption, flags});
@@ -24,6 +26,7 @@ int ScriptedMessageBoxes::Show(Window*, const std::string& text, const std::stri
   expected_.pop_front();
   if (!next.textPart.empty() && text.find(next.textPart) == std::string::npos)
     ReportFailure("message box \"" + text + "\" does not hold \"" + next.textPart + "\"");
+  if (next.whileShown) next.whileShown();
   return next.answer;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -24,7 +25,9 @@ struct ShownMessageBox {
 class ScriptedMessageBoxes : public MessageBoxService {
  public:
   // The next box answers with the button; when textPart is given the box's text must hold it.
-  void Expect(int answer, const std::string& textPart = std::string());
+  // whileShown runs while the box is up, as the user's wait on it: it may look at the windows or
+  // let the queued messages run, as a real box's own message loop does.
+  void Expect(int answer, const std::string& textPart = std::string(), std::function<void()> whileShown = {});
   int Show(Window* owner, const std::string& text, const std::string& caption, unsigned flags) override;
   const std::vector<ShownMessageBox>& Shown() const { return shown_; }
   std::size_t Pending() const { return expected_.size(); }
@@ -34,6 +37,7 @@ class ScriptedMessageBoxes : public MessageBoxService {
   struct Expectation {
     int answer;
     std::string textPart;
+    std::function<void()> whileShown;
   };
   std::deque<Expectation> expected_;
   std::vector<ShownMessageBox> shown_;

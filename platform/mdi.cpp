@@ -262,6 +262,9 @@ void MdiClient::Activate(MdiChild* child) {
   // The area may not report when the frame itself is inactive (offscreen): report ourselves.
   ChildActivated(child);
   if (child->creating_ || !sub->isVisible()) return;
+  // The active child is the one in front, also when the area had it active already (the focus
+  // went back into an editor that refused to lose the activation, behind the one clicked).
+  if (active_ == child) sub->raise();
   if (!child->placed_) child->PlaceInsideView();
   else ScrollIntoView(child);
 }
@@ -393,15 +396,28 @@ void MdiClient::ArrangeIcons() {
   }
 }
 
+bool MdiClient::CanClose() {
+  // The child in front first: a question about another one brings that one to the front.
+  std::vector<MdiChild*> children = MdiChildren();
+  std::stable_partition(children.begin(), children.end(), [this](const MdiChild* c) { return c == active_; });
+  std::vector<std::weak_ptr<int>> lives;
+  for (MdiChild* child : children) lives.push_back(child->LifeToken());
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (!lives[i].expired() && children[i]->IsWindow() && !children[i]->CanClose()) return false;
+  return true;
+}
+
 bool MdiClient::CloseChildren() {
-  auto children = MdiChildren();
-  for (MdiChild* child : children)
-    if (!child->CanClose()) return false;
-  for (MdiChild* child : children) {
+  if (!CanClose()) return false;
+  for (MdiChild* child : MdiChildren()) {
     child->Destroy();
     delete child;
   }
   return true;
+}
+
+void MdiClient::DestroyChildren() {
+  for (MdiChild* child : MdiChildren()) child->Destroy();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -733,6 +749,11 @@ std::string MdiFrame::GetMenuItemText(int id) {
   UpdateMenuItems();
   QAction* action = FindMenuAction(MenuBar(), id);
   return action ? action->text().toStdString() : std::string();
+}
+
+void MdiFrame::Destroy(int returnValue) {
+  if (client_ && client_->IsWindow()) client_->DestroyChildren();
+  Window::Destroy(returnValue);
 }
 
 void MdiFrame::EvClose() {

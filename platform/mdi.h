@@ -57,8 +57,12 @@ class MdiClient : public Window {
   void CascadeChildren();
   void TileChildren();
   void ArrangeIcons();
+  // Asks every child, the active one first; true when every one agrees.
+  bool CanClose() override;
   // Asks every child; closes them all only when every one agrees.
   bool CloseChildren();
+  // Closes every child without asking (the frame that holds them is closing).
+  void DestroyChildren();
   // Activates the child and brings it into the visible client: a child shown for the first time
   // is placed inside it, one shown before is scrolled to.
   void Activate(MdiChild* child);
@@ -176,6 +180,8 @@ class MdiFrame : public Window {
   std::string GetMenuItemText(int id);
 
   void EvClose() override;
+  // The children close with the frame.
+  void Destroy(int returnValue = 0) override;
   std::string GetClassName() const override { return "MdiFrame"; }
 
  protected:

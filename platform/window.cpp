@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -467,6 +468,11 @@ void Window::SetFocus() {
 }
 
 bool Window::HasFocus() const { return GetWidget() && GetWidget()->hasFocus(); }
+
+bool Window::HasFocusWithin() const {
+  QWidget* focused = QApplication::focusWidget();
+  return focused && GetWidget() && (focused == GetWidget() || GetWidget()->isAncestorOf(focused));
+}
 
 void Window::Invalidate(bool) {
   QWidget* w = ClientWidget();

@@ -167,6 +167,8 @@ class Window {
   bool IsWindowEnabled() const;
   void SetFocus();
   bool HasFocus() const;
+  // Whether the keyboard focus is on this window or on one inside it.
+  bool HasFocusWithin() const;
   void Invalidate(bool erase = true);
   void UpdateWindow();  // paints what is invalid at once, without running the message loop
   // Rectangles: the window's own in screen coordinates, its client area in client ones.

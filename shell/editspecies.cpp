@@ -305,7 +305,10 @@ LQRSstring TEDDialog::CommitValue() {
   if (std::fabs(static_cast<double>(value) - static_cast<double>(old)) >= kNoChange) Broadcast(UM_SPECIESCHANGED);
   else valueChanged = false;
   ShowValue();
-  SetFocus();
+  // The focus leaves the value field for the dialog, unless the user has put it into another
+  // window (the commit as this editor loses the activation): taking it back would make this
+  // editor the active one again behind the window clicked.
+  if (HasFocusWithin()) SetFocus();
   return LQRSstring();
 }
 
@@ -488,30 +491,34 @@ void TEDDialog::DeleteCommentWorkFile() {
   if (!commentWorkFile.empty()) std::remove(ToNativePath(commentWorkFile).c_str());
 }
 
+bool TEDDialog::StoreChangedComment() {
+  if (!commentChanged) return true;
+  if (!StoreCommentFile()) return false;
+  savedCommentName = commentName;
+  commentChanged = false;
+  return true;
+}
+
+bool TEDDialog::SaveToFile(SpeciesStore& store) {
+  if (!store.SaveEdit(speciesId)) {
+    Box("Unable to save the species file.\n" + store.LastWriteError(), fw::MB_ICONSTOP | fw::MB_OK);
+    return false;
+  }
+  ShowModified();
+  // A comment that could not be stored keeps the species unsaved, so the close still asks.
+  unsavedChanges = commentChanged;
+  saveButton->EnableWindow(unsavedChanges);
+  return true;
+}
+
 void TEDDialog::CmSaveSpecies() {
   if (!CommitPendingValue()) return;
   if (!unsavedChanges || EvCommitEdits() != 0) return;
   SpeciesStore* store = GetSpeciesStore();
   if (!store) return;
   Cursor wait;
-  bool commentStored = true;
-  if (commentChanged) {
-    if (StoreCommentFile()) {
-      savedCommentName = commentName;
-      commentChanged = false;
-    } else {
-      Box("Unable to save any comment file changes.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
-      commentStored = false;
-    }
-  }
-  if (!store->SaveEdit(speciesId)) {
-    Box("Unable to save the species file.\n" + store->LastWriteError(), fw::MB_ICONSTOP | fw::MB_OK);
-    return;
-  }
-  ShowModified();
-  // A comment that could not be stored keeps the species unsaved, so the close still asks.
-  unsavedChanges = !commentStored;
-  saveButton->EnableWindow(unsavedChanges);
+  if (!StoreChangedComment()) Box("Unable to save any comment file changes.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  SaveToFile(*store);
 }
 
 void TEDDialog::CmOutputTextFile() {
@@ -528,35 +535,36 @@ void TEDDialog::CmOutputTextFile() {
     Box("Unable to write the text report \"" + request.fileName + "\".", fw::MB_ICONEXCLAMATION | fw::MB_OK);
 }
 
+// Only asks: the edit ends when the window really closes (ReleaseSpecies), so that a close of
+// several windows that another window refuses leaves this editor open, in edit, as it was.
 bool TEDDialog::CanClose() {
-  SpeciesStore* store = GetSpeciesStore();
   {
     Cursor wait;
     if (EvCommitEdits() != 0) return false;
   }
-  if (!store) return true;
-  if (!unsavedChanges) {
-    DeleteCommentWorkFile();
-    store->EndEdit(speciesId, false);
-    return true;
-  }
+  SpeciesStore* store = GetSpeciesStore();
+  if (!store || !unsavedChanges) return true;
+  // The question is about this editor: it comes to the front first.
+  if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) window->Client().Activate(window);
   const int answer = Box("\n\nChanges have been made to the species data.  Do you want to save?",
                          fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
   if (answer == fw::IDCANCEL) return false;
-  if (answer == fw::IDYES) {
-    Cursor wait;
-    if (commentChanged && !StoreCommentFile() &&
-        Box("Unable to save comment file.  Close anyway?", fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
-      return false;
-    // The file is written before the edit ends, so a failed write keeps the editor and its values.
-    if (!store->SaveEdit(speciesId)) {
-      Box("Unable to save the species file.\n" + store->LastWriteError(), fw::MB_ICONSTOP | fw::MB_OK);
-      return false;
-    }
-  }
+  if (answer != fw::IDYES) return true;  // No: the close returns the species to its last save
+  // Yes saves at once. The file is written before the edit ends, so a failed write keeps the
+  // editor and its values.
+  Cursor wait;
+  if (!StoreChangedComment() &&
+      Box("Unable to save comment file.  Close anyway?", fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+    return false;
+  return SaveToFile(*store);
+}
+
+void TEDDialog::ReleaseSpecies() {
+  if (released_) return;
+  released_ = true;
   DeleteCommentWorkFile();
-  store->EndEdit(speciesId, false);
-  return true;
+  // Back to the last save: a Yes to the close question has saved the species already.
+  if (SpeciesStore* store = GetSpeciesStore()) store->EndEdit(speciesId, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -582,6 +590,11 @@ void TMDIEditSpecies::EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deact
     RefuseDeactivation();
     Client().PostMessage(fw::WM_MDIRESTORE, reinterpret_cast<fw::WParam>(static_cast<fw::MdiChild*>(this)));
   }
+}
+
+void TMDIEditSpecies::Destroy(int returnValue) {
+  dialog_->ReleaseSpecies();
+  TMDIChildDlg::Destroy(returnValue);
 }
 
 void TMDIEditSpecies::EvClose() {

@@ -12,6 +12,7 @@
 #include "platform/validator.h"
 #include "shell/dialogbases.h"
 
+class SpeciesStore;
 class TSpecBMPStatic;
 
 // A filter validator whose set of valid characters can be replaced.
@@ -34,7 +35,11 @@ class TEDDialog : public MDIDlgGlyph {
   TEDDialog(int speciesId, Species* species, fw::Window* parent, const std::string& resource);
 
   void SetupWindow() override;
+  // Commits the pending edits and asks whether to save the changes (Yes saves at once).
   bool CanClose() override;
+  // Ends the species' edit as the window closes, back to the last save, and deletes the comment's
+  // working copy; the dialog does not touch the species after it.
+  void ReleaseSpecies();
 
   // The display widths and their four buttons.
   void CmParamList();
@@ -95,6 +100,11 @@ class TEDDialog : public MDIDlgGlyph {
   void SetValueCharacters();
   // Commits a typed value; false (the error shown) when it cannot be stored.
   bool CommitPendingValue();
+  // Stores an accepted comment edit; false when it could not be stored.
+  bool StoreChangedComment();
+  // Writes the species to the file (the state a close without saving returns to); false, with
+  // the message shown, when the file could not be written.
+  bool SaveToFile(SpeciesStore& store);
   void Broadcast(std::uint32_t message);
   int Box(const std::string& text, unsigned flags);
   void DeleteCommentWorkFile();
@@ -109,6 +119,7 @@ class TEDDialog : public MDIDlgGlyph {
   bool showInteractions = false;
   bool setupDone = false;
   bool settingValue_ = false;
+  bool released_ = false;
   LQRSstring commentName;
   LQRSstring savedCommentName;
   std::string commentWorkFile;
@@ -138,6 +149,8 @@ class TMDIEditSpecies : public TMDIChildDlg {
   // A deactivation commits the pending edits; a refused commit takes the activation back.
   void EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deactivated) override;
   void EvClose() override;
+  // A window that really closes ends its species' edit.
+  void Destroy(int returnValue = 0) override;
   std::string GetClassName() const override { return "TMDIEditSpecies"; }
   std::string GetSpeciesName() const { return dialog_->GetSpeciesName(); }
   // The caption: the first 30 characters of "Edit: " and the name.

@@ -1,19 +1,45 @@
-// Species editors among other windows on the default data: a range error at a change of group
+// Species editors among other windows on the default data: a close of several windows that is
+// cancelled at one editor leaves every editor open and in edit; the window the user clicks is
+// the active one and the one the frame's commands act on; a range error at a change of group
 // keeps the user's place.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
+#include "platform/printing.h"
 #include "shell/editspecies.h"
 #include "speciesfixture.h"
 
 namespace {
 
+using speciestest::FileBytes;
 using speciestest::ProgramOnDefaultData;
 using speciestest::TypeInto;
 
 constexpr const char* kTemperate = "Example temperate insect";  // DV0 8, DV1 16
+constexpr const char* kTropical = "Example tropical insect";    // DV0 15
+
+// Records which window each print command was given, instead of printing.
+class RecordingPrinter : public fw::PrinterService {
+ public:
+  bool Print(fw::Window* parent, fw::Printout&, bool) override {
+    parents.push_back(parent);
+    return true;
+  }
+  bool Setup(fw::Window*) override { return true; }
+  std::vector<fw::Window*> parents;
+};
+
+// A left click on the middle of the widget, delivered through the window as the user's mouse
+// gives it (the focus and the activation follow the click).
+void Click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  fw::test::ProcessEvents();
+}
 
 class EditorWindows : public ProgramOnDefaultData {
  protected:
@@ -21,8 +47,204 @@ class EditorWindows : public ProgramOnDefaultData {
     StartProgram();
     fw::test::ActivateWindow(Frame()->GetWidget());
   }
+  TMDIEditSpecies* EditorOf(const std::string& name) const {
+    for (fw::MdiChild* child : Client()->MdiChildren())
+      if (auto* editor = dynamic_cast<TMDIEditSpecies*>(child))
+        if (editor->GetSpeciesName() == name) return editor;
+    return nullptr;
+  }
   float Stored(const std::string& name, int param) const { return Store()->GetSpecies(IdOf(name))->GetParam(param); }
+  // The value line of the parameter in species.par ("PARAM  DV0    8.000000").
+  std::string FileLine(const std::string& name, const char* param) const {
+    const std::string file = FileBytes(SpeciesFile());
+    const std::size_t record = file.find("SPECIES  " + name + "\r\n");
+    const std::size_t line = file.find(std::string("PARAM  ") + param + " ", record);
+    return record == std::string::npos || line == std::string::npos ? std::string()
+                                                                    : file.substr(line, file.find("\r\n", line) - line);
+  }
+  void Command(int id) {
+    Frame()->RouteCommand(id);
+    fw::test::ProcessEvents();
+  }
+  void ChooseInList(const char* resource, const std::string& name) {
+    services.OnModal(resource, [name](fw::Dialog& dialog) {
+      auto* list = dynamic_cast<fw::ListBox*>(dialog.ChildWithId(803));
+      list->SetSelIndex(list->FindExactString(name));
+      dialog.PressButton(fw::IDOK);
+    });
+  }
+  fw::MdiChild* InFront() const {
+    auto* area = qobject_cast<QMdiArea*>(Client()->GetWidget());
+    const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+    for (fw::MdiChild* child : Client()->MdiChildren())
+      if (!order.isEmpty() && child->GetWidget() == order.back()) return child;
+    return nullptr;
+  }
 };
+
+// Two editors: the temperate insect's opened first, the tropical insect's (in front) with DV0
+// typed as 16. A close of every window is cancelled at one of them.
+TEST_F(EditorWindows, ACancelledCloseOfAllWindowsKeepsEveryEditorInEdit) {
+  enum Answer { NotAsked, Yes, No, Cancel };
+  struct Case {
+    const char* name;
+    int command;
+    bool temperateChanged;  // DV0 9, committed before the other editor opened
+    Answer tropical;        // asked first: the editor in front
+    Answer temperate;
+  };
+  const Case cases[] = {
+      {.name = "exit", .command = fw::CM_EXIT, .temperateChanged = false, .tropical = Cancel, .temperate = NotAsked},
+      {.name = "close all, no then cancel",
+       .command = fw::CM_CLOSECHILDREN,
+       .temperateChanged = true,
+       .tropical = No,
+       .temperate = Cancel},
+      {.name = "exit, yes then cancel",
+       .command = fw::CM_EXIT,
+       .temperateChanged = true,
+       .tropical = Yes,
+       .temperate = Cancel},
+  };
+  const std::string original = FileBytes(SpeciesFile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEDDialog* temperate = OpenEditor(kTemperate);
+    if (c.temperateChanged) temperate->SetControlText(105, "9");
+    TEDDialog* tropical = OpenEditor(kTropical);
+    ASSERT_EQ(Client()->GetActiveMdiChild(), EditorOf(kTropical));
+    tropical->SetControlText(105, "16");
+
+    // Each question is asked with its editor in front and active.
+    auto ask = [&](Answer answer, const char* species) {
+      if (answer == NotAsked) return;
+      const int button = answer == Yes ? fw::IDYES : answer == No ? fw::IDNO : fw::IDCANCEL;
+      services.messageBoxes->Expect(button, "Do you want to save?", [this, species] {
+        EXPECT_EQ(Client()->GetActiveMdiChild(), EditorOf(species)) << species;
+        EXPECT_EQ(InFront(), EditorOf(species)) << species;
+      });
+    };
+    ask(c.tropical, kTropical);
+    ask(c.temperate, kTemperate);
+    Command(c.command);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+
+    // Nothing closed; both in edit with their values as they were.
+    ASSERT_TRUE(Frame()->IsWindow());
+    ASSERT_NE(EditorOf(kTemperate), nullptr);
+    ASSERT_NE(EditorOf(kTropical), nullptr);
+    EXPECT_TRUE(Store()->IsInEdit(IdOf(kTemperate)));
+    EXPECT_TRUE(Store()->IsInEdit(IdOf(kTropical)));
+    EXPECT_EQ(Stored(kTemperate, DV0), c.temperateChanged ? 9.0f : 8.0f);
+    EXPECT_EQ(Stored(kTropical, DV0), 16.0f);
+    EXPECT_EQ(temperate->HasUnsavedChanges(), c.temperateChanged);
+    EXPECT_EQ(tropical->HasUnsavedChanges(), c.tropical != Yes) << "a Yes saves at once";
+    EXPECT_EQ(FileLine(kTropical, "DV0"), c.tropical == Yes ? "PARAM  DV0    16.000000" : "PARAM  DV0    15.000000");
+    EXPECT_EQ(FileLine(kTemperate, "DV0"), "PARAM  DV0    8.000000");
+
+    // Delete refuses both species; Edit Parameters brings the open editor to the front.
+    for (const char* name : {kTemperate, kTropical}) {
+      ChooseInList("DLG_DELSELECT", name);
+      services.messageBoxes->Expect(fw::IDOK, "Error:  Species is currently being edited.  Cannot delete...");
+      Command(813);
+      EXPECT_GT(IdOf(name), 0) << name;
+      ChooseInList("DLG_EDSELECT", name);
+      Command(811);
+      EXPECT_EQ(CountChildren<TMDIEditSpecies>(), 2) << name;
+      EXPECT_EQ(Client()->GetActiveMdiChild(), EditorOf(name)) << name;
+      EXPECT_EQ(InFront(), EditorOf(name)) << name;
+    }
+    EXPECT_EQ(temperate->GetControlText(105), c.temperateChanged ? "9" : "8");
+
+    // A save of the temperate insect writes its own change, and the tropical insect as last saved.
+    if (c.temperateChanged) {
+      temperate->PressButton(106);
+      EXPECT_EQ(FileLine(kTemperate, "DV0"), "PARAM  DV0    9.000000");
+      EXPECT_EQ(FileLine(kTropical, "DV0"), c.tropical == Yes ? "PARAM  DV0    16.000000" : "PARAM  DV0    15.000000");
+    }
+
+    // Closed now, without saving: each returns to its last save and leaves the edit.
+    if (tropical->HasUnsavedChanges()) services.messageBoxes->Expect(fw::IDNO, "Do you want to save?");
+    Command(fw::CM_CLOSECHILDREN);
+    EXPECT_EQ(CountChildren<TMDIEditSpecies>(), 0);
+    EXPECT_FALSE(Store()->IsInEdit(IdOf(kTemperate)));
+    EXPECT_FALSE(Store()->IsInEdit(IdOf(kTropical)));
+    EXPECT_EQ(Stored(kTropical, DV0), c.tropical == Yes ? 16.0f : 15.0f);
+    EXPECT_EQ(Stored(kTemperate, DV0), c.temperateChanged ? 9.0f : 8.0f);
+
+    // The next case starts from the original file.
+    std::ofstream(SpeciesFile(), std::ios::binary | std::ios::trunc) << original;
+    ASSERT_TRUE(Store()->ReadAll());
+  }
+}
+
+// Exit once every editor agrees: each species leaves the edit as it was answered.
+TEST_F(EditorWindows, AnAgreedExitEndsEveryEdit) {
+  TEDDialog* temperate = OpenEditor(kTemperate);
+  temperate->SetControlText(105, "9");
+  TEDDialog* tropical = OpenEditor(kTropical);
+  tropical->SetControlText(105, "16");
+  services.messageBoxes->Expect(fw::IDNO, "Do you want to save?");
+  services.messageBoxes->Expect(fw::IDYES, "Do you want to save?");
+  Command(fw::CM_EXIT);
+  EXPECT_FALSE(Frame()->IsWindow());
+  EXPECT_FALSE(Store()->IsInEdit(IdOf(kTemperate)));
+  EXPECT_FALSE(Store()->IsInEdit(IdOf(kTropical)));
+  EXPECT_EQ(Stored(kTropical, DV0), 15.0f);
+  EXPECT_EQ(Stored(kTemperate, DV0), 9.0f);
+  EXPECT_EQ(FileLine(kTemperate, "DV0"), "PARAM  DV0    9.000000");
+  EXPECT_EQ(FileLine(kTropical, "DV0"), "PARAM  DV0    15.000000");
+}
+
+// A value typed into the editor in front, then a click into the other editor: that one comes to
+// the front, becomes active with the focus where the click was, and Print prints its species.
+// A value that cannot be stored keeps its editor active and in front, with its message.
+TEST_F(EditorWindows, TheClickedEditorIsActiveAndPrints) {
+  struct Case {
+    const char* typed;
+    const char* message;  // null: the value is stored
+  };
+  const Case cases[] = {
+      {.typed = "16", .message = nullptr},
+      {.typed = "99", .message = "Value out of Range."},
+  };
+  auto printer = std::make_shared<RecordingPrinter>();
+  std::shared_ptr<fw::PrinterService> saved = fw::GetPrinterService();
+  fw::GetPrinterService() = printer;
+  TEDDialog* temperate = OpenEditor(kTemperate);
+  TEDDialog* tropical = OpenEditor(kTropical);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Client()->Activate(EditorOf(kTropical));
+    fw::test::ProcessEvents();
+    ASSERT_EQ(Client()->GetActiveMdiChild(), EditorOf(kTropical));
+    const float before = Stored(kTropical, DV0);
+    auto* field = qobject_cast<QLineEdit*>(tropical->ControlWidget(105));
+    field->setFocus();
+    field->selectAll();
+    TypeInto(field, c.typed);
+    if (c.message) services.messageBoxes->Expect(fw::IDOK, c.message, [] { fw::test::ProcessEvents(); });
+    Click(temperate->ControlWidget(101));
+    fw::test::ProcessEvents();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(Stored(kTropical, DV0), c.message ? before : std::stof(c.typed));
+
+    fw::Window* expected = c.message ? static_cast<fw::Window*>(EditorOf(kTropical)) : EditorOf(kTemperate);
+    EXPECT_EQ(Client()->GetActiveMdiChild(), expected);
+    EXPECT_EQ(InFront(), expected);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toInt(), c.message ? 105 : 101);
+    EXPECT_TRUE(expected->GetWidget()->isAncestorOf(focused));
+
+    printer->parents.clear();
+    ASSERT_TRUE(Frame()->IsMenuItemEnabled(805));
+    Command(805);
+    ASSERT_EQ(printer->parents.size(), 1u);
+    EXPECT_EQ(printer->parents[0], c.message ? tropical : temperate);
+  }
+  fw::GetPrinterService() = saved;
+}
 
 // A range error as the user chooses another group brings back the group, the parameter being
 // edited and its stored value, with the focus in the value field; the next number typed goes

@@ -223,7 +223,10 @@ void MdiClient::ChildActivated(MdiChild* child) {
   if (child && active_ == child)
     child->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WParam>(previous), reinterpret_cast<LParam>(child));
   if (active_ == child)
-    if (MdiFrame* frame = Frame()) frame->MergeMenu(child);
+    if (MdiFrame* frame = Frame()) {
+      frame->MergeMenu(child);
+      frame->ShowActiveChild(child);
+    }
   if (child && active_ == child) FocusFirstControl(child->GetWidget());
 }
 
@@ -246,8 +249,12 @@ void MdiClient::ChildGone(MdiChild* child) {
     MdiChild* next = nullptr;
     if (sub && sub != child->GetWidget() && (sub->isVisible() || sub->isMinimized()))
       next = reinterpret_cast<MdiChild*>(sub->property("fwChild").value<quintptr>());
-    if (next) ChildActivated(next);
-    else if (MdiFrame* frame = Frame()) frame->MergeMenu(nullptr);
+    if (next) {
+      ChildActivated(next);
+    } else if (MdiFrame* frame = Frame()) {
+      frame->MergeMenu(nullptr);
+      frame->ShowActiveChild(nullptr);
+    }
   }
 }
 
@@ -754,6 +761,30 @@ std::string MdiFrame::GetMenuItemText(int id) {
 void MdiFrame::Destroy(int returnValue) {
   if (client_ && client_->IsWindow()) client_->DestroyChildren();
   Window::Destroy(returnValue);
+}
+
+void MdiFrame::ShowActiveChild(const MdiChild* active) {
+  auto* main = qobject_cast<QMainWindow*>(GetWidget());
+  if (!main) return;
+  auto* sub = active ? qobject_cast<QMdiSubWindow*>(active->GetWidget()) : nullptr;
+  const bool maximised = sub && sub->isMaximized();
+  // The area leaves a maximised child's controls in the menu bar when a child that is not
+  // maximised becomes active; they would act on the child behind it.
+  if (QMenuBar* bar = main->menuBar()) {
+    const std::pair<Qt::Corner, QWidget*> corners[] = {
+        {Qt::TopLeftCorner, maximised ? sub->maximizedSystemMenuIconWidget() : nullptr},
+        {Qt::TopRightCorner, maximised ? sub->maximizedButtonsWidget() : nullptr}};
+    for (const auto& [corner, own] : corners) {
+      QWidget* shown = bar->cornerWidget(corner);
+      if (shown == own) continue;
+      if (shown) shown->hide();
+      bar->setCornerWidget(own, corner);
+      if (own) own->show();
+    }
+  }
+  const QString caption = QString::fromStdString(GetCaption());
+  const QString shown = maximised ? caption + " - [" + sub->windowTitle() + "]" : caption;
+  if (main->windowTitle() != shown) main->setWindowTitle(shown);
 }
 
 void MdiFrame::EvClose() {

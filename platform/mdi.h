@@ -189,7 +189,12 @@ class MdiFrame : public Window {
   void SetupWindow() override;
 
  private:
+  friend class MdiClient;
   void BuildMenu(const MenuDescr* childDescr);
+  // The caption and the menu bar's child controls of the active child: a maximised child's
+  // system menu and buttons stand in the menu bar, and its caption in the frame's, only while it
+  // is the active one (null: none is).
+  void ShowActiveChild(const MdiChild* active);
   void UpdateMenu(QMenu* menu);
   MenuRoad Road();
   std::vector<Window*> CommandRoad();

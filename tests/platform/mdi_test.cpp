@@ -15,6 +15,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComplex>
+#include <QTest>
 #include <ostream>
 
 #include "platform/application.h"
@@ -714,6 +717,91 @@ TEST_F(MdiTest, HiddenChildShownMaximisedFollowsTheClient) {
     test::ProcessEvents();
     EXPECT_TRUE(table->IsZoomed());
     EXPECT_EQ(table->GetWidget()->size(), area->viewport()->size()) << frame.width();
+  }
+}
+
+// A child that prints: it handles the frame's Print command (805).
+class PrintingChild : public MdiChild {
+ public:
+  PrintingChild(MdiClient& client, const char* title, bool prints) : MdiChild(client, title, new Window(nullptr)) {
+    if (prints) OnCommand(805, [this] { ++printed; });
+  }
+  int printed = 0;
+};
+
+// The menu bar's visible child control in that corner, null when none is shown.
+QWidget* ShownCorner(MdiFrame& frame, Qt::Corner corner) {
+  QWidget* widget = frame.MenuBar()->cornerWidget(corner);
+  return widget && widget->isVisible() ? widget : nullptr;
+}
+
+// A click on the close button of the maximised child's buttons in the menu bar.
+void ClickCloseButton(QWidget* buttons) {
+  QStyleOptionComplex option;
+  option.initFrom(buttons);
+  option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+  const QRect close =
+      buttons->style()->subControlRect(QStyle::CC_MdiControls, &option, QStyle::SC_MdiCloseButton, buttons);
+  ASSERT_TRUE(close.isValid());
+  QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, close.center());
+  test::ProcessEvents();
+}
+
+// A maximised child behind an active one that is not maximised: the frame's caption and the
+// menu bar's child controls are the active child's (it has none), and Print is the active
+// child's. Active again, the maximised child has them back, and its close button closes it.
+TEST_F(MdiTest, TheCaptionControlsAndPrintBelongToTheActiveChild) {
+  struct Case {
+    const char* behind;
+    bool behindPrints;
+  };
+  const Case cases[] = {
+      {.behind = "Table", .behindPrints = true},  // a maximised table behind an analysis window
+      {.behind = "Map", .behindPrints = false},   // a maximised map behind a table
+  };
+  app->frame->GetWidget()->setGeometry(40, 30, 1000, 700);
+  test::ActivateWindow(app->frame->GetWidget());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.behind);
+    auto* behind = new PrintingChild(*app->client, c.behind, c.behindPrints);
+    behind->SetInitialRect(Rect{10, 10, 600, 400});
+    ASSERT_TRUE(behind->Create());
+    behind->ShowWindow(SW_MAXIMIZE);
+    test::ProcessEvents();
+    const std::string behindCaption = std::string("Frame - [") + c.behind + "]";
+    EXPECT_EQ(app->frame->GetWidget()->windowTitle().toStdString(), behindCaption);
+    ASSERT_NE(ShownCorner(*app->frame, Qt::TopRightCorner), nullptr);
+
+    auto* front = new PrintingChild(*app->client, "Front", !c.behindPrints);
+    front->SetInitialRect(Rect{20, 20, 300, 200});
+    ASSERT_TRUE(front->Create());
+    test::ProcessEvents();
+    ASSERT_EQ(app->client->GetActiveMdiChild(), front);
+    ASSERT_TRUE(behind->IsZoomed());
+    EXPECT_EQ(app->frame->GetWidget()->windowTitle().toStdString(), "Frame");
+    EXPECT_EQ(ShownCorner(*app->frame, Qt::TopLeftCorner), nullptr);
+    EXPECT_EQ(ShownCorner(*app->frame, Qt::TopRightCorner), nullptr);
+    EXPECT_EQ(app->frame->IsMenuItemEnabled(805), !c.behindPrints);
+    app->frame->RouteCommand(805);
+    EXPECT_EQ(front->printed, c.behindPrints ? 0 : 1);
+    EXPECT_EQ(behind->printed, 0);
+
+    // The maximised child active again: its caption, its controls and its Print.
+    app->client->Activate(behind);
+    test::ProcessEvents();
+    EXPECT_EQ(app->frame->GetWidget()->windowTitle().toStdString(), behindCaption);
+    EXPECT_NE(ShownCorner(*app->frame, Qt::TopLeftCorner), nullptr);
+    QWidget* buttons = ShownCorner(*app->frame, Qt::TopRightCorner);
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(app->frame->IsMenuItemEnabled(805), c.behindPrints);
+    app->frame->RouteCommand(805);
+    EXPECT_EQ(behind->printed, c.behindPrints ? 1 : 0);
+    ClickCloseButton(buttons);
+    ASSERT_EQ(app->client->MdiChildren().size(), 1u);
+    EXPECT_EQ(app->client->MdiChildren().front(), front);
+    EXPECT_EQ(app->frame->GetWidget()->windowTitle().toStdString(), "Frame");
+    front->CloseWindow();
+    test::ProcessEvents();
   }
 }
 

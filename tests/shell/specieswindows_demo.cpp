@@ -4,7 +4,7 @@
 // dialog, "new" the new-species dialog, "group<n>" shows parameter group n, "comment" opens the
 // comment editor, "print:<file>" prints the species into that PDF file, "editors" opens editors
 // on the first three species (the named one first); anything else shows the editor at full
-// width.
+// width. A further argument "pdf:<file>" makes the frame's Print print into that PDF file.
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +27,9 @@ int main(int argc, char* argv[]) {
   auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow());
   if (!frame) return 1;
   const std::string mode = argc > 2 ? argv[2] : "";
+  for (int i = 3; i < argc; ++i)
+    if (std::string(argv[i]).rfind("pdf:", 0) == 0)
+      fw::GetPrinterService() = std::make_shared<fw::PdfPrinter>(argv[i] + 4);
   GetOptions()->DisplayInterList = mode != "narrow";
   frame->RouteCommand(816);
   SpeciesStore* store = GetSpeciesStore();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/filesizes.h"
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
@@ -194,10 +195,14 @@ LQRSstring DataFileKey(const std::string& path) {
   return RelativeToFolder(path, here);
 }
 
-bool ReadDataFilePreview(const std::string& path, std::string& preview) {
+bool ReadDataFilePreview(const std::string& path, std::string& preview, std::string* reason) {
   preview.clear();
-  RegularFileStream in(path);
-  if (!in.IsOpen()) return false;
+  if (reason) reason->clear();
+  RegularFileStream in(path, filesizes::kWeatherFileMaxBytes);
+  if (!in.IsOpen()) {
+    if (reason) *reason = in.Reason();
+    return false;
+  }
   SkipByteOrderMark(in);
   std::string text;
   for (int i = 0; i < kPreviewLines; ++i) {

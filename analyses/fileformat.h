@@ -93,7 +93,8 @@ LQRSstring DataFileKey(const std::string& path);
 
 // The preview the format dialog shows: the first five lines of the data file, each cut to 79
 // characters (the rest of a longer line is skipped) and padded with blanks to 79, each followed
-// by "\r\n". False when the file cannot be opened or has fewer than five lines.
+// by "\r\n". False when the file cannot be opened (with the reason in *reason: not a regular file,
+// larger than a weather data file may be, ...) or has fewer than five lines (*reason empty).
 constexpr int kPreviewLines = 5;
 constexpr int kPreviewWidth = 79;
-bool ReadDataFilePreview(const std::string& path, std::string& preview);
+bool ReadDataFilePreview(const std::string& path, std::string& preview, std::string* reason = nullptr);

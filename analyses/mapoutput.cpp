@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "foundation/lqrsini.h"
 #include "foundation/numbertext.h"
@@ -23,12 +24,16 @@ const char* const kTemporaryMapFileProblem = "Problem opening temporary mapping 
 
 namespace {
 
-// Removes the temporary files when the map has been made, or when it could not be.
+const char* const kMapNotShown = "The map cannot be shown.";
+
+// Removes the temporary files when the map has been made, or when it could not be. They were
+// written in place of whatever stood under their names (a link is replaced, never followed), so
+// only the program's own files or links are removed, never a folder.
 class TemporaryMapFiles {
  public:
   explicit TemporaryMapFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
   ~TemporaryMapFiles() {
-    for (const std::string& path : paths_) std::remove(path.c_str());
+    for (const std::string& path : paths_) RemoveOwnFile(path);
   }
   TemporaryMapFiles(const TemporaryMapFiles&) = delete;
   TemporaryMapFiles& operator=(const TemporaryMapFiles&) = delete;
@@ -104,7 +109,8 @@ std::string WriteMapInfoFile(const std::string& directory, const std::string& de
   } else {
     const std::string text = std::string("Mapping Information File\r\n\r\n[RDF File]\r\nFile=") + descriptionFile +
                              "\r\n\r\n[UCD Files]\r\nFiles=1\r\nFile1=" + kMapPointFileName + "\r\n";
-    WriteFileSafely(path, text, &reason);
+    // The program's own file: a link in its place is replaced, never written through.
+    WriteFileSafely(path, text, &reason, AtLink::Replace);
   }
   if (error) *error = reason;
   return path;
@@ -136,7 +142,7 @@ bool WriteTemporaryMapFiles(const std::string& directory, const std::string& des
                             std::string* error) {
   std::string reason;
   WriteMapInfoFile(directory, descriptionFile, &reason);
-  if (reason.empty()) WritePointFile(JoinPath(directory, kMapPointFileName), points, &reason);
+  if (reason.empty()) WritePointFile(JoinPath(directory, kMapPointFileName), points, &reason, AtLink::Replace);
   if (error) *error = reason;
   return reason.empty();
 }
@@ -167,16 +173,24 @@ MapChild* ShowResultMap(fw::Window* dialog, std::int64_t generation, fw::MdiClie
     try {
       child = std::make_unique<MapChild>(output.slot, kMapInfoFileName, output.directory, client, output.title,
                                          output.weeklyTable);
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
+      ShowProblem(dialog, kMapNotShown, "There is not enough memory to read the map's files.", output.errorCaption,
+                  fw::MB_ICONSTOP);
+      return nullptr;
+    } catch (const std::exception& failure) {
+      ShowProblem(dialog, kMapNotShown, failure.what(), output.errorCaption, fw::MB_ICONSTOP);
       return nullptr;
     }
   }
   // A map that did not load would open as an empty window: the reason is told instead.
   if (const Map* map = LoadedMap(*child); map && !map->IsOk()) {
-    ShowProblem(dialog, "The map cannot be shown.", map->LoadReport(), output.errorCaption, fw::MB_ICONEXCLAMATION);
+    ShowProblem(dialog, kMapNotShown, map->LoadReport(), output.errorCaption, fw::MB_ICONEXCLAMATION);
     return nullptr;
   }
   child->SetAssociate(dialog, generation);
-  if (!child->Create()) return nullptr;
+  if (!child->Create()) {
+    ShowProblem(dialog, kMapNotShown, "The map window could not be made.", output.errorCaption, fw::MB_ICONSTOP);
+    return nullptr;
+  }
   return child.release();
 }

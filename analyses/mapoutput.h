@@ -39,7 +39,8 @@ void RememberMapAssociation(fw::Window* dialog, const std::string& caption, cons
 std::string ReadMapAssociation(const std::string& configurationFile, const std::string& selectionFile);
 
 // Writes directory/vdwin.map naming the description file and vdwin.ucd as its one point file
-// (CR LF line ends, through the safe writer) and answers its path in every case; on failure
+// (CR LF line ends, through the safe writer; a link under that name is replaced, never written
+// through) and answers its path in every case; on failure
 // *error (when given) holds the reason, otherwise it is emptied. A description name that the
 // index file cannot name as it is (a comma or a line end in it) is refused.
 std::string WriteMapInfoFile(const std::string& directory, const std::string& descriptionFile,
@@ -57,7 +58,8 @@ int GenerationPointValue(float generations, int slot);
 // The symbol classes of the point file made from the options' list, in its ascending order.
 std::vector<PointClass> PointClassesOf(const SymbolClassList& classes);
 
-// Writes vdwin.map (naming the description file) and vdwin.ucd (the points) into the directory.
+// Writes vdwin.map (naming the description file) and vdwin.ucd (the points) into the directory,
+// each in place of what stands under its name (a link is replaced, never written through).
 // False with the reason in *error when one of them cannot be written.
 bool WriteTemporaryMapFiles(const std::string& directory, const std::string& descriptionFile, const PointFile& points,
                             std::string* error = nullptr);

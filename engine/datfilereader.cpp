@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
 #include "foundation/textencoding.h"
 
@@ -403,7 +404,7 @@ DatFileReader::DatFileReader(const std::string& fileName, const int startCol[DAT
                              const int width[DATCOL_COUNT], int timeBase, int units, int moistureInput, int headerLines,
                              int tabWidth)
     : tabWidth(tabWidth), timeBase(timeBase), moistureInput(moistureInput), units(units), lines(file) {
-    file.Open(fileName);
+    file.Open(fileName, filesizes::kWeatherFileMaxBytes);
     in = &file;
     if (!file.IsOpen()) {
         streamFailed = true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/climate.h"
+#include "foundation/filesizes.h"
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -46,7 +47,9 @@ int MultiLoc::SetSelection(const std::string& file)
     std::string contents;
     if (!builtIn) {
         // A file without a first line is not a selection.
-        if (found.empty() || ReadRegularFile(found, contents) != FileOpenStatus::Opened || contents.empty()) {
+        if (found.empty() ||
+            ReadRegularFile(found, contents, filesizes::kSelectionFileMaxBytes) != FileOpenStatus::Opened ||
+            contents.empty()) {
             CloseSelection();
             return RUN_NOTFOUND;
         }

@@ -7,6 +7,7 @@
 
 #include "engine/species.h"
 #include "engine/speciesfile.h"
+#include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
 #include "foundation/regularfile.h"
 #include "foundation/safefile.h"
@@ -43,7 +44,7 @@ int TestFree(const std::string& fileName) {
 // The comment text with CR LF read as LF; false when the file cannot be read.
 bool ReadComment(const std::string& path, std::string& text) {
     std::string raw;
-    if (ReadRegularFile(path, raw) != FileOpenStatus::Opened) return false;
+    if (ReadRegularFile(path, raw, filesizes::kCommentFileMaxBytes) != FileOpenStatus::Opened) return false;
     if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);  // a UTF-8 byte-order mark
     text.clear();
     text.reserve(raw.size());

@@ -358,19 +358,17 @@ SpeciesImportResult ReadSpeciesText(const std::string& text) {
 SpeciesImportResult ReadSpeciesFile(const std::string& fileName) {
     SpeciesImportResult result;
     RegularFileStream in;
-    if (fileName.empty() || !in.Open(ToNativePath(fileName))) {
-        result.notices.push_back(ImportNotice{"Error Opening File.", kImportCaption, Icon::Stop, Kind::OpenFailed});
-        return result;
-    }
     // A file too large is refused before any of it is read; the reader's bound holds one that
     // grows meanwhile.
-    const std::streampos end = in.seekg(0, std::ios::end).tellg();
-    if (end != std::streampos(-1) && static_cast<std::size_t>(end) > SPECIES_EXCHANGE_FILE_MAX_BYTES) {
+    if (!fileName.empty() && !in.Open(ToNativePath(fileName), SPECIES_EXCHANGE_FILE_MAX_BYTES) &&
+        in.Status() == FileOpenStatus::TooLarge) {
         result.notices.push_back(ImportNotice{TooLargeText(), kImportCaption, Icon::Stop, Kind::TooLarge});
         return result;
     }
-    in.clear();
-    in.seekg(0, std::ios::beg);
+    if (!in.IsOpen()) {
+        result.notices.push_back(ImportNotice{"Error Opening File.", kImportCaption, Icon::Stop, Kind::OpenFailed});
+        return result;
+    }
     return ReadSpeciesStream(in);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/speciesfile.h"
 #include "engine/vdscenarioset.h"
+#include "foundation/filesizes.h"
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
@@ -64,7 +65,7 @@ SpeciesStore::SpeciesStore(const std::string& file) : fileName(file) {
     std::error_code ec;
     const bool exists = !path.empty() && fs::exists(fs::symlink_status(path, ec));
     // The file is read only when it may be read and written: the store rewrites it.
-    fileStatus = CheckRegularFile(path, true, &fileProblem);
+    fileStatus = CheckRegularFile(path, true, &fileProblem, filesizes::kSpeciesFileMaxBytes);
     if (fileStatus == FileOpenStatus::Opened) ReadAll();
     loaded = !items.empty();
     // A file that is there but gave no species (another kind of file, one that cannot be read)
@@ -74,7 +75,7 @@ SpeciesStore::SpeciesStore(const std::string& file) : fileName(file) {
     if (exists && !loaded && (!regular || !IsEmptyTextFile(path))) {
         keepFile = true;
         items.clear();
-        RegularFileStream in(path);
+        RegularFileStream in(path, filesizes::kSpeciesFileMaxBytes);
         notSpeciesFile = in.IsOpen() && !HoldsSpeciesRecords(in);
     }
 }
@@ -92,7 +93,7 @@ bool SpeciesStore::HoldsSpeciesRecords(std::istream& in) {
 }
 
 bool SpeciesStore::IsEmptyTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    RegularFileStream in(path, filesizes::kSpeciesFileMaxBytes);
     if (!in) return false;
     SkipByteOrderMark(in);
     std::string line;
@@ -370,7 +371,7 @@ int SpeciesStore::FindRecordStart(std::istream& in) {
 bool SpeciesStore::ReadAll() {
     items.clear();
     nextId = 1;
-    RegularFileStream in(DiskPath(fileName));
+    RegularFileStream in(DiskPath(fileName), filesizes::kSpeciesFileMaxBytes);
     if (!in) return false;
     SkipByteOrderMark(in);
     if (HoldsScenarioBlock(in)) return true;  // a scenario file: no species in it
@@ -380,6 +381,14 @@ bool SpeciesStore::ReadAll() {
         if (id >= nextId) nextId = id == INT_MAX ? INT_MAX : id + 1;
         auto species = std::make_unique<Species>(LQRSstring());
         if (ReadSpecies(in, *species)) InsertItem(id, std::move(species));
+    }
+    // A file that grew past its bound while it was read is not taken in part: written back, it
+    // would lose the rest.
+    if (in.Status() == FileOpenStatus::TooLarge) {
+        fileStatus = FileOpenStatus::TooLarge;
+        fileProblem = in.Reason();
+        items.clear();
+        return false;
     }
     return true;
 }

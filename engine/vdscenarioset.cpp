@@ -8,6 +8,7 @@
 #include <istream>
 
 #include "engine/speciesfile.h"
+#include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -74,18 +75,18 @@ ScenarioParams::ScenarioParams() {
 
 VDScenarioSet::VDScenarioSet(const std::string& file) : fileName(file) {
     const std::string path = DiskPath(fileName);
-    if (CheckRegularFile(path) != FileOpenStatus::Opened) return;
+    if (CheckRegularFile(path, false, nullptr, filesizes::kScenarioFileMaxBytes) != FileOpenStatus::Opened) return;
     if (!HoldsScenarios(path)) {
         // Another kind of file (a species file chosen by mistake) is neither used nor written.
         notScenarioFile = true;
         return;
     }
-    writable = CheckRegularFile(path, true) == FileOpenStatus::Opened;
+    writable = CheckRegularFile(path, true, nullptr, filesizes::kScenarioFileMaxBytes) == FileOpenStatus::Opened;
     loaded = ReadAll();
 }
 
 bool VDScenarioSet::HoldsScenarios(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    RegularFileStream in(path, filesizes::kScenarioFileMaxBytes);
     SkipByteOrderMark(in);
     bool anyText = false;
     bool anyHeader = false;
@@ -102,7 +103,7 @@ bool VDScenarioSet::HoldsScenarios(const std::string& path) {
 VDScenarioSet::~VDScenarioSet() = default;
 
 bool VDScenarioSet::ReadAll() {
-    RegularFileStream in(DiskPath(fileName));
+    RegularFileStream in(DiskPath(fileName), filesizes::kScenarioFileMaxBytes);
     if (!in) return true;
     SkipByteOrderMark(in);
     valueNotes.clear();
@@ -147,6 +148,8 @@ bool VDScenarioSet::ReadAll() {
         item[count++] = std::move(block);
     }
     if (faulty) item[--count].reset();
+    // A file that grew past its bound while it was read is never replaced by what was read of it.
+    if (in.Status() == FileOpenStatus::TooLarge) writable = false;
     return !faulty;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
 #include "foundation/regularfile.h"
 #include "foundation/safefile.h"
@@ -86,8 +87,10 @@ bool LQRSini::Read() {
     // Only regular files are read: a folder, a device or a pipe could not be read to its end.
     // An existing file that cannot be read is kept from being overwritten by Write().
     std::string text;
-    const FileOpenStatus status = ReadRegularFile(fileName, text);
-    unreadable = status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess;
+    readProblem.clear();
+    const FileOpenStatus status = ReadRegularFile(fileName, text, filesizes::kConfigurationFileMaxBytes, &readProblem);
+    unreadable = status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess ||
+                 status == FileOpenStatus::TooLarge;
     if (status != FileOpenStatus::Opened) return false;
     // An editor may have put a byte-order mark before the first line.
     Parse(std::string(WithoutByteOrderMark(text)));
@@ -174,7 +177,8 @@ bool LQRSini::Refuse(const std::string& what, const std::string& text, const std
 
 bool LQRSini::Write() {
     if (unreadable) {
-        lastError = "Cannot write \"" + fileName + "\": it exists but could not be read, so it is not replaced";
+        lastError = "Cannot write \"" + fileName + "\": it exists but could not be read (" + readProblem +
+                    "), so it is not replaced";
         return false;
     }
     if (!WriteFileSafely(fileName, Serialise(), &lastError)) return false;

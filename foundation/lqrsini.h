@@ -145,6 +145,7 @@ private:
     LQRSstring notFoundValue;
     bool modified = false;
     bool unreadable = false;
+    std::string readProblem;  // why the file could not be read
     LQRSstring numberText;
     std::string lastError;
     std::string refusedChange;

@@ -25,9 +25,10 @@ std::string KindOf(mode_t mode) {
     return "it is not a regular file";
 }
 
-// Opens path read-only (read-write when forWriting) as a regular file; -1 with the status and
-// reason set otherwise.
-int OpenRegular(const std::string& path, bool forWriting, FileOpenStatus& status, std::string* reason) {
+// Opens path read-only (read-write when forWriting) as a regular file of at most maxBytes; -1
+// with the status and reason set otherwise.
+int OpenRegular(const std::string& path, bool forWriting, std::uintmax_t maxBytes, FileOpenStatus& status,
+                std::string* reason) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
         const int error = path.empty() ? ENOENT : errno;
@@ -71,6 +72,13 @@ int OpenRegular(const std::string& path, bool forWriting, FileOpenStatus& status
         SetReason(reason, KindOf(info.st_mode));
         return -1;
     }
+    // The size of the open file: a sparse file can be far larger than the disk holds.
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        status = FileOpenStatus::TooLarge;
+        SetReason(reason, TooLargeReason(maxBytes));
+        return -1;
+    }
     status = FileOpenStatus::Opened;
     return fd;
 }
@@ -86,9 +94,19 @@ ssize_t ReadSome(int fd, char* into, std::size_t size) {
 
 }  // namespace
 
-FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting, std::string* reason) {
+std::string TooLargeReason(std::uintmax_t maxBytes) {
+    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+    const std::string size = maxBytes >= kMegabyte && maxBytes % kMegabyte == 0
+                                 ? std::to_string(maxBytes / kMegabyte) + " MB"
+                             : maxBytes >= 1024 && maxBytes % 1024 == 0 ? std::to_string(maxBytes / 1024) + " KB"
+                                                                        : std::to_string(maxBytes) + " bytes";
+    return "it is larger than " + size + ", more than a file of its kind holds";
+}
+
+FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting, std::string* reason,
+                                std::uintmax_t maxBytes) {
     FileOpenStatus status = FileOpenStatus::Missing;
-    const int fd = OpenRegular(path, forWriting, status, reason);
+    const int fd = OpenRegular(path, forWriting, maxBytes, status, reason);
     if (fd >= 0) ::close(fd);
     return status;
 }
@@ -107,40 +125,55 @@ std::optional<FileIdentity> IdentityOfRegularFile(const std::string& path) {
     return identity;
 }
 
-FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string* reason) {
+FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::uintmax_t maxBytes,
+                               std::string* reason) {
     bytes.clear();
     FileOpenStatus status = FileOpenStatus::Missing;
-    const int fd = OpenRegular(path, false, status, reason);
+    const int fd = OpenRegular(path, false, maxBytes, status, reason);
     if (fd < 0) return status;
+    auto fail = [&](FileOpenStatus failed, std::string why) {
+        SetReason(reason, std::move(why));
+        bytes.clear();
+        bytes.shrink_to_fit();
+        ::close(fd);
+        return failed;
+    };
     char chunk[65536];
     for (;;) {
         const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
         if (got == 0) break;
-        if (got < 0) {
-            SetReason(reason, std::string("it cannot be read (") + std::strerror(errno) + ")");
-            bytes.clear();
-            ::close(fd);
-            return FileOpenStatus::NoAccess;
-        }
+        if (got < 0)
+            return fail(FileOpenStatus::NoAccess, std::string("it cannot be read (") + std::strerror(errno) + ")");
+        // A file that grows while it is read is held to the bound too.
+        if (static_cast<std::uintmax_t>(got) > maxBytes - bytes.size())
+            return fail(FileOpenStatus::TooLarge, TooLargeReason(maxBytes));
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
     ::close(fd);
     return FileOpenStatus::Opened;
 }
 
-// The stream's buffer over an open descriptor, which it closes.
+// The stream's buffer over an open descriptor, which it closes. It reads no byte at or past
+// maxBytes from the start of the file.
 class RegularFileStream::Buffer : public std::streambuf {
 public:
-    explicit Buffer(int fd) : fd_(fd) {}
+    Buffer(int fd, std::uintmax_t maxBytes) : fd_(fd), maxBytes_(maxBytes) {}
     ~Buffer() override { ::close(fd_); }
+
+    bool OverBound() const { return overBound_; }
 
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
         const ssize_t got = ReadSome(fd_, data_, sizeof data_);
         // The stream turns the exception into badbit, as it does for a file stream's read error.
         if (got < 0) throw std::ios_base::failure(std::string("read error: ") + std::strerror(errno));
         if (got == 0) return traits_type::eof();
+        if (at < 0 || static_cast<std::uintmax_t>(at) + static_cast<std::uintmax_t>(got) > maxBytes_) {
+            overBound_ = true;
+            throw std::ios_base::failure("the file grew past its bound");
+        }
         setg(data_, data_, data_ + got);
         return traits_type::to_int_type(*gptr());
     }
@@ -172,24 +205,29 @@ protected:
 
 private:
     int fd_;
+    std::uintmax_t maxBytes_;
+    bool overBound_ = false;
     char data_[65536];
 };
 
 RegularFileStream::RegularFileStream() : std::istream(nullptr) { setstate(std::ios::badbit); }
 
-RegularFileStream::RegularFileStream(const std::string& path) : RegularFileStream() { Open(path); }
+RegularFileStream::RegularFileStream(const std::string& path, std::uintmax_t maxBytes) : RegularFileStream() {
+    Open(path, maxBytes);
+}
 
 RegularFileStream::~RegularFileStream() { Close(); }
 
-bool RegularFileStream::Open(const std::string& path) {
+bool RegularFileStream::Open(const std::string& path, std::uintmax_t maxBytes) {
     Close();
     reason_.clear();
-    const int fd = OpenRegular(path, false, status_, &reason_);
+    const int fd = OpenRegular(path, false, maxBytes, status_, &reason_);
     if (fd < 0) {
         setstate(std::ios::failbit);
         return false;
     }
-    buffer_ = std::make_unique<Buffer>(fd);
+    maxBytes_ = maxBytes;
+    buffer_ = std::make_unique<Buffer>(fd, maxBytes);
     rdbuf(buffer_.get());  // also clears the state
     return true;
 }
@@ -200,3 +238,12 @@ void RegularFileStream::Close() {
 }
 
 bool RegularFileStream::IsOpen() const { return buffer_ != nullptr; }
+
+FileOpenStatus RegularFileStream::Status() const {
+    return buffer_ && buffer_->OverBound() ? FileOpenStatus::TooLarge : status_;
+}
+
+const std::string& RegularFileStream::Reason() const {
+    if (buffer_ && buffer_->OverBound() && reason_.empty()) reason_ = TooLargeReason(maxBytes_);
+    return reason_;
+}

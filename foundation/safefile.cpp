@@ -1,17 +1,23 @@
 // Safe file writing: temporary file beside the target, write, flush to disk, check, rename.
 #include "foundation/safefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "foundation/bytehash.h"
 #include "foundation/paths.h"
+#include "foundation/textencoding.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +58,59 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::atomic<unsigned> temporaryCounter{0};
 
+// Marks a temporary file of the safe writer, so that only its own leftovers are ever removed.
+constexpr std::string_view kTemporaryMark = ".veldrix-save-";
+// Bytes of the file's name that begin its temporary name (the hash tells the names apart).
+constexpr std::size_t kTemporaryNameStart = 64;
+
+// The name every temporary file of leaf begins with: "." + the start of leaf + "." + the hash of
+// leaf in hex + kTemporaryMark. At most 1 + 64 + 1 + 16 + 14 bytes, whatever the length of leaf.
+std::string TemporaryPrefix(const std::string& leaf) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashBytes(leaf)));
+    return "." + CutToBytes(leaf, kTemporaryNameStart) + "." + hash + std::string(kTemporaryMark);
+}
+
+// Removes the temporary files of prefix in folder that a killed save left: regular files of this
+// user that no process holds locked (the writer locks its file while it writes), and links put
+// under such a name. Files of this process are left alone.
+void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    const std::string own = prefix + std::to_string(::getpid()) + "-";
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name.substr(0, prefix.size()) != prefix || name.substr(0, own.size()) == own) continue;
+        leftovers.emplace_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : leftovers) {
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) continue;
+        if (S_ISLNK(info.st_mode)) {
+            ::unlink(path.c_str());
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+}
+
+// The longest name a file in folder may have.
+std::size_t LongestName(const std::string& folder) {
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
 // Why a write through the link at path is refused; empty when its target is a regular file
 // inside the working folder (the current directory).
 std::string LinkRefusal(const std::string& path) {
@@ -69,17 +128,29 @@ std::string LinkRefusal(const std::string& path) {
 
 }  // namespace
 
-SafeFileOutput::SafeFileOutput(const std::string& requestedPath) : requestedPath_(requestedPath) {
+bool CreateNewFile(const std::string& path) {
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+bool RemoveOwnFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) : requestedPath_(requestedPath) {
     if (requestedPath.empty()) {
         error_ = "Cannot write a file without a name.";
         return;
     }
 
     // A symbolic link stays a link and the file it points to is replaced, but only a regular
-    // file inside the working folder: a link must not carry a write anywhere else.
+    // file inside the working folder: a link must not carry a write anywhere else. A file of the
+    // program's own takes the link's place instead.
     path_ = requestedPath;
     std::error_code ec;
-    if (fs::is_symlink(path_, ec)) {
+    const bool link = fs::is_symlink(path_, ec);
+    if (link && atLink == AtLink::FollowInsideWorkingFolder) {
         std::string refusal = LinkRefusal(path_);
         if (!refusal.empty()) {
             Fail(refusal, 0);
@@ -93,28 +164,45 @@ SafeFileOutput::SafeFileOutput(const std::string& requestedPath) : requestedPath
     }
 
     struct stat old {};
-    hadOld_ = ::stat(path_.c_str(), &old) == 0;
+    hadOld_ = !(link && atLink == AtLink::Replace) && ::stat(path_.c_str(), &old) == 0;
     if (hadOld_ && !S_ISREG(old.st_mode)) {
         Fail("it is not a regular file", 0);
         return;
     }
-    // Renaming would replace a read-only file too; its protection is honoured instead.
-    if (hadOld_ && ::access(path_.c_str(), W_OK) != 0) {
-        Fail("the file is read-only", errno);
+    // Renaming would replace a read-only file too; its protection is honoured instead. A file
+    // without any write permission is protected from the superuser as well.
+    if (hadOld_ && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path_.c_str(), W_OK) != 0)) {
+        Fail("the file is read-only", (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? 0 : errno);
         return;
     }
     oldMode_ = old.st_mode & 07777;
+    OpenTemporary();
+}
 
-    std::size_t slash = path_.rfind('/');
-    std::string prefix = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    std::string leaf = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+void SafeFileOutput::OpenTemporary() {
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = FolderPart(path_);
+    const std::string prefix = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    const std::size_t longest = LongestName(folder);
+    if (leaf.size() > longest) {
+        Fail("the name is longer than the " + std::to_string(longest) + " bytes a file name may have there", 0);
+        return;
+    }
+    const std::string start = TemporaryPrefix(leaf);
+    RemoveLeftovers(folder, start);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = prefix + "." + leaf + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(temporaryCounter.fetch_add(1));
+        temporary_ = prefix + start + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ < 0) Fail("the folder cannot be written to", errno);
+    if (fd_ < 0) {
+        Fail("the folder cannot be written to", errno);
+        return;
+    }
+    // Held while the file is written: a later save of the name removes it only once no process
+    // holds it.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 SafeFileOutput::~SafeFileOutput() { Discard(); }
@@ -183,8 +271,8 @@ bool SafeFileOutput::Commit(std::string* error) {
     return true;
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error) {
-    SafeFileOutput output(path);
+bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error, AtLink atLink) {
+    SafeFileOutput output(path, atLink);
     output.Write(contents);
     return output.Commit(error);
 }

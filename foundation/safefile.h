@@ -7,11 +7,33 @@
 #include <string>
 #include <string_view>
 
-// Writes the bytes as the whole new content of path. A file that may not be written (read-only)
-// is not replaced. A symbolic link is written through (it stays a link) only when it leads to
-// a regular file inside the working folder; any other link is refused and nothing is written. False on failure, with a
-// reason for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
-bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr);
+// What a write does where it finds a symbolic link at the name.
+enum class AtLink {
+    // A file the user keeps: a link to a regular file inside the working folder is written
+    // through (it stays a link); any other link is refused and nothing is written.
+    FollowInsideWorkingFolder,
+    // A file of the program's own, which it makes and removes again: the link is replaced by the
+    // new file and never written through.
+    Replace,
+};
+
+// Writes the bytes as the whole new content of path. A file that may not be written is not
+// replaced: one without any write permission bit (also when the superuser runs the program) or
+// that the user may not write. A link is handled as atLink says. False on failure, with a reason
+// for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
+//
+// The temporary file is named "." + the start of the name + "." + a hash of the name +
+// ".veldrix-save-" + process and counter, short enough for any name a folder holds. One that a
+// killed save left behind (no process holds it any more) is removed at the next save of that name.
+bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr,
+                     AtLink atLink = AtLink::FollowInsideWorkingFolder);
+
+// Creates an empty file under a name that is free: false when anything, a link too, is there or
+// the file cannot be made (nothing is then followed or changed).
+bool CreateNewFile(const std::string& path);
+// Removes a file of the program's own: a file or a link (never what it leads to), never a folder.
+// False when nothing was removed.
+bool RemoveOwnFile(const std::string& path);
 
 // The form for content too large to hold in memory: the bytes go to the temporary file as they
 // are written, and Commit() renames it over the old file. The same policy as WriteFileSafely
@@ -20,7 +42,7 @@ bool WriteFileSafely(const std::string& path, std::string_view contents, std::st
 class SafeFileOutput {
 public:
     // Checks the target and opens the temporary file; a failure is reported by Commit().
-    explicit SafeFileOutput(const std::string& path);
+    explicit SafeFileOutput(const std::string& path, AtLink atLink = AtLink::FollowInsideWorkingFolder);
     ~SafeFileOutput();
 
     SafeFileOutput(const SafeFileOutput&) = delete;
@@ -35,6 +57,7 @@ public:
 private:
     void Fail(const std::string& what, int errorNumber);
     void Discard();
+    void OpenTemporary();
 
     std::string requestedPath_;
     std::string path_;  // the file replaced (a link's target)

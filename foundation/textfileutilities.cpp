@@ -2,12 +2,12 @@
 #include "foundation/textfileutilities.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "foundation/filesizes.h"
 #include "foundation/globaloptions.h"
 #include "foundation/paths.h"
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 
 namespace {
@@ -80,11 +80,12 @@ LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension) 
     return JoinPath(OptionFolder(&TGlobalOptions::SpeciesDirectory), name + "." + extension);
 }
 
-bool CopyTextFile(const std::string& source, const std::string& destination) {
-    std::ifstream in(ToNativePath(source), std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    in.close();
-    return WriteFileSafely(ToNativePath(destination), bytes);
+bool CopyTextFile(const std::string& source, const std::string& destination, std::string* reason, AtLink atLink) {
+    std::string bytes;
+    std::string why;
+    if (ReadRegularFile(ToNativePath(source), bytes, filesizes::kCommentFileMaxBytes, &why) != FileOpenStatus::Opened) {
+        if (reason) *reason = "\"" + source + "\" cannot be read: " + why;
+        return false;
+    }
+    return WriteFileSafely(ToNativePath(destination), bytes, reason, atLink);
 }

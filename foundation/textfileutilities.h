@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/lqrsstring.h"
+#include "foundation/safefile.h"
 
 // True when every character is a letter, digit, punctuation mark or the blank (0x20 to 0x7E);
 // false at a tab, any other control character or a character above 127. True for "".
@@ -37,6 +38,9 @@ LQRSstring SplitCommentPath(const LQRSstring& path, LQRSstring& directory);
 LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension);
 
 // Copies the source's bytes over the destination (through the safe writer, so a failed copy
-// leaves the old destination). False when the source cannot be read or the destination not
-// written; the destination is not touched when the source cannot be read.
-bool CopyTextFile(const std::string& source, const std::string& destination);
+// leaves the old destination; a link at the destination is handled as atLink says). The source
+// is read as a comment file: only a regular file of at most filesizes::kCommentFileMaxBytes.
+// False when the source cannot be read or the destination not written, with the reason in
+// *reason; the destination is not touched when the source cannot be read.
+bool CopyTextFile(const std::string& source, const std::string& destination, std::string* reason = nullptr,
+                  AtLink atLink = AtLink::FollowInsideWorkingFolder);

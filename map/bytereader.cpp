@@ -16,15 +16,15 @@ bool RefusedDriveLetter(const std::string& path, std::string* reason) {
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::uintmax_t maxBytes, std::string* reason) {
     bytes.clear();
     if (RefusedDriveLetter(path, reason)) return false;
-    return ReadRegularFile(path, bytes, reason) == FileOpenStatus::Opened;
+    return ReadRegularFile(path, bytes, maxBytes, reason) == FileOpenStatus::Opened;
 }
 
-bool CanReadFile(const std::string& path, std::string* reason) {
+bool CanReadFile(const std::string& path, std::uintmax_t maxBytes, std::string* reason) {
     if (RefusedDriveLetter(path, reason)) return false;
-    return CheckRegularFile(path, false, reason) == FileOpenStatus::Opened;
+    return CheckRegularFile(path, false, reason, maxBytes) == FileOpenStatus::Opened;
 }
 
 bool ByteReader::ReadInt16(std::int16_t& value) {

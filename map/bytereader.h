@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-// Reads the whole file; false when it cannot be opened or read, is not a regular file or has a
-// drive-letter name (which cannot be resolved here), with the reason for the user ("the file
-// does not exist") in *reason.
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+// Reads the whole file; false when it cannot be opened or read, is not a regular file, is larger
+// than maxBytes or has a drive-letter name (which cannot be resolved here), with the reason for
+// the user ("the file does not exist") in *reason.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::uintmax_t maxBytes, std::string* reason = nullptr);
 // The same test without reading: true when the file could be opened for reading.
-bool CanReadFile(const std::string& path, std::string* reason = nullptr);
+bool CanReadFile(const std::string& path, std::uintmax_t maxBytes, std::string* reason = nullptr);
 
 class ByteReader {
 public:

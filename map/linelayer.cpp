@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
 #include "map/bytereader.h"
 #include "map/transformation.h"
@@ -82,7 +83,7 @@ void LineLayer::AddLine(std::vector<Coordinate>& points) {
 bool LineLayer::ReadBinary() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes, &failureReason)) return false;
+    if (!ReadFileBytes(fileName, bytes, filesizes::kOutlineFileMaxBytes, &failureReason)) return false;
     failureReason.clear();
     ByteReader in(bytes);
     std::int16_t lineCount = 0;
@@ -177,7 +178,7 @@ constexpr std::size_t kAsciiLineLimit = 254; // characters a line may hold
 bool LineLayer::ReadAscii() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes, &failureReason)) return false;
+    if (!ReadFileBytes(fileName, bytes, filesizes::kOutlineFileMaxBytes, &failureReason)) return false;
     failureReason.clear();
 
     std::string_view rest(bytes);

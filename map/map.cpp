@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/filesizes.h"
 #include "foundation/lqrsini.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
@@ -30,7 +31,8 @@ std::string UnreadNote(const char* what, const std::string& name, const std::str
 // what it lacks.
 std::string EmptyFileNote(const char* what, const std::string& name, const std::string& lacking) {
     std::string reason;
-    if (!CanReadFile(name, &reason)) return UnreadNote(what, name, reason);
+    // Map index and description files are read as INI files, with their bound.
+    if (!CanReadFile(name, filesizes::kConfigurationFileMaxBytes, &reason)) return UnreadNote(what, name, reason);
     return std::string("The ") + what + " " + name + " " + lacking + ".";
 }
 

@@ -5,13 +5,14 @@
 #include <bit>
 #include <cstdint>
 
+#include "foundation/filesizes.h"
 #include "foundation/safefile.h"
 #include "map/bytereader.h"
 
 PointFileStatus ReadPointFile(const std::string& path, PointFile& file, std::string* reason) {
     file = PointFile();
     std::string bytes;
-    if (!ReadFileBytes(path, bytes, reason)) return PointFileStatus::NotOpened;
+    if (!ReadFileBytes(path, bytes, filesizes::kPointFileMaxBytes, reason)) return PointFileStatus::NotOpened;
     ByteReader in(bytes);
     std::int16_t count = 0;
     std::int16_t format = 0;
@@ -94,11 +95,11 @@ std::string PointFileBytes(const PointFile& file) {
     return out;
 }
 
-bool WritePointFile(const std::string& path, const PointFile& file, std::string* error) {
+bool WritePointFile(const std::string& path, const PointFile& file, std::string* error, AtLink atLink) {
     // The counts are 16-bit: more would be cut off without a word, so refuse instead.
     if (file.points.size() > kMaxPointFileCount || file.classes.size() > kMaxPointFileCount) {
         if (error) *error = "A point file holds at most 32767 points and classes.";
         return false;
     }
-    return WriteFileSafely(path, PointFileBytes(file), error);
+    return WriteFileSafely(path, PointFileBytes(file), error, atLink);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/safefile.h"
+
 // Widths of the text fields.
 constexpr std::size_t kPointNameWidth = 80;
 constexpr std::size_t kPointTitleWidth = 15;
@@ -50,7 +52,9 @@ PointFileStatus ReadPointFile(const std::string& path, PointFile& file, std::str
 
 // Writes the file in the binary layout (texts cut to their width less one, so each ends with a
 // NUL; values clamped to 16 bits), through the safe writer. False with a reason in *error when
-// the file cannot be written or holds more than kMaxPointFileCount points or classes.
-bool WritePointFile(const std::string& path, const PointFile& file, std::string* error = nullptr);
+// the file cannot be written or holds more than kMaxPointFileCount points or classes. A link at
+// path is handled as atLink says.
+bool WritePointFile(const std::string& path, const PointFile& file, std::string* error = nullptr,
+                    AtLink atLink = AtLink::FollowInsideWorkingFolder);
 // The bytes WritePointFile writes (counts beyond kMaxPointFileCount cut to it).
 std::string PointFileBytes(const PointFile& file);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "foundation/filesizes.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
 #include "foundation/textencoding.h"
@@ -64,7 +65,7 @@ int TLocationSelection::read(const char* file) {
     }
     if (found.empty()) return 0;
     std::string contents;
-    if (ReadRegularFile(found, contents) != FileOpenStatus::Opened) return 0;
+    if (ReadRegularFile(found, contents, filesizes::kSelectionFileMaxBytes) != FileOpenStatus::Opened) return 0;
     return readContents(contents);
 }
 

@@ -102,7 +102,7 @@ struct BaseHeader {
 
 BaseHeader readHeader(const std::string& file) {
     BaseHeader header;
-    RegularFileStream in(file);
+    RegularFileStream in(file, kAnyFileSize);  // only the first bytes are read
     char bytes[20] = {};
     if (!in.read(bytes, sizeof bytes)) return header;
     header.sqlite = std::equal(bytes, bytes + 16, "SQLite format 3");  // includes the closing NUL
@@ -112,7 +112,7 @@ BaseHeader readHeader(const std::string& file) {
 
 // Up to count bytes from the start of a file, and what opening it found.
 FileOpenStatus readStart(const std::string& file, std::size_t count, std::string& bytes) {
-    RegularFileStream in(file);
+    RegularFileStream in(file, kAnyFileSize);  // only the first bytes are read
     bytes.assign(count, '\0');
     if (in) in.read(bytes.data(), static_cast<std::streamsize>(count));
     bytes.resize(in.IsOpen() ? static_cast<std::size_t>(in.gcount()) : 0);

@@ -96,8 +96,8 @@ QTextDocument::FindFlags Flags(bool matchCase) {
 }  // namespace
 
 EditFile::EditFile(Window* parent, int id, const std::string& text, int x, int y, int width, int height,
-                   const std::string& fileName)
-    : Edit(parent, id, text, x, y, width, height, 0, true), fileName_(fileName) {
+                   const std::string& fileName, std::uintmax_t maxFileBytes)
+    : Edit(parent, id, text, x, y, width, height, 0, true), fileName_(fileName), maxFileBytes_(maxFileBytes) {
   OnCommand(CM_EDITCUT, [this] { Cut(); });
   OnCommand(CM_EDITCOPY, [this] { Copy(); });
   OnCommand(CM_EDITPASTE, [this] { Paste(); });
@@ -120,7 +120,7 @@ void EditFile::SetupWindow() {
 
 bool EditFile::Read() {
   std::string bytes;
-  if (ReadRegularFile(fileName_, bytes) != FileOpenStatus::Opened) {
+  if (ReadRegularFile(fileName_, bytes, maxFileBytes_) != FileOpenStatus::Opened) {
     SetText(std::string());
     return false;
   }
@@ -139,7 +139,7 @@ bool EditFile::Save() {
     if (c == '\n') out += '\r';
     out += c;
   }
-  if (!WriteFileSafely(fileName_, out)) return false;
+  if (!WriteFileSafely(fileName_, out, nullptr, atLink_)) return false;
   ClearModify();
   return true;
 }

@@ -8,9 +8,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "platform/qtpainterdc.h"
 #include "platform/window.h"
@@ -143,18 +142,18 @@ bool PdfPrinter::Print(Window*, Printout& printout, bool) {
   // The PDF goes to a file beside the target first, then through the safe writer, so that a
   // failed print leaves an older file of that name as it was.
   const std::string partial = path_ + ".partial";
+  // The printer opens the name as it finds it: a link there is removed first, so that the PDF is
+  // never written through it.
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(partial, ignored)))
+    std::filesystem::remove(partial, ignored);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(partial));
   printer.setPageSize(QPageSize(QPageSize::A4));
   bool ok = PrintOn(printer, printout, 0, 0);
   std::string bytes;
-  if (ok) {
-    std::ifstream in(partial, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    ok = in.good() || in.eof();
-  }
-  std::error_code ignored;
+  if (ok) ok = ReadRegularFile(partial, bytes, kAnyFileSize) == FileOpenStatus::Opened;
   std::filesystem::remove(partial, ignored);
   return ok && !bytes.empty() && WriteFileSafely(path_, bytes);
 }

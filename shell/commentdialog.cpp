@@ -2,6 +2,7 @@
 // writes the working copy only when something was changed.
 #include "shell/commentdialog.h"
 
+#include "foundation/filesizes.h"
 #include "foundation/textfileutilities.h"
 #include "platform/services.h"
 
@@ -25,7 +26,12 @@ void ShowNameError(fw::Window* owner, const char* text) {
 
 TCREditFile::TCREditFile(fw::Window* parent, int id, const std::string& text, int x, int y, int width, int height,
                          const std::string& fileName, const LQRSstring& docName, bool readOnly)
-    : fw::EditFile(parent, id, text, x, y, width, height, fileName), docName(docName), readOnly_(readOnly) {}
+    : fw::EditFile(parent, id, text, x, y, width, height, fileName, filesizes::kCommentFileMaxBytes),
+      docName(docName),
+      readOnly_(readOnly) {
+  // The file is the editor's working copy, the program's own.
+  SetAtLink(AtLink::Replace);
+}
 
 void TCREditFile::SetupWindow() {
   fw::Edit::SetupWindow();

@@ -36,6 +36,9 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
   return p == pattern.size();
 }
 
+// The most bytes of a first line that are read: more than any descriptor shows.
+constexpr std::size_t kDescriptorReadMax = 4096;
+
 }  // namespace
 
 std::vector<std::string> ListMatchingFiles(const std::string& directory, const std::string& pattern) {
@@ -74,11 +77,15 @@ void FileDescriptorList::SetupWindow() {
 void FileDescriptorList::Fill() {
   entries.clear();
   for (const std::string& name : ListMatchingFiles(directory, pattern)) {
-    RegularFileStream file((std::filesystem::path(directory) / name).string());
+    // Only the first line is read, and of it no more than the list can show.
+    RegularFileStream file((std::filesystem::path(directory) / name).string(), kAnyFileSize);
     if (!file) continue;  // an unreadable file, or one that is not a regular file, is not listed
     SkipByteOrderMark(file);
     std::string line;
-    std::getline(file, line);
+    for (int c = file.get(); c != std::char_traits<char>::eof() && c != '\n'; c = file.get()) {
+      line += static_cast<char>(c);
+      if (line.size() > std::max<std::size_t>(kDescriptorReadMax, descriptorLength)) break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (descriptorLength > 0 && line.size() > descriptorLength - 1) line.resize(descriptorLength - 1);
     // Ascending by descriptor, equal ones in listing order.

@@ -6,6 +6,7 @@
 
 #include "engine/speciesfile.h"
 #include "foundation/datestamp.h"
+#include "foundation/filesizes.h"
 #include "foundation/regularfile.h"
 #include "platform/services.h"
 #include "shell/editspecies.h"
@@ -117,7 +118,7 @@ void TEDDialog::PrintSpecies(fw::DC& dc, const fw::Size& pageSize) {
   // The stored comment, not the working copy: unsaved comment edits are not printed.
   std::string comment;
   const std::string path = FindCommentFile(species->GetCommentFile());
-  if (!path.empty() && ReadRegularFile(path, comment) == FileOpenStatus::Opened) {
+  if (!path.empty() && ReadRegularFile(path, comment, filesizes::kCommentFileMaxBytes) == FileOpenStatus::Opened) {
     dc.SelectFont(text);
     dc.TextOut(kInch, lowest - 720, "Comment:");
     dc.SelectFont(small);

@@ -70,8 +70,9 @@ std::string BaseProblem(const MetDatabase* base)
 std::string SpeciesFileProblem(const SpeciesStore& store)
 {
     const FileOpenStatus status = store.GetFileStatus();
-    if (status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess)
-        return store.GetFileProblem();
+    if (status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess ||
+        status == FileOpenStatus::TooLarge)
+      return store.GetFileProblem();
     return std::string();
 }
 

@@ -22,6 +22,7 @@
 #include "results/mapchild.h"
 #include "tests/map/maptesthelpers.h"
 #include "tests/results/resultwindowtest.h"
+#include "tests/support/testfiles.h"
 #include "windowtest.h"
 
 namespace fs = std::filesystem;
@@ -366,6 +367,48 @@ TEST_F(ResultMapTest, AChoiceThatCannotBeRememberedIsToldWithItsReason) {
   EXPECT_EQ(services.messageBoxes->Shown()[0].caption, output.errorCaption);
   EXPECT_EQ(services.messageBoxes->Shown()[0].flags, fw::MB_ICONEXCLAMATION);
   EXPECT_EQ(ReadMapAssociation(ini, "world.sel"), "world.rdf");
+}
+
+// Links put where the temporary files go, into the working folder: the map is made from the
+// program's own files, which replace the links, and the files the links led to stay as they were.
+TEST_F(ResultMapTest, LinksWhereTheTemporaryFilesGoAreReplacedNeverWrittenThrough) {
+  testfiles::InFolder working(dir.Path());
+  fs::create_directory(dir.File("map"));
+  fs::create_directory(dir.File("param"));
+  fs::rename(dir.File("coast.mcd"), dir.File("map/coast.mcd"));
+  fs::rename(dir.File("test.rdf"), dir.File("map/test.rdf"));
+  const std::string species = "ID 1\r\nSPECIES Warm lover\r\n*\r\n";
+  const std::string settings = "[Map Associations]\r\nworld.sel=world.rdf\r\n";
+  WriteFile(dir.File("param/species.par"), species);
+  WriteFile(dir.File("vdwin.ini"), settings);
+  fs::create_symlink("../param/species.par", dir.File("map/vdwin.ucd"));
+  fs::create_symlink("../vdwin.ini", dir.File("map/vdwin.map"));
+  output.directory = dir.File("map");
+  MapChild* child = ShowResultMap(&dialog, 1, *app->client, output, points);
+  ASSERT_NE(child, nullptr);
+  Map* map = child->GetMap()->GetMapDisplay()->GetDisplay()->GetMap();
+  EXPECT_EQ(static_cast<DataLayer*>(map->DataLayer(0))->Points()->Count(), 2);
+  EXPECT_EQ(ReadFile(dir.File("param/species.par")), species);
+  EXPECT_EQ(ReadFile(dir.File("vdwin.ini")), settings);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File("map/vdwin.ucd"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File("map/vdwin.map"))));
+  EXPECT_TRUE(services.messageBoxes->Shown().empty());
+}
+
+// An outline far larger than any outline file is refused before it is read; the map says so.
+TEST_F(ResultMapTest, AHugeOutlineIsRefusedWithItsReason) {
+  fs::resize_file(dir.File("coast.mcd"), 30ull << 30);
+  const std::string report = "Could not read " + dir.File("coast.mcd") + ".\n\nThe outline file " +
+                             dir.File("coast.mcd") +
+                             " could not be read: it is larger than 64 MB, more than a file of its kind holds.";
+  // The window asks before it draws the rest.
+  services.messageBoxes->Expect(fw::IDYES, report + "\n\nDo you wish to ignore the file and continue?");
+  MapChild* child = ShowResultMap(&dialog, 1, *app->client, output, points);
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(TemporaryFilesGone());
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  const Map* map = child->GetMap()->GetMapDisplay()->GetDisplay()->GetMap();
+  EXPECT_EQ(map->LoadReport(), report);
 }
 
 TEST_F(ResultMapTest, MostPointsAPointFileHoldsStillMakeAMap) {

@@ -2,6 +2,8 @@
 // not read, at once: nothing waits on the pipe, nothing is thrown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -48,6 +50,41 @@ const Reader kReaders[] = {
 
 TEST(NonRegularInput, EveryReaderRefusesFoldersPipesAndDevices) {
     for (const Reader& reader : kReaders) testfiles::ExpectNonRegularFilesRefused(reader.name, reader.reads);
+}
+
+// A file that reads, grown (sparse) past the bound of its kind, is refused before any of it is
+// read; the species file is then never written either.
+TEST(NonRegularInput, EveryReaderRefusesAFileLargerThanItsKind) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::uintmax_t bound;
+    } readers[] = {
+        {.name = "species store", .text = "ID 1\r\nSPECIES Moth\r\n*\r\n", .bound = 64u << 20},
+        {.name = "selection file", .text = "A title\r\n1\r\n", .bound = 128u << 20},
+        {.name = "selection of a location run", .text = "A title\r\n1\r\n", .bound = 128u << 20},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        testfiles::TempDir dir;
+        const std::string path = dir / "input.file";
+        const auto& reads = std::find_if(std::begin(kReaders), std::end(kReaders), [&](const Reader& r) {
+                                return std::string(r.name) == reader.name;
+                            })->reads;
+        testfiles::WriteFile(path, reader.text);
+        EXPECT_TRUE(reads(path));
+        std::filesystem::resize_file(path, reader.bound + 1);
+        EXPECT_FALSE(reads(path));
+    }
+    testfiles::TempDir dir;
+    const std::string path = dir / "species.par";
+    testfiles::WriteFile(path, readers[0].text);
+    std::filesystem::resize_file(path, 30ull << 30);
+    SpeciesStore store(path);
+    EXPECT_EQ(store.GetFileStatus(), FileOpenStatus::TooLarge);
+    EXPECT_EQ(store.GetFileProblem(), TooLargeReason(64u << 20));
+    EXPECT_FALSE(store.WriteAll());
+    EXPECT_EQ(std::filesystem::file_size(path), 30ull << 30);
 }
 
 }  // namespace

@@ -553,6 +553,20 @@ TEST_F(LQRSiniTest, FolderInsteadOfFileReadsEmpty) {
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
+TEST_F(LQRSiniTest, AFileLargerThanAConfigurationFileIsNeitherReadNorReplaced) {
+    WriteFile(file, "[General Options]\r\nIntroOff=1\r\n");
+    std::filesystem::resize_file(file, 17 * 1024 * 1024);
+    LQRSini ini(file, ",");
+    EXPECT_EQ(ini.SectionCount(), 0);
+    EXPECT_TRUE(ini.IsUnreadable());
+    ini.SetSection("General Options");
+    ini.SetInt("IntroOff", 0, 0);
+    EXPECT_FALSE(ini.Write());
+    EXPECT_NE(ini.LastError().find("it is larger than 16 MB"), std::string::npos) << ini.LastError();
+    ini.DiscardChanges();
+    EXPECT_EQ(std::filesystem::file_size(file), 17u * 1024 * 1024);
+}
+
 TEST_F(LQRSiniTest, DevicesAreNotReadToTheirEnd) {
     LQRSini ini("/dev/zero", ",");
     EXPECT_EQ(ini.SectionCount(), 0);
@@ -560,17 +574,22 @@ TEST_F(LQRSiniTest, DevicesAreNotReadToTheirEnd) {
 }
 
 TEST_F(LQRSiniTest, AnUnreadableFileIsNeverReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     const std::string text = "[Map Associations]\r\nworld=world.rdf\r\n";
     WriteFile(file, text);
     std::filesystem::permissions(file, std::filesystem::perms::none);
     {
         LQRSini ini(file, ",");
-        EXPECT_TRUE(ini.IsUnreadable());
         ini.SetSection("General Options");
         ini.SetInt("IntroOff", 0, 1);
         EXPECT_FALSE(ini.Write());
-        EXPECT_NE(ini.LastError().find("could not be read"), std::string::npos);
+        // The superuser reads any file, but one without any write permission is not replaced for
+        // him either.
+        if (::geteuid() != 0) {
+            EXPECT_TRUE(ini.IsUnreadable());
+            EXPECT_NE(ini.LastError().find("could not be read"), std::string::npos) << ini.LastError();
+        } else {
+            EXPECT_NE(ini.LastError().find("read-only"), std::string::npos) << ini.LastError();
+        }
     }
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(ReadFile(file), text);

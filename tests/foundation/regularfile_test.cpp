@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -109,10 +111,10 @@ TEST(RegularFile, OnlyRegularFilesAreOpenedAndRead) {
         }
 
         std::string bytes = "stale";
-        EXPECT_EQ(ReadRegularFile(path, bytes, &reason), c.status);
+        EXPECT_EQ(ReadRegularFile(path, bytes, kAnyFileSize, &reason), c.status);
         EXPECT_EQ(bytes, c.bytes);
 
-        RegularFileStream in(path);
+        RegularFileStream in(path, kAnyFileSize);
         EXPECT_EQ(in.Status(), c.status);
         EXPECT_EQ(in.IsOpen(), c.status == FileOpenStatus::Opened);
         EXPECT_EQ(static_cast<bool>(in), c.status == FileOpenStatus::Opened);
@@ -134,7 +136,7 @@ TEST(RegularFile, StreamReadsLinesAcrossItsBufferAndReopens) {
     testfiles::WriteFile(dir / "long.dat", text);
     testfiles::WriteFile(dir / "short.dat", "last line without end");
 
-    RegularFileStream in(dir / "long.dat");
+    RegularFileStream in(dir / "long.dat", kAnyFileSize);
     std::string line;
     int lines = 0;
     while (std::getline(in, line)) {
@@ -144,10 +146,10 @@ TEST(RegularFile, StreamReadsLinesAcrossItsBufferAndReopens) {
     EXPECT_EQ(lines, 20000);
     EXPECT_FALSE(in.bad());
 
-    ASSERT_TRUE(in.Open(dir / "short.dat"));
+    ASSERT_TRUE(in.Open(dir / "short.dat", kAnyFileSize));
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line, "last line without end");
-    EXPECT_FALSE(in.Open(dir / "none.dat"));
+    EXPECT_FALSE(in.Open(dir / "none.dat", kAnyFileSize));
     EXPECT_FALSE(std::getline(in, line));
 }
 
@@ -168,9 +170,67 @@ TEST(RegularFile, FilesThatMayNotBeReadOrWrittenAreNoAccess) {
     {
         testfiles::ReadOnlyPath dropUser(dir.path());
         std::string bytes, reason;
-        EXPECT_EQ(ReadRegularFile(dir / "species.par", bytes, &reason), FileOpenStatus::NoAccess);
+        EXPECT_EQ(ReadRegularFile(dir / "species.par", bytes, kAnyFileSize, &reason), FileOpenStatus::NoAccess);
         EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
     }
+}
+
+// A file is read only up to the bound of its kind: one of exactly that size is read, a larger one
+// (also a sparse one far larger than the disk) is refused with its reason before anything is
+// read, and one that grows past the bound while it is read is not kept in part.
+TEST(RegularFile, AFileLargerThanItsBoundIsRefused) {
+    TempDir dir;
+    constexpr std::uintmax_t kBound = 100 * 1024;
+    const struct {
+        const char* description;
+        std::uintmax_t size;
+        FileOpenStatus status;
+    } cases[] = {
+        {.description = "one byte below the bound", .size = kBound - 1, .status = FileOpenStatus::Opened},
+        {.description = "exactly the bound", .size = kBound, .status = FileOpenStatus::Opened},
+        {.description = "one byte more", .size = kBound + 1, .status = FileOpenStatus::TooLarge},
+        {.description = "a sparse file of 30 GB", .size = 30ull << 30, .status = FileOpenStatus::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::string path = dir / "file.mcd";
+        testfiles::WriteFile(path, "start");
+        std::filesystem::resize_file(path, c.size);
+        std::string reason;
+        EXPECT_EQ(CheckRegularFile(path, false, &reason, kBound), c.status);
+        std::string bytes = "stale";
+        EXPECT_EQ(ReadRegularFile(path, bytes, kBound, &reason), c.status);
+        EXPECT_EQ(bytes.size(), c.status == FileOpenStatus::Opened ? c.size : 0u);
+        RegularFileStream in(path, kBound);
+        EXPECT_EQ(in.Status(), c.status);
+        EXPECT_EQ(in.IsOpen(), c.status == FileOpenStatus::Opened);
+        if (c.status == FileOpenStatus::TooLarge) {
+            EXPECT_EQ(reason, "it is larger than 100 KB, more than a file of its kind holds");
+            EXPECT_EQ(in.Reason(), reason);
+        }
+    }
+    EXPECT_EQ(TooLargeReason(64 * 1024 * 1024), "it is larger than 64 MB, more than a file of its kind holds");
+    EXPECT_EQ(TooLargeReason(1000), "it is larger than 1000 bytes, more than a file of its kind holds");
+}
+
+TEST(RegularFile, AStreamStopsWhereAGrowingFilePassesItsBound) {
+    TempDir dir;
+    const std::string path = dir / "growing.dat";
+    testfiles::WriteFile(path, std::string(70000, 'a'));
+    RegularFileStream in(path, 100000);
+    ASSERT_TRUE(in.IsOpen());
+    std::string piece(60000, '\0');
+    ASSERT_TRUE(in.read(piece.data(), 60000));
+    {
+        std::ofstream more(path, std::ios::binary | std::ios::app);
+        more << std::string(40000, 'b');  // 110000 bytes now
+    }
+    std::string rest;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) rest += static_cast<char>(c);
+    EXPECT_TRUE(in.bad());
+    EXPECT_LT(rest.size(), 40000u) << "nothing past the bound is read";
+    EXPECT_EQ(in.Status(), FileOpenStatus::TooLarge);
+    EXPECT_NE(in.Reason().find("larger than"), std::string::npos) << in.Reason();
 }
 
 // The configuration file, map index and map description files are read through the INI reader.

@@ -2,15 +2,17 @@
 // old file intact without temporary files.
 #include "foundation/safefile.h"
 
-#include "tests/support/testfiles.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <locale>
+#include <string>
+#include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -134,15 +136,153 @@ TEST_F(SafeFileTest, ReadOnlyFolderFails) {
     EXPECT_FALSE(error.empty());
 }
 
+// A file without any write permission bit is protected from every user, the superuser too.
 TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     WriteFile(file, "old");
-    ::chmod(file.c_str(), 0444);
-    std::string error;
-    EXPECT_FALSE(WriteFileSafely(file, "new", &error));
-    EXPECT_NE(error.find("read-only"), std::string::npos);
-    EXPECT_EQ(ReadFile(file), "old");
-    EXPECT_EQ(FileCount(dir.path()), 1);
+    for (mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        ::chmod(file.c_str(), mode);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(file, "new", &error));
+        EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+        SafeFileWriter writer(file);
+        writer << "streamed";
+        EXPECT_FALSE(writer.Commit());
+        ::chmod(file.c_str(), 0600);
+        EXPECT_EQ(ReadFile(file), "old");
+        EXPECT_EQ(FileCount(dir.path()), 1);
+    }
+}
+
+// The temporary name is short whatever the name: a name of up to the longest a folder holds is
+// saved, a longer one is refused with that reason, and while a save is under way its temporary
+// file is the one hidden file beside the name.
+TEST_F(SafeFileTest, NamesUpToTheLongestAFolderHoldsAreSaved) {
+    const struct {
+        std::size_t length;
+        bool saved;
+    } cases[] = {{.length = 200, .saved = true},
+                 {.length = 243, .saved = true},
+                 {.length = 255, .saved = true},
+                 {.length = 256, .saved = false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name = std::string(c.length - 4, 'n') + ".txt";
+        const std::string path = dir / name;
+        std::string error;
+        if (c.saved) {
+            WriteFile(path, "old");
+            SafeFileOutput output(path);
+            ASSERT_TRUE(output.Write("new"));
+            std::vector<std::string> hidden;
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                const std::string leaf = entry.path().filename().string();
+                if (leaf[0] == '.') hidden.push_back(leaf);
+            }
+            ASSERT_EQ(hidden.size(), 1u);
+            EXPECT_LE(hidden[0].size(), 120u) << hidden[0];
+            EXPECT_EQ(hidden[0].rfind("." + name.substr(0, 64) + ".", 0), 0u) << hidden[0];
+            EXPECT_NE(hidden[0].find(".veldrix-save-"), std::string::npos) << hidden[0];
+            ASSERT_TRUE(output.Commit(&error)) << error;
+            EXPECT_EQ(ReadFile(path), "new");
+            fs::remove(path);
+        } else {
+            EXPECT_FALSE(WriteFileSafely(path, "new", &error));
+            EXPECT_NE(error.find("the name is longer than the 255 bytes a file name may have there"), std::string::npos)
+                << error;
+        }
+    }
+    EXPECT_EQ(FileCount(dir.path()), 0);
+}
+
+// A save killed midway leaves its temporary file; the next save of that name removes it once no
+// process holds it, and never a file of another name or of the user.
+TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    WriteFile(file, "old");
+    // A save in another process: stopped while it holds its temporary file, then killed.
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        SafeFileOutput output(file);
+        output.Write("never committed");
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) ::_exit(1);
+        ::_exit(0);  // as if killed: nothing is cleaned up
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            const std::string leaf = entry.path().filename().string();
+            if (leaf.find(".veldrix-save-") != std::string::npos) names.push_back(leaf);
+        }
+        return names;
+    };
+    ASSERT_EQ(hidden().size(), 1u);
+    const std::string leftover = hidden()[0];
+    // The user's own files, one of them named like a leftover of another name, and a link under a
+    // leftover's name.
+    const std::string otherName = "." + std::string("species.pa") + leftover.substr(leftover.find(".veldrix-save-"));
+    WriteFile(dir / otherName, "user");
+    WriteFile(dir / ".species.par.tmp-1-0", "user");
+    WriteFile(dir / "notes.txt", "user");
+    ASSERT_TRUE(WriteFileSafely(file, "while it runs"));
+    EXPECT_TRUE(fs::exists(dir / leftover)) << "a save under way keeps its file";
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(fs::exists(dir / leftover));
+    const std::string planted = leftover.substr(0, leftover.rfind('-')) + "-99";
+    fs::create_symlink("notes.txt", dir / planted);
+
+    ASSERT_TRUE(WriteFileSafely(file, "after"));
+    EXPECT_FALSE(fs::exists(dir / leftover));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / planted)));
+    EXPECT_EQ(ReadFile(file), "after");
+    EXPECT_EQ(ReadFile(dir / otherName), "user");
+    EXPECT_EQ(ReadFile(dir / ".species.par.tmp-1-0"), "user");
+    EXPECT_EQ(ReadFile(dir / "notes.txt"), "user");
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::close(go[0]);
+    ::close(go[1]);
+}
+
+// A file of the program's own takes the place of a link: the link is replaced, never written
+// through, wherever it leads.
+TEST_F(SafeFileTest, AnOwnFileReplacesALink) {
+    testfiles::InFolder working(dir.path());
+    fs::create_directory(dir / "param");
+    fs::create_directory(dir / "map");
+    WriteFile(dir / "param/species.par", "species");
+    WriteFile(dir / "vdwin.ini", "settings");
+    fs::create_symlink("../param/species.par", dir / "map/vdwin.ucd");
+    fs::create_symlink("../vdwin.ini", dir / "map/vdwin.map");
+    fs::create_symlink("../missing", dir / "map/gone.tmp");
+    for (const char* name : {"map/vdwin.ucd", "map/vdwin.map", "map/gone.tmp"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        ASSERT_TRUE(WriteFileSafely(dir / name, "own", &error, AtLink::Replace)) << error;
+        EXPECT_FALSE(fs::is_symlink(dir / name));
+        EXPECT_EQ(ReadFile(dir / name), "own");
+    }
+    EXPECT_EQ(ReadFile(dir / "param/species.par"), "species");
+    EXPECT_EQ(ReadFile(dir / "vdwin.ini"), "settings");
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_TRUE(RemoveOwnFile(dir / "map/vdwin.ucd"));
+    EXPECT_FALSE(RemoveOwnFile(dir / "map")) << "a folder is never removed";
+    EXPECT_TRUE(fs::is_directory(dir / "map"));
+    // A new own file is made only where nothing is.
+    EXPECT_TRUE(CreateNewFile(dir / "map/cc0.ccc"));
+    EXPECT_FALSE(CreateNewFile(dir / "map/cc0.ccc"));
+    fs::create_symlink("../vdwin.ini", dir / "map/cc1.ccc");
+    EXPECT_FALSE(CreateNewFile(dir / "map/cc1.ccc"));
+    EXPECT_EQ(ReadFile(dir / "vdwin.ini"), "settings");
 }
 
 TEST_F(SafeFileTest, StreamingWriterCommitsOnlyOnCommit) {

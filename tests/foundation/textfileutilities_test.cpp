@@ -145,4 +145,63 @@ TEST(TextFileUtilities, CopyTextFile) {
     EXPECT_FALSE(CopyTextFile(dir / "source.cmt", dir / "no-such-folder/copy.ccc"));
 }
 
+// A source the folder can swap is read only as a regular comment file: a pipe, a link to a device
+// and a huge sparse file are refused at once, with the source's name and the reason, and the
+// destination stays as it was.
+TEST(TextFileUtilities, CopyTextFileReadsOnlyARegularFileOfACommentsSize) {
+    TempDir dir;
+    const struct {
+        const char* description;
+        std::string (*make)(const TempDir&);
+        const char* reason;
+    } cases[] = {
+        {.description = "a pipe",
+         .make =
+             [](const TempDir& d) {
+                 testfiles::MakePipe(d / "notes.cmt");
+                 return d / "notes.cmt";
+             },
+         .reason = "it is a pipe"},
+        {.description = "a link to an endless device",
+         .make =
+             [](const TempDir& d) {
+                 std::filesystem::create_symlink("/dev/zero", d / "notes.cmt");
+                 return d / "notes.cmt";
+             },
+         .reason = "it is a device"},
+        {.description = "a sparse file of 30 GB",
+         .make =
+             [](const TempDir& d) {
+                 WriteFile(d / "notes.cmt", "text");
+                 std::filesystem::resize_file(d / "notes.cmt", 30ull << 30);
+                 return d / "notes.cmt";
+             },
+         .reason = "it is larger than 4 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        std::filesystem::remove(dir / "notes.cmt");
+        const std::string source = c.make(dir);
+        WriteFile(dir / "work.ccc", "stays");
+        std::string reason;
+        EXPECT_FALSE(CopyTextFile(source, dir / "work.ccc", &reason));
+        EXPECT_NE(reason.find("\"" + source + "\" cannot be read: " + c.reason), std::string::npos) << reason;
+        EXPECT_EQ(ReadFile(dir / "work.ccc"), "stays");
+    }
+}
+
+// Copied into a file of the program's own (the comment editor's working copy), a link put in its
+// place is replaced and the file it leads to is left as it was.
+TEST(TextFileUtilities, CopyTextFileIntoAnOwnFileReplacesALink) {
+    TempDir dir;
+    testfiles::InFolder working(dir.path());
+    WriteFile(dir / "species.par", "species");
+    WriteFile(dir / "notes.cmt", "comment");
+    std::filesystem::create_symlink("species.par", dir / "cc0.ccc");
+    ASSERT_TRUE(CopyTextFile(dir / "notes.cmt", dir / "cc0.ccc", nullptr, AtLink::Replace));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "cc0.ccc"));
+    EXPECT_EQ(ReadFile(dir / "cc0.ccc"), "comment");
+    EXPECT_EQ(ReadFile(dir / "species.par"), "species");
+}
+
 }  // namespace

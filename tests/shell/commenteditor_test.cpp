@@ -78,6 +78,28 @@ TEST_F(CommentEditor, TheWorkingCopyLivesInTheBaseDirectoryAndGoesWithTheEditor)
   EXPECT_EQ(FileBytes(CommentPath("tempins")), stored);
 }
 
+// The working copy is the program's own file: a link put in its place while the comment is edited
+// is replaced when the text is written, and the file it led to stays as it was.
+TEST_F(CommentEditor, ALinkInPlaceOfTheWorkingCopyIsReplacedNeverWrittenThrough) {
+  TEDDialog* editor = Open(kTemperate);
+  const std::string species = FileBytes(SpeciesFile());
+  const fs::path work = folder / "cc0.ccc";
+  Comment(editor, [&](fw::Dialog& dialog) {
+    ASSERT_TRUE(fs::exists(work));
+    fs::remove(work);
+    fs::create_symlink(SpeciesFile(), work);
+    TypeInto(TextOf(dialog), "Fresh notes");
+    dialog.PressButton(fw::IDOK);
+  });
+  EXPECT_EQ(FileBytes(SpeciesFile()), species);
+  EXPECT_FALSE(fs::is_symlink(work));
+  EXPECT_NE(FileBytes(work.string()).find("Fresh notes"), std::string::npos);
+  editor->PressButton(106);
+  EXPECT_NE(FileBytes(CommentPath("tempins")).find("Fresh notes"), std::string::npos);
+  Close(editor);
+  EXPECT_TRUE(WorkingCopies(folder).empty());
+}
+
 TEST_F(CommentEditor, ASpeciesWithoutCommentAsksForAValidName) {
   ASSERT_TRUE(Store()->CopySpecies(IdOf(kTemperate), "Plain moth"));
   TEDDialog* editor = Open("Plain moth");

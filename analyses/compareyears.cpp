@@ -195,7 +195,13 @@ void TCYDialog::EvDataFileChange() {
     DataFileCheck check(this, CompYearsRun);
     VerifiedDataFile verified;
     verified.path = path;
-    const bool accepted = check.Check(path) && verified.TakeContents();
+    bool accepted = check.Check(path);
+    std::string unreadable;
+    if (accepted && !verified.TakeContents(&unreadable)) {
+      // Swapped for something else since it was verified.
+      check.TellCannotOpen(path, unreadable);
+      accepted = false;
+    }
     if (accepted) {
       verified.layout = check.Layout();
       verified.result = check.Result();

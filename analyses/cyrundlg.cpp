@@ -1,41 +1,45 @@
 // The Compare Years run dialog's stages and slices, and the record of a verified data file.
 #include "analyses/cyrundlg.h"
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string_view>
 
 #include "analyses/runscenario.h"
 #include "engine/soilmodelguard.h"
 #include "engine/speciesstore.h"
+#include "foundation/bytehash.h"
+#include "foundation/filesizes.h"
+#include "foundation/regularfile.h"
 #include "platform/services.h"
 
 namespace {
 
-// The file's bytes; false when it cannot be read.
-bool ReadContents(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The size and the hash of the file's bytes, read in pieces through the regular-file opener (no
+// pipe or device, at most the size of a weather data file); false with the reason otherwise.
+bool MeasureContents(const std::string& path, std::uintmax_t& size, std::uint64_t& hash, std::string* reason) {
+  RegularFileStream in(path, filesizes::kWeatherFileMaxBytes);
+  size = 0;
+  hash = kByteHashStart;
+  char piece[65536];
+  while (in) {
+    in.read(piece, sizeof piece);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    hash = HashBytes(std::string_view(piece, got), hash);
+    size += got;
+  }
+  if (in.IsOpen() && !in.bad()) return true;
+  if (reason) *reason = in.Reason().empty() ? "it cannot be read" : in.Reason();
+  return false;
 }
 
 }  // namespace
 
-bool VerifiedDataFile::TakeContents() {
-  std::string contents;
-  if (!ReadContents(path, contents)) return false;
-  size = contents.size();
-  contentHash = std::hash<std::string_view>()(contents);
-  return true;
-}
+bool VerifiedDataFile::TakeContents(std::string* reason) { return MeasureContents(path, size, contentHash, reason); }
 
-bool VerifiedDataFile::SameContents() const {
-  std::string contents;
-  return ReadContents(path, contents) && contents.size() == size &&
-         std::hash<std::string_view>()(contents) == contentHash;
+bool VerifiedDataFile::SameContents(std::string* reason) const {
+  std::uintmax_t nowSize = 0;
+  std::uint64_t nowHash = 0;
+  if (reason) reason->clear();
+  return MeasureContents(path, nowSize, nowHash, reason) && nowSize == size && nowHash == contentHash;
 }
 
 TCYRunDlg::TCYRunDlg(int species1Id, int species2Id, const VerifiedDataFile& dataFile, CompYears* run, bool greenhouse,
@@ -62,9 +66,12 @@ void TCYRunDlg::ReadScenarioAndData() {
   const std::string changed =
       "The data-file \"" + DataFile.path + "\" has changed since it was chosen.\nPlease choose the data-file again.";
   // The years are read with the layout they were verified with, and only from the same file.
-  if (!DataFile.SameContents()) {
+  std::string unreadable;
+  if (!DataFile.SameContents(&unreadable)) {
     dataFileChanged_ = true;
-    StopRun(changed);
+    StopRun(unreadable.empty() ? changed
+                               : "The data-file \"" + DataFile.path + "\" cannot be read: " + unreadable +
+                                     ".\nPlease choose the data-file again.");
     return;
   }
   int code = 0;

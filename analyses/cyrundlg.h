@@ -20,12 +20,14 @@ struct VerifiedDataFile {
   int result = -1;
   int years = 0;
   std::uintmax_t size = 0;
-  std::size_t contentHash = 0;
+  std::uint64_t contentHash = 0;
 
-  // Takes the file's present size and contents; false when it cannot be read.
-  bool TakeContents();
-  // The file can be read and is unchanged since TakeContents.
-  bool SameContents() const;
+  // Takes the file's present size and contents; false, with the reason in *reason, when it is no
+  // longer a readable regular file of at most the size of a weather data file.
+  bool TakeContents(std::string* reason = nullptr);
+  // The file can be read and is unchanged since TakeContents; when it cannot be read, *reason
+  // says why (it stays empty for a file that reads but has changed).
+  bool SameContents(std::string* reason = nullptr) const;
 };
 
 class TCYRunDlg : public TRunDlg {

@@ -43,10 +43,15 @@ void DataFileCheck::Tell(const std::string& text) {
   fw::MessageBox(parent, text, Title, fw::MB_ICONEXCLAMATION | fw::MB_OK | fw::MB_TASKMODAL);
 }
 
+void DataFileCheck::TellCannotOpen(const std::string& path, const std::string& reason) {
+  Tell(reason.empty() ? std::string(CannotOpen) : std::string(CannotOpen) + "\n\"" + path + "\": " + reason + ".");
+}
+
 bool DataFileCheck::Check(const std::string& path) {
   std::string preview;
-  if (!ReadDataFilePreview(path, preview)) {
-    Tell(CannotOpen);
+  std::string reason;
+  if (!ReadDataFilePreview(path, preview, &reason)) {
+    TellCannotOpen(path, reason);
     return false;
   }
   FileFormat format(DataFileKey(path));

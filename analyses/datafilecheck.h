@@ -55,6 +55,10 @@ class DataFileCheck {
   const DataFileLayout& Layout() const { return layout; }
   int Result() const { return result; }
 
+  // The box of a file that cannot be opened: CannotOpen, followed by the file's name and the
+  // reason when there is one.
+  void TellCannotOpen(const std::string& path, const std::string& reason);
+
  private:
   void Tell(const std::string& text);
   fw::Window* parent;

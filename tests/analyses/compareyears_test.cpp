@@ -13,6 +13,7 @@
 #include "foundation/paths.h"
 #include "results/assocmdichild.h"
 #include "shell/shellmessages.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -430,8 +431,11 @@ TEST_F(CompareYearsTest, FileChangedSinceItWasChosenIsReportedAndNotRun) {
     const char* what;
     std::function<void()> change;
     bool runs;
+    std::string message = "has changed since it was chosen.";
   };
   const fs::path file = folder / "dat" / "heathrow.dat";
+  const std::string cannotRead =
+      "The data-file \"" + (folder / "dat" / "heathrow.dat").string() + "\" cannot be read: ";
   const Case cases[] = {
       {.what = "a value changed",
        .change =
@@ -444,11 +448,36 @@ TEST_F(CompareYearsTest, FileChangedSinceItWasChosenIsReportedAndNotRun) {
       {.what = "two years cut off",
        .change = [&] { WriteText(file, original.substr(0, original.size() - 24 * 44)); },
        .runs = false},
-      {.what = "removed", .change = [&] { fs::remove(file); }, .runs = false},
+      {.what = "removed",
+       .change = [&] { fs::remove(file); },
+       .runs = false,
+       .message = cannotRead + "the file does not exist.\nPlease choose the data-file again."},
+      // Swapped for something that would hold the program or fill its memory: refused at once.
+      {.what = "a pipe in its place",
+       .change =
+           [&] {
+             fs::remove(file);
+             ASSERT_TRUE(testfiles::MakePipe(file.string()));
+           },
+       .runs = false,
+       .message = cannotRead + "it is a pipe."},
+      {.what = "a link to an endless device",
+       .change =
+           [&] {
+             fs::remove(file);
+             fs::create_symlink("/dev/zero", file);
+           },
+       .runs = false,
+       .message = cannotRead + "it is a device."},
+      {.what = "grown to a sparse 30 GB",
+       .change = [&] { fs::resize_file(file, 30ull << 30); },
+       .runs = false,
+       .message = cannotRead + "it is larger than 64 MB, more than a file of its kind holds."},
       {.what = "written again as it was", .change = [&] { WriteText(file, original); }, .runs = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    fs::remove(file);
     WriteText(file, original);
     TCYDialog* dialog = Open();
     Choose(dialog, 121, kTemperate);
@@ -457,7 +486,7 @@ TEST_F(CompareYearsTest, FileChangedSinceItWasChosenIsReportedAndNotRun) {
     c.change();
     RunLog log;
     DriveRun(log);
-    if (!c.runs) services.messageBoxes->Expect(fw::IDOK, "has changed since it was chosen.");
+    if (!c.runs) services.messageBoxes->Expect(fw::IDOK, c.message);
     dialog->PressButton(103);
     EXPECT_EQ(services.messageBoxes->Pending(), 0u);
     EXPECT_EQ(dialog->IsControlEnabled(112), c.runs);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "analyses/fileformat.h"
@@ -67,16 +69,40 @@ TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
     int answer;  // to the message
     bool accepted;
     int years;  // read into the run when accepted
+    std::function<void(const std::string&)> make = nullptr;  // puts something else in the file's place
   };
+  const std::string cannotOpen = std::string(DataFileCheck::CannotOpen) + "\n\"" + path + "\": ";
   const Case cases[] = {
       {.what = "missing",
        .file = "",
        .dialog = false,
        .ok = false,
-       .message = DataFileCheck::CannotOpen,
+       .message = cannotOpen + "the file does not exist.",
        .answer = fw::IDOK,
        .accepted = false,
        .years = 0},
+      {.what = "a pipe",
+       .file = "",
+       .dialog = false,
+       .ok = false,
+       .message = cannotOpen + "it is a pipe.",
+       .answer = fw::IDOK,
+       .accepted = false,
+       .years = 0,
+       .make = [](const std::string& p) { ASSERT_TRUE(testfiles::MakePipe(p)); }},
+      {.what = "a sparse file of 30 GB",
+       .file = "",
+       .dialog = false,
+       .ok = false,
+       .message = cannotOpen + "it is larger than 64 MB, more than a file of its kind holds.",
+       .answer = fw::IDOK,
+       .accepted = false,
+       .years = 0,
+       .make =
+           [](const std::string& p) {
+             testfiles::WriteFile(p, MonthlyFile(3));
+             std::filesystem::resize_file(p, 30ull << 30);
+           }},
       {.what = "fewer than five lines",
        .file = "a\nb\nc\nd\n",
        .dialog = false,
@@ -138,6 +164,7 @@ TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
     SCOPED_TRACE(c.what);
     std::remove(path.c_str());
     if (!c.file.empty()) testfiles::WriteFile(path, c.file);
+    if (c.make) c.make(path);
     StoreLayout();
     const std::string storedBefore = testfiles::ReadFile(options.IniFile);
     bool opened = false;

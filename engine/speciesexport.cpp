@@ -27,17 +27,26 @@ void ExportParam(std::ostream& out, const char* name, float value) {
     out << "PARAM  " << Field(name, 7) << FormatFixed(value, 6, 6) << "\n";
 }
 
-// Whether the name is free to be written: EXPORT_OK, EXPORT_FILE_EXISTS or EXPORT_BAD_PATH.
-int TestFree(const std::string& fileName) {
-    if (fileName.empty()) return EXPORT_BAD_PATH;
+// Whether the name is free to be written: EXPORT_OK, EXPORT_FILE_EXISTS or EXPORT_BAD_PATH (with
+// the reason in *error).
+int TestFree(const std::string& fileName, std::string* error) {
+    auto bad = [&](const std::string& why) {
+        if (error) *error = "Cannot write \"" + fileName + "\": " + why;
+        return EXPORT_BAD_PATH;
+    };
+    if (fileName.empty()) return bad("the name is empty");
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(fileName, ec);
     if (status.type() != fs::file_type::not_found) {
-        return ec ? EXPORT_BAD_PATH : EXPORT_FILE_EXISTS;
+        if (!ec) {
+            if (error) *error = "Cannot write \"" + fileName + "\": a file of that name exists";
+            return EXPORT_FILE_EXISTS;
+        }
+        return bad(ec.message());
     }
     fs::path folder = fs::path(fileName).parent_path();
     if (folder.empty()) folder = ".";
-    if (!fs::is_directory(folder, ec)) return EXPORT_BAD_PATH;
+    if (!fs::is_directory(folder, ec)) return bad("its folder does not exist");
     return EXPORT_OK;
 }
 
@@ -57,9 +66,9 @@ bool ReadComment(const std::string& path, std::string& text) {
 
 }  // namespace
 
-int ExportSpecies(const Species& species, const std::string& fileName) {
-    const int test = TestFree(fileName);
-    if (test != EXPORT_OK) return test;
+int ExportSpecies(const Species& species, const std::string& fileName, bool replace, std::string* error) {
+    const int test = TestFree(fileName, error);
+    if (test != EXPORT_OK && !(replace && test == EXPORT_FILE_EXISTS)) return test;
 
     std::ostringstream out;
     out << "SPECIES  " << CutToBytes(species.GetName(), SPECIES_NAME_MAX_STORED) << "\n";
@@ -70,10 +79,11 @@ int ExportSpecies(const Species& species, const std::string& fileName) {
     if (species.HasSTRMAX()) ExportParam(out, "STRMAX", species.GetSTRMAX());
     if (species.HasPETCF()) ExportParam(out, "PETCF", species.GetPETCF());
     out << "*END\n";
-    return WriteFileSafely(fileName, out.str()) ? EXPORT_OK : EXPORT_CREATE_FAILED;
+    if (error) error->clear();
+    return WriteFileSafely(fileName, out.str(), error) ? EXPORT_OK : EXPORT_CREATE_FAILED;
 }
 
-bool WriteTextReport(const Species& species, const std::string& fileName) {
+bool WriteTextReport(const Species& species, const std::string& fileName, std::string* error) {
     std::ostringstream out;
     out << "Species Name:  " << species.GetName() << "\n\n";
     if (!species.GetModified().empty()) out << "Last Modified:  " << species.GetModified() << "\n\n";
@@ -90,5 +100,5 @@ bool WriteTextReport(const Species& species, const std::string& fileName) {
             out << "\t" << name << ": " << FormatFixed(species.GetParam(LQRSstring(name)), 6) << "\n";
         }
     }
-    return WriteFileSafely(fileName, out.str());
+    return WriteFileSafely(fileName, out.str(), error);
 }

@@ -14,10 +14,14 @@ constexpr int EXPORT_BAD_PATH = 2;        // the name cannot be tested (no such 
 
 // Writes the exchange file: SPECIES, MODIFIED and COMMENTFILE lines (the last two only when
 // set), the 40 PARAM lines, STRMAX and PETCF when set, and "*END"; LF line ends, C locale.
-// Never writes onto an existing file.
-int ExportSpecies(const Species& species, const std::string& fileName);
+// Never writes onto an existing file, unless replace is set: then the file is written beside it
+// and renamed over it only when complete, so a failed export leaves it as it was. On any result
+// but EXPORT_OK, *error (when given) says why.
+int ExportSpecies(const Species& species, const std::string& fileName, bool replace = false,
+                  std::string* error = nullptr);
 
 // Writes the text report (name, modification date, comment, parameters by group), replacing the
-// file. False when it could not be written. The comment file is found by its stored name inside
-// the program's folders only; a missing one leaves out the comment section.
-bool WriteTextReport(const Species& species, const std::string& fileName);
+// file. False when it could not be written, with the reason in *error. The comment file is found
+// by its stored name inside the program's folders only; a missing one leaves out the comment
+// section.
+bool WriteTextReport(const Species& species, const std::string& fileName, std::string* error = nullptr);

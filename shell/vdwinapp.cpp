@@ -663,18 +663,17 @@ void TVDwinApp::CmExportSpecies() {
     Box("Error reading species.", MB_OK | MB_ICONSTOP);
     return;
   }
-  // The user agreed to replace the file in the save dialog; only a plain file is removed.
-  std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(request.fileName, error)))
-    std::filesystem::remove(request.fileName, error);
+  // The user agreed to replace the file in the save dialog: it is written beside the old file,
+  // which the new one replaces only when complete.
   int result = 0;
+  std::string reason;
   {
     Cursor wait;
-    result = ExportSpecies(*species, request.fileName);
+    result = ExportSpecies(*species, request.fileName, true, &reason);
   }
-  if (result == EXPORT_CREATE_FAILED) Box("Error opening file for writing.", MB_OK | MB_ICONSTOP);
+  if (result == EXPORT_CREATE_FAILED) Box(WithReason("Error opening file for writing.", reason), MB_OK | MB_ICONSTOP);
   else if (result == EXPORT_OK) Box("Species sucessfully exported.", MB_OK | MB_ICONINFORMATION);
-  else Box("Unexpected Error.", MB_OK | MB_ICONSTOP);
+  else Box(WithReason("Unexpected Error.", reason), MB_OK | MB_ICONSTOP);
 }
 
 void TVDwinApp::CmImportSpecies() {

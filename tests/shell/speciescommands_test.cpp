@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/speciesimport.h"
@@ -12,6 +13,7 @@
 #include "shell/editspecies.h"
 #include "shell/specieslist.h"
 #include "speciesfixture.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -180,6 +182,61 @@ TEST_F(SpeciesCommands, ExportAsksAboutTheFileOfTheCompletedName) {
   Command(815);
   EXPECT_NE(FileBytes(file).find(std::string("SPECIES  ") + kTemperate), std::string::npos);
   EXPECT_FALSE(fs::exists(typed));
+}
+
+// Export over an existing file writes beside it and renames over it only when complete: a failed
+// export leaves the old file as it was and says why; a name too long for the old temporary
+// names is exported all the same.
+TEST_F(SpeciesCommands, ExportOverAFileReplacesItOnlyWhenComplete) {
+  const std::string longName = Path(std::string(246, 'm') + ".vdp");
+  const struct {
+    const char* why;
+    std::string file;
+    bool writeProtected = false;
+    bool diskFull = false;
+    bool exported;
+    std::string box;
+  } cases[] = {
+      {.why = "a name of 250 bytes", .file = longName, .exported = true, .box = "Species sucessfully exported."},
+      {.why = "a full disk",
+       .file = Path("full.vdp"),
+       .diskFull = true,
+       .exported = false,
+       .box = "Error opening file for writing.\n\nReason: Cannot write \"" + Path("full.vdp") + "\": writing failed"},
+      {.why = "a write-protected file",
+       .file = Path("kept.vdp"),
+       .writeProtected = true,
+       .exported = false,
+       .box = "Error opening file for writing.\n\nReason: Cannot write \"" + Path("kept.vdp") +
+              "\": the file is read-only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(c.file, std::ios::binary) << "older\n";
+    if (c.writeProtected) ::chmod(c.file.c_str(), 0444);
+    Choose("DLG_EDSELECT", kTemperate);
+    services.fileDialogs->Expect(c.file);
+    ExpectBox(fw::IDYES, "already exists.\nDo you want to replace it?");
+    ExpectBox(fw::IDOK, c.box);
+    {
+      std::optional<testfiles::FileSizeLimit> full;
+      if (c.diskFull) full.emplace(8);
+      Command(815);
+    }
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(Boxes().back().flags, c.exported ? (fw::MB_OK | fw::MB_ICONINFORMATION) : (fw::MB_OK | fw::MB_ICONSTOP));
+    if (c.exported) EXPECT_NE(FileBytes(c.file).find(std::string("SPECIES  ") + kTemperate), std::string::npos);
+    else EXPECT_EQ(FileBytes(c.file), "older\n");
+    ::chmod(c.file.c_str(), 0644);
+  }
+  // A name longer than a folder holds is refused with that reason.
+  Choose("DLG_EDSELECT", kTemperate);
+  services.fileDialogs->Expect(Path(std::string(300, 'm') + ".vdp"));
+  ExpectBox(fw::IDOK, "Unexpected Error.\n\nReason: Cannot write");
+  Command(815);
+  EXPECT_NE(Boxes().back().text.find("File name too long"), std::string::npos) << Boxes().back().text;
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".veldrix-save-"), std::string::npos) << entry.path();
 }
 
 TEST_F(SpeciesCommands, ImportReportsWhatTheFileLacks) {

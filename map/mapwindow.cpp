@@ -328,7 +328,7 @@ void MapWindow::CmWriteMetafile() {
   fw::FileDialogRequest request;
   request.filter = kMetafileFilter;
   request.initialDirectory = ".";
-  request.defaultExtension = "WMF";
+  request.defaultExtension = "wmf";
   request.overwritePrompt = true;
   request.pathMustExist = true;
   if (!fw::GetServices().fileDialog->Save(this, request)) return;

@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -560,20 +561,58 @@ std::string FilterExtension(const std::string& filter, int index) {
   return pattern.find_first_of("*?.") == std::string::npos ? pattern : std::string();
 }
 
+bool SameLetters(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The file an added extension names: the name itself when something is there, else a file of its
+// folder whose name differs from it only in the letter case of the extension (report.TXT for
+// report.txt; the first in name order), else the name.
+std::string WithExtensionAsFound(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) return path;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = leaf.rfind('.');
+  if (dot == std::string::npos) return path;
+  std::vector<std::string> found;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == leaf.size() && name.compare(0, dot + 1, leaf, 0, dot + 1) == 0 &&
+        SameLetters(name.substr(dot + 1), leaf.substr(dot + 1)))
+      found.push_back(name);
+  }
+  if (found.empty()) return path;
+  std::sort(found.begin(), found.end());
+  return slash == std::string::npos ? found.front() : folder + found.front();
+}
+
 }  // namespace
 
 std::string SavedFileName(const FileDialogRequest& request) {
   if (request.fileName.empty() || HasExtension(request.fileName)) return request.fileName;
   const std::string extension =
       request.extensionOfFilter ? FilterExtension(request.filter, request.filterIndex) : request.defaultExtension;
-  return extension.empty() ? request.fileName : request.fileName + "." + extension;
+  if (extension.empty()) return request.fileName;
+  // A name that ends in a point ("table.") gets the extension after that point, not after another.
+  std::string name = request.fileName;
+  const std::size_t leaf = name.find_last_of("/\\") + 1;  // 0 without a separator
+  while (name.size() > leaf + 1 && name.back() == '.') name.pop_back();
+  return name + "." + extension;
 }
 
 bool FileDialogService::Save(Window* owner, FileDialogRequest& request) {
   for (;;) {
     if (!ChooseSaveName(owner, request)) return false;
+    const std::string chosen = request.fileName;
     request.fileName = SavedFileName(request);
     if (!request.overwritePrompt || request.fileName.empty()) return true;
+    // An extension given here is compared without regard to letter case: the file it finds is
+    // the one asked about and replaced.
+    if (request.fileName != chosen) request.fileName = WithExtensionAsFound(request.fileName);
     // A link counts as a file, a dangling one too: writing would replace it. A folder is no file
     // to replace; writing into its name fails and is told.
     std::error_code error;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/speciesexport.h"
 #include "engine/speciesfile.h"
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
 #include "foundation/paths.h"
+#include "foundation/safefile.h"
 #include "foundation/textfileutilities.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
@@ -383,9 +383,9 @@ void TEDDialog::CmSoilModel() {
 
 void TEDDialog::CmComment() {
   if (EvCommitEdits() != 0) return;
+  // The working copy is made new and empty.
   const std::string workFile = MakeCommentWorkFile();
-  if (workFile.empty() || !std::ofstream(ToNativePath(workFile), std::ios::binary | std::ios::trunc)) {
-    if (!workFile.empty()) std::remove(ToNativePath(workFile).c_str());
+  if (workFile.empty()) {
     Box("Unable to create temporary comment file.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
     return;
   }
@@ -401,8 +401,11 @@ void TEDDialog::CmComment() {
   if (!commentName.empty()) {
     const std::string path = CommentFilePath(commentName, "cmt");
     const std::string found = FindStoredFile(path);
-    if (found.empty() || !CopyTextFile(found, commentWorkFile)) {
-      const std::string message = "Unable to open comment file \"" + path + "\".";
+    std::string reason;
+    // The working copy is the program's own file: a link put in its place is replaced.
+    if (found.empty() || !CopyTextFile(found, commentWorkFile, &reason, AtLink::Replace)) {
+      const std::string message =
+          "Unable to open comment file \"" + path + "\"." + (reason.empty() ? "" : "\n" + reason + ".");
       if (locked) {
         Box(message, fw::MB_ICONEXCLAMATION | fw::MB_OK);
         return;
@@ -420,8 +423,8 @@ void TEDDialog::CmComment() {
 std::string TEDDialog::MakeCommentWorkFile() {
   const TGlobalOptions* options = GetOptions();
   const std::string path = MakeTempFileName(options ? std::string(options->BaseDirectory) : std::string(), "cc", "ccc");
-  if (path.empty()) return std::string();
-  if (!std::ofstream(ToNativePath(path), std::ios::binary | std::ios::app)) return std::string();
+  // Made only where nothing is, a link included: the working copy is never written through a link.
+  if (path.empty() || !CreateNewFile(ToNativePath(path))) return std::string();
   return path;
 }
 
@@ -488,7 +491,7 @@ bool TEDDialog::StoreCommentFile() {
 }
 
 void TEDDialog::DeleteCommentWorkFile() {
-  if (!commentWorkFile.empty()) std::remove(ToNativePath(commentWorkFile).c_str());
+  if (!commentWorkFile.empty()) RemoveOwnFile(ToNativePath(commentWorkFile));
 }
 
 bool TEDDialog::StoreChangedComment() {
@@ -525,14 +528,15 @@ void TEDDialog::CmOutputTextFile() {
   if (!CommitPendingValue()) return;
   fw::FileDialogRequest request;
   request.filter = "Text Data (*.txt)|*.txt";
-  request.defaultExtension = "TXT";
+  request.defaultExtension = "txt";
   std::error_code error;
   request.initialDirectory = std::filesystem::current_path(error).string();
   request.overwritePrompt = true;
   request.pathMustExist = true;
   if (!fw::GetServices().fileDialog->Save(this, request)) return;
-  if (!WriteTextReport(*species, request.fileName))
-    Box("Unable to write the text report \"" + request.fileName + "\".", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  std::string reason;
+  if (!WriteTextReport(*species, request.fileName, &reason))
+    Box("Unable to write the text report \"" + request.fileName + "\".\n" + reason, fw::MB_ICONEXCLAMATION | fw::MB_OK);
 }
 
 // Only asks: the edit ends when the window really closes (ReleaseSpecies), so that a close of

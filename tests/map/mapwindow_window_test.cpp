@@ -343,7 +343,7 @@ TEST_F(MapWindowTest, WritesAPlaceableMetafile) {
   ASSERT_EQ(services.fileDialogs->Requests().size(), 1u);
   const fw::FileDialogRequest& request = services.fileDialogs->Requests()[0];
   EXPECT_EQ(request.filter, "Metafiles (*.WMF)|*.WMF");
-  EXPECT_EQ(request.defaultExtension, "WMF");
+  EXPECT_EQ(request.defaultExtension, "wmf");
   EXPECT_EQ(request.initialDirectory, ".");
   EXPECT_TRUE(request.overwritePrompt);
   const std::string bytes = ReadFile(path);

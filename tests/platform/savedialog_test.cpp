@@ -28,8 +28,16 @@ TEST(SavedFileName, CompletesANameWithoutAnExtension) {
       {.typed = "/d/table", .defaultExtension = "txt", .saved = "/d/table.txt"},
       {.typed = "/d/table.csv", .defaultExtension = "txt", .saved = "/d/table.csv"},
       {.typed = "/d.old/table", .defaultExtension = "txt", .saved = "/d.old/table.txt"},
-      {.typed = "report", .defaultExtension = "TXT", .saved = "report.TXT"},
-      {.typed = "map.", .defaultExtension = "WMF", .saved = "map..WMF"},
+      {.typed = "report", .defaultExtension = "txt", .saved = "report.txt"},
+      // A name that ends in a point gets one extension after it.
+      {.typed = "map.", .defaultExtension = "wmf", .saved = "map.wmf"},
+      {.typed = "/d/table..", .defaultExtension = "txt", .saved = "/d/table.txt"},
+      {.typed = "/d.old/table.", .defaultExtension = "txt", .saved = "/d.old/table.txt"},
+      {.typed = "/d/table.",
+       .extensionOfFilter = true,
+       .filter = kTableFilter,
+       .filterIndex = 1,
+       .saved = "/d/table.csv"},
       {.typed = "/d/table",
        .extensionOfFilter = true,
        .filter = kTableFilter,
@@ -128,6 +136,36 @@ TEST_F(SaveDialog, AsksNothingWhenTheFinalNameIsFree) {
   ASSERT_TRUE(GetServices().fileDialog->Save(nullptr, request));
   EXPECT_EQ(request.fileName, dir / "table");
   EXPECT_TRUE(services.messageBoxes->Shown().empty());
+}
+
+// The extension the dialog adds finds a file whose extension differs only in letter case: that
+// file is asked about and is the one replaced, instead of a second file beside it.
+TEST_F(SaveDialog, AnAddedExtensionFindsTheFileInAnyLetterCase) {
+  testfiles::WriteFile(dir / "report.TXT", "old\n");
+  testfiles::WriteFile(dir / "other.Txt", "old\n");
+  testfiles::WriteFile(dir / "other.txt", "old\n");
+  const struct {
+    std::string typed;
+    const char* question;  // nullptr: none
+    std::string saved;
+  } cases[] = {
+      {.typed = dir / "report", .question = "report.TXT already exists", .saved = dir / "report.TXT"},
+      {.typed = dir / "report.", .question = "report.TXT already exists", .saved = dir / "report.TXT"},
+      // The exact name first.
+      {.typed = dir / "other", .question = "other.txt already exists", .saved = dir / "other.txt"},
+      // A name typed with its extension is taken as typed; other names of the stem do not count.
+      {.typed = dir / "report.txt", .question = nullptr, .saved = dir / "report.txt"},
+      {.typed = dir / "Report", .question = nullptr, .saved = dir / "Report.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    services.fileDialogs->Expect(c.typed);
+    if (c.question) services.messageBoxes->Expect(IDYES, c.question);
+    FileDialogRequest request = Request();
+    ASSERT_TRUE(GetServices().fileDialog->Save(nullptr, request));
+    EXPECT_EQ(request.fileName, c.saved);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  }
 }
 
 TEST_F(SaveDialog, ALinkWithoutItsFileIsAskedAbout) {

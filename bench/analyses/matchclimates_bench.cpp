@@ -17,6 +17,7 @@
 #include "analyses/locationdirectory.h"
 #include "analyses/matchclimates.h"
 #include "analyses/targetselect.h"
+#include "bench/support/knownstate.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
@@ -139,7 +140,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
                 ChildrenOf<TMCYearlyTable>(client).size() == 1 && ChildrenOf<MapChild>(client).size() == 1;
             for (fw::MdiChild* child : client->MdiChildren())
                 if (dynamic_cast<TMCYearlyTable*>(child) || dynamic_cast<MapChild*>(child)) child->CloseWindow();
-            QCoreApplication::processEvents();
+            DeleteLaterNow();
             state.ResumeTiming();
             if (!shown || !failure.empty()) {
                 state.SkipWithError(failure.empty() ? "the table or the map was not shown" : failure.c_str());
@@ -147,6 +148,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
             }
         }
         state.counters["locations"] = locations;
+        state.counters["rss_MB"] = ResidentMB();
         if (rounds > 0) {
             state.counters["run_ms"] = runMs / rounds;
             state.counters["table_ms"] = tableMs / rounds;

@@ -3,23 +3,27 @@
 // by one row repainted; the table saved as tab-separated text.
 //
 // The yearly table of a Compare Locations run of two species at 2,284 (the default base), 10,000,
-// 100,000 and 260,000 locations, each figure timed beside its floor in the same iterations:
+// 100,000 and 260,000 locations, and the Match Climates table of five targets at 10,000, 100,000
+// and 260,000, each figure timed beside its floor rep by rep in the same iterations:
 //
-// - ShowYearlyTable: the table window made hidden, its rows written through the cell cursor the
-//   way the control dialog writes them (PutLocation, then runs of numbers without decimals), its
-//   columns applied, the window shown and its view painted. Floor: the same cells stored in
-//   plain arrays (a string per text, a double per number), and the cells in view, the heading
-//   bar and the scroll bars drawn at the table's places in a plain scrolling window of the
-//   table's size.
+// - ShowYearlyTable, ShowMatchTable: the table window made hidden, its rows written through the
+//   cell cursor the way the control dialog writes them (PutLocation, then the numbers without
+//   decimals), its columns applied, the window shown and its view painted. Floor: the same data
+//   rows kept as lean as can be (the texts one after the other in one buffer, the values as
+//   floats, nothing allocated per cell), and the cells in view, the heading bar and the scroll
+//   bars drawn at the table's places in a plain scrolling window of the table's size. Every
+//   window, the figure's and the floor's, is destroyed with its widgets before the next is made,
+//   and the resident size is checked to come back to where it started after each iteration.
 // - SaveYearlyTable (.txt and .csv): Save Table's writer. Floor: the same bytes, each cell's
 //   text with its separator written by one fputs into a temporary file beside the target, then
 //   flushed to disk and renamed over it, as the safe writer does.
 // - The moves of the active cell in the 260,000-row table (Ctrl+End, Ctrl+Home, a jump to a
 //   random cell, Page Down, the scroll bar dragged to a random row), each with its repaint.
 //
-// The locations are those of the default base, and past its 2,284 its copies named
-// "Place <n>" as the large benchmark bases name them; the values are drawn at random in the
-// ranges a run gives (rainfall and day-degrees in thousands, indices in percent).
+// The yearly table's locations are those of the default base, and past its 2,284 its copies
+// named "Place <n>" as the large benchmark bases name them; its values are drawn at random in the
+// ranges a run gives (rainfall and day-degrees in thousands, indices in percent). The Match
+// Climates table shows a real run over the large benchmark base of its size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -30,8 +34,12 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,8 +48,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "analyses/matchoutputs.h"
+#include "bench/support/besidefloor.h"
+#include "bench/support/knownstate.h"
+#include "engine/matchclim.h"
 #include "foundation/globaloptions.h"
 #include "foundation/largeblockallocator.h"
 #include "jitteredbase.h"
@@ -122,9 +136,7 @@ void BM_FillAndShowTable(benchmark::State& state) {
         Paint(*table);
         state.PauseTiming();
         state.counters["rows"] = table->Sheet().Model().LastFilledRow();
-        table->Destroy();
-        delete table;
-        QApplication::processEvents();
+        DestroyNow(table);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kLocations * (kValues + 1));
@@ -141,8 +153,7 @@ void BM_ScrollRepaint(benchmark::State& state) {
         table->GetSheet()->ScrollTo(top, 1);
         Paint(*table);
     }
-    table->Destroy();
-    delete table;
+    DestroyNow(table);
 }
 BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
 
@@ -153,8 +164,7 @@ void BM_SaveTable(benchmark::State& state) {
         if (table->Sheet().Write(path, SheetFileTabSeparated) != fw::SheetCode::Ok) state.SkipWithError("not written");
     }
     std::filesystem::remove(path);
-    table->Destroy();
-    delete table;
+    DestroyNow(table);
     state.SetItemsProcessed(state.iterations() * kLocations * (kValues + 1));
 }
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
@@ -185,12 +195,13 @@ void FreshLargeBlocks() {
     (void)set;
 }
 
+// The results of one size at a time, so that a benchmark does not start with those of the sizes
+// before it still resident.
 const Results& RunResults(int count) {
     FreshLargeBlocks();
-    static std::map<int, Results> made;
-    auto found = made.find(count);
-    if (found != made.end()) return found->second;
-    Results& results = made[count];
+    static Results results;
+    if (static_cast<int>(results.locations.size()) == count) return results;
+    results = Results();
     const auto base = MetDatabase::open(DefaultBaseFile());
     const int n = base->getNumLocations();
     if (n == 0) return results;
@@ -219,22 +230,15 @@ QWidget* Viewport(TTable& table) {
     return static_cast<QAbstractScrollArea*>(table.GetSheet()->GetWidget())->viewport();
 }
 
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
 // The table as the Compare Locations dialog builds and shows it.
 TCLYearlyTable* ShowTable(const Results& results) {
     const LQRSstring first = "First", second = "Second";
     const int count = static_cast<int>(results.locations.size());
-    const bool debug = std::getenv("BENCH_DEBUG") != nullptr;
-    Clock::time_point t0 = Clock::now();
-    auto lap = [&](const char* what) {
-        if (!debug) return;
-        const Clock::time_point t = Clock::now();
-        std::fprintf(stderr, "%s %.2f ms  ", what, std::chrono::duration<double, std::milli>(t - t0).count());
-        t0 = t;
-    };
     auto* table = new TCLYearlyTable(count, &first, &second, false, false, *TheApp()->client, "Yearly Table: bench");
     table->SetVisibleOnCreate(false);
     if (!table->Create()) return nullptr;
-    lap("create");
     table->SetRepaint(false);
     for (int i = 0; i < count; ++i) {
         const Location& l = results.locations[static_cast<std::size_t>(i)];
@@ -246,64 +250,65 @@ TCLYearlyTable* ShowTable(const Results& results) {
         table->MoveRight(1);
         table->PutNumbers(values + 16, 15, 0);
     }
-    lap("fill");
     table->SetRepaint(true);
     table->SetColumnStates(&GetOptions()->CompLocYr);
-    lap("columns");
     table->ShowTable();
-    lap("show");
     Viewport(*table)->repaint();
-    lap("paint");
-    if (debug) std::fprintf(stderr, "\n");
     return table;
 }
 
-void Close(TTable* table) {
-    table->Destroy();
-    delete table;
-    QApplication::processEvents();
+void Close(TTable* table) { DestroyNow(table); }
+
+// Where a table's data lie: four location texts (continent, country, state, name) in columns 1 to
+// 4 of every data row from firstDataRow on, and the row's values, shown without decimals, in the
+// sheet columns valueColumns names in order.
+struct TableShapeOfRows {
+    int firstDataRow = 0;
+    std::vector<int> valueColumns;
+};
+
+// The yearly table: RAIN in column 6, then the 15 values of each species after a spacer.
+TableShapeOfRows YearlyShape() {
+    TableShapeOfRows shape{.firstDataRow = 4, .valueColumns = {}};
+    for (int k = 0; k < kYearlyValues; ++k) shape.valueColumns.push_back(k == 0 ? 6 : k <= 15 ? 7 + k : 8 + k);
+    return shape;
 }
 
-// Where the table window shows its cells: the rectangles of the rows and shown columns in
-// view, the heading bar's height and texts, and the texts of the header rows. Read from the
-// table once (not timed), so that the floor draws the same cells at the same places.
+// Where the table window shows its cells: the rectangles of the rows and shown columns in view,
+// the heading bar's height and texts, and the texts of the header rows with their font sizes.
+// Read from the table once (not timed), so that the floor draws the same cells at the same places.
 struct ViewLayout {
     struct Column {
         int col, left, right;
         std::string heading;
+        int value;  // index into the row's values, -1 for none
     };
     struct Row {
         int row, top, bottom;
     };
+    struct HeaderText {
+        std::string text;
+        int points;
+    };
     std::vector<Column> columns;
     std::vector<Row> rows;
     int headingHeight = 0;
-    std::map<std::pair<int, int>, std::string> headerTexts;  // (row, col) of rows 1 .. 3
-    int titleRow = 2;
+    std::map<std::pair<int, int>, HeaderText> headerTexts;  // (row, col) of the rows above the data
 };
 
-// The sheet columns of a yearly row's values: RAIN, then the 15 of each species after a spacer.
-constexpr int kFirstDataRow = 4;
-int ValueColumn(int k) { return k == 0 ? 6 : k <= 15 ? 7 + k : 8 + k; }
-
-ViewLayout LayoutOf(TCLYearlyTable& table, const Results& results) {
+ViewLayout LayoutOf(TTable& table, const TableShapeOfRows& shape) {
     ViewLayout layout;
     TSSWindow* sheet = table.GetSheet();
     const fw::SheetModel& model = table.Sheet().Model();
-    // The fill puts the cells where the floor expects them.
-    const auto& l = results.locations[0];
-    const auto& v = results.values[0];
-    if (model.Text(kFirstDataRow, 4) != l.name || model.Number(kFirstDataRow, ValueColumn(0)) != v[0] ||
-        model.Number(kFirstDataRow, ValueColumn(1)) != v[1] || model.Number(kFirstDataRow, ValueColumn(30)) != v[30]) {
-        std::fprintf(stderr, "the yearly table's cells are not where the floor draws them\n");
-        std::abort();
-    }
     const QWidget* view = Viewport(table);
     for (int c = 1; c <= model.Cols(); ++c) {
         const fw::Rect rect = sheet->CellRect(1, c);
         if (rect.left >= view->width()) break;
         if (rect.IsEmpty()) continue;
-        layout.columns.push_back({c, rect.left, rect.right, model.ColText(c)});
+        const auto value = std::find(shape.valueColumns.begin(), shape.valueColumns.end(), c);
+        layout.columns.push_back(
+            {c, rect.left, rect.right, model.ColText(c),
+             value == shape.valueColumns.end() ? -1 : static_cast<int>(value - shape.valueColumns.begin())});
         layout.headingHeight = rect.top;
     }
     for (int r = 1; r <= model.Rows(); ++r) {
@@ -311,50 +316,71 @@ ViewLayout LayoutOf(TCLYearlyTable& table, const Results& results) {
         if (rect.IsEmpty() || rect.top >= view->height()) break;
         layout.rows.push_back({r, rect.top, rect.bottom});
     }
-    for (int r = 1; r < kFirstDataRow; ++r) {
+    for (int r = 1; r < shape.firstDataRow; ++r) {
         for (int c = 1; c <= model.Cols(); ++c) {
-            if (model.Kind(r, c) == fw::CellKind::Text) layout.headerTexts[{r, c}] = std::string(model.Text(r, c));
+            if (model.Kind(r, c) == fw::CellKind::Text)
+                layout.headerTexts[{r, c}] = {std::string(model.Text(r, c)), model.CellFont(r, c).size};
         }
     }
     return layout;
 }
 
-// The floor of showing: the cells in plain arrays (the numbers in the allocator of the sheet's
-// store; a continent, country or state kept only where it differs from the last one shown, as
-// the table shows them), and those in view drawn at the table's places in a scrolling view of
-// the table's size with its scroll bars and heading bar.
+// The floor of showing a table: its data rows kept as lean as they can be (the texts one after
+// the other in one buffer, a continent, country or state only where it differs from the last one
+// shown as the table shows them; the values as the floats they are), and those in view drawn at
+// the table's places in a scrolling view of the table's size with its scroll bars and heading bar.
 class PlainTable : public QAbstractScrollArea {
 public:
     explicit PlainTable(QWidget* parent) : QAbstractScrollArea(parent) {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    std::vector<std::string> texts;  // per row: continent, country, state, name
-    LargeVector<double> numbers;     // per row: the row's values
-    int rows = 0;
-    const ViewLayout* layout = nullptr;
 
-    void Fill(const Results& results) {
-        rows = static_cast<int>(results.locations.size());
-        texts.clear();
-        numbers.clear();
-        texts.reserve(static_cast<std::size_t>(rows) * 4);
-        numbers.reserve(static_cast<std::size_t>(rows) * kYearlyValues);
-        const std::string* last[3] = {nullptr, nullptr, nullptr};
-        for (int i = 0; i < rows; ++i) {
-            const Location& l = results.locations[static_cast<std::size_t>(i)];
-            const std::string* group[3] = {&l.continent, &l.country, &l.state};
-            for (int g = 0; g < 3; ++g) {
-                const bool shown = (!last[g] || *last[g] != *group[g]) && !(g == 2 && *group[g] == "nostates");
-                if (shown) last[g] = group[g];
-                texts.push_back(shown ? *group[g] : std::string());
-            }
-            texts.push_back(l.name);
-            for (float v : results.values[static_cast<std::size_t>(i)]) numbers.push_back(v);
-        }
-        verticalScrollBar()->setRange(0, rows + kFirstDataRow - 2);
-        horizontalScrollBar()->setRange(0, 38);
+    // Room for rows of values values each; the texts' room is only reserved, taken as it fills.
+    void Start(int rowCount, int valueCount, const ViewLayout& view, int firstDataRow) {
+        rows_ = 0;
+        values_ = valueCount;
+        layout_ = &view;
+        firstDataRow_ = firstDataRow;
+        texts_.reserve(static_cast<std::size_t>(rowCount) * 48);
+        textEnds_.reserve(static_cast<std::size_t>(rowCount) * 4);
+        numbers_.reserve(static_cast<std::size_t>(rowCount) * valueCount);
+        last_ = {};
     }
+
+    // A row's location texts and values.
+    void AddRow(std::string_view continent, std::string_view country, std::string_view state, std::string_view name,
+                const float* values) {
+        const std::string_view group[3] = {continent, country, state};
+        for (int g = 0; g < 3; ++g) {
+            const auto [lastBegin, lastEnd] = last_[static_cast<std::size_t>(g)];
+            const std::string_view last(texts_.data() + lastBegin, lastEnd - lastBegin);
+            if (group[g] != last && !(g == 2 && group[g] == "nostates")) {
+                const auto begin = static_cast<std::uint32_t>(texts_.size());
+                texts_.insert(texts_.end(), group[g].begin(), group[g].end());
+                last_[static_cast<std::size_t>(g)] = {begin, static_cast<std::uint32_t>(texts_.size())};
+            }
+            textEnds_.push_back(static_cast<std::uint32_t>(texts_.size()));
+        }
+        texts_.insert(texts_.end(), name.begin(), name.end());
+        textEnds_.push_back(static_cast<std::uint32_t>(texts_.size()));
+        numbers_.insert(numbers_.end(), values, values + values_);
+        ++rows_;
+    }
+
+    // The scroll bars' ranges, once the rows are in.
+    void Finish(int lastCol) {
+        verticalScrollBar()->setRange(0, rows_ + firstDataRow_ - 2);
+        horizontalScrollBar()->setRange(0, lastCol - 1);
+    }
+
+    int Rows() const { return rows_; }
+    std::string_view Text(int row, int k) const {
+        const std::size_t i = static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(k);
+        const std::uint32_t begin = i == 0 ? 0 : textEnds_[i - 1];
+        return std::string_view(texts_.data() + begin, textEnds_[i] - begin);
+    }
+    float Value(int row, int v) const { return numbers_[static_cast<std::size_t>(row) * values_ + v]; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -362,11 +388,9 @@ protected:
         painter.fillRect(viewport()->rect(), Qt::white);
         QFont font("Arial");
         font.setPixelSize(13);
-        QFont title = font;
-        title.setPixelSize(19);
         painter.setFont(font);
         const int pad = 2;
-        const ViewLayout& view = *layout;
+        const ViewLayout& view = *layout_;
         const int right = view.columns.empty() ? 0 : view.columns.back().right;
         painter.fillRect(QRect(0, 0, right, view.headingHeight), QColor(232, 232, 232));
         for (const auto& column : view.columns) {
@@ -376,50 +400,63 @@ protected:
         }
         char text[32];
         for (const auto& row : view.rows) {
-            const int i = row.row - kFirstDataRow;
-            if (i >= rows) break;
+            const int i = row.row - firstDataRow_;
+            if (i >= rows_) break;
             if (i < 0) {
-                // The header rows: the line of the run and the species titles, running to the right.
-                if (row.row == view.titleRow) painter.setFont(title);
+                // The header rows: the line of the run and the titles, running to the right.
                 for (const auto& column : view.columns) {
                     auto found = view.headerTexts.find({row.row, column.col});
                     if (found == view.headerTexts.end()) continue;
+                    QFont own = font;
+                    own.setPixelSize(static_cast<int>(std::lround(found->second.points * 4.0 / 3.0)));
+                    painter.setFont(own);
                     painter.drawText(QRect(column.left + pad, row.top, right - column.left, row.bottom - row.top - pad),
-                                     Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(found->second));
+                                     Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(found->second.text));
                 }
                 painter.setFont(font);
                 continue;
             }
-            const std::string* rowTexts = &texts[static_cast<std::size_t>(i) * 4];
-            const double* values = &numbers[static_cast<std::size_t>(i) * kYearlyValues];
             for (std::size_t k = 0; k < view.columns.size(); ++k) {
                 const auto& column = view.columns[k];
                 if (column.col <= 4) {
-                    const std::string& cell = rowTexts[column.col - 1];
+                    const std::string_view cell = Text(i, column.col - 1);
                     if (cell.empty()) continue;
                     // A text runs on over the empty text cells right of it.
                     int end = column.right;
                     for (std::size_t n = k + 1; n < view.columns.size() && view.columns[n].col <= 5; ++n) {
-                        if (view.columns[n].col <= 4 && !rowTexts[view.columns[n].col - 1].empty()) break;
+                        if (view.columns[n].col <= 4 && !Text(i, view.columns[n].col - 1).empty()) break;
                         end = view.columns[n].right;
                     }
                     painter.drawText(
                         QRect(column.left + pad, row.top, end - column.left - 2 * pad, row.bottom - row.top - pad),
-                        Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(cell));
+                        Qt::AlignLeft | Qt::AlignBottom,
+                        QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())));
                     continue;
                 }
-                int value = -1;
-                for (int v = 0; v < kYearlyValues; ++v) {
-                    if (ValueColumn(v) == column.col) value = v;
-                }
-                if (value < 0) continue;
-                std::snprintf(text, sizeof text, "%.0f", values[value]);
+                if (column.value < 0) continue;
+                // No decimals, half away from zero as the table rounds.
+                const long rounded = std::lround(static_cast<double>(Value(i, column.value)));
+                const auto written = std::to_chars(text, text + sizeof text, rounded);
                 painter.drawText(
                     QRect(column.left, row.top, column.right - column.left - pad, row.bottom - row.top - pad),
-                    Qt::AlignRight | Qt::AlignBottom, text);
+                    Qt::AlignRight | Qt::AlignBottom,
+                    QString::fromLatin1(text, static_cast<qsizetype>(written.ptr - text)));
             }
         }
     }
+
+private:
+    // In the allocator of the sheet's store, so that a large array lies in huge pages as the
+    // table's does.
+    LargeVector<char> texts_;  // per row: continent, country, state (each maybe empty), name
+    LargeVector<std::uint32_t> textEnds_;
+    LargeVector<float> numbers_;  // per row: its values
+    int rows_ = 0;
+    int values_ = 0;
+    int firstDataRow_ = 0;
+    const ViewLayout* layout_ = nullptr;
+    // Where the continent, country and state shown last lie in texts_ (at first none: empty).
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 3> last_{};
 };
 
 // The client of the floor's window.
@@ -431,7 +468,97 @@ protected:
     QWidget* MakeWidget(QWidget* parent) override { return new PlainTable(parent); }
 };
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The floor's window at the table window's place and size, filled by fill and shown the same
+// way; answers it still open, with the time it took.
+template <class Fill>
+fw::MdiChild* ShowFloor(Fill&& fill, double& ms) {
+    const Clock::time_point start = Clock::now();
+    auto* cells = new PlainCells;
+    auto* plain = new fw::MdiChild(*TheApp()->client, "Table: floor", cells);
+    plain->SetVisibleOnCreate(false);
+    plain->SetInitialRect(fw::Rect{10, 10, 10 + 760, 10 + 440});
+    plain->Create();
+    fill(*cells->Table());
+    plain->ShowWindow(fw::SW_RESTORE);
+    TheApp()->client->Activate(plain);
+    cells->Table()->viewport()->repaint();
+    ms = Milliseconds(Clock::now() - start);
+    return plain;
+}
+
+// Whether the floor holds what the table shows: the texts and values of every step-th data row.
+bool SameCells(const TTable& table, const PlainTable& plain, const TableShapeOfRows& shape) {
+    const fw::SheetModel& model = table.Sheet().Model();
+    if (model.LastFilledRow() != shape.firstDataRow + plain.Rows() - 1) return false;
+    const int step = std::max(1, plain.Rows() / 997);
+    for (int i = 0; i < plain.Rows(); i += step) {
+        const int r = shape.firstDataRow + i;
+        for (int k = 0; k < 4; ++k)
+            if (model.Text(r, k + 1) != plain.Text(i, k)) return false;
+        for (std::size_t v = 0; v < shape.valueColumns.size(); ++v) {
+            const int c = shape.valueColumns[v];
+            if (model.Kind(r, c) != fw::CellKind::Number ||
+                model.Number(r, c) != static_cast<double>(plain.Value(i, static_cast<int>(v))))
+                return false;
+        }
+    }
+    return true;
+}
+
+// A figure beside its floor, rep by rep: each iteration shows the table, then the floor, each
+// window destroyed before the next is made; the resident size is read after each figure (with
+// its window still open) and checked to return to the start once both are gone. The first
+// showing of each, before the iterations, fills Qt's caches and gives the layout the floor draws.
+template <class ShowFigure, class FillFloor>
+void FigureBesideFloor(benchmark::State& state, const TableShapeOfRows& shape, ShowFigure&& showFigure,
+                       FillFloor&& fillFloor) {
+    TheApp();
+    TTable* table = showFigure();
+    if (!table) {
+        state.SkipWithError("no table");
+        return;
+    }
+    const ViewLayout layout = LayoutOf(*table, shape);
+    const int lastCol = table->Sheet().Model().LastFilledCol();
+    auto fill = [&](PlainTable& plain) {
+        fillFloor(plain, layout);
+        plain.Finish(lastCol);
+    };
+    double ms = 0.0;
+    fw::MdiChild* floor = ShowFloor(fill, ms);
+    const bool same = SameCells(*table, *static_cast<PlainCells*>(floor->GetClientWindow())->Table(), shape);
+    Close(table);
+    DestroyNow(floor);
+    if (!same) {
+        state.SkipWithError("the floor does not hold the table's cells");
+        return;
+    }
+    BesideFloor times;
+    ResidentCheck resident;
+    double figureMB = 0.0, floorMB = 0.0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        table = showFigure();
+        const double figureMs = Milliseconds(Clock::now() - start);
+        if (!table) {
+            state.SkipWithError("no table");
+            break;
+        }
+        figureMB = ResidentMB();
+        Close(table);
+        double floorMs = 0.0;
+        floor = ShowFloor(fill, floorMs);
+        floorMB = ResidentMB();
+        DestroyNow(floor);
+        state.SetIterationTime(figureMs / 1000.0);
+        times.Add(figureMs, floorMs);
+        if (!resident.Returned(state)) break;
+    }
+    times.Report(state, "ms");
+    resident.Report(state);
+    state.counters["figure_rss_MB"] = figureMB;
+    state.counters["floor_rss_MB"] = floorMB;
+}
 
 void BM_ShowYearlyTable(benchmark::State& state) {
     const Results& results = RunResults(static_cast<int>(state.range(0)));
@@ -439,60 +566,127 @@ void BM_ShowYearlyTable(benchmark::State& state) {
         state.SkipWithError("the default base is missing");
         return;
     }
-    TheApp();
-    double figure = 0.0, floor = 0.0;
-    ViewLayout layout;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        TCLYearlyTable* table = ShowTable(results);
-        const double figureMs = Milliseconds(Clock::now() - start);
-        if (!table) {
-            state.SkipWithError("no table");
-            break;
-        }
-        if (std::getenv("BENCH_DEBUG"))
-            std::fprintf(stderr, "view %dx%d\n", Viewport(*table)->width(), Viewport(*table)->height());
-        if (layout.columns.empty()) layout = LayoutOf(*table, results);
-        Close(table);
-
-        // A window of the table's place and size, shown the same way.
-        start = Clock::now();
-        Clock::time_point t0 = start;
-        auto lap = [&](const char* what) {
-            if (!std::getenv("BENCH_DEBUG")) return;
-            const Clock::time_point t = Clock::now();
-            std::fprintf(stderr, "%s %.2f ms  ", what, Milliseconds(t - t0));
-            t0 = t;
-        };
-        auto* cells = new PlainCells;
-        auto* plain = new fw::MdiChild(*TheApp()->client, "Yearly Table: floor", cells);
-        plain->SetVisibleOnCreate(false);
-        plain->SetInitialRect(fw::Rect{10, 10, 10 + 760, 10 + 440});
-        plain->Create();
-        lap("floor create");
-        cells->Table()->layout = &layout;
-        cells->Table()->Fill(results);
-        lap("fill");
-        plain->ShowWindow(fw::SW_RESTORE);
-        TheApp()->client->Activate(plain);
-        lap("show");
-        cells->Table()->viewport()->repaint();
-        lap("paint");
-        const double floorMs = Milliseconds(Clock::now() - start);
-        if (std::getenv("BENCH_DEBUG"))
-            std::fprintf(stderr, "floor view %dx%d\n", cells->Table()->viewport()->width(),
-                         cells->Table()->viewport()->height());
-        plain->Destroy();
-        delete plain;
-        QApplication::processEvents();
-
-        state.SetIterationTime(figureMs / 1000.0);
-        figure += figureMs;
-        floor += floorMs;
-    }
+    const TableShapeOfRows shape = YearlyShape();
+    FigureBesideFloor(
+        state, shape, [&]() -> TTable* { return ShowTable(results); },
+        [&](PlainTable& plain, const ViewLayout& layout) {
+            const int rows = static_cast<int>(results.locations.size());
+            plain.Start(rows, kYearlyValues, layout, shape.firstDataRow);
+            for (int i = 0; i < rows; ++i) {
+                const Location& l = results.locations[static_cast<std::size_t>(i)];
+                plain.AddRow(l.continent, l.country, l.state, l.name,
+                             results.values[static_cast<std::size_t>(i)].data());
+            }
+        });
     state.counters["rows"] = static_cast<double>(results.locations.size());
-    state.counters["floor_ms"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? figure / floor : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Match Climates table of five targets at the sizes of the large bases, beside its floor
+
+// A finished Match Climates run of five targets over a base of that many locations (the default
+// base's, jittered), with the options the dialog runs with; one at a time.
+struct MatchRunOf {
+    TGlobalOptions options;
+    std::unique_ptr<MatchClim> run;
+    int count = 0;
+};
+
+MatchRunOf& MatchRunOver(int count) {
+    static MatchRunOf made;
+    if (made.count == count) return made;
+    made.run.reset();
+    made.count = count;
+    SetOptions(&made.options);
+    GetOptions()->IntroOff = true;
+    const std::string& file = JitteredBase(count);
+    MetDatabase* base = file.empty() ? nullptr : setMetDatabase(file.c_str());
+    if (!base || base->getNumLocations() != count) return made;
+    const Directory& directory = base->getDirectory();
+    std::int32_t targets[MatchClim::kMaxTargets];
+    for (int t = 0; t < MatchClim::kMaxTargets; ++t)
+        targets[t] = directory.getLocation(t * directory.getNumLocations() / MatchClim::kMaxTargets)->key;
+    const float factor[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    const float weight[5] = {1, 1, 1, 0, 1};
+    bool months[12];
+    std::fill(months, months + 12, true);
+    auto run = std::make_unique<MatchClim>(nullptr);
+    run->SetTargets(MatchClim::kMaxTargets, targets);
+    run->SetSelection("norvik");  // every location of the base
+    run->SetEnvironment(10.0f, factor, weight, months, -1);
+    int percent = 0;
+    while (run->Run(5, &percent) == RUN_OK) {
+    }
+    if (run->GetNumProcessed() == count) made.run = std::move(run);
+    return made;
+}
+
+// The first data row of the Match Climates table (the "Generated:" line, four rows of target
+// titles and an empty row above), and its values: the six of each target after a spacer.
+TableShapeOfRows MatchShape() {
+    TableShapeOfRows shape{.firstDataRow = 7, .valueColumns = {}};
+    for (int t = 0; t < MatchClim::kMaxTargets; ++t)
+        for (int id = 0; id < MATCH_RESULT_COUNT; ++id) shape.valueColumns.push_back(6 + 7 * t + id);
+    return shape;
+}
+
+// The table as the Match Climates dialog builds and shows it (the progress box and the question
+// before a large table left out).
+TTable* ShowMatchTable(const MatchClim& run) {
+    TargetDescriptions targets;
+    if (!ReadTargetDescriptions(run, targets)) return nullptr;
+    const int rows = MatchRowCount(run.GetNumProcessed(), targets.Count(), GetOptions()->MCMatchNumber);
+    const bool months[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+    auto* table = new TMCYearlyTable(rows, targets.Count(), targets.continents.data(), targets.countries.data(),
+                                     targets.states.data(), targets.names.data(), false, false, months,
+                                     *TheApp()->client, "MC Table: bench : Annual");
+    table->SetVisibleOnCreate(false);
+    if (!table->Create()) {
+        delete table;
+        return nullptr;
+    }
+    if (!FillMatchTable(*table, run, rows, nullptr)) {
+        Close(table);
+        return nullptr;
+    }
+    table->SetColumnStates(&GetOptions()->MatchClimYr);
+    table->ShowTable();
+    Viewport(*table)->repaint();
+    return table;
+}
+
+void BM_ShowMatchTable(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    MatchRunOf& made = MatchRunOver(count);
+    if (!made.run) {
+        state.SkipWithError("the run over the large base could not be made");
+        return;
+    }
+    const MatchClim& run = *made.run;
+    const TableShapeOfRows shape = MatchShape();
+    FigureBesideFloor(
+        state, shape, [&] { return ShowMatchTable(run); },
+        [&](PlainTable& plain, const ViewLayout& layout) {
+            constexpr int kValues = MatchClim::kMaxTargets * MATCH_RESULT_COUNT;
+            const int rows = run.GetNumProcessed();
+            plain.Start(rows, kValues, layout, shape.firstDataRow);
+            std::string continent, country, state, name;
+            float values[kValues];
+            for (int r = 0; r < rows; ++r) {
+                run.GetLocationContinent(r, continent);
+                run.GetLocationCountry(r, country);
+                run.GetLocationState(r, state);
+                run.GetLocationName(r, name);
+                for (int t = 0; t < MatchClim::kMaxTargets; ++t)
+                    for (int id = 0; id < MATCH_RESULT_COUNT; ++id) {
+                        float& value = values[t * MATCH_RESULT_COUNT + id];
+                        run.GetMatchValue(t, r, id, &value);
+                        value *= 100.0f;
+                    }
+                plain.AddRow(continent, country, state, name, values);
+            }
+        });
+    state.counters["locations"] = count;
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -558,6 +752,7 @@ void BM_SaveYearlyTable(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["floor_ms"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floor > 0 ? figure / floor : 0.0;
+    state.counters["rss_MB"] = ResidentMB();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     Close(table);
@@ -602,6 +797,7 @@ void BM_MoveInLargeTable(benchmark::State& state) {
     }
     state.counters["rows"] = model.Rows();
     state.counters["top row"] = sheet->TopRow();
+    state.counters["rss_MB"] = ResidentMB();
     Close(table);
 }
 
@@ -619,6 +815,13 @@ const bool registered = [] {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (int locations : {10000, 100000, 260000}) {
+        benchmark::RegisterBenchmark("BM_ShowMatchTable", BM_ShowMatchTable)
+            ->Arg(locations)
+            ->MinTime(2.0)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     const char* const names[] = {"CtrlEnd", "CtrlHome", "RandomCell", "PageDown", "ScrollBar"};
     for (int m = 0; m < 5; ++m) {

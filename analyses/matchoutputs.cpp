@@ -126,10 +126,11 @@ bool FillMatchTable(TMCYearlyTable& table, const MatchClim& run, int rowCount, c
     if (!ReadMatchRow(run, r, row)) return false;
     table.PutLocation(row.name, row.continent, row.country, row.state);
     for (int t = 0; t < targets; ++t) {
-      for (int id = 0; id < MATCH_RESULT_COUNT; ++id) {
-        const float value = row.values[t][id] * 100.0f;
-        table.PutNumbers(&value, 1, 0);
-      }
+      // The six cells of a target at once: each gets its value and the format, as six cells
+      // put one by one would.
+      float values[MATCH_RESULT_COUNT];
+      for (int id = 0; id < MATCH_RESULT_COUNT; ++id) values[id] = row.values[t][id] * 100.0f;
+      table.PutNumbers(values, MATCH_RESULT_COUNT, 0);
       table.MoveRight(1);
     }
     const int percent = static_cast<int>(static_cast<long long>(r + 1) * 100 / rowCount);

@@ -1,15 +1,69 @@
 // The sheet's cells, formats, columns, fonts and selection, and its text writers.
 #include "platform/sheetmodel.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "foundation/numbertext.h"
 #include "foundation/safefile.h"
 
 namespace fw {
+
+namespace {
+
+// From this size on a block is mapped fresh from the system, in whole huge pages: filling a
+// fresh block of tens of megabytes page by page costs thousands of page faults, in huge pages a
+// few. Its pages are zero until written, and given back when it is freed.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t Rounded(std::size_t bytes) {
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  if (rounded < bytes) throw std::bad_alloc();
+  return rounded;
+}
+
+}  // namespace
+
+void* AllocateZeroed(std::size_t bytes) {
+  if (bytes < kHugePage) {
+    void* block = std::calloc(std::max<std::size_t>(bytes, 1), 1);
+    if (!block) throw std::bad_alloc();
+    return block;
+  }
+  // Mapped a huge page larger, then cut to a huge page's boundary at both ends.
+  const std::size_t rounded = Rounded(bytes);
+  void* mapped = ::mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  if (const std::size_t after = start + kHugePage - aligned; after > 0) {
+    ::munmap(reinterpret_cast<void*>(aligned + rounded), after);
+  }
+  void* block = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+  // Only advice: where huge pages are not offered the block is an ordinary one.
+  ::madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void FreeZeroed(void* block, std::size_t bytes) {
+  if (!block) return;
+  if (bytes < kHugePage) {
+    std::free(block);
+  } else {
+    ::munmap(block, Rounded(bytes));
+  }
+}
 
 SheetRange SheetRange::Normalized() const {
   return SheetRange{std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
@@ -81,14 +135,15 @@ SheetCode SheetModel::SetMaxRow(int rows) {
   if (rows < 1 || rows > kMaxRows) return SheetCode::TooLarge;
   rows_ = rows;
   if (storedRows_ > rows) {
-    for (std::size_t i = static_cast<std::size_t>(rows) * stride_; i < cells_.size(); ++i) {
-      Cell& cell = cells_[i];
-      if (cell.stored != Stored::Empty) --colFilled_[i % static_cast<std::size_t>(stride_)];
-      Release(cell);
-    }
+    for (std::size_t i = static_cast<std::size_t>(rows) * stride_; i < cells_.size(); ++i) Release(cells_[i]);
+    // What the store drops is zeroed, so that growing it again makes empty cells.
+    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(rows) * stride_, cells_.end(), Cell{});
     storedRows_ = rows;
     cells_.resize(static_cast<std::size_t>(rows) * stride_);
-    rowFilled_.resize(static_cast<std::size_t>(rows));
+    if (lastRow_ > rows) {
+      lastRow_ = rows;
+      boundsStale_ = true;
+    }
   }
   std::erase_if(cellFonts_, [rows](const auto& entry) { return entry.first.first > rows; });
   rowHeights_.erase(rowHeights_.upper_bound(rows), rowHeights_.end());
@@ -103,18 +158,18 @@ SheetCode SheetModel::SetMaxCol(int cols) {
   columns_.resize(static_cast<std::size_t>(cols));
   if (stride_ > cols) {
     // The store narrows to the sheet: the cells past its edge go.
-    LargeVector<Cell> kept(static_cast<std::size_t>(storedRows_) * cols);
+    ZeroedVector<Cell> kept(static_cast<std::size_t>(storedRows_) * cols);
     for (int r = 0; r < storedRows_; ++r) {
       Cell* row = &cells_[static_cast<std::size_t>(r) * stride_];
-      for (int c = cols; c < stride_; ++c) {
-        if (row[c].stored != Stored::Empty) --rowFilled_[static_cast<std::size_t>(r)];
-        Release(row[c]);
-      }
+      for (int c = cols; c < stride_; ++c) Release(row[c]);
       std::copy(row, row + cols, kept.begin() + static_cast<std::ptrdiff_t>(r) * cols);
     }
     cells_ = std::move(kept);
     stride_ = cols;
-    colFilled_.resize(static_cast<std::size_t>(cols));
+    if (lastCol_ > cols) {
+      lastCol_ = cols;
+      boundsStale_ = true;
+    }
   }
   std::erase_if(cellFonts_, [cols](const auto& entry) { return entry.first.second > cols; });
   if (!Clip(selection_)) selection_ = SheetRange{};
@@ -125,14 +180,13 @@ SheetCode SheetModel::SetMaxCol(int cols) {
 void SheetModel::Widen(int col) {
   // Tables are narrow: the whole width at once; a wide sheet widens by doubling.
   const int stride = std::min(cols_, std::max({col, 2 * stride_, 64}));
-  LargeVector<Cell> wider(static_cast<std::size_t>(storedRows_) * stride);
+  ZeroedVector<Cell> wider(static_cast<std::size_t>(storedRows_) * stride);
   for (int r = 0; r < storedRows_; ++r) {
     const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(r) * stride_;
     std::copy(from, from + stride_, wider.begin() + static_cast<std::ptrdiff_t>(r) * stride);
   }
   cells_ = std::move(wider);
   stride_ = stride;
-  colFilled_.resize(static_cast<std::size_t>(stride));
 }
 
 void SheetModel::StoreRows(int row) {
@@ -141,12 +195,8 @@ void SheetModel::StoreRows(int row) {
   constexpr std::size_t kWholeSheetCells = std::size_t{1} << 24;
   const std::size_t needed = static_cast<std::size_t>(row) * stride_;
   const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
-  if (cells_.capacity() < needed && whole <= kWholeSheetCells) {
-    cells_.reserve(whole);
-    rowFilled_.reserve(static_cast<std::size_t>(rows_));
-  }
+  if (cells_.capacity() < needed && whole <= kWholeSheetCells) cells_.reserve(whole);
   cells_.resize(needed);
-  rowFilled_.resize(static_cast<std::size_t>(row));
   storedRows_ = row;
 }
 
@@ -161,11 +211,20 @@ const SheetModel::Cell* SheetModel::Find(int row, int col) const {
   return &cells_[static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1)];
 }
 
-void SheetModel::Count(int row, int col, bool wasFilled, bool filled) {
-  if (wasFilled == filled) return;
-  const int step = filled ? 1 : -1;
-  rowFilled_[static_cast<std::size_t>(row - 1)] += step;
-  colFilled_[static_cast<std::size_t>(col - 1)] += step;
+void SheetModel::FindBounds() const {
+  int lastRow = 0, lastCol = 0;
+  for (int r = 1; r <= std::min(lastRow_, storedRows_); ++r) {
+    const Cell* cells = &cells_[static_cast<std::size_t>(r - 1) * stride_];
+    for (int c = std::min(lastCol_, stride_); c > 0; --c) {
+      if (cells[c - 1].stored == Stored::Empty) continue;
+      lastRow = r;
+      lastCol = std::max(lastCol, c);
+      break;
+    }
+  }
+  lastRow_ = lastRow;
+  lastCol_ = lastCol;
+  boundsStale_ = false;
 }
 
 namespace {
@@ -225,7 +284,7 @@ void SheetModel::StoreText(Cell& cell, std::string_view text) {
     own.assign(text);
     text = own;
   }
-  Release(cell);
+  if (cell.stored != Stored::Empty) Release(cell);
   if (unusedTextBytes_ > std::max(texts_.size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
   char length[kLengthRoom];
   const std::size_t lengthBytes = PutLength(length, text.size());
@@ -235,15 +294,17 @@ void SheetModel::StoreText(Cell& cell, std::string_view text) {
   // Room for the texts of a table of short names at once; pages are only taken as they fill.
   if (texts_.size() == 0) texts_.reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
   cell.stored = Stored::Text;
-  cell.SetValue(static_cast<std::uint32_t>(texts_.size()));
-  texts_.insert(texts_.end(), length, length + lengthBytes);
-  texts_.insert(texts_.end(), text.begin(), text.end());
+  const std::size_t at = texts_.size();
+  cell.SetValue(static_cast<std::uint32_t>(at));
+  texts_.resize(at + lengthBytes + text.size());
+  char* to = std::copy_n(length, lengthBytes, texts_.data() + at);
+  if (!text.empty()) std::memcpy(to, text.data(), text.size());
 }
 
 void SheetModel::StoreNumber(Cell& cell, double number) {
   const float narrow = static_cast<float>(number);
   const double back = narrow;
-  if (cell.stored == Stored::Text || cell.stored == Stored::Double) Release(cell);
+  if (HoldsAside(cell)) Release(cell);
   // Kept in the cell when a float holds it bit for bit.
   if (std::memcmp(&back, &number, sizeof number) == 0) {
     cell.stored = Stored::Float;
@@ -265,7 +326,7 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
 }
 
 void SheetModel::CompactTexts() {
-  LargeVector<char> kept;
+  ZeroedVector<char> kept;
   kept.reserve(texts_.size() - unusedTextBytes_);
   for (Cell& cell : cells_) {
     if (cell.stored != Stored::Text) continue;
@@ -280,20 +341,16 @@ void SheetModel::CompactTexts() {
 
 SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
-  Cell& cell = At(row, col);
-  const bool wasFilled = cell.stored != Stored::Empty;
-  StoreText(cell, text);
-  Count(row, col, wasFilled, true);
+  StoreText(At(row, col), text);
+  Filled(row, col);
   Changed();
   return SheetCode::Ok;
 }
 
 SheetCode SheetModel::SetNumber(int row, int col, double value) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
-  Cell& cell = At(row, col);
-  const bool wasFilled = cell.stored != Stored::Empty;
-  StoreNumber(cell, value);
-  Count(row, col, wasFilled, true);
+  StoreNumber(At(row, col), value);
+  Filled(row, col);
   Changed();
   return SheetCode::Ok;
 }
@@ -302,17 +359,38 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   if (count <= 0) return SheetCode::Ok;
   if (row < 1 || row > rows_ || col < 1 || col > cols_) return SheetCode::OutsideSheet;
   const int last = std::min(col + count - 1, cols_);
-  At(row, last);
-  Cell* cells = &cells_[static_cast<std::size_t>(row - 1) * stride_];
+  Cell* cells = &At(row, last) - (last - 1);
   for (int c = col; c <= last; ++c) {
     Cell& cell = cells[c - 1];
-    const bool wasFilled = cell.stored != Stored::Empty;
-    if (cell.stored == Stored::Text || cell.stored == Stored::Double) Release(cell);
+    if (HoldsAside(cell)) Release(cell);
     // A float is its own double exactly.
     cell.stored = Stored::Float;
     std::memcpy(cell.value, &values[c - col], sizeof(float));
-    Count(row, c, wasFilled, true);
   }
+  Filled(row, last);
+  Changed();
+  return last - col + 1 == count ? SheetCode::Ok : SheetCode::OutsideSheet;
+}
+
+SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int count, const NumberFormat& format,
+                                 int formatted) {
+  count = std::max(count, 0);
+  formatted = std::max(formatted, count);
+  if (formatted == 0) return SheetCode::Ok;
+  if (row < 1 || row > rows_ || col < 1 || col > cols_) return SheetCode::OutsideSheet;
+  const std::uint8_t index = FormatIndex(format);
+  const int last = std::min(col + count - 1, cols_);
+  const int lastFormatted = std::min(col + formatted - 1, cols_);
+  Cell* cells = &At(row, lastFormatted) - (lastFormatted - 1);
+  Cell* cell = cells + (col - 1);
+  for (const float* value = values; cell <= cells + (last - 1); ++cell, ++value) {
+    if (HoldsAside(*cell)) Release(*cell);
+    std::memcpy(cell->value, value, sizeof(float));
+    cell->format = index;
+    cell->stored = Stored::Float;
+  }
+  for (; cell <= cells + (lastFormatted - 1); ++cell) cell->format = index;
+  if (last >= col) Filled(row, last);
   Changed();
   return last - col + 1 == count ? SheetCode::Ok : SheetCode::OutsideSheet;
 }
@@ -321,9 +399,8 @@ SheetCode SheetModel::ClearCell(int row, int col) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   if (Find(row, col)) {
     Cell& cell = At(row, col);
-    const bool wasFilled = cell.stored != Stored::Empty;
+    if (cell.stored != Stored::Empty) Emptied(row, col);
     Release(cell);
-    Count(row, col, wasFilled, false);
     Changed();
   }
   return SheetCode::Ok;
@@ -387,28 +464,24 @@ std::string SheetModel::DisplayText(int row, int col) const {
 }
 
 int SheetModel::LastFilledRow() const {
-  for (int r = storedRows_; r >= 1; --r) {
-    if (rowFilled_[static_cast<std::size_t>(r - 1)] > 0) return r;
-  }
-  return 0;
+  if (boundsStale_) FindBounds();
+  return lastRow_;
 }
 
 int SheetModel::LastFilledCol() const {
-  for (int c = stride_; c >= 1; --c) {
-    if (colFilled_[static_cast<std::size_t>(c - 1)] > 0) return c;
-  }
-  return 0;
+  if (boundsStale_) FindBounds();
+  return lastCol_;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Formats, columns, fonts
 
-std::uint8_t SheetModel::FormatIndex(const NumberFormat& format) {
+std::uint8_t SheetModel::FindFormat(const NumberFormat& format) {
   // At most 137: the general form and each pair of 0 <= places shown <= places kept <= 15.
   auto found = std::find(formats_.begin(), formats_.end(), format);
-  if (found != formats_.end()) return static_cast<std::uint8_t>(found - formats_.begin());
-  formats_.push_back(format);
-  return static_cast<std::uint8_t>(formats_.size() - 1);
+  if (found == formats_.end()) found = formats_.insert(formats_.end(), format);
+  lastFormat_ = static_cast<std::uint8_t>(found - formats_.begin());
+  return lastFormat_;
 }
 
 bool SheetModel::Clip(SheetRange& range) const {
@@ -522,14 +595,6 @@ int SheetModel::RowHeightHalfPoints(int row) const {
 // ---------------------------------------------------------------------------------------------
 // Active cell, selection, switches, repaint
 
-SheetCode SheetModel::SetActiveCell(int row, int col) {
-  if (row < 1 || col < 1) return SheetCode::OutsideSheet;
-  activeRow_ = row;
-  activeCol_ = col;
-  Changed();
-  return Inside(row, col) ? SheetCode::Ok : SheetCode::OutsideSheet;
-}
-
 SheetCode SheetModel::SetSelection(const SheetRange& range) {
   SheetRange block = range;
   if (!Clip(block)) return SheetCode::OutsideSheet;
@@ -548,14 +613,6 @@ void SheetModel::SetRepaint(bool on) {
   if (on && pending_) {
     pending_ = false;
     if (listener_) listener_();
-  }
-}
-
-void SheetModel::Changed() {
-  if (!repaint_) {
-    pending_ = true;
-  } else if (listener_) {
-    listener_();
   }
 }
 

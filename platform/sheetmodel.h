@@ -3,7 +3,9 @@
 // messages: every operation answers a code.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -11,12 +13,44 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "foundation/largeblockallocator.h"
-
 namespace fw {
+
+// Blocks that come zeroed: one of megabytes fresh from the system in huge pages (where the system
+// offers them) as the large arrays are, its pages zeroed by the system as they are first
+// written; a smaller one from calloc.
+void* AllocateZeroed(std::size_t bytes);
+void FreeZeroed(void* block, std::size_t bytes);
+
+// The allocator of the sheet's stores. Its blocks come zeroed, and an element made by growing a
+// vector is left as those zero bytes (the sheet's empty cell), so that growing the store writes
+// nothing and a fresh page is first written when its cells are. A vector of it keeps everything
+// between its size and its capacity zero: what it drops is zeroed first.
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateZeroed(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) { FreeZeroed(block, n * sizeof(T)); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
+template <class T>
+using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
 
 enum class SheetCode : int {
   Ok = 0,
@@ -108,6 +142,9 @@ class SheetModel {
   // count numbers into (row, col), (row, col + 1), ... as SetNumber writes them, with one
   // notification; those past the sheet's edge are dropped (the answer is then OutsideSheet).
   SheetCode SetNumbers(int row, int col, const float* values, int count);
+  // The same, and the format put on the formatted cells from (row, col) on (at least the count
+  // numbers'; those past the sheet's edge are dropped), as SetNumberFormat puts it.
+  SheetCode SetNumbers(int row, int col, const float* values, int count, const NumberFormat& format, int formatted);
   SheetCode ClearCell(int row, int col);
   // The tab-separated parts of text into (row, col), (row, col + 1), ...; a line end (LF or
   // CR LF) goes on in the next row at col. Parts past the sheet's edge are dropped (the answer
@@ -157,7 +194,13 @@ class SheetModel {
   // cursor that stepped past the last column writes nothing rather than overwriting that column.
   // Answers OutsideSheet when the cell lies outside (it is still made active) or before (1, 1)
   // (then nothing changes).
-  SheetCode SetActiveCell(int row, int col);
+  SheetCode SetActiveCell(int row, int col) {
+    if (row < 1 || col < 1) return SheetCode::OutsideSheet;
+    activeRow_ = row;
+    activeCol_ = col;
+    Changed();
+    return Inside(row, col) ? SheetCode::Ok : SheetCode::OutsideSheet;
+  }
   int ActiveRow() const { return activeRow_; }
   int ActiveCol() const { return activeCol_; }
   // The selection, clipped to the sheet; a block wholly outside leaves it as it was.
@@ -210,7 +253,8 @@ class SheetModel {
     }
     void SetValue(std::uint32_t v) { std::memcpy(value, &v, sizeof v); }
   };
-  static_assert(sizeof(Cell) == 6 && alignof(Cell) == 1);
+  // Its zero bytes are an empty cell of the general format, which a fresh store holds.
+  static_assert(sizeof(Cell) == 6 && alignof(Cell) == 1 && std::is_trivially_copyable_v<Cell>);
   struct Column {
     int width = kDefaultColumnWidth;
     std::string text;
@@ -221,10 +265,27 @@ class SheetModel {
   // Room in the store for columns up to col and rows up to row.
   void Widen(int col);
   void StoreRows(int row);
-  // Keeps the counts of filled cells as (row, col) becomes filled or empty.
-  void Count(int row, int col, bool wasFilled, bool filled);
-  std::uint8_t FormatIndex(const NumberFormat& format);
-  void Changed();
+  // Keeps the bounds of the filled cells as (row, col) becomes filled or empty.
+  void Filled(int row, int col) {
+    lastRow_ = std::max(lastRow_, row);
+    lastCol_ = std::max(lastCol_, col);
+  }
+  void Emptied(int row, int col) {
+    if (row == lastRow_ || col == lastCol_) boundsStale_ = true;
+  }
+  // The last filled row and column found again by a pass over the cells.
+  void FindBounds() const;
+  std::uint8_t FormatIndex(const NumberFormat& format) {
+    return formats_[lastFormat_] == format ? lastFormat_ : FindFormat(format);
+  }
+  std::uint8_t FindFormat(const NumberFormat& format);
+  void Changed() {
+    if (!repaint_) {
+      pending_ = true;
+    } else if (listener_) {
+      listener_();
+    }
+  }
   // The block clipped to the sheet; false when nothing of it is inside.
   bool Clip(SheetRange& range) const;
   // Appends the block's shown texts, separated as csv says, to out; after each line it calls
@@ -238,31 +299,37 @@ class SheetModel {
   int cols_ = 1;
   // The cells: storedRows_ rows of stride_ cells each, one row after the other, filled in the
   // order tables are written. Rows and columns past the store hold no cell.
-  LargeVector<Cell> cells_;
+  // Growing the store writes nothing: a cell it makes is the zero bytes of a fresh block.
+  ZeroedVector<Cell> cells_;
   int stride_ = 0;
   int storedRows_ = 0;
-  // The filled (not empty) cells of each stored row and of each column of the store, so that
-  // the last filled row and column are known without a pass over the cells.
-  std::vector<int> rowFilled_;
-  std::vector<int> colFilled_;
+  // The last row and column that hold a filled cell, or beyond it when boundsStale_ (a cell of
+  // that row or column was emptied since), so that they are known without a pass over the cells
+  // while a table is written.
+  mutable int lastRow_ = 0;
+  mutable int lastCol_ = 0;
+  mutable bool boundsStale_ = false;
   std::vector<Column> columns_;  // index col - 1
   // The texts of text cells one after the other (at most 4 GB), each after its length (seven
   // bits a byte, lowest first, the high bit set on all but the last byte). A text replaced or
   // cleared leaves its bytes unused; when more are unused than used, the texts are written anew
   // without them. Freed entries of numbers_ are used again.
-  LargeVector<char> texts_;  // a large one in huge pages
+  ZeroedVector<char> texts_;
   std::size_t unusedTextBytes_ = 0;
-  LargeVector<double> numbers_;
+  ZeroedVector<double> numbers_;
   std::vector<std::uint32_t> freeNumbers_;
   std::string_view TextOf(const Cell& cell) const;
   double NumberOf(const Cell& cell) const;
-  // The cell's value replaced (its counts are left to the caller).
+  // The cell's value replaced (its bounds are left to the caller).
   void StoreText(Cell& cell, std::string_view text);
   void StoreNumber(Cell& cell, double number);
+  // Whether the cell's value lies beside it (a text, or a number no float holds).
+  static bool HoldsAside(const Cell& cell) { return cell.stored == Stored::Text || cell.stored == Stored::Double; }
   // Empties the cell, freeing what its value held aside.
   void Release(Cell& cell);
   void CompactTexts();
   std::vector<NumberFormat> formats_{NumberFormat{}};
+  std::uint8_t lastFormat_ = 0;  // the format last asked for, which the next one mostly is
   SheetFont defaultFont_;
   std::vector<SheetFont> fonts_;                  // distinct per-cell fonts
   std::map<std::pair<int, int>, int> cellFonts_;  // (row, col) -> index into fonts_

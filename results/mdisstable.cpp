@@ -82,16 +82,23 @@ void TMDISSTable::PutString(const LQRSstring& text, int fontSize) {
 void TMDISSTable::PutTabbedText(const std::string& text) { Sheet().SetTabbedText(GetRow(), GetColumn(), text); }
 
 void TMDISSTable::PutNumbers(const float* values, int count, int decimals) {
-  std::string format = "#0";
-  if (decimals > 0) format += ".0" + std::string(static_cast<std::size_t>(decimals - 1), '#');
-  const int r = GetRow();
-  const int c = GetColumn();
-  // The format goes on the block without taking the user's selection; the sheet clips the
-  // block to its edges.
+  count = std::max(count, 0);
   fw::SheetModel& model = Sheet().Model();
-  model.SetNumberFormat(fw::SheetRange{r, c, r, c + std::max(count, 0)}, format);
-  model.SetNumbers(r, c, values, count);
-  MoveRight(std::max(count, 0));
+  const int r = model.ActiveRow();
+  const int c = model.ActiveCol();
+  // The format "#0", "#0.0", "#0.0#", ... goes on the block without taking the user's
+  // selection; the sheet drops what lies past its edges. A sheet knows no format of more than
+  // 15 places, so such numbers keep the formats their cells have.
+  if (decimals > 15) {
+    model.SetNumbers(r, c, values, count);
+  } else {
+    fw::NumberFormat format;
+    format.general = false;
+    format.minDecimals = decimals > 0 ? 1 : 0;
+    format.maxDecimals = std::max(decimals, 0);
+    model.SetNumbers(r, c, values, count, format, count + 1);
+  }
+  model.SetActiveCell(r, c + count);
 }
 
 void TMDISSTable::PutInts(const int* values, int count) {
@@ -101,21 +108,11 @@ void TMDISSTable::PutInts(const int* values, int count) {
   }
 }
 
-void TMDISSTable::MoveRight(int n) { SetActiveCell(GetRow(), GetColumn() + n); }
-
-void TMDISSTable::NewRow(int n) { SetActiveCell(GetRow() + n, 1); }
-
 void TMDISSTable::GoToColumn(int col) { SetActiveCell(GetRow(), col); }
 
 void TMDISSTable::GoToRow(int row) { SetActiveCell(row, GetColumn()); }
 
-int TMDISSTable::GetRow() const { return Sheet().Model().ActiveRow(); }
-
-int TMDISSTable::GetColumn() const { return Sheet().Model().ActiveCol(); }
-
 void TMDISSTable::GetActiveCell(int* row, int* col) const { Sheet().GetActiveCell(row, col); }
-
-void TMDISSTable::SetActiveCell(int row, int col) { Sheet().SetActiveCell(row, col); }
 
 // ---------------------------------------------------------------------------------------------
 // Columns and look

@@ -38,14 +38,14 @@ class TMDISSTable : public TAssocMDIChild {
   void PutNumbers(const float* values, int count, int decimals);
   // Numbers in the format their cells already have; cursor count cells right.
   void PutInts(const int* values, int count);
-  void MoveRight(int n);
-  void NewRow(int n);  // n rows down, column 1
+  void MoveRight(int n) { SetActiveCell(GetRow(), GetColumn() + n); }
+  void NewRow(int n) { SetActiveCell(GetRow() + n, 1); }  // n rows down, column 1
   void GoToColumn(int col);
   void GoToRow(int row);
-  int GetRow() const;
-  int GetColumn() const;
+  int GetRow() const { return sheet->Sheet().Model().ActiveRow(); }
+  int GetColumn() const { return sheet->Sheet().Model().ActiveCol(); }
   void GetActiveCell(int* row, int* col) const;
-  void SetActiveCell(int row, int col);
+  void SetActiveCell(int row, int col) { sheet->Sheet().Model().SetActiveCell(row, col); }
 
   // Columns (1 .. cols; others are ignored). Widths in characters; SetColumnWidth remembers
   // the width, HideColumn remembers the shown one, ShowColumn shows the remembered width.

@@ -118,8 +118,8 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
   Sheet().SetPrintTitleColumns(1, 4);
 }
 
-void TYearlyTable::PutLocation(const LQRSstring& name, const LQRSstring& continent, const LQRSstring& country,
-                               const LQRSstring& state) {
+void TYearlyTable::PutLocation(const std::string& name, const std::string& continent, const std::string& country,
+                               const std::string& state) {
   NewRow(1);
   const LocationGrouping::Shown shown = grouping_.Next(continent, country, state);
   for (const auto& [show, text] :

@@ -45,8 +45,8 @@ class TYearlyTable : public TTable {
   // Starts a new row and writes its continent, country, state and location cells; a continent,
   // country or state equal to the one above in its group is left empty. The cursor ends in
   // column 6 (column 5 stays empty).
-  void PutLocation(const LQRSstring& name, const LQRSstring& continent, const LQRSstring& country,
-                   const LQRSstring& state);
+  void PutLocation(const std::string& name, const std::string& continent, const std::string& country,
+                   const std::string& state);
 
   void CellDoubleClicked(int row, int col) override;
   void ApplyColumnStates() override;

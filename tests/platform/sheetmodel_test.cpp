@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "tests/support/testfiles.h"
 
@@ -301,6 +302,129 @@ TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {
 
 // Every value a cell can hold comes back bit for bit: numbers a float holds and others, the
 // signs of zero, texts of every length of their stored length (one, two and three bytes).
+TEST(SheetModelTest, TheLastFilledRowAndColumnFollowEveryEmptying) {
+  struct Step {
+    const char* what;
+    int row, col;  // the cell emptied
+    int lastRow, lastCol;
+  };
+  // Filled: (2, 3), (4, 1), (4, 5), (6, 2).
+  const Step steps[] = {
+      {.what = "a cell inside the bounds", .row = 2, .col = 3, .lastRow = 6, .lastCol = 5},
+      {.what = "the last row's only cell", .row = 6, .col = 2, .lastRow = 4, .lastCol = 5},
+      {.what = "the last column's only cell", .row = 4, .col = 5, .lastRow = 4, .lastCol = 1},
+      {.what = "a cell that was empty", .row = 4, .col = 9, .lastRow = 4, .lastCol = 1},
+      {.what = "the last cell", .row = 4, .col = 1, .lastRow = 0, .lastCol = 0},
+  };
+  SheetModel sheet(10, 10);
+  for (auto [row, col] : {std::pair{2, 3}, std::pair{4, 1}, std::pair{4, 5}, std::pair{6, 2}})
+    sheet.SetText(row, col, "x");
+  for (const Step& step : steps) {
+    sheet.ClearCell(step.row, step.col);
+    EXPECT_EQ(sheet.LastFilledRow(), step.lastRow) << step.what;
+    EXPECT_EQ(sheet.LastFilledCol(), step.lastCol) << step.what;
+  }
+  sheet.SetNumber(3, 7, 1.0);
+  EXPECT_EQ(sheet.UsedRange(), (SheetRange{1, 1, 3, 7})) << "a cell filled after emptying counts again";
+}
+
+TEST(SheetModelTest, CellsTheStoreDroppedComeBackEmptyAndUnformatted) {
+  // Formats and values of the rows and columns a smaller sheet dropped, in a store large enough
+  // to lie in blocks of its own, do not return when the sheet grows again.
+  SheetModel sheet(200000, 40);
+  sheet.SetNumberFormat(SheetRange{1, 1, 200000, 40}, "#0.0");
+  const float values[] = {1.25f, 2.25f};
+  sheet.SetNumbers(199999, 39, values, 2);
+  sheet.SetText(150000, 1, "dropped");
+  ASSERT_EQ(sheet.SetMaxRow(100), SheetCode::Ok);
+  ASSERT_EQ(sheet.SetMaxCol(20), SheetCode::Ok);
+  ASSERT_EQ(sheet.SetMaxRow(200000), SheetCode::Ok);
+  ASSERT_EQ(sheet.SetMaxCol(40), SheetCode::Ok);
+  for (auto [row, col] : {std::pair{199999, 39}, std::pair{150000, 1}, std::pair{101, 1}, std::pair{50, 21}}) {
+    EXPECT_TRUE(sheet.IsEmpty(row, col)) << row << "," << col;
+    EXPECT_TRUE(sheet.CellFormat(row, col).general) << row << "," << col;
+  }
+  EXPECT_EQ(sheet.CellFormat(100, 20).Text(), "#0.0") << "what stayed keeps its format";
+  sheet.SetNumber(199999, 39, 1.25);
+  EXPECT_EQ(sheet.DisplayText(199999, 39), "1.25");
+  EXPECT_EQ(sheet.UsedRange(), (SheetRange{1, 1, 199999, 39}));
+}
+
+TEST(SheetModelTest, NumbersPutWithTheirFormat) {
+  struct Case {
+    const char* what;
+    int row, col, count, formatted;
+    SheetCode code;
+    const char* shown;    // the row's cells 1 to 6 as shown, '.' for an empty cell
+    const char* formats;  // the same: 'f' where the cell has the format, '.' where it is general
+    int lastRow;
+  };
+  const float values[] = {1.25f, 2.5f, 3.75f, 4.0f};
+  const Case cases[] = {
+      {.what = "numbers and the cell after",
+       .row = 2,
+       .col = 2,
+       .count = 3,
+       .formatted = 4,
+       .code = SheetCode::Ok,
+       .shown = ". 1.3 2.5 3.8 . .",
+       .formats = ".ffff.",
+       .lastRow = 2},
+      {.what = "the format alone",
+       .row = 2,
+       .col = 3,
+       .count = 0,
+       .formatted = 1,
+       .code = SheetCode::Ok,
+       .shown = ". . . . . .",
+       .formats = "..f...",
+       .lastRow = 1},
+      {.what = "over a text",
+       .row = 1,
+       .col = 1,
+       .count = 1,
+       .formatted = 1,
+       .code = SheetCode::Ok,
+       .shown = "1.3 . . . . .",
+       .formats = "f.....",
+       .lastRow = 1},
+      {.what = "past the edge",
+       .row = 2,
+       .col = 5,
+       .count = 3,
+       .formatted = 4,
+       .code = SheetCode::OutsideSheet,
+       .shown = ". . . . 1.3 2.5",
+       .formats = "....ff",
+       .lastRow = 2},
+      {.what = "a row outside",
+       .row = 4,
+       .col = 1,
+       .count = 2,
+       .formatted = 3,
+       .code = SheetCode::OutsideSheet,
+       .shown = "",
+       .formats = "",
+       .lastRow = 1},
+  };
+  fw::NumberFormat format;
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0.0", format));
+  for (const Case& c : cases) {
+    SheetModel sheet(3, 6);
+    sheet.SetText(1, 1, "text");
+    EXPECT_EQ(sheet.SetNumbers(c.row, c.col, values, c.count, format, c.formatted), c.code) << c.what;
+    std::string shown, formats;
+    for (int col = 1; col <= 6 && c.row <= 3; ++col) {
+      const std::string cell = sheet.DisplayText(c.row, col);
+      shown += (col > 1 ? " " : "") + (cell.empty() ? std::string(".") : cell);
+      formats += sheet.CellFormat(c.row, col).general ? '.' : 'f';
+    }
+    EXPECT_EQ(shown, c.shown) << c.what;
+    EXPECT_EQ(formats, c.formats) << c.what;
+    EXPECT_EQ(sheet.LastFilledRow(), c.lastRow) << c.what;
+  }
+}
+
 TEST(SheetModelTest, CellsKeepEveryValueExactly) {
   struct Case {
     double number;

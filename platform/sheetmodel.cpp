@@ -138,6 +138,8 @@ SheetCode SheetModel::SetMaxRow(int rows) {
     for (std::size_t i = static_cast<std::size_t>(rows) * stride_; i < cells_.size(); ++i) Release(cells_[i]);
     // What the store drops is zeroed, so that growing it again makes empty cells.
     std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(rows) * stride_, cells_.end(), Cell{});
+    const std::size_t kept = static_cast<std::size_t>(rows) * stride_;
+    std::erase_if(formatsAside_, [kept](const auto& entry) { return entry.first >= kept; });
     storedRows_ = rows;
     cells_.resize(static_cast<std::size_t>(rows) * stride_);
     if (lastRow_ > rows) {
@@ -165,6 +167,7 @@ SheetCode SheetModel::SetMaxCol(int cols) {
       std::copy(row, row + cols, kept.begin() + static_cast<std::ptrdiff_t>(r) * cols);
     }
     cells_ = std::move(kept);
+    MoveFormatsAside(stride_, cols);
     stride_ = cols;
     if (lastCol_ > cols) {
       lastCol_ = cols;
@@ -186,6 +189,7 @@ void SheetModel::Widen(int col) {
     std::copy(from, from + stride_, wider.begin() + static_cast<std::ptrdiff_t>(r) * stride);
   }
   cells_ = std::move(wider);
+  MoveFormatsAside(stride_, stride);
   stride_ = stride;
 }
 
@@ -216,7 +220,7 @@ void SheetModel::FindBounds() const {
   for (int r = 1; r <= std::min(lastRow_, storedRows_); ++r) {
     const Cell* cells = &cells_[static_cast<std::size_t>(r - 1) * stride_];
     for (int c = std::min(lastCol_, stride_); c > 0; --c) {
-      if (cells[c - 1].stored == Stored::Empty) continue;
+      if (cells[c - 1].stored() == Stored::Empty) continue;
       lastRow = r;
       lastCol = std::max(lastCol, c);
       break;
@@ -258,21 +262,47 @@ std::string_view StoredText(const char* at) {
 std::string_view SheetModel::TextOf(const Cell& cell) const { return StoredText(texts_.data() + cell.Value()); }
 
 double SheetModel::NumberOf(const Cell& cell) const {
-  if (cell.stored == Stored::Double) return numbers_[cell.Value()];
+  if (cell.stored() == Stored::Double) return numbers_[cell.Value()];
   float number;
   std::memcpy(&number, cell.value, sizeof number);
   return number;
 }
 
+std::uint8_t SheetModel::FormatOf(const Cell& cell) const {
+  if (cell.FormatCode() < kFormatAside) return cell.FormatCode();
+  return formatsAside_.at(static_cast<std::size_t>(&cell - cells_.data()));
+}
+
+void SheetModel::SetFormat(Cell& cell, std::uint8_t index) {
+  if (cell.FormatCode() == kFormatAside) formatsAside_.erase(static_cast<std::size_t>(&cell - cells_.data()));
+  if (index < kFormatAside) {
+    cell.SetFormatCode(index);
+  } else {
+    cell.SetFormatCode(kFormatAside);
+    formatsAside_[static_cast<std::size_t>(&cell - cells_.data())] = index;
+  }
+}
+
+void SheetModel::MoveFormatsAside(int oldStride, int newStride) {
+  if (formatsAside_.empty()) return;
+  std::unordered_map<std::size_t, std::uint8_t> moved;
+  for (const auto& [place, index] : formatsAside_) {
+    const std::size_t row = place / static_cast<std::size_t>(oldStride);
+    const auto col = static_cast<int>(place % static_cast<std::size_t>(oldStride));
+    if (col < newStride) moved[row * static_cast<std::size_t>(newStride) + static_cast<std::size_t>(col)] = index;
+  }
+  formatsAside_ = std::move(moved);
+}
+
 void SheetModel::Release(Cell& cell) {
-  if (cell.stored == Stored::Text) {
+  if (cell.stored() == Stored::Text) {
     const char* at = texts_.data() + cell.Value();
     const std::string_view text = StoredText(at);
     unusedTextBytes_ += static_cast<std::size_t>(text.data() + text.size() - at);
-  } else if (cell.stored == Stored::Double) {
+  } else if (cell.stored() == Stored::Double) {
     freeNumbers_.push_back(cell.Value());
   }
-  cell.stored = Stored::Empty;
+  cell.SetStored(Stored::Empty);
   cell.SetValue(0);
 }
 
@@ -284,7 +314,7 @@ void SheetModel::StoreText(Cell& cell, std::string_view text) {
     own.assign(text);
     text = own;
   }
-  if (cell.stored != Stored::Empty) Release(cell);
+  if (cell.stored() != Stored::Empty) Release(cell);
   if (unusedTextBytes_ > std::max(texts_.size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
   char length[kLengthRoom];
   const std::size_t lengthBytes = PutLength(length, text.size());
@@ -293,7 +323,7 @@ void SheetModel::StoreText(Cell& cell, std::string_view text) {
   }
   // Room for the texts of a table of short names at once; pages are only taken as they fill.
   if (texts_.size() == 0) texts_.reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
-  cell.stored = Stored::Text;
+  cell.SetStored(Stored::Text);
   const std::size_t at = texts_.size();
   cell.SetValue(static_cast<std::uint32_t>(at));
   texts_.resize(at + lengthBytes + text.size());
@@ -307,7 +337,7 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
   if (HoldsAside(cell)) Release(cell);
   // Kept in the cell when a float holds it bit for bit.
   if (std::memcmp(&back, &number, sizeof number) == 0) {
-    cell.stored = Stored::Float;
+    cell.SetStored(Stored::Float);
     std::memcpy(cell.value, &narrow, sizeof narrow);
     return;
   }
@@ -321,7 +351,7 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
     entry = static_cast<std::uint32_t>(numbers_.size());
     numbers_.push_back(number);
   }
-  cell.stored = Stored::Double;
+  cell.SetStored(Stored::Double);
   cell.SetValue(entry);
 }
 
@@ -329,7 +359,7 @@ void SheetModel::CompactTexts() {
   ZeroedVector<char> kept;
   kept.reserve(texts_.size() - unusedTextBytes_);
   for (Cell& cell : cells_) {
-    if (cell.stored != Stored::Text) continue;
+    if (cell.stored() != Stored::Text) continue;
     const char* from = texts_.data() + cell.Value();
     const std::string_view text = StoredText(from);
     cell.SetValue(static_cast<std::uint32_t>(kept.size()));
@@ -364,7 +394,7 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
     Cell& cell = cells[c - 1];
     if (HoldsAside(cell)) Release(cell);
     // A float is its own double exactly.
-    cell.stored = Stored::Float;
+    cell.SetStored(Stored::Float);
     std::memcpy(cell.value, &values[c - col], sizeof(float));
   }
   Filled(row, last);
@@ -383,13 +413,26 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   const int lastFormatted = std::min(col + formatted - 1, cols_);
   Cell* cells = &At(row, lastFormatted) - (lastFormatted - 1);
   Cell* cell = cells + (col - 1);
-  for (const float* value = values; cell <= cells + (last - 1); ++cell, ++value) {
-    if (HoldsAside(*cell)) Release(*cell);
-    std::memcpy(cell->value, value, sizeof(float));
-    cell->format = index;
-    cell->stored = Stored::Float;
+  Cell* const numbersEnd = cells + std::max(last, col - 1);
+  Cell* const formatsEnd = cells + lastFormatted;
+  if (index < kFormatAside && formatsAside_.empty()) {
+    // The format and the way of storing in the cell's last byte at once.
+    const auto meta = static_cast<std::uint8_t>(index << 2 | static_cast<std::uint8_t>(Stored::Float));
+    for (const float* value = values; cell != numbersEnd; ++cell, ++value) {
+      if (HoldsAside(*cell)) Release(*cell);
+      std::memcpy(cell->value, value, sizeof(float));
+      cell->meta = meta;
+    }
+    for (; cell != formatsEnd; ++cell) cell->SetFormatCode(index);
+  } else {
+    for (const float* value = values; cell != numbersEnd; ++cell, ++value) {
+      if (HoldsAside(*cell)) Release(*cell);
+      std::memcpy(cell->value, value, sizeof(float));
+      cell->SetStored(Stored::Float);
+      SetFormat(*cell, index);
+    }
+    for (; cell != formatsEnd; ++cell) SetFormat(*cell, index);
   }
-  for (; cell <= cells + (lastFormatted - 1); ++cell) cell->format = index;
   if (last >= col) Filled(row, last);
   Changed();
   return last - col + 1 == count ? SheetCode::Ok : SheetCode::OutsideSheet;
@@ -399,7 +442,7 @@ SheetCode SheetModel::ClearCell(int row, int col) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
   if (Find(row, col)) {
     Cell& cell = At(row, col);
-    if (cell.stored != Stored::Empty) Emptied(row, col);
+    if (cell.stored() != Stored::Empty) Emptied(row, col);
     Release(cell);
     Changed();
   }
@@ -444,7 +487,7 @@ CellKind SheetModel::Kind(int row, int col) const {
 
 std::string_view SheetModel::Text(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell && cell->stored == Stored::Text ? TextOf(*cell) : std::string_view();
+  return cell && cell->stored() == Stored::Text ? TextOf(*cell) : std::string_view();
 }
 
 double SheetModel::Number(int row, int col) const {
@@ -457,7 +500,7 @@ std::string SheetModel::DisplayText(int row, int col) const {
   if (!cell) return "";
   switch (cell->Kind()) {
     case CellKind::Text: return std::string(TextOf(*cell));
-    case CellKind::Number: return formats_[cell->format].Format(NumberOf(*cell));
+    case CellKind::Number: return formats_[FormatOf(*cell)].Format(NumberOf(*cell));
     case CellKind::Empty: break;
   }
   return "";
@@ -507,7 +550,7 @@ SheetCode SheetModel::SetNumberFormat(const SheetRange& range, const NumberForma
   At(block.row2, block.col2);
   for (int r = block.row1; r <= block.row2; ++r) {
     Cell* cells = &cells_[static_cast<std::size_t>(r - 1) * stride_];
-    for (int c = block.col1; c <= block.col2; ++c) cells[c - 1].format = index;
+    for (int c = block.col1; c <= block.col2; ++c) SetFormat(cells[c - 1], index);
   }
   Changed();
   return SheetCode::Ok;
@@ -515,7 +558,7 @@ SheetCode SheetModel::SetNumberFormat(const SheetRange& range, const NumberForma
 
 NumberFormat SheetModel::CellFormat(int row, int col) const {
   const Cell* cell = Find(row, col);
-  return cell ? formats_[cell->format] : NumberFormat{};
+  return cell ? formats_[FormatOf(*cell)] : NumberFormat{};
 }
 
 SheetCode SheetModel::SetColWidth(int col1, int col2, int width) {
@@ -675,11 +718,11 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
       const int c = columns[i];
       if (!cells || c > stride_) continue;
       const Cell& cell = cells[c - 1];
-      if (cell.stored == Stored::Text) {
+      if (cell.stored() == Stored::Text) {
         field(out, TextOf(cell));
-      } else if (cell.stored != Stored::Empty) {
+      } else if (cell.stored() != Stored::Empty) {
         // A number holds no separator, quote or line end.
-        out.append(number, formats_[cell.format].Write(number, NumberOf(cell)));
+        out.append(number, formats_[FormatOf(cell)].Write(number, NumberOf(cell)));
       }
     }
     out.append(lineEnd);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -234,17 +235,25 @@ class SheetModel {
                                 const SheetTextOptions& options = {}) const;
 
  private:
-  // 6 bytes and aligned to a byte, as a table's cells are mostly numbers shown from floats: the
-  // value's bytes hold a number that a float holds exactly, or an index into numbers_ for any
-  // other number, or where a text cell's text lies in texts_. They are copied in and out, never referred to in
-  // place.
+  // 5 bytes and aligned to a byte, as a table's cells are mostly numbers shown from floats and a
+  // large table's store is filled page by fresh page: the value's bytes hold a number that a
+  // float holds exactly, or an index into numbers_ for any other number, or where a text cell's
+  // text lies in texts_; the last byte how the value is stored (its low two bits) and the cell's
+  // format (the six others: an index into formats_ below kFormatAside, else kFormatAside with the
+  // index kept in formatsAside_, as a sheet knows at most 137 formats and tables a few). They are
+  // copied in and out, never referred to in place.
   enum class Stored : std::uint8_t { Empty, Text, Float, Double };
+  static constexpr std::uint8_t kFormatAside = 63;
   struct Cell {
     unsigned char value[4] = {};
-    std::uint8_t format = 0;  // index into formats_ (a sheet knows fewer than 256 formats)
-    Stored stored = Stored::Empty;
+    std::uint8_t meta = 0;
+    Stored stored() const { return static_cast<Stored>(meta & 3); }
+    void SetStored(Stored how) { meta = static_cast<std::uint8_t>((meta & ~3) | static_cast<std::uint8_t>(how)); }
+    std::uint8_t FormatCode() const { return static_cast<std::uint8_t>(meta >> 2); }
+    void SetFormatCode(std::uint8_t code) { meta = static_cast<std::uint8_t>((meta & 3) | code << 2); }
     CellKind Kind() const {
-      return stored == Stored::Empty ? CellKind::Empty : stored == Stored::Text ? CellKind::Text : CellKind::Number;
+      const Stored how = stored();
+      return how == Stored::Empty ? CellKind::Empty : how == Stored::Text ? CellKind::Text : CellKind::Number;
     }
     std::uint32_t Value() const {
       std::uint32_t v;
@@ -254,7 +263,10 @@ class SheetModel {
     void SetValue(std::uint32_t v) { std::memcpy(value, &v, sizeof v); }
   };
   // Its zero bytes are an empty cell of the general format, which a fresh store holds.
-  static_assert(sizeof(Cell) == 6 && alignof(Cell) == 1 && std::is_trivially_copyable_v<Cell>);
+  static_assert(sizeof(Cell) == 5 && alignof(Cell) == 1 && std::is_trivially_copyable_v<Cell>);
+  // The cell's format, an index into formats_, and its setting.
+  std::uint8_t FormatOf(const Cell& cell) const;
+  void SetFormat(Cell& cell, std::uint8_t index);
   struct Column {
     int width = kDefaultColumnWidth;
     std::string text;
@@ -324,12 +336,16 @@ class SheetModel {
   void StoreText(Cell& cell, std::string_view text);
   void StoreNumber(Cell& cell, double number);
   // Whether the cell's value lies beside it (a text, or a number no float holds).
-  static bool HoldsAside(const Cell& cell) { return cell.stored == Stored::Text || cell.stored == Stored::Double; }
+  static bool HoldsAside(const Cell& cell) { return cell.stored() == Stored::Text || cell.stored() == Stored::Double; }
   // Empties the cell, freeing what its value held aside.
   void Release(Cell& cell);
   void CompactTexts();
   std::vector<NumberFormat> formats_{NumberFormat{}};
   std::uint8_t lastFormat_ = 0;  // the format last asked for, which the next one mostly is
+  // The formats from kFormatAside on of the cells that have one, by the cell's place in cells_.
+  std::unordered_map<std::size_t, std::uint8_t> formatsAside_;
+  // The places in cells_ changed: each cell (row, col) of the old stride now at the new one.
+  void MoveFormatsAside(int oldStride, int newStride);
   SheetFont defaultFont_;
   std::vector<SheetFont> fonts_;                  // distinct per-cell fonts
   std::map<std::pair<int, int>, int> cellFonts_;  // (row, col) -> index into fonts_

@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/testfiles.h"
 
@@ -348,6 +349,53 @@ TEST(SheetModelTest, CellsTheStoreDroppedComeBackEmptyAndUnformatted) {
   sheet.SetNumber(199999, 39, 1.25);
   EXPECT_EQ(sheet.DisplayText(199999, 39), "1.25");
   EXPECT_EQ(sheet.UsedRange(), (SheetRange{1, 1, 199999, 39}));
+}
+
+TEST(SheetModelTest, EveryFormatASheetKnowsStaysWithItsCell) {
+  // All 136 formats besides the general one, each in its own cell of row 2 and again of row 3
+  // (there through a run of numbers), then moved by widening, narrowing and shortening the store.
+  std::vector<std::string> formats{"#0"};
+  for (int shown = 0; shown <= 15; ++shown) {
+    for (int kept = std::max(shown, 1); kept <= 15; ++kept) {
+      formats.push_back("#0." + std::string(static_cast<std::size_t>(shown), '0') +
+                        std::string(static_cast<std::size_t>(kept - shown), '#'));
+    }
+  }
+  ASSERT_EQ(formats.size(), 136u);
+  SheetModel sheet(4, 300);
+  const float value = 0.5f;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    const int col = static_cast<int>(i) + 1;
+    ASSERT_EQ(sheet.SetNumberFormat(SheetRange{2, col, 2, col}, formats[i]), SheetCode::Ok) << formats[i];
+    fw::NumberFormat format;
+    ASSERT_TRUE(fw::NumberFormat::Parse(formats[i], format)) << formats[i];
+    sheet.SetNumbers(3, col, &value, 1, format, 1);
+  }
+  auto check = [&](const char* when, int cols) {
+    for (std::size_t i = 0; i < formats.size() && static_cast<int>(i) < cols; ++i) {
+      const int col = static_cast<int>(i) + 1;
+      EXPECT_EQ(sheet.CellFormat(2, col).Text(), formats[i]) << when << " column " << col;
+      EXPECT_EQ(sheet.CellFormat(3, col).Text(), formats[i]) << when << " column " << col;
+    }
+    EXPECT_EQ(sheet.DisplayText(3, 1), "1") << when;
+    EXPECT_EQ(sheet.DisplayText(3, 2), "0.5") << when;
+  };
+  check("written", 300);
+  sheet.SetText(1, 290, "wider");  // widens the store once more
+  check("widened", 300);
+  ASSERT_EQ(sheet.SetMaxCol(100), SheetCode::Ok);
+  check("narrowed", 100);
+  ASSERT_EQ(sheet.SetMaxCol(300), SheetCode::Ok);
+  for (int col = 101; col <= 136; ++col) EXPECT_TRUE(sheet.CellFormat(2, col).general) << "dropped column " << col;
+  ASSERT_EQ(sheet.SetMaxRow(2), SheetCode::Ok);
+  ASSERT_EQ(sheet.SetMaxRow(4), SheetCode::Ok);
+  EXPECT_TRUE(sheet.CellFormat(3, 90).general) << "a dropped row's format";
+  EXPECT_EQ(sheet.CellFormat(2, 90).Text(), formats[89]);
+  // A format set again in place of one kept aside, and the other way round.
+  sheet.SetNumberFormat(SheetRange{2, 1, 2, 100}, "#0.0");
+  for (int col = 1; col <= 100; ++col) EXPECT_EQ(sheet.CellFormat(2, col).Text(), "#0.0") << col;
+  sheet.SetNumberFormat(SheetRange{2, 1, 2, 100}, formats[120]);
+  EXPECT_EQ(sheet.CellFormat(2, 7).Text(), formats[120]);
 }
 
 TEST(SheetModelTest, NumbersPutWithTheirFormat) {

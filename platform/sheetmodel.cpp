@@ -167,6 +167,7 @@ SheetCode SheetModel::SetMaxCol(int cols) {
       std::copy(row, row + cols, kept.begin() + static_cast<std::ptrdiff_t>(r) * cols);
     }
     cells_ = std::move(kept);
+    asideEnd_ = cells_.size();
     MoveFormatsAside(stride_, cols);
     stride_ = cols;
     if (lastCol_ > cols) {
@@ -189,6 +190,7 @@ void SheetModel::Widen(int col) {
     std::copy(from, from + stride_, wider.begin() + static_cast<std::ptrdiff_t>(r) * stride);
   }
   cells_ = std::move(wider);
+  asideEnd_ = cells_.size();
   MoveFormatsAside(stride_, stride);
   stride_ = stride;
 }
@@ -324,6 +326,7 @@ void SheetModel::StoreText(Cell& cell, std::string_view text) {
   // Room for the texts of a table of short names at once; pages are only taken as they fill.
   if (texts_.size() == 0) texts_.reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
   cell.SetStored(Stored::Text);
+  HeldAside(cell);
   const std::size_t at = texts_.size();
   cell.SetValue(static_cast<std::uint32_t>(at));
   texts_.resize(at + lengthBytes + text.size());
@@ -352,6 +355,7 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
     numbers_.push_back(number);
   }
   cell.SetStored(Stored::Double);
+  HeldAside(cell);
   cell.SetValue(entry);
 }
 
@@ -416,10 +420,12 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   Cell* const numbersEnd = cells + std::max(last, col - 1);
   Cell* const formatsEnd = cells + lastFormatted;
   if (index < kFormatAside && formatsAside_.empty()) {
-    // The format and the way of storing in the cell's last byte at once.
+    // The format and the way of storing in the cell's last byte at once; past every value held
+    // aside (where a table is written) nothing is there to free.
     const auto meta = static_cast<std::uint8_t>(index << 2 | static_cast<std::uint8_t>(Stored::Float));
+    const bool fresh = static_cast<std::size_t>(cell - cells_.data()) >= asideEnd_;
     for (const float* value = values; cell != numbersEnd; ++cell, ++value) {
-      if (HoldsAside(*cell)) Release(*cell);
+      if (!fresh && HoldsAside(*cell)) Release(*cell);
       std::memcpy(cell->value, value, sizeof(float));
       cell->meta = meta;
     }

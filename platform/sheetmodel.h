@@ -337,6 +337,12 @@ class SheetModel {
   void StoreNumber(Cell& cell, double number);
   // Whether the cell's value lies beside it (a text, or a number no float holds).
   static bool HoldsAside(const Cell& cell) { return cell.stored() == Stored::Text || cell.stored() == Stored::Double; }
+  // Notes that the cell now holds a value aside.
+  void HeldAside(const Cell& cell) {
+    asideEnd_ = std::max(asideEnd_, static_cast<std::size_t>(&cell - cells_.data()) + 1);
+  }
+  // One past the last place in cells_ that may hold a value aside.
+  std::size_t asideEnd_ = 0;
   // Empties the cell, freeing what its value held aside.
   void Release(Cell& cell);
   void CompactTexts();

@@ -70,8 +70,9 @@ void TMDISSTable::CellDoubleClicked(int, int) {}
 // The cell cursor
 
 void TMDISSTable::PutText(const std::string& text) {
-  Sheet().SetText(text);
-  MoveRight(1);
+  fw::SheetModel& model = Sheet().Model();
+  model.SetText(model.ActiveRow(), model.ActiveCol(), text);
+  model.SetActiveCell(model.ActiveRow(), model.ActiveCol() + 1);
 }
 
 void TMDISSTable::PutString(const LQRSstring& text, int fontSize) {

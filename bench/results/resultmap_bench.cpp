@@ -25,6 +25,7 @@
 
 #include "analyses/mapoutput.h"
 #include "bench/support/besidefloor.h"
+#include "bench/support/knownstate.h"
 #include "foundation/globaloptions.h"
 #include "map/datalayer.h"
 #include "map/display.h"
@@ -160,7 +161,7 @@ public:
     ~ShownResultMap() {
         if (!child_) return;
         child_->CloseWindow();
-        QCoreApplication::processEvents();
+        DeleteLaterNow();
     }
     MapChild* Child() const { return child_; }
 
@@ -187,7 +188,7 @@ void BM_OpenResultMap(benchmark::State& state) {
         }
         state.PauseTiming();
         child->CloseWindow();
-        QCoreApplication::processEvents();
+        DeleteLaterNow();
         state.ResumeTiming();
     }
     state.counters["locations"] = static_cast<double>(file.points.size());

@@ -102,6 +102,12 @@ SheetPainter::TextRun SheetPainter::RunOf(int row, int col, int left, std::strin
   return run;
 }
 
+SheetPainter::TextSpan SheetPainter::SpanOf(int row, int col) {
+  const std::string_view text = model_.Text(row, col);
+  const TextRun run = RunOf(row, col, 0, text);
+  return TextSpan{run.lastCol, TextWidth(model_.CellFont(row, col), text) + 2 * padding_};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
@@ -163,6 +169,7 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
     auto& lines = covered[static_cast<std::size_t>(r - range.row1)];
     auto addText = [&](int c, int x, std::string_view text) {
       const TextRun run = RunOf(r, c, x, text);
+      if (run.right <= origin.x) return;  // a text from the left that ends before the block
       for (int k = std::max(c, range.col1); k < std::min(run.lastCol, range.col2 + 1); ++k) {
         lines[static_cast<std::size_t>(k - range.col1)] = true;
       }
@@ -172,7 +179,7 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
     };
     // A text that starts left of the block may run into it.
     int x = origin.x;
-    for (int c = range.col1 - 1; c >= 1; --c) {
+    for (int c = range.col1 - 1; options.runsFromLeft && c >= 1; --c) {
       x -= ColumnWidth(c);
       if (model_.IsColHidden(c) || model_.IsEmpty(r, c)) continue;
       if (model_.Kind(r, c) == CellKind::Text) addText(c, x, model_.Text(r, c));
@@ -268,8 +275,51 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
   area.col1 = std::clamp(area.col1, 1, model_.Cols());
   area.col2 = std::clamp(area.col2, 1, model_.Cols());
 
-  // Splits first..last into runs that fit into the room each start leaves (each at least one long).
-  auto split = [](int first, int last, auto room, auto length) {
+  // The title columns repeated: all of them, or the key column alone, where they take at most a
+  // third of the body and the widest other column still fits beside them.
+  const int body = body_.Width();
+  auto repeated = [&](int first, int last) {
+    first = std::max(first, 1);
+    last = std::min(last, model_.Cols());
+    if (first > last) return false;
+    const int width = painter.ColumnsWidth(first, last);
+    int widest = 0;
+    for (int c = area.col1; c <= area.col2; ++c) {
+      if (c < first || c > last) widest = std::max(widest, painter.ColumnWidth(c));
+    }
+    if (width == 0 || 3 * width > body || width + widest > body) return false;
+    titleFirst_ = first;
+    titleLast_ = last;
+    titlesWidth_ = width;
+    return true;
+  };
+  if (!repeated(setup_.titleColFirst, setup_.titleColLast) && setup_.titleColKey >= setup_.titleColFirst &&
+      setup_.titleColKey <= setup_.titleColLast) {
+    repeated(setup_.titleColKey, setup_.titleColKey);
+  }
+  // A band starting right of all the title columns shows the repeated ones first.
+  auto titled = [&](int start) { return titlesWidth_ > 0 && start > setup_.titleColLast; };
+  auto roomFrom = [&](int start) { return body - (titled(start) ? titlesWidth_ : 0); };
+
+  // Column bands across the body. A band ends before the column of a text that would run on
+  // past its edge, when that text is not the band's first column and fits into a band of its
+  // own; a text can only run on over empty cells, so most cells are passed over unmeasured.
+  auto runsPast = [&](int col, int end) {
+    if (model_.IsColHidden(col)) return false;
+    for (int r = area.row1; r <= area.row2; ++r) {
+      if (model_.Kind(r, col) != CellKind::Text) continue;
+      bool open = true;
+      for (int next = col + 1; open && next <= end + 1; ++next)
+        open = model_.IsColHidden(next) || model_.IsEmpty(r, next);
+      if (!open) continue;
+      const SheetPainter::TextSpan span = painter.SpanOf(r, col);
+      if (span.lastCol > end && span.width <= roomFrom(col)) return true;
+    }
+    return false;
+  };
+  // Splits first..last into runs that fit into the room each start leaves (each at least one
+  // long), each end then moved back as far as keep (start, end) says.
+  auto split = [](int first, int last, auto room, auto length, auto keep) {
     std::vector<std::pair<int, int>> runs;
     for (int start = first; start <= last;) {
       int used = 0;
@@ -280,29 +330,25 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
         used += l;
         end = k;
       }
+      end = keep(start, end);
       runs.emplace_back(start, end);
       start = end + 1;
     }
     return runs;
   };
-  // Column bands across the body, the title columns taking their room from those they precede;
-  // row blocks down it below the headings.
-  const int titleFirst = std::max(setup_.titleColFirst, 1);
-  const int titleLast = std::min(setup_.titleColLast, model_.Cols());
-  titlesWidth_ = titleFirst <= titleLast ? painter.ColumnsWidth(titleFirst, titleLast) : 0;
-  // Repeated only where the widest other column still fits beside them.
-  int widest = 0;
-  for (int c = area.col1; c <= area.col2; ++c) {
-    if (c < titleFirst || c > titleLast) widest = std::max(widest, painter.ColumnWidth(c));
-  }
-  if (titlesWidth_ + widest > body_.Width()) titlesWidth_ = 0;
-  auto titled = [&](int band) { return titlesWidth_ > 0 && band > titleLast; };
   const auto bands = split(
-      area.col1, area.col2, [&](int start) { return body_.Width() - (titled(start) ? titlesWidth_ : 0); },
-      [&](int c) { return painter.ColumnWidth(c); });
+      area.col1, area.col2, roomFrom, [&](int c) { return painter.ColumnWidth(c); },
+      [&](int start, int end) {
+        for (int c = end; end < area.col2 && c > start; --c) {
+          if (runsPast(c, end)) end = c - 1;
+        }
+        return end;
+      });
+  // Row blocks down the body below the headings.
   const int room = body_.Height() - (setup_.colHeadings ? painter.HeadingHeight() : 0);
   const auto blocks = split(
-      area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); });
+      area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); },
+      [](int, int end) { return end; });
   for (const auto& [col1, col2] : bands) {
     for (const auto& [row1, row2] : blocks) pages_.push_back(Page{SheetRange{row1, col1, row2, col2}, titled(col1)});
   }
@@ -311,8 +357,7 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
 std::optional<SheetRange> SheetPages::TitleRange(int page) const {
   const Page& p = pages_[static_cast<std::size_t>(page - 1)];
   if (!p.titled) return std::nullopt;
-  return SheetRange{p.range.row1, std::max(setup_.titleColFirst, 1), p.range.row2,
-                    std::min(setup_.titleColLast, model_.Cols())};
+  return SheetRange{p.range.row1, titleFirst_, p.range.row2, titleLast_};
 }
 
 void SheetPages::DrawPage(int page, DC& dc) const {
@@ -327,7 +372,10 @@ void SheetPages::DrawPage(int page, DC& dc) const {
   Point origin{body_.left, body_.top};
   if (setup_.hCenter) origin.x += std::max(0, (body_.Width() - size.cx) / 2);
   if (setup_.vCenter) origin.y += std::max(0, (body_.Height() - size.cy) / 2);
-  if (titles) painter.Draw(*titles, origin, options);
+  // The repeated columns show their own cells only, not the pieces of texts from left of them.
+  SheetDrawOptions titleOptions = options;
+  titleOptions.runsFromLeft = false;
+  if (titles) painter.Draw(*titles, origin, titleOptions);
   painter.Draw(range, Point{origin.x + titlesWidth, origin.y}, options);
 
   const int saved = dc.SaveDC();

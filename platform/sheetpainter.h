@@ -15,6 +15,7 @@ namespace fw {
 struct SheetDrawOptions {
   bool headings = true;   // the column heading bar above the block
   bool gridLines = true;  // light lines between the cells
+  bool runsFromLeft = true;  // a text of a cell left of the block runs on into it
 };
 
 // The sheet's geometry on one context (in its logical units, which the screen and the printers
@@ -42,6 +43,14 @@ class SheetPainter {
 
   // The context's font for a sheet font.
   Font ToFont(const SheetFont& font) const;
+
+  // The last column the text of the text cell (row, col) runs over when drawn from its own cell,
+  // and the width it needs with its margins.
+  struct TextSpan {
+    int lastCol = 0;
+    int width = 0;
+  };
+  TextSpan SpanOf(int row, int col);
 
  private:
   struct TextRun {
@@ -93,14 +102,19 @@ struct SheetPrintSetup {
   bool noColor = false;            // the sheet draws in black, white and greys anyway
   std::optional<SheetRange> area;  // none: the used part of the sheet
   // Columns printed again at the left of every column band that starts right of them, so that
-  // each page shows whose values it holds (0 and 0: none).
+  // each page shows whose values it holds (0 and 0: none). They take at most a third of a
+  // band: where they would take more, the key column among them is repeated alone, if it takes
+  // at most a third, else none.
   int titleColFirst = 0;
   int titleColLast = 0;
+  int titleColKey = 0;
 };
 
 // The pages of a print area: rows split down the pages first, then the columns across in
 // bands, each page with the column headings again, and the title columns before the band's
-// own when the band starts right of them (and the widest other column fits beside them).
+// own when the band starts right of them (and the widest other column fits beside them). A
+// band ends before a text that would run on past its edge, so that the text stands whole on
+// the next band, unless the text starts the band or is wider than a band.
 class SheetPages {
  public:
   SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup);
@@ -118,6 +132,8 @@ class SheetPages {
   SheetPrintSetup setup_;
   Rect body_;
   int titlesWidth_ = 0;  // of the title columns on this context; 0 when they are not repeated
+  int titleFirst_ = 0;   // the columns repeated
+  int titleLast_ = 0;
   struct Page {
     SheetRange range;
     bool titled = false;

@@ -75,10 +75,12 @@ class CSS {
   void SetPrintNoColor(bool on) { print_.noColor = on; }
   void SetPrintAreaFromSelection() { print_.area = model_.Selection(); }
   void SetPrintArea(std::optional<fw::SheetRange> area) { print_.area = area; }
-  // Columns printed again left of every column band right of them (0, 0: none).
-  void SetPrintTitleColumns(int first, int last) {
+  // Columns printed again left of every column band right of them (0, 0: none), or the key
+  // column among them alone where they would take more than a third of a band.
+  void SetPrintTitleColumns(int first, int last, int key = 0) {
     print_.titleColFirst = first;
     print_.titleColLast = last;
+    print_.titleColKey = key;
   }
   const fw::SheetPrintSetup& PrintSetup() const { return print_; }
   const std::string& PrintTitle() const { return printTitle_; }

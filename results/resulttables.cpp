@@ -114,8 +114,9 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
     : TTable(SheetRows(shape), SheetCols(shape), greenhouse, irrigation, parent, title),
       shape(shape),
       locationCount(shape.locationCount) {
-  // A printed band of values right of the location columns shows them again.
-  Sheet().SetPrintTitleColumns(1, 4);
+  // A printed band of values right of the location columns shows them again, or the LOCATION
+  // column alone where the four would take more than a third of the page.
+  Sheet().SetPrintTitleColumns(1, 4, 4);
 }
 
 void TYearlyTable::PutLocation(const std::string& name, const std::string& continent, const std::string& country,

@@ -291,3 +291,120 @@ TEST(SheetPainterTest, BandsRightOfTheTitleColumnsShowThemAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetPainterTest, TitleColumnsTakeAtMostAThirdOfABandOrTheKeyColumnStandsAlone) {
+  struct Case {
+    const char* what;
+    int first, last, key;
+    int keyWidth;                      // in 1/256 characters; 0 keeps the sheet's 10 characters
+    std::optional<SheetRange> titles;  // the title block of page 3
+  };
+  // A band of 280 units: three columns of 80 (a third is 93).
+  const Case cases[] = {
+      {.what = "one column", .first = 1, .last = 1, .key = 0, .keyWidth = 0, .titles = SheetRange{1, 1, 12, 1}},
+      {.what = "three columns, no key", .first = 1, .last = 3, .key = 0, .keyWidth = 0, .titles = std::nullopt},
+      {.what = "three columns, the key alone",
+       .first = 1,
+       .last = 3,
+       .key = 3,
+       .keyWidth = 0,
+       .titles = SheetRange{1, 3, 12, 3}},
+      {.what = "a key wider than a third",
+       .first = 1,
+       .last = 3,
+       .key = 3,
+       .keyWidth = 10 * 256,
+       .titles = std::nullopt},
+      {.what = "a key outside the title columns",
+       .first = 1,
+       .last = 3,
+       .key = 5,
+       .keyWidth = 0,
+       .titles = std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet(40, 8);
+    for (int col = 1; col <= 8; ++col) sheet.SetColText(col, "H" + std::to_string(col));
+    // Row 1 holds a line that runs on from column 1 over the empty cells right of it.
+    const std::string line = "Generated: line of sheet";
+    sheet.SetText(1, 1, line);
+    for (int r = 2; r <= 20; ++r) {
+      for (int col = 1; col <= 8; ++col) sheet.SetNumber(r, col, r * 10 + col);
+    }
+    if (c.keyWidth > 0) sheet.SetColWidth(c.key, c.key, c.keyWidth + 2 * 256);
+    fw::SheetPrintSetup setup;
+    setup.area = SheetRange{1, 1, 20, 8};
+    setup.titleColFirst = c.first;
+    setup.titleColLast = c.last;
+    setup.titleColKey = c.key;
+    RecorderDC dc;
+    const fw::SheetPages pages(sheet, dc, fw::Rect{0, 0, 48 + 280, 388}, setup);
+    ASSERT_GE(pages.Count(), 3);
+    EXPECT_EQ(pages.PageRange(3).col1, 4) << "the second band starts right of the title columns";
+    EXPECT_EQ(pages.TitleRange(3), c.titles);
+    if (c.titles) {
+      const std::vector<std::string> texts = PageTexts(pages, 3);
+      EXPECT_TRUE(Holds(texts, "H" + std::to_string(c.titles->col1)));
+      EXPECT_FALSE(Holds(texts, "H2"));
+      // A repeated column right of the line's shows none of it.
+      EXPECT_EQ(Holds(texts, line), c.titles->col1 == 1);
+    }
+  }
+}
+
+TEST(SheetPainterTest, ABandEndsBeforeATextThatWouldRunOnPastIt) {
+  // Three columns of 80 to a band; a text takes 8 units a character and 4 of margins. Row 1
+  // holds the text and nothing else; rows 2 to 10 numbers in every column.
+  struct Case {
+    const char* what;
+    int col;           // the text's column
+    int length;        // its characters
+    bool hidden;       // its column hidden
+    int firstBandEnd;  // the last column of the first band
+    bool whole;        // the text is drawn whole on the band that holds its column
+  };
+  const Case cases[] = {
+      {.what = "from the band's last column",
+       .col = 3,
+       .length = 15,
+       .hidden = false,
+       .firstBandEnd = 2,
+       .whole = true},
+      {.what = "ending inside the band", .col = 2, .length = 15, .hidden = false, .firstBandEnd = 3, .whole = true},
+      {.what = "starting the band", .col = 1, .length = 30, .hidden = false, .firstBandEnd = 3, .whole = false},
+      {.what = "wider than a band", .col = 3, .length = 40, .hidden = false, .firstBandEnd = 3, .whole = false},
+      {.what = "in a hidden column", .col = 3, .length = 15, .hidden = true, .firstBandEnd = 4, .whole = false},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet(20, 8);
+    const std::string text(static_cast<std::size_t>(c.length), 'x');
+    sheet.SetText(1, c.col, text);
+    for (int r = 2; r <= 10; ++r) {
+      for (int col = 1; col <= 8; ++col) sheet.SetNumber(r, col, r * 10 + col);
+    }
+    if (c.hidden) sheet.SetColWidth(c.col, c.col, 0);
+    fw::SheetPrintSetup setup;
+    setup.area = SheetRange{1, 1, 10, 8};
+    RecorderDC dc;
+    const fw::SheetPages pages(sheet, dc, fw::Rect{0, 0, 48 + 280, 388}, setup);
+    ASSERT_GE(pages.Count(), 2);
+    EXPECT_EQ(pages.PageRange(1).col2, c.firstBandEnd);
+    for (int page = 1; c.whole && page <= pages.Count(); ++page) {
+      const SheetRange& range = pages.PageRange(page);
+      if (c.col < range.col1 || c.col > range.col2) continue;
+      RecorderDC drawn;
+      pages.DrawPage(page, drawn);
+      const std::optional<DrawRecord> record = TextRecord(drawn, text);
+      ASSERT_TRUE(record);
+      ASSERT_TRUE(record->state.clipped);
+      EXPECT_LE(record->points[0].x + 8 * c.length, record->state.clipDevice.right);
+    }
+  }
+}
+
+}  // namespace

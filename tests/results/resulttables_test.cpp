@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +25,8 @@
 #include "platform/application.h"
 #include "platform/dcrecorder.h"
 #include "platform/dialog.h"
+#include "platform/printing.h"
+#include "platform/qtpainterdc.h"
 #include "platform/sheetpainter.h"
 #include "resources/resources.h"
 #include "resultstest.h"
@@ -523,9 +529,108 @@ TEST_F(ResultTablesTest, PrintedBandsRightOfTheLocationColumnsShowThemAgain) {
     auto holds = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
     for (const char* place : {"Malindi", "Mombasa", "Tanga", "Cusco", "LOCATION"})
       EXPECT_TRUE(holds(place)) << "page " << page << " lacks " << place;
-    if (pages.PageRange(page).col1 > 4) ++bandsRight;
+    if (pages.PageRange(page).col1 > 4) {
+      ++bandsRight;
+      // The four location columns would take more than a third of the page: LOCATION alone.
+      EXPECT_EQ(pages.TitleRange(page)->col1, 4);
+      EXPECT_FALSE(holds("Kenya") || holds("COUNTRY")) << "page " << page;
+    }
   }
   EXPECT_GE(bandsRight, 1);
+}
+
+// Prints as the program's printer does on A4 at 1200 dots per inch (QPrinter's page less its
+// margins), counting the pages; it draws none of them.
+class A4PageCounter : public fw::PrinterService, public fw::PrintDevice {
+ public:
+  A4PageCounter() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    size_ = fw::Size{area.width(), area.height()};
+    const int dotsPerMeter = static_cast<int>(printer.resolution() / 0.0254);
+    probe_.setDotsPerMeterX(dotsPerMeter);
+    probe_.setDotsPerMeterY(dotsPerMeter);
+    measure_ = std::make_unique<fw::QtPainterDC>(probe_);
+  }
+  bool Print(fw::Window*, fw::Printout& printout, bool) override {
+    pages = 0;
+    return fw::PrintPages(printout, *this);
+  }
+  bool Setup(fw::Window*) override { return true; }
+  fw::Size PageSize() const override { return size_; }
+  fw::DC& MeasureDC() override { return *measure_; }
+  bool PrintOnePage(const std::function<void(fw::DC&)>&) override {
+    ++pages;
+    return true;
+  }
+  int pages = 0;
+
+ private:
+  QImage probe_{1, 1, QImage::Format_RGB32};
+  std::unique_ptr<fw::QtPainterDC> measure_;  // made once the probe has the printer's resolution
+  fw::Size size_;
+};
+
+TEST_F(ResultTablesTest, TheWorldTablePrintsInThreeBandsWithTheSpeciesTitleWhole) {
+  // The default world yearly table: 2,284 stations, one species.
+  const LQRSstring species = "Example tropical insect";
+  auto* table = Make(new TCLYearlyTable(2284, &species, nullptr, false, false, *app->client, "CL"));
+  for (int i = 0; i < 2284; ++i) {
+    table->PutLocation("Station " + std::to_string(i), "Africa", "Kenya", "Coast");
+    const float rain = 1234.0f;
+    table->PutNumbers(&rain, 1, 0);
+    table->MoveRight(1);
+    float values[15];
+    for (int k = 0; k < 15; ++k) values[k] = 100.0f * k + 0.5f;
+    table->PutNumbers(values, 15, 0);
+  }
+  table->ShowTable();
+  auto counter = std::make_shared<A4PageCounter>();
+  const auto saved = fw::GetPrinterService();
+  fw::GetPrinterService() = counter;
+  // Each page holds 47 rows of the 2,287, so each band takes 49 pages. Across, the body of
+  // the page is 8,983 dots; a column of 15 characters takes 17 digits of 93 dots, one of 4
+  // characters 558 dots. The first band holds the location columns, the narrow column and
+  // RAIN (7,089); the species title in the next column would run on past the band's edge, so
+  // the second band begins with it: LOCATION (1,581) and 13 columns. The last three make a
+  // third band. The four location columns on every band took five bands (245 pages); without
+  // any repeated column the table took two (98 pages), since LOCATION and the 14 columns
+  // right of the first band (9,393 dots) are wider than a band.
+  table->EvCommand(CM_FILEPRINT);
+  EXPECT_EQ(counter->pages, 3 * 49);
+
+  // Every page that shows any of the title shows it whole (the recorder measures a text as
+  // its characters times the font's mean width).
+  const fw::DeviceCaps a4 = fw::DeviceCaps::ForPixels(9583, 13699, 1200, 1200);
+  fw::RecorderDC measure(a4);
+  const fw::SheetPages pages(table->Sheet().Model(), measure, fw::Rect{0, 0, 9583, 13699}, table->Sheet().PrintSetup());
+  const std::string title = std::string(9, ' ') + species;
+  int shown = 0;
+  for (int page = 1; page <= pages.Count(); ++page) {
+    fw::RecorderDC drawn(a4);
+    pages.DrawPage(page, drawn);
+    for (const fw::DrawRecord& r : drawn.OfKind(fw::DrawRecord::Kind::ExtTextOut)) {
+      if (r.text != title) continue;
+      ASSERT_EQ(r.points.size(), 3u);
+      ASSERT_TRUE(r.state.clipped);
+      const int left = std::max(r.points[1].x, r.state.clipDevice.left);
+      const int right = std::min(r.points[2].x, r.state.clipDevice.right);
+      const int start = r.points[0].x;
+      const int end = start + fw::EstimateTextExtent(r.state.font, r.text).cx;
+      if (end <= left || start >= right) continue;  // wholly clipped away
+      ++shown;
+      EXPECT_TRUE(start >= left && end <= right)
+          << "page " << page << ": " << start << ".." << end << " in " << left << ".." << right;
+    }
+  }
+  EXPECT_EQ(shown, 1);
+
+  // A widened COUNTRY column moves the bands but adds none.
+  table->Sheet().SetColWidth(2, 2, 33 * 256);
+  table->EvCommand(CM_FILEPRINT);
+  EXPECT_EQ(counter->pages, 3 * 49);
+  fw::GetPrinterService() = saved;
 }
 
 }  // namespace

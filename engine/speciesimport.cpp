@@ -372,6 +372,10 @@ SpeciesImportResult ReadSpeciesFile(const std::string& fileName) {
     return ReadSpeciesStream(in);
 }
 
+bool RepeatsPerLine(ImportNotice::Kind kind) {
+    return kind == Kind::SoilValue || kind == Kind::CommentFile || kind == Kind::CommentFileRefused;
+}
+
 std::vector<ImportNotice> GatherImportNotices(const std::vector<ImportNotice>& notices, std::size_t listed) {
     std::vector<ImportNotice> gathered;
     std::vector<std::size_t> counts;
@@ -381,12 +385,12 @@ std::vector<ImportNotice> GatherImportNotices(const std::vector<ImportNotice>& n
         if (at == gathered.size()) {
             gathered.push_back(notice);
             counts.push_back(1);
-        } else if (counts[at]++ < listed) {
+        } else if (counts[at]++ < listed || !RepeatsPerLine(notice.kind)) {
             gathered[at].text += "\n" + notice.text;
         }
     }
     for (std::size_t at = 0; at < gathered.size(); ++at) {
-        if (counts[at] > listed)
+        if (RepeatsPerLine(gathered[at].kind) && counts[at] > listed)
             gathered[at].text += "\n... and " + std::to_string(counts[at] - listed) + " more of this kind.";
     }
     return gathered;

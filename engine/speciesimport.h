@@ -40,8 +40,11 @@ extern const char* const kImportCaption;  // "Species Import"
 // before it is read.
 constexpr std::size_t SPECIES_EXCHANGE_FILE_MAX_BYTES = 1024 * 1024;
 
-// Most notices one gathered box lists; it says how many more there were.
+// Most notices of a kind that one line of the file can give (a soil value, a comment file) one
+// gathered box lists; it says how many more there were. The other kinds come a bounded number
+// of times (a missing parameter at most once each) and are all listed.
 constexpr std::size_t IMPORT_NOTICES_LISTED = 10;
+bool RepeatsPerLine(ImportNotice::Kind kind);
 
 struct SpeciesImportResult {
     std::unique_ptr<Species> species;   // null when nothing can be imported
@@ -65,7 +68,8 @@ SpeciesImportResult ReadSpeciesStream(std::istream& in);
 SpeciesImportResult ReadSpeciesText(const std::string& text);
 
 // The notices as the user sees them: one notice per kind, in the order the kinds first arose.
-// A kind that arose once keeps its notice; several of one kind become one notice listing the
-// first `listed` texts, one a line, and how many more there were.
+// A kind that arose once keeps its notice; several of one kind become one notice listing their
+// texts, one a line: of a kind that repeats per line only the first `listed`, and how many more
+// there were.
 std::vector<ImportNotice> GatherImportNotices(const std::vector<ImportNotice>& notices,
                                               std::size_t listed = IMPORT_NOTICES_LISTED);

@@ -298,15 +298,19 @@ TEST(SpeciesImport, AFileLargerThanAnySpeciesIsRefusedUnread) {
 
 TEST(SpeciesImport, RepeatedNoticesComeInOneBoxPerKind) {
     Workspace ws;
-    // 300 comment-file lines and 300 soil values out of range, and two missing parameters.
+    // 300 comment-file lines and 300 soil values out of range, and every optional parameter
+    // missing: the diapause, light and interaction stress parameters.
+    const std::vector<std::string> optional = {"DPD0", "DPT0", "DPT1", "DPD",  "DPSW", "LT0", "LT1",
+                                               "DTCD", "MTCD", "PCD",  "DTCW", "MTCW", "PCW", "TTHD",
+                                               "MTHD", "PHD",  "TTHW", "MTHW", "PHW"};
     std::vector<std::string> extra;
     for (int i = 0; i < 300; ++i) {
         extra.push_back("COMMENTFILE  c" + std::to_string(i) + ".cmt");
         extra.push_back("PARAM  STRMAX  " + std::to_string(1000 + i));
     }
-    const SpeciesImportResult result = ReadSpeciesText(File({"LT0", "LT1"}, extra));
+    const SpeciesImportResult result = ReadSpeciesText(File(optional, extra));
     ASSERT_NE(result.species, nullptr);
-    EXPECT_EQ(result.notices.size(), 602u);
+    EXPECT_EQ(result.notices.size(), 600u + optional.size());
     // The last comment-file line names the comment file.
     EXPECT_EQ(result.species->GetCommentFile(), "param/c299.cmt");
     EXPECT_FALSE(result.species->HasSTRMAX());
@@ -316,9 +320,13 @@ TEST(SpeciesImport, RepeatedNoticesComeInOneBoxPerKind) {
     EXPECT_EQ(boxes[0].kind, ImportNotice::Kind::CommentFile);
     EXPECT_EQ(boxes[0].caption, "VELDRIX - Species Import");
     EXPECT_EQ(boxes[1].kind, ImportNotice::Kind::SoilValue);
-    EXPECT_EQ(boxes[2].text,
-              "Warning:  The Parameter LT0 is missing and has been set to 0.\n"
-              "Warning:  The Parameter LT1 is missing and has been set to 0.");
+    // Each missing parameter is named, in table order, however many there are.
+    std::string named;
+    for (const std::string& name : optional)
+        named +=
+            (named.empty() ? "" : "\n") + ("Warning:  The Parameter " + name + " is missing and has been set to 0.");
+    EXPECT_EQ(boxes[2].kind, ImportNotice::Kind::Missing);
+    EXPECT_EQ(boxes[2].text, named);
     for (int box : {0, 1}) {
         const std::string& text = boxes[box].text;
         std::vector<std::string> lines;

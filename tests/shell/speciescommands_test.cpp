@@ -269,13 +269,21 @@ TEST_F(SpeciesCommands, ImportReportsWhatTheFileLacks) {
 }
 
 TEST_F(SpeciesCommands, ImportShowsOneBoxForNoticesOfOneKind) {
-  // An exported species under a new name with 60 comment-file lines and 60 soil values out of
-  // range: one box lists the comment files, one the soil values.
+  // An exported species under a new name without its 19 optional parameters (diapause, light
+  // and the interaction stresses), with 60 comment-file lines and 60 soil values out of range:
+  // one box lists the first comment files, one the first soil values, one every parameter set
+  // to 0.
+  const std::vector<std::string> optional = {"DPD0", "DPT0", "DPT1", "DPD",  "DPSW", "LT0", "LT1",
+                                             "DTCD", "MTCD", "PCD",  "DTCW", "MTCW", "PCW", "TTHD",
+                                             "MTHD", "PHD",  "TTHW", "MTHW", "PHW"};
   const std::string exported = Path("temperate.vdp");
   Export(kTemperate, exported);
   std::istringstream lines(FileBytes(exported));
   std::string text;
   for (std::string line; std::getline(lines, line);) {
+    bool left = false;
+    for (const std::string& name : optional) left = left || line.rfind("PARAM  " + name + " ", 0) == 0;
+    if (left) continue;
     if (line.rfind("SPECIES", 0) == 0) line = "SPECIES  Flood moth";
     if (line == "*END")
       for (int i = 0; i < 60; ++i)
@@ -287,12 +295,22 @@ TEST_F(SpeciesCommands, ImportShowsOneBoxForNoticesOfOneKind) {
   const std::size_t before = Boxes().size();
   ExpectBox(fw::IDOK, "The species has an associated comment file \"param\\tempins.cmt\"");
   ExpectBox(fw::IDOK, "Warning:  The Parameter PETCF (2) is outside its range");
+  ExpectBox(fw::IDOK, "Warning:  The Parameter DPD0 is missing and has been set to 0.");
   ExpectBox(fw::IDOK, "Flood moth sucessfully Imported.");
   Import(file);
-  ASSERT_EQ(Boxes().size(), before + 3);
+  ASSERT_EQ(Boxes().size(), before + 4);
   EXPECT_NE(Boxes()[before].text.find("... and 51 more of this kind."), std::string::npos) << Boxes()[before].text;
   EXPECT_NE(Boxes()[before + 1].text.find("... and 50 more of this kind."), std::string::npos);
-  EXPECT_EQ(Store()->FindByName("Flood moth")->GetCommentFile(), "param/c59.cmt");
+  std::string named;
+  for (const std::string& name : optional)
+    named += (named.empty() ? "" : "\n") + ("Warning:  The Parameter " + name + " is missing and has been set to 0.");
+  EXPECT_EQ(Boxes()[before + 2].text, named);
+  EXPECT_EQ(Boxes()[before + 2].caption, "Species Import");
+  EXPECT_TRUE(Boxes()[before + 2].flags & fw::MB_ICONINFORMATION);
+  const Species* imported = Store()->FindByName("Flood moth");
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->GetCommentFile(), "param/c59.cmt");
+  for (const std::string& name : optional) EXPECT_EQ(imported->GetParam(Species::FindParam(name)), 0.0f) << name;
 }
 
 TEST_F(SpeciesCommands, ImportRefusesWhatNewSpeciesWouldAndHugeFiles) {

@@ -23,6 +23,16 @@ constexpr int kEcoClimaticBox = 0;
 
 }  // namespace
 
+// The note of the values above the scale, written anew as each curve's label comes.
+class TCYChartWindow::Note : public KGDrawing {
+ public:
+  void Replace(KGGraphic* text) {
+    for (KGGraphic* g : graphics) delete g;
+    graphics.clear();
+    Add(text);
+  }
+};
+
 TCYChartWindow::TCYChartWindow(int years_, int firstYear_, bool yearly_, fw::MdiClient& parent,
                                const std::string& title, fw::Window* clientWnd, bool shrinkToClient)
     : TChartWindow(2000, 1050, parent, title, clientWnd, shrinkToClient),
@@ -56,6 +66,8 @@ TCYChartWindow::TCYChartWindow(int years_, int firstYear_, bool yearly_, fw::Mdi
 
   AddClimateIndexAxes(L, T, W, h, 10, 6, yearly);
   AddFooter(static_cast<int>(L + W * 1.06), T + H + 75);
+  note = new Note;
+  drawing.Add(note);
 }
 
 int TCYChartWindow::YearX(int k, double offset, float unit) const {
@@ -66,6 +78,12 @@ int TCYChartWindow::TemperatureY(float t) const { return At(plotTop, 3.3 - 0.07 
 
 int TCYChartWindow::IndexY(float v) const {
   return static_cast<int>(static_cast<long double>(plotTop + plotHeight) - 5 * static_cast<long double>(h) * v - 2);
+}
+
+int TCYChartWindow::YearlyY(float v) const {
+  const int top = At(plotTop, 0.5, h);
+  const int y = IndexY(v);
+  return y < top ? top + OffScaleInset : y;
 }
 
 void TCYChartWindow::AddTitle(const char* text) {
@@ -132,34 +150,46 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
       for (int q = 0; q < 52; ++q) sum += values[q];
       value = sum * (1.0f / 52);
     }
-    if (k > 0) AddIndexSegment(*group, YearX(k, -0.5, Y), IndexY(lastValues[curve]), YearX(k, 0.5, Y), IndexY(value), pen);
+    // A yearly value is not limited (an accumulated stress reaches 999 %): one above the scale
+    // is drawn along the top of the plot, marked there with an arrowhead pointing up, and the
+    // note under the plot gives the values.
+    const int x = YearX(k, 0.5, Y);
+    const int y = YearlyY(value);
+    if (k > 0) group->Add(new KGLine(YearX(k, -0.5, Y), YearlyY(lastValues[curve]), x, y, pen));
+    if (IndexY(value) < At(plotTop, 0.5, h)) {
+      // Narrower in narrow year slots, so that it stays inside its own.
+      const int half = std::min(14, static_cast<int>(Y * 0.4f));
+      group->Add(new KGLine(x - half, y + 20, x, y, pen));
+      group->Add(new KGLine(x, y, x + half, y + 20, pen));
+      OffScale& off = offScale[curve];
+      off.least = off.count == 0 ? value : std::min(off.least, value);
+      off.most = off.count == 0 ? value : std::max(off.most, value);
+      ++off.count;
+    }
     lastValues[curve] = value;
   }
   drawing.Add(group);
   curveYears[curve] = k + 1;
 }
 
-void TCYChartWindow::AddIndexSegment(KGDrawing& group, int x0, int y0, int x1, int y1, int pen) const {
-  // A yearly value is not limited (an accumulated stress reaches 999 %): the part of a segment
-  // above the plot's frame, which would cross the title or leave the graph, is cut off where it
-  // leaves the frame's top.
-  const int top = At(plotTop, 0.5, h);
-  if (y0 < top && y1 < top) return;
-  auto cut = [top](int xa, int ya, int xb, int yb) {
-    return static_cast<int>(xa + static_cast<long double>(xb - xa) * (top - ya) / (yb - ya));
-  };
-  if (y0 < top) {
-    x0 = cut(x0, y0, x1, y1);
-    y0 = top;
-  } else if (y1 < top) {
-    x1 = cut(x1, y1, x0, y0);
-    y1 = top;
+void TCYChartWindow::WriteOffScaleNote() {
+  auto percent = [](float v) { return std::to_string(static_cast<long long>(v * 100.0 + 0.5)); };
+  std::string text;
+  for (int c = 0; c < MaxCurves; ++c) {
+    const OffScale& off = offScale[c];
+    if (off.count == 0 || labels[c].empty()) continue;
+    text += text.empty() ? "^ above the scale, drawn along its top: " : "; ";
+    text += labels[c] + " " + percent(off.least);
+    if (percent(off.most) != percent(off.least)) text += "-" + percent(off.most);
+    text += " %";
   }
-  group.Add(new KGLine(x0, y0, x1, y1, pen));
+  if (!text.empty()) note->Replace(new KGText(text.c_str(), plotLeft, plotTop + plotHeight + 75, 4, kLeftTop, false));
 }
 
 void TCYChartWindow::AddIndexLabel(int curve, const char* label) {
   if (curve < 0 || curve >= MaxCurves) return;
+  labels[curve] = label ? label : "";
+  WriteOffScaleNote();
   const int y = At(plotTop, 4.4, h);
   auto* group = new KGDrawing;
   group->Add(new KGLine(At(plotLeft, 10 * curve + 6, w), y, At(plotLeft, 10 * curve + 8, w), y, curve + 2));

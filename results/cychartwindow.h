@@ -32,17 +32,34 @@ class TCYChartWindow : public TChartWindow {
   int GetYears() const { return years; }
   bool IsYearly() const { return yearly; }
 
+  // How far below the plot's top edge a yearly value above the index scale is drawn.
+  static constexpr int OffScaleInset = 4;
+
  private:
   int YearX(int k, double offset, float unit) const;
   int TemperatureY(float t) const;
   int IndexY(float v) const;
-  // Adds an index segment of the yearly graph, cut where it leaves the plot's frame.
-  void AddIndexSegment(KGDrawing& group, int x0, int y0, int x1, int y1, int pen) const;
+  // The height a yearly value is drawn at: its own, or along the top of the plot when it lies
+  // above the scale.
+  int YearlyY(float v) const;
+  // The note under the plot that names the curves with values above the scale.
+  void WriteOffScaleNote();
+
+  // The yearly values of a curve above the scale.
+  struct OffScale {
+    int count = 0;
+    float least = 0;
+    float most = 0;
+  };
 
   int climateYears = 0;
   std::array<int, MaxCurves> curveYears{};
   float lastTemperature = 0;
   std::array<float, MaxCurves> lastValues{};
+  std::array<OffScale, MaxCurves> offScale{};
+  std::array<std::string, MaxCurves> labels;
+  class Note;
+  Note* note;  // owned by the drawing
   int years;
   int firstYear;
   bool yearly;

@@ -410,31 +410,55 @@ TEST_F(CompareYearsOutputsTest, TheYearlyGraphDrawsAStressAtTheYearsAccumulatedV
     bool differs = false;  // the year's value is not its last week's rate
     for (int y = 0; y < years; ++y) differs = differs || Annual(dialog, y, 0, c.id) != Weekly(dialog, y, 0, c.id)[51];
     ASSERT_TRUE(differs) << "the fixture does not tell the two values apart";
-    const std::vector<charttest::Segment> segments =
-        charttest::SegmentsWith(charttest::Draw(*chart), charttest::ScreenPen(2));
+    const auto records = charttest::Draw(*chart);
     // A segment from each year's point to the next, then the legend's sample line. The plot's
-    // frame ends at y 65 (190 %): a segment is cut where it leaves it, and one wholly above it is
-    // not drawn.
+    // frame ends at y 65 (190 %): a value above it is drawn along the top, at y 69, with an
+    // arrowhead pointing up (two arms 20 units high), and the note under the plot gives the
+    // least and the most of those values.
     constexpr int kPanelTop = 65;
+    constexpr int kAlongTop = 69;
+    std::vector<charttest::Segment> segments;
+    int arms = 0;
+    for (const charttest::Segment& s : charttest::SegmentsWith(records, charttest::ScreenPen(2))) {
+      const bool arm = std::abs(s.to.y - s.from.y) == 20 && std::min(s.from.y, s.to.y) == kAlongTop;
+      if (arm) ++arms;
+      else segments.push_back(s);
+    }
+    auto pointY = [&](int y) {
+      const int at = indexY(Annual(dialog, y, 0, c.id));
+      return at < kPanelTop ? kAlongTop : at;
+    };
     std::vector<std::pair<fw::Point, fw::Point>> expected;
-    for (int y = 1; y < years; ++y) {
-      fw::Point a{250 + static_cast<int>((y - 0.5L) * 1500.0L / years), indexY(Annual(dialog, y - 1, 0, c.id))};
-      fw::Point b{250 + static_cast<int>((y + 0.5L) * 1500.0L / years), indexY(Annual(dialog, y, 0, c.id))};
-      if (a.y < kPanelTop && b.y < kPanelTop) continue;
-      auto cut = [](fw::Point from, fw::Point to) {
-        return fw::Point{static_cast<int>(from.x + static_cast<long double>(to.x - from.x) * (kPanelTop - from.y) /
-                                                       (to.y - from.y)),
-                         kPanelTop};
-      };
-      if (a.y < kPanelTop) a = cut(a, b);
-      else if (b.y < kPanelTop) b = cut(b, a);
-      expected.emplace_back(a, b);
+    int above = 0;
+    float least = 0, most = 0;
+    for (int y = 0; y < years; ++y) {
+      const float value = Annual(dialog, y, 0, c.id);
+      if (indexY(value) < kPanelTop) {
+        least = above == 0 ? value : std::min(least, value);
+        most = above == 0 ? value : std::max(most, value);
+        ++above;
+      }
+      if (y == 0) continue;
+      expected.emplace_back(fw::Point{250 + static_cast<int>((y - 0.5L) * 1500.0L / years), pointY(y - 1)},
+                            fw::Point{250 + static_cast<int>((y + 0.5L) * 1500.0L / years), pointY(y)});
     }
     ASSERT_EQ(segments.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(segments[i].from, expected[i].first) << "segment " << i;
       EXPECT_EQ(segments[i].to, expected[i].second) << "segment " << i;
-      EXPECT_GE(std::min(segments[i].from.y, segments[i].to.y), kPanelTop) << "segment " << i;
+    }
+    EXPECT_EQ(arms, 2 * above);
+    const std::vector<std::string> texts = ChartTexts(chart);
+    const auto note =
+        std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("^ ", 0) == 0; });
+    if (above == 0) {
+      EXPECT_EQ(note, texts.end());
+    } else {
+      auto percent = [](float v) { return std::to_string(static_cast<int>(v * 100.0 + 0.5)); };
+      const std::string values = percent(least) == percent(most) ? percent(most) : percent(least) + "-" + percent(most);
+      ASSERT_NE(note, texts.end());
+      EXPECT_EQ(*note,
+                std::string("^ above the scale, drawn along its top: ") + GetEcoIndexTitle(c.id) + " " + values + " %");
     }
     CloseAll();
   }

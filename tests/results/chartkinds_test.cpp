@@ -290,6 +290,99 @@ TEST_F(CYChartTest, YearlyValuesAreEndOfYearForStressesAndMeansOtherwise) {
   EXPECT_LT(y(values[51]), 468);
 }
 
+TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) {
+  // The index scale ends at the plot's top edge, y 65: a yearly value of 1.9 (y 63) lies above
+  // it, 1.89 (y 67) not. A value above is drawn at y 69, with an arrowhead pointing up (two
+  // lines from 14 units to each side and 20 below), and the note under the plot gives it.
+  auto y = [](float v) { return static_cast<int>(920.0L - 5 * 90.0L * v - 2); };
+  struct Curve {
+    const char* label;
+    std::vector<float> values;   // one a year
+    std::vector<Segment> lines;  // from year to year
+    std::vector<int> marks;      // the x of each arrowhead
+  };
+  struct Case {
+    const char* what;
+    int years;
+    std::vector<Curve> curves;
+    std::string note;  // "" for none
+  };
+  const Case cases[] = {
+      {.what = "into the scale and out of it",
+       .years = 3,
+       .curves = {{.label = "DS",
+                   .values = {0.5f, 9.99f, 1.76f},
+                   .lines = {{{500, y(0.5f)}, {1000, 69}}, {{1000, 69}, {1500, y(1.76f)}}},
+                   .marks = {1000}}},
+       .note = "^ above the scale, drawn along its top: DS 999 %"},
+      {.what = "two years above, a curve below",
+       .years = 2,
+       .curves = {{.label = "HS", .values = {2.54f, 9.99f}, .lines = {{{625, 69}, {1375, 69}}}, .marks = {625, 1375}},
+                  {.label = "DS", .values = {1.5f, 1.89f}, .lines = {{{625, y(1.5f)}, {1375, 67}}}, .marks = {}}},
+       .note = "^ above the scale, drawn along its top: HS 254-999 %"},
+      {.what = "one year",
+       .years = 1,
+       .curves = {{.label = "WS", .values = {1.9f}, .marks = {1000}}},
+       .note = "^ above the scale, drawn along its top: WS 190 %"},
+      {.what = "all on the scale",
+       .years = 2,
+       .curves = {{.label = "CS", .values = {0.0f, 1.89f}, .lines = {{{625, 918}, {1375, 67}}}}},
+       .note = ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCYChartWindow chart(c.years, 2000, true, Client(), "Graph");
+    for (std::size_t i = 0; i < c.curves.size(); ++i) {
+      const int curve = static_cast<int>(i);
+      for (float v : c.curves[i].values) chart.AddIndex(curve, &v, true, false);
+      chart.AddIndexLabel(curve, c.curves[i].label);
+    }
+    // The arrowheads' left and right arms.
+    auto leftArm = [](const Segment& s) { return s.to.y == 69 && s.from.y == 89 && s.to.x - s.from.x == 14; };
+    auto rightArm = [](const Segment& s) { return s.from.y == 69 && s.to.y == 89 && s.to.x - s.from.x == 14; };
+    std::size_t allMarks = 0;
+    const auto screen = Draw(chart);
+    for (std::size_t i = 0; i < c.curves.size(); ++i) {
+      const Curve& curve = c.curves[i];
+      std::vector<Segment> lines;
+      std::vector<int> marks;
+      for (const Segment& s : SegmentsWith(screen, ScreenPen(static_cast<int>(i) + 2))) {
+        if (s.from.y == 416 && s.to.y == 416) continue;  // the legend
+        if (leftArm(s)) {
+          marks.push_back(s.to.x);
+        } else if (!rightArm(s)) {
+          lines.push_back(s);
+        }
+      }
+      ASSERT_EQ(lines.size(), curve.lines.size()) << curve.label;
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_EQ(lines[k].from, curve.lines[k].from) << curve.label << " " << k;
+        EXPECT_EQ(lines[k].to, curve.lines[k].to) << curve.label << " " << k;
+      }
+      EXPECT_EQ(marks, curve.marks) << curve.label;
+      allMarks += curve.marks.size();
+    }
+    // On paper too (its curve pens are not told apart from the frame's here).
+    for (const bool paper : {false, true}) {
+      SCOPED_TRACE(paper ? "paper" : "screen");
+      const auto records = Draw(chart, paper);
+      const auto segments = Segments(records);
+      EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), leftArm)), allMarks);
+      EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), rightArm)), allMarks);
+      std::vector<Written> notes;
+      for (const Written& w : Texts(records))
+        if (w.text.rfind("^ ", 0) == 0) notes.push_back(w);
+      if (c.note.empty()) {
+        EXPECT_TRUE(notes.empty());
+      } else {
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].text, c.note);
+        EXPECT_EQ(notes[0].at, (fw::Point{250, 995}));
+      }
+    }
+  }
+}
+
 TEST_F(CYChartTest, CurvesOutsideTheFourAndSingleValuesInTheWeeklyModeAreIgnored) {
   TCYChartWindow chart(2, 2000, false, Client(), "Graph");
   const auto before = Draw(chart).size();

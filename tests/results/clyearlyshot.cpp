@@ -2,8 +2,10 @@
 // Compare Locations yearly table filled from the results, for a screenshot. Arguments: the
 // species (the first one of the store by default) and a second species (none by default; "-"
 // for none); a third argument "metdata" shows the met-data table of the first location as well,
-// "map" the map of the first species' EI over the world map instead of the table.
+// "map" the map of the first species' EI over the world map instead of the table, and
+// "print:<file>" prints the table into that PDF file (A4) as File, Print does and ends.
 #include <QApplication>
+#include <memory>
 #include <string>
 
 #include "analyses/mapoutput.h"
@@ -13,6 +15,7 @@
 #include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
 #include "platform/mdi.h"
+#include "platform/printing.h"
 #include "resources/resources.h"
 #include "results/mapchild.h"
 #include "results/metdatatablebuilder.h"
@@ -101,6 +104,11 @@ int main(int argc, char* argv[]) {
   table->ShowTable();
   frame->ShowWindow(fw::SW_MAXIMIZE);
   table->ShowWindow(fw::SW_MAXIMIZE);
+  if (argc > 3 && std::string(argv[3]).rfind("print:", 0) == 0) {
+    fw::GetPrinterService() = std::make_shared<fw::PdfPrinter>(std::string(argv[3]).substr(6));
+    table->EvCommand(CM_FILEPRINT);
+    return 0;
+  }
   if (argc > 3 && std::string(argv[3]) == "metdata") {
     MonthlyMetData data;
     std::string name;

@@ -25,8 +25,11 @@ class TCYChartWindow : public TChartWindow {
   // The next year of curve 0 to 3: weekly, values holds the year's 52 weekly values; otherwise
   // one yearly value (EI), which only the yearly mode can show. stress: the yearly value of the
   // weekly ones is the year's last, not their mean. Ignored for other curves, once every year of
-  // the curve is in, and for a single value in the weekly mode.
+  // the curve is in, and for a single value in the weekly mode. A yearly value above the index
+  // scale is drawn along the top of the plot with an arrowhead pointing up.
   void AddIndex(int curve, const float* values, bool stress, bool weekly);
+  // The legend entry of the curve; the note under the plot then names each labelled curve with
+  // values above the scale and gives the least and the most of them.
   void AddIndexLabel(int curve, const char* label);
 
   int GetYears() const { return years; }

@@ -298,8 +298,8 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
   struct Curve {
     const char* label;
     std::vector<float> values;   // one a year
-    std::vector<Segment> lines;  // from year to year
-    std::vector<int> marks;      // the x of each arrowhead
+    std::vector<std::pair<fw::Point, fw::Point>> lines = {};  // from year to year
+    std::vector<int> marks = {};                              // the x of each arrowhead
   };
   struct Case {
     const char* what;
@@ -356,8 +356,8 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
       }
       ASSERT_EQ(lines.size(), curve.lines.size()) << curve.label;
       for (std::size_t k = 0; k < lines.size(); ++k) {
-        EXPECT_EQ(lines[k].from, curve.lines[k].from) << curve.label << " " << k;
-        EXPECT_EQ(lines[k].to, curve.lines[k].to) << curve.label << " " << k;
+        EXPECT_EQ(lines[k].from, curve.lines[k].first) << curve.label << " " << k;
+        EXPECT_EQ(lines[k].to, curve.lines[k].second) << curve.label << " " << k;
       }
       EXPECT_EQ(marks, curve.marks) << curve.label;
       allMarks += curve.marks.size();

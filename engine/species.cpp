@@ -173,9 +173,13 @@ void Species::SetCommentFile(const LQRSstring& fileName, bool deleteOld) {
     commentFile = fileName;
     commentFile.Strip();
     // One leading backslash goes; a name that begins with two (a network path) is kept whole,
-    // or every save would take another one off.
-    if (!commentFile.empty() && commentFile[0] == '\\' && commentFile.compare(0, 2, "\\\\") != 0)
+    // or every save would take another one off. What the strip would take off after the
+    // backslash goes with it, and so does a single backslash that this uncovers, so that the
+    // name set again (saved and read) stays as it is.
+    while (!commentFile.empty() && commentFile[0] == '\\' && commentFile.compare(0, 2, "\\\\") != 0) {
         commentFile.erase(0, 1);
+        commentFile.StripLeading();
+    }
 }
 
 void Species::Touch() { modified = DateStamp(""); }

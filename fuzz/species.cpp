@@ -37,15 +37,6 @@ bool IsUtf8(const std::string &text) {
     return true;
 }
 
-// A comment-file name as the record reader sets it once more: its setter trims
-// the name and takes one leading backslash off, which need not leave a name it
-// would keep.
-std::string AsSetAgain(const std::string &name) {
-    Species species{LQRSstring()};
-    species.SetCommentFile(LQRSstring(name), false);
-    return species.GetCommentFile();
-}
-
 // A value written with six decimals and read back.
 bool SameAsWritten(float read, float readAgain) {
     if (read == readAgain || (std::isnan(read) && std::isnan(readAgain))) return true;
@@ -57,7 +48,8 @@ bool SameAsWritten(float read, float readAgain) {
 std::string Differences(const Species &a, const Species &b) {
     std::string out;
     if (a.IsProtected() != b.IsProtected()) out += "protected flag\n";
-    if (AsSetAgain(a.GetCommentFile()) != b.GetCommentFile())
+    // The setter leaves a name that it keeps when set again.
+    if (a.GetCommentFile() != b.GetCommentFile())
         out +=
             "comment file " + fuzz::Printable(a.GetCommentFile()) + " | " + fuzz::Printable(b.GetCommentFile()) + "\n";
     // A record keeps every modified text it reads.

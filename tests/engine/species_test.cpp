@@ -390,13 +390,20 @@ TEST_F(CommentFileTest, NameLeavingTheBaseDirectoryIsNeverDeleted) {
 
 TEST_F(CommentFileTest, ANameSetAgainStaysAsItIs) {
     // Set, stored and set again (each save and read of the species file): a name that begins
-    // with two backslashes loses none, one with one backslash loses it once.
+    // with two backslashes loses none, one with one backslash loses it once. Characters the
+    // trim takes off (controls, '!', '"', bytes above 0x7E) after that backslash go with it at
+    // once, not at the next read, and so does a single backslash they hid.
     const struct {
         const char* name;
         const char* kept;
     } cases[] = {{"\\param\\a.cmt", "param\\a.cmt"},
                  {"\\\\server\\share\\a.cmt", "\\\\server\\share\\a.cmt"},
-                 {"\\\\\\x.cmt", "\\\\\\x.cmt"}};
+                 {"\\\\\\x.cmt", "\\\\\\x.cmt"},
+                 {"\\\x18\\\\a.cmt", "\\\\a.cmt"},
+                 {"\\\xDC\\\x18\\\\a.cmt", "\\\\a.cmt"},
+                 {"\\\x18\\a.cmt", "a.cmt"},
+                 {"\\!\"a.cmt", "a.cmt"},
+                 {"\\\x01", ""}};
     for (const auto& c : cases) {
         Species species("x");
         species.SetCommentFile(LQRSstring(c.name), false);

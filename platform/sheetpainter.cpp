@@ -167,19 +167,28 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
   for (int r = range.row1; r <= range.row2; ++r) {
     const int rowBottom = rowTop + RowHeight(r);
     auto& lines = covered[static_cast<std::size_t>(r - range.row1)];
+    int taken = origin.x;  // the right end of what stands before in the row
     auto addText = [&](int c, int x, std::string_view text) {
-      const TextRun run = RunOf(r, c, x, text);
+      TextRun run = RunOf(r, c, x, text);
       if (run.right <= origin.x) return;  // a text from the left that ends before the block
-      for (int k = std::max(c, range.col1); k < std::min(run.lastCol, range.col2 + 1); ++k) {
+      int first = std::max(c, range.col1);
+      if (options.wholeTexts && run.lastCol > range.col2) {
+        const int edge = origin.x + size.cx;
+        run.left = std::max(taken, std::min(run.left, edge - (TextWidth(model_.CellFont(r, c), text) + 2 * padding_)));
+        run.right = edge;
+        while (first > range.col1 && colLeft(first) > run.left) --first;
+      }
+      for (int k = first; k < std::min(run.lastCol, range.col2 + 1); ++k) {
         lines[static_cast<std::size_t>(k - range.col1)] = true;
       }
       items.push_back({run.left + padding_, rowBottom - padding_, TextAlign::Left | TextAlign::Bottom,
                        Rect{run.left, rowTop, run.right - padding_, rowBottom}, std::string(text),
                        &model_.CellFont(r, c)});
+      taken = run.right;
     };
     // A text that starts left of the block may run into it.
     int x = origin.x;
-    for (int c = range.col1 - 1; options.runsFromLeft && c >= 1; --c) {
+    for (int c = range.col1 - 1; !options.wholeTexts && c >= 1; --c) {
       x -= ColumnWidth(c);
       if (model_.IsColHidden(c) || model_.IsEmpty(r, c)) continue;
       if (model_.Kind(r, c) == CellKind::Text) addText(c, x, model_.Text(r, c));
@@ -201,6 +210,7 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
       }
       items.push_back(
           {cell.right - padding_, rowBottom - padding_, TextAlign::Right | TextAlign::Bottom, cell, text, &font});
+      taken = cell.right;
     }
     rowTop = rowBottom;
   }
@@ -231,6 +241,19 @@ void SheetPainter::Draw(const SheetRange& block, Point origin, const SheetDrawOp
     Select(*item.font);
     dc_.ExtTextOut(item.x, item.y, TextOutOption::Clipped, &item.clip, item.text);
   }
+  dc_.RestoreDC(saved);
+  selected_ = nullptr;
+}
+
+void SheetPainter::DrawCellText(int row, int col, const Rect& room) {
+  const int saved = dc_.SaveDC();
+  dc_.SetBkMode(BkMode::Transparent);
+  dc_.SetTextColor(Color::Black);
+  dc_.SetTextAlign(TextAlign::Left | TextAlign::Bottom);
+  selected_ = nullptr;
+  Select(model_.CellFont(row, col));
+  const Rect clip{room.left, room.top, room.right - padding_, room.bottom};
+  dc_.ExtTextOut(room.left + padding_, room.bottom - padding_, TextOutOption::Clipped, &clip, model_.Text(row, col));
   dc_.RestoreDC(saved);
   selected_ = nullptr;
 }
@@ -276,12 +299,25 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
   area.col2 = std::clamp(area.col2, 1, model_.Cols());
 
   // The title columns repeated: all of them, or the key column alone, where they take at most a
-  // third of the body and the widest other column still fits beside them.
+  // third of the body and the widest other column still fits beside them. The empty columns
+  // after them that the texts of the last one run on into go with them, so that none is cut.
   const int body = body_.Width();
+  auto emptyColumn = [&](int col) {
+    if (model_.IsColHidden(col)) return true;
+    for (int r = area.row1; r <= area.row2; ++r) {
+      if (!model_.IsEmpty(r, col)) return false;
+    }
+    return true;
+  };
   auto repeated = [&](int first, int last) {
     first = std::max(first, 1);
     last = std::min(last, model_.Cols());
     if (first > last) return false;
+    int reach = last;
+    for (int r = area.row1; r <= area.row2; ++r) {
+      if (model_.Kind(r, last) == CellKind::Text) reach = std::max(reach, painter.SpanOf(r, last).lastCol);
+    }
+    while (last < reach && emptyColumn(last + 1)) ++last;
     const int width = painter.ColumnsWidth(first, last);
     int widest = 0;
     for (int c = area.col1; c <= area.col2; ++c) {
@@ -299,27 +335,9 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
   }
   // A band starting right of all the title columns shows the repeated ones first.
   auto titled = [&](int start) { return titlesWidth_ > 0 && start > setup_.titleColLast; };
-  auto roomFrom = [&](int start) { return body - (titled(start) ? titlesWidth_ : 0); };
 
-  // Column bands across the body. A band ends before the column of a text that would run on
-  // past its edge, when that text is not the band's first column and fits into a band of its
-  // own; a text can only run on over empty cells, so most cells are passed over unmeasured.
-  auto runsPast = [&](int col, int end) {
-    if (model_.IsColHidden(col)) return false;
-    for (int r = area.row1; r <= area.row2; ++r) {
-      if (model_.Kind(r, col) != CellKind::Text) continue;
-      bool open = true;
-      for (int next = col + 1; open && next <= end + 1; ++next)
-        open = model_.IsColHidden(next) || model_.IsEmpty(r, next);
-      if (!open) continue;
-      const SheetPainter::TextSpan span = painter.SpanOf(r, col);
-      if (span.lastCol > end && span.width <= roomFrom(col)) return true;
-    }
-    return false;
-  };
-  // Splits first..last into runs that fit into the room each start leaves (each at least one
-  // long), each end then moved back as far as keep (start, end) says.
-  auto split = [](int first, int last, auto room, auto length, auto keep) {
+  // Splits first..last into runs that fit into the room each start leaves (each at least one long).
+  auto split = [](int first, int last, auto room, auto length) {
     std::vector<std::pair<int, int>> runs;
     for (int start = first; start <= last;) {
       int used = 0;
@@ -330,25 +348,19 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
         used += l;
         end = k;
       }
-      end = keep(start, end);
       runs.emplace_back(start, end);
       start = end + 1;
     }
     return runs;
   };
+  // Column bands across the body, the title columns taking their room from those they precede.
   const auto bands = split(
-      area.col1, area.col2, roomFrom, [&](int c) { return painter.ColumnWidth(c); },
-      [&](int start, int end) {
-        for (int c = end; end < area.col2 && c > start; --c) {
-          if (runsPast(c, end)) end = c - 1;
-        }
-        return end;
-      });
+      area.col1, area.col2, [&](int start) { return body - (titled(start) ? titlesWidth_ : 0); },
+      [&](int c) { return painter.ColumnWidth(c); });
   // Row blocks down the body below the headings.
   const int room = body_.Height() - (setup_.colHeadings ? painter.HeadingHeight() : 0);
   const auto blocks = split(
-      area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); },
-      [](int, int end) { return end; });
+      area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); });
   for (const auto& [col1, col2] : bands) {
     for (const auto& [row1, row2] : blocks) pages_.push_back(Page{SheetRange{row1, col1, row2, col2}, titled(col1)});
   }
@@ -365,18 +377,45 @@ void SheetPages::DrawPage(int page, DC& dc) const {
   SheetPainter painter(model_, dc);
   const SheetRange& range = PageRange(page);
   const std::optional<SheetRange> titles = TitleRange(page);
-  const SheetDrawOptions options{.headings = setup_.colHeadings, .gridLines = setup_.gridLines};
+  const SheetDrawOptions options{.headings = setup_.colHeadings, .gridLines = setup_.gridLines, .wholeTexts = true};
   Size size = painter.BlockSize(range, options);
   const int titlesWidth = titles ? painter.BlockSize(*titles, options).cx : 0;
   size.cx += titlesWidth;
   Point origin{body_.left, body_.top};
   if (setup_.hCenter) origin.x += std::max(0, (body_.Width() - size.cx) / 2);
   if (setup_.vCenter) origin.y += std::max(0, (body_.Height() - size.cy) / 2);
-  // The repeated columns show their own cells only, not the pieces of texts from left of them.
-  SheetDrawOptions titleOptions = options;
-  titleOptions.runsFromLeft = false;
-  if (titles) painter.Draw(*titles, origin, titleOptions);
-  painter.Draw(range, Point{origin.x + titlesWidth, origin.y}, options);
+  if (titles) painter.Draw(*titles, origin, options);
+  const int bandLeft = origin.x + titlesWidth;
+  painter.Draw(range, Point{bandLeft, origin.y}, options);
+
+  // The headings of a column group that began on an earlier band, again at this band's start
+  // over the empty cells of their rows. One too long for them moves left over the repeated
+  // columns' cells when those are empty too, and then takes the blank paper beside the table.
+  auto emptyWidth = [&](int row, int col1, int col2) {  // from col1 up to a filled cell or col2
+    int width = 0;
+    for (int c = col1; c <= col2 && (model_.IsColHidden(c) || model_.IsEmpty(row, c)); ++c) {
+      width += painter.ColumnWidth(c);
+    }
+    return width;
+  };
+  const int bandRight = origin.x + size.cx;
+  for (const SheetPrintSetup::ColumnGroup& group : setup_.columnGroups) {
+    if (group.first >= range.col1 || group.last < range.col1 || model_.IsColHidden(group.first)) continue;
+    if (painter.ColumnsWidth(range.col1, std::min(group.last, range.col2)) == 0) continue;
+    int top = origin.y + (options.headings ? painter.HeadingHeight() : 0);
+    for (int r = range.row1; r <= range.row2; top += painter.RowHeight(r), ++r) {
+      if (model_.Kind(r, group.first) != CellKind::Text) continue;
+      int right = bandLeft + emptyWidth(r, range.col1, range.col2);
+      if (right == bandLeft) continue;
+      const int width = painter.SpanOf(r, group.first).width;
+      const bool openLeft = !titles || emptyWidth(r, titles->col1, titles->col2) == titlesWidth;
+      int left = bandLeft;
+      if (right - left < width && openLeft) left = std::max(origin.x, right - width);
+      if (right - left < width && right == bandRight) right = std::min(body_.right, left + width);
+      if (right - left < width && openLeft) left = std::max(body_.left, right - width);
+      painter.DrawCellText(r, group.first, Rect{left, top, right, top + painter.RowHeight(r)});
+    }
+  }
 
   const int saved = dc.SaveDC();
   dc.SetBkMode(BkMode::Transparent);

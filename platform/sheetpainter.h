@@ -15,7 +15,10 @@ namespace fw {
 struct SheetDrawOptions {
   bool headings = true;   // the column heading bar above the block
   bool gridLines = true;  // light lines between the cells
-  bool runsFromLeft = true;  // a text of a cell left of the block runs on into it
+  // A band of a printout: a text of a cell left of the block is not drawn in it (it stands on the
+  // band of its cell), and a text that would run on past the block's right edge is moved left
+  // over the empty cells before it, as far as it needs, so that it ends at the edge whole.
+  bool wholeTexts = false;
 };
 
 // The sheet's geometry on one context (in its logical units, which the screen and the printers
@@ -40,6 +43,9 @@ class SheetPainter {
   // cell, also from a cell left of the block; numbers stand right in their cell and show as
   // "#" marks when they do not fit, so that no number is ever shown cut.
   void Draw(const SheetRange& range, Point origin, const SheetDrawOptions& options);
+  // Draws the text of the text cell (row, col) at the left of room, the row's place, clipped
+  // to it.
+  void DrawCellText(int row, int col, const Rect& room);
 
   // The context's font for a sheet font.
   Font ToFont(const SheetFont& font) const;
@@ -108,13 +114,22 @@ struct SheetPrintSetup {
   int titleColFirst = 0;
   int titleColLast = 0;
   int titleColKey = 0;
+  // Groups of columns first..last headed by the texts in their first column (a species' block
+  // under its name): a band that holds columns of a group but not its first one shows those
+  // texts again at its start.
+  struct ColumnGroup {
+    int first = 0;
+    int last = 0;
+  };
+  std::vector<ColumnGroup> columnGroups;
 };
 
 // The pages of a print area: rows split down the pages first, then the columns across in
 // bands, each page with the column headings again, and the title columns before the band's
-// own when the band starts right of them (and the widest other column fits beside them). A
-// band ends before a text that would run on past its edge, so that the text stands whole on
-// the next band, unless the text starts the band or is wider than a band.
+// own when the band starts right of them (and the widest other column fits beside them),
+// with the empty columns their texts run on into. A text that would run on past a band's edge
+// is drawn whole on its own band, moved left over the empty cells before it, and the headings
+// of a column group stand again on each later band that holds columns of the group.
 class SheetPages {
  public:
   SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup);

@@ -355,55 +355,167 @@ TEST(SheetPainterTest, TitleColumnsTakeAtMostAThirdOfABandOrTheKeyColumnStandsAl
   }
 }
 
-TEST(SheetPainterTest, ABandEndsBeforeATextThatWouldRunOnPastIt) {
-  // Three columns of 80 to a band; a text takes 8 units a character and 4 of margins. Row 1
-  // holds the text and nothing else; rows 2 to 10 numbers in every column.
+// Pages of a sheet on a body of 280 units across (the page less its margins of 24) and twelve
+// rows down: three columns of the sheet's 80 units to a band. A text takes 8 units a character
+// and 2 of margin on each side.
+constexpr int kBodyLeft = 24;
+const fw::Rect kBandPage{0, 0, 48 + 280, 388};
+
+// The left of the room a text was drawn in, relative to the body, and whether all of it shows.
+struct Placed {
+  int left = 0;
+  bool whole = false;
+};
+std::optional<Placed> PlacedOn(const fw::SheetPages& pages, int page, const std::string& text) {
+  RecorderDC dc;
+  pages.DrawPage(page, dc);
+  const std::optional<DrawRecord> record = TextRecord(dc, text);
+  if (!record) return std::nullopt;
+  int right = ClipOf(*record).right;
+  if (record->state.clipped) right = std::min(right, record->state.clipDevice.right);
+  return Placed{ClipOf(*record).left - kBodyLeft, record->points[0].x + 8 * static_cast<int>(text.size()) <= right};
+}
+
+TEST(SheetPainterTest, ATextThatWouldRunPastABandsEdgeStandsWholeOnItsOwnBand) {
+  // Row 1 holds the text (and a number where asked); rows 2 to 10 numbers in every column.
   struct Case {
     const char* what;
-    int col;           // the text's column
-    int length;        // its characters
-    bool hidden;       // its column hidden
-    int firstBandEnd;  // the last column of the first band
-    bool whole;        // the text is drawn whole on the band that holds its column
+    int col;     // the text's column
+    int length;  // its characters
+    int number;  // a number before it in its row (0: none)
+    int left;    // where it stands on the first band
+    bool whole;
   };
   const Case cases[] = {
-      {.what = "from the band's last column",
-       .col = 3,
-       .length = 15,
-       .hidden = false,
-       .firstBandEnd = 2,
-       .whole = true},
-      {.what = "ending inside the band", .col = 2, .length = 15, .hidden = false, .firstBandEnd = 3, .whole = true},
-      {.what = "starting the band", .col = 1, .length = 30, .hidden = false, .firstBandEnd = 3, .whole = false},
-      {.what = "wider than a band", .col = 3, .length = 40, .hidden = false, .firstBandEnd = 3, .whole = false},
-      {.what = "in a hidden column", .col = 3, .length = 15, .hidden = true, .firstBandEnd = 4, .whole = false},
+      // 15 characters need 124 units: from 116, so that they end at the band's edge at 240.
+      {.what = "from the band's last column", .col = 3, .length = 15, .number = 0, .left = 116, .whole = true},
+      {.what = "a number two cells before", .col = 3, .length = 15, .number = 1, .left = 116, .whole = true},
+      {.what = "a number right before", .col = 3, .length = 15, .number = 2, .left = 160, .whole = false},
+      {.what = "ending inside the band", .col = 2, .length = 15, .number = 0, .left = 80, .whole = true},
+      {.what = "wider than the band", .col = 1, .length = 40, .number = 0, .left = 0, .whole = false},
   };
-
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SheetModel sheet(20, 8);
     const std::string text(static_cast<std::size_t>(c.length), 'x');
     sheet.SetText(1, c.col, text);
+    if (c.number) sheet.SetNumber(1, c.number, 5);
     for (int r = 2; r <= 10; ++r) {
       for (int col = 1; col <= 8; ++col) sheet.SetNumber(r, col, r * 10 + col);
     }
-    if (c.hidden) sheet.SetColWidth(c.col, c.col, 0);
     fw::SheetPrintSetup setup;
     setup.area = SheetRange{1, 1, 10, 8};
     RecorderDC dc;
-    const fw::SheetPages pages(sheet, dc, fw::Rect{0, 0, 48 + 280, 388}, setup);
-    ASSERT_GE(pages.Count(), 2);
-    EXPECT_EQ(pages.PageRange(1).col2, c.firstBandEnd);
-    for (int page = 1; c.whole && page <= pages.Count(); ++page) {
-      const SheetRange& range = pages.PageRange(page);
-      if (c.col < range.col1 || c.col > range.col2) continue;
-      RecorderDC drawn;
-      pages.DrawPage(page, drawn);
-      const std::optional<DrawRecord> record = TextRecord(drawn, text);
-      ASSERT_TRUE(record);
-      ASSERT_TRUE(record->state.clipped);
-      EXPECT_LE(record->points[0].x + 8 * c.length, record->state.clipDevice.right);
+    const fw::SheetPages pages(sheet, dc, kBandPage, setup);
+    ASSERT_EQ(pages.Count(), 3) << "the bands are packed whatever the text";
+    EXPECT_EQ(pages.PageRange(1).col2, 3);
+    const std::optional<Placed> placed = PlacedOn(pages, 1, text);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->left, c.left);
+    EXPECT_EQ(placed->whole, c.whole);
+    EXPECT_FALSE(PlacedOn(pages, 2, text)) << "no piece of it on the next band";
+  }
+}
+
+TEST(SheetPainterTest, TheHeadingsOfAColumnGroupStandAgainOnEveryLaterBand) {
+  // Column 1 is repeated (80 units), so that the later bands hold two columns each: 1 to 3,
+  // then 4 and 5, 6 and 7, 8 and 9. The heading stands in row 1 of the group's first column 2.
+  struct Case {
+    const char* what;
+    int length = 7;                            // the heading's characters
+    int last = 8;                              // the group's last column
+    bool nameHeading = false;                  // the repeated column's cell in the heading's row is filled
+    bool hidden = false;                       // the group's first column is hidden
+    int filled = 0;                            // a number in the heading's row (0: none)
+    std::vector<std::optional<Placed>> bands;  // where the heading stands on bands 2, 3 and 4
+  };
+  // The band's columns start at 80 in the body.
+  const Placed atStart{80, true};
+  const Case cases[] = {
+      {.what = "a short heading", .bands = {atStart, atStart, atStart}},
+      {.what = "a group of fewer columns", .last = 5, .bands = {atStart, std::nullopt, std::nullopt}},
+      // 25 characters need 204 units: moved left over the repeated column's empty cell to end at
+      // the band's edge at 240.
+      {.what = "a long heading", .length = 25, .bands = {Placed{36, true}, Placed{36, true}, Placed{36, true}}},
+      {.what = "a long heading beside a filled cell",
+       .length = 25,
+       .nameHeading = true,
+       .bands = {Placed{80, false}, Placed{80, false}, Placed{80, false}}},
+      {.what = "a hidden first column", .hidden = true, .bands = {std::nullopt, std::nullopt, std::nullopt}},
+      {.what = "a number in the band's first cell", .filled = 6, .bands = {atStart, std::nullopt, atStart}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet(20, 9);
+    const std::string heading(static_cast<std::size_t>(c.length), 'h');
+    sheet.SetText(1, 2, heading);
+    if (c.nameHeading) sheet.SetText(1, 1, "Name");
+    if (c.filled) sheet.SetNumber(1, c.filled, 5);
+    for (int r = 2; r <= 10; ++r) {
+      for (int col = 1; col <= 9; ++col) sheet.SetNumber(r, col, r * 10 + col);
     }
+    if (c.hidden) sheet.SetColWidth(2, 2, 0);
+    fw::SheetPrintSetup setup;
+    setup.area = SheetRange{1, 1, 10, 9};
+    setup.titleColFirst = 1;
+    setup.titleColLast = 1;
+    setup.columnGroups = {{.first = 2, .last = c.last}};
+    RecorderDC dc;
+    const fw::SheetPages pages(sheet, dc, kBandPage, setup);
+    ASSERT_EQ(pages.Count(), 4);
+    for (int band = 2; band <= pages.Count(); ++band) {
+      const std::optional<Placed> placed = PlacedOn(pages, band, heading);
+      const std::optional<Placed>& expected = c.bands[static_cast<std::size_t>(band - 2)];
+      ASSERT_EQ(placed.has_value(), expected.has_value()) << "band " << band;
+      if (!placed) continue;
+      EXPECT_EQ(placed->left, expected->left) << "band " << band;
+      EXPECT_EQ(placed->whole, expected->whole) << "band " << band;
+    }
+  }
+}
+
+TEST(SheetPainterTest, ARepeatedColumnTakesTheEmptyColumnsItsTextsRunInto) {
+  // Column 1 of 48 units is repeated; column 2 of 32 units is empty but where asked. A name of
+  // 9 characters needs 76 units and runs on from column 1 into column 2.
+  struct Case {
+    const char* what;
+    int nameLength;
+    int filledRow;  // a number in column 2 (0: none)
+    SheetRange titles;
+    bool whole;
+  };
+  const Case cases[] = {
+      {.what = "a long name", .nameLength = 9, .filledRow = 0, .titles = {1, 1, 10, 2}, .whole = true},
+      {.what = "short names", .nameLength = 5, .filledRow = 0, .titles = {1, 1, 10, 1}, .whole = true},
+      {.what = "a number in the column after",
+       .nameLength = 9,
+       .filledRow = 7,
+       .titles = {1, 1, 10, 1},
+       .whole = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet(20, 8);
+    sheet.SetColWidth(1, 1, 6 * 256);
+    sheet.SetColWidth(2, 2, 4 * 256);
+    const std::string name(static_cast<std::size_t>(c.nameLength), 'n');
+    for (int r = 1; r <= 10; ++r) {
+      sheet.SetText(r, 1, r == 3 ? name : "n");
+      for (int col = 3; col <= 8; ++col) sheet.SetNumber(r, col, r * 10 + col);
+    }
+    if (c.filledRow) sheet.SetNumber(c.filledRow, 2, 5);
+    fw::SheetPrintSetup setup;
+    setup.area = SheetRange{1, 1, 10, 8};
+    setup.titleColFirst = 1;
+    setup.titleColLast = 1;
+    RecorderDC dc;
+    const fw::SheetPages pages(sheet, dc, kBandPage, setup);
+    ASSERT_EQ(pages.Count(), 3);
+    ASSERT_EQ(pages.PageRange(2).col1, 5);
+    EXPECT_EQ(pages.TitleRange(2), c.titles);
+    const std::optional<Placed> placed = PlacedOn(pages, 2, name);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->whole, c.whole);
   }
 }
 

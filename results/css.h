@@ -82,6 +82,17 @@ class CSS {
     print_.titleColLast = last;
     print_.titleColKey = key;
   }
+  // Columns first..last headed by the texts in column first, shown again on every printed band
+  // that holds some of them but not that column; a group already known takes the new end.
+  void AddPrintColumnGroup(int first, int last) {
+    for (fw::SheetPrintSetup::ColumnGroup& group : print_.columnGroups) {
+      if (group.first == first) {
+        group.last = last;
+        return;
+      }
+    }
+    print_.columnGroups.push_back({first, last});
+  }
   const fw::SheetPrintSetup& PrintSetup() const { return print_; }
   const std::string& PrintTitle() const { return printTitle_; }
   // Prints the print area through the program's printer, with the print dialog first; false

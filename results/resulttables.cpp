@@ -43,6 +43,8 @@ void PutSpeciesBlock(TTable& table, const SpeciesBlock& block, const std::string
   table.SetActiveCell(r, c + block.titleOffset);
   table.SetFontSize(kTitleFontSize);
   table.PutText(std::string(static_cast<std::size_t>(block.titleBlanks), ' ') + name);
+  // A printed band of the block's columns names the species again.
+  table.Sheet().AddPrintColumnGroup(c + block.titleOffset, c + block.count);
   table.SetActiveCell(r, c + block.count + 1);
 }
 
@@ -248,6 +250,8 @@ void TMCYearlyTable::PutTargetHeading(int target) {
     SetFontSize(kTitleFontSize);
     PutTabbedText(kNineBlanks + lines[i]);
   }
+  // A printed band of the target's columns names it again.
+  Sheet().AddPrintColumnGroup(c, c + 6);
   SetActiveCell(r, c + 7);
 }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -572,65 +573,145 @@ class A4PageCounter : public fw::PrinterService, public fw::PrintDevice {
   fw::Size size_;
 };
 
-TEST_F(ResultTablesTest, TheWorldTablePrintsInThreeBandsWithTheSpeciesTitleWhole) {
-  // The default world yearly table: 2,284 stations, one species.
-  const LQRSstring species = "Example tropical insect";
-  auto* table = Make(new TCLYearlyTable(2284, &species, nullptr, false, false, *app->client, "CL"));
-  for (int i = 0; i < 2284; ++i) {
-    table->PutLocation("Station " + std::to_string(i), "Africa", "Kenya", "Coast");
-    const float rain = 1234.0f;
-    table->PutNumbers(&rain, 1, 0);
-    table->MoveRight(1);
-    float values[15];
-    for (int k = 0; k < 15; ++k) values[k] = 100.0f * k + 0.5f;
-    table->PutNumbers(values, 15, 0);
-  }
-  table->ShowTable();
-  auto counter = std::make_shared<A4PageCounter>();
-  const auto saved = fw::GetPrinterService();
-  fw::GetPrinterService() = counter;
-  // Each page holds 47 rows of the 2,287, so each band takes 49 pages. Across, the body of
-  // the page is 8,983 dots; a column of 15 characters takes 17 digits of 93 dots, one of 4
-  // characters 558 dots. The first band holds the location columns, the narrow column and
-  // RAIN (7,089); the species title in the next column would run on past the band's edge, so
-  // the second band begins with it: LOCATION (1,581) and 13 columns. The last three make a
-  // third band. The four location columns on every band took five bands (245 pages); without
-  // any repeated column the table took two (98 pages), since LOCATION and the 14 columns
-  // right of the first band (9,393 dots) are wider than a band.
-  table->EvCommand(CM_FILEPRINT);
-  EXPECT_EQ(counter->pages, 3 * 49);
-
-  // Every page that shows any of the title shows it whole (the recorder measures a text as
-  // its characters times the font's mean width).
+// The species titles drawn on each page of the table's printout (laid out on the recording
+// context, which measures a text as its characters times the font's mean width), each with
+// whether it shows whole; and whether a text shows whole wherever it is drawn.
+struct DrawnTexts {
+  std::vector<std::vector<std::pair<std::string, bool>>> titles;  // of each page
+  std::vector<std::pair<int, int>> bands;                         // the first page of each band and its first column
+  std::vector<int> bandEnds;                                      // and its last column
+  bool wholeWhereDrawn(const std::string& text) const { return !cut.contains(text) && drawn.contains(text); }
+  std::set<std::string> drawn, cut;
+};
+DrawnTexts DrawnOnA4(TTable& table, const std::vector<std::string>& titles) {
   const fw::DeviceCaps a4 = fw::DeviceCaps::ForPixels(9583, 13699, 1200, 1200);
   fw::RecorderDC measure(a4);
-  const fw::SheetPages pages(table->Sheet().Model(), measure, fw::Rect{0, 0, 9583, 13699}, table->Sheet().PrintSetup());
-  const std::string title = std::string(9, ' ') + species;
-  int shown = 0;
+  const fw::SheetPages pages(table.Sheet().Model(), measure, fw::Rect{0, 0, 9583, 13699}, table.Sheet().PrintSetup());
+  DrawnTexts out;
   for (int page = 1; page <= pages.Count(); ++page) {
+    if (page == 1 || pages.PageRange(page).col1 != pages.PageRange(page - 1).col1) {
+      out.bands.emplace_back(page, pages.PageRange(page).col1);
+      out.bandEnds.push_back(pages.PageRange(page).col2);
+    }
     fw::RecorderDC drawn(a4);
     pages.DrawPage(page, drawn);
+    auto& onPage = out.titles.emplace_back();
     for (const fw::DrawRecord& r : drawn.OfKind(fw::DrawRecord::Kind::ExtTextOut)) {
-      if (r.text != title) continue;
-      ASSERT_EQ(r.points.size(), 3u);
-      ASSERT_TRUE(r.state.clipped);
-      const int left = std::max(r.points[1].x, r.state.clipDevice.left);
-      const int right = std::min(r.points[2].x, r.state.clipDevice.right);
+      if (r.points.size() != 3) continue;
+      int left = r.points[1].x;
+      int right = r.points[2].x;
+      if (r.state.clipped) {
+        left = std::max(left, r.state.clipDevice.left);
+        right = std::min(right, r.state.clipDevice.right);
+      }
       const int start = r.points[0].x;
       const int end = start + fw::EstimateTextExtent(r.state.font, r.text).cx;
       if (end <= left || start >= right) continue;  // wholly clipped away
-      ++shown;
-      EXPECT_TRUE(start >= left && end <= right)
-          << "page " << page << ": " << start << ".." << end << " in " << left << ".." << right;
+      const bool whole = start >= left && end <= right;
+      out.drawn.insert(r.text);
+      if (!whole) out.cut.insert(r.text);
+      if (std::find(titles.begin(), titles.end(), r.text) != titles.end()) onPage.emplace_back(r.text, whole);
     }
   }
-  EXPECT_EQ(shown, 1);
+  return out;
+}
 
+// Each band's first page shows, whole, the title of every block (first and last column) that
+// holds some of the band's columns, and no other.
+void ExpectEachBandNamesItsBlocks(const DrawnTexts& drawn, const std::vector<std::string>& titles,
+                                  const std::vector<std::pair<int, int>>& blocks) {
+  for (std::size_t band = 0; band < drawn.bands.size(); ++band) {
+    const auto [page, first] = drawn.bands[band];
+    std::vector<std::pair<std::string, bool>> named;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      if (first <= blocks[k].second && drawn.bandEnds[band] >= blocks[k].first) named.emplace_back(titles[k], true);
+    }
+    std::vector<std::pair<std::string, bool>> shown = drawn.titles[static_cast<std::size_t>(page - 1)];
+    std::sort(shown.begin(), shown.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(shown, named) << "page " << page;
+  }
+}
+
+TEST_F(ResultTablesTest, TheWorldTablePrintsInThreeBandsEachWithTheSpeciesTitleWhole) {
+  // The default world yearly table: 2,284 stations, one species or two. A long name of a
+  // station runs on from LOCATION into the empty column after it.
+  const LQRSstring species[] = {"Example tropical insect", "Example temperate insect"};
+  const std::string longName = "Vitoria Da Conquista";
+  auto world = [&](int count) {
+    auto* table = Make(
+        new TCLYearlyTable(2284, &species[0], count == 2 ? &species[1] : nullptr, false, false, *app->client, "CL"));
+    for (int i = 0; i < 2284; ++i) {
+      table->PutLocation(i == 2000 ? longName : "Station " + std::to_string(i), "Africa", "Kenya", "Coast");
+      const float rain = 1234.0f;
+      table->PutNumbers(&rain, 1, 0);
+      float values[15];
+      for (int k = 0; k < 15; ++k) values[k] = 100.0f * k + 0.5f;
+      for (int slot = 0; slot < count; ++slot) {
+        table->MoveRight(1);
+        table->PutNumbers(values, 15, 0);
+      }
+    }
+    table->ShowTable();
+    return table;
+  };
+  auto counter = std::make_shared<A4PageCounter>();
+  const auto saved = fw::GetPrinterService();
+  fw::GetPrinterService() = counter;
+  const std::vector<std::string> titles = {std::string(9, ' ') + species[0], std::string(9, ' ') + species[1]};
+
+  // Each page holds 47 rows of the 2,287, so each band takes 49 pages. Across, the body of the
+  // page is 8,983 dots; a column of 15 characters takes 17 digits of 93 dots, one of 4
+  // characters 558 dots, one of 3 465. The first band holds the location columns, the narrow
+  // column, RAIN, the species' narrow column and DD (8,556; EI would make 9,114). The 14
+  // columns left take 7,812 dots, and LOCATION with the narrow column its long names run into
+  // 2,046: a second band holds LOCATION and 12 of them (8,742), a third LOCATION and the last
+  // two.
+  // Without any column repeated the table took two bands (98 pages), and no rule that shows
+  // LOCATION on the later bands can: even LOCATION alone and the 14 columns take 9,393 dots.
+  // The four location columns on every band took five bands (245 pages).
+  TCLYearlyTable* table = world(1);
+  table->EvCommand(CM_FILEPRINT);
+  EXPECT_EQ(counter->pages, 3 * 49);
+  // Every band names the species on its first page, whole; the long name too stands whole.
+  // The species' block takes columns 7 to 22 (the second's 23 to 38).
+  DrawnTexts drawn = DrawnOnA4(*table, titles);
+  EXPECT_GE(drawn.bands.size(), 3u);
+  ExpectEachBandNamesItsBlocks(drawn, titles, {{7, 22}});
+  EXPECT_TRUE(drawn.wholeWhereDrawn(longName));
   // A widened COUNTRY column moves the bands but adds none.
   table->Sheet().SetColWidth(2, 2, 33 * 256);
   table->EvCommand(CM_FILEPRINT);
   EXPECT_EQ(counter->pages, 3 * 49);
+
+  // Two species: the 38 columns take four bands (196 pages, as before the species titles
+  // were repeated), and each band names the species whose columns it holds.
+  table = world(2);
+  table->EvCommand(CM_FILEPRINT);
+  EXPECT_EQ(counter->pages, 4 * 49);
+  drawn = DrawnOnA4(*table, titles);
+  EXPECT_GE(drawn.bands.size(), 4u);
+  ExpectEachBandNamesItsBlocks(drawn, titles, {{7, 22}, {23, 38}});
   fw::GetPrinterService() = saved;
+}
+
+TEST_F(ResultTablesTest, EveryPrintedBandOfTheMatchTableNamesItsTargets) {
+  const LQRSstring continents[] = {"Africa", "Europe", "Oceania"};
+  const LQRSstring countries[] = {"Kenya", "Norway", "Fiji"};
+  const LQRSstring states[] = {"Rift Valley", "Oslo", "nostates"};
+  const LQRSstring names[] = {"Nairobi Dagoretti Corner", "Blindern", "Suva"};
+  const bool mask[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+  auto* table =
+      Make(new TMCYearlyTable(4, 3, continents, countries, states, names, false, false, mask, *app->client, "MC"));
+  tablefills::FillMC(*table, 3);
+  table->ShowTable();
+  // Each target's block is its narrow column, where its four heading lines stand, and six
+  // columns of values: 5 to 11, 12 to 18, 19 to 25.
+  std::vector<std::string> headings;
+  for (const LQRSstring& name : names) headings.push_back(std::string(9, ' ') + name);
+  const DrawnTexts drawn = DrawnOnA4(*table, headings);
+  EXPECT_GE(drawn.bands.size(), 3u);
+  ExpectEachBandNamesItsBlocks(drawn, headings, {{5, 11}, {12, 18}, {19, 25}});
 }
 
 }  // namespace

@@ -240,9 +240,6 @@ const struct {
     const char* name;
     const char* reason;
 } kAwayFromDwdList[] = {
-    {.key = 40942,
-     .name = "Chakhcharan",
-     .reason = "only the Pub. 9 field (68.42 E) and the DWD list (65.26 E) give it, both in Afghanistan"},
     {.key = 61816, .name = "Boke", .reason = "only the Pub. 9 field and the DWD list give it, 54 km apart in Guinea"},
     {.key = 61849,
      .name = "N'zerekore",

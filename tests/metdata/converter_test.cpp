@@ -581,6 +581,7 @@ TEST(StationChoice, PositionsFromAllSources) {
     WmoStation kobe = s.wmoStations[0];
     kobe.key = "2JP47770         ";
     kobe.wmoNumber = "47770";
+    kobe.printedName = "Kobe";
     kobe.memberPosition = GeoPoint{-34.7, 135.2};
     kobe.publicationPosition = GeoPoint{34.7, 135.2};
     s.wmoStations.push_back(kobe);
@@ -593,6 +594,16 @@ TEST(StationChoice, PositionsFromAllSources) {
     astray.publicationPosition = GeoPoint{20, 135};
     s.wmoStations.push_back(astray);
     s.wmoNormals[astray.key] = tokyoElements();
+    // The member field is Kobe's Pub. 9 field, copied from one line to the other: it comes after
+    // Nagoya's own Pub. 9 field, both in Japan (and Kobe's is Nagoya's too).
+    WmoStation nagoya = kobe;
+    nagoya.key = "2JP47636         ";
+    nagoya.wmoNumber = "47636";
+    nagoya.printedName = "Nagoya";
+    nagoya.memberPosition = kobe.publicationPosition;
+    nagoya.publicationPosition = GeoPoint{35.17, 136.97};
+    s.wmoStations.push_back(nagoya);
+    s.wmoNormals[nagoya.key] = tokyoElements();
     // Yuma, whose DWD normals are taken: the member field confirms DWD's list, Pub. 9's is south.
     s.wmoStations[1].memberPosition = GeoPoint{32.67, -114.6};
     s.wmoStations[1].publicationPosition = GeoPoint{-32.67, -114.6};
@@ -607,6 +618,7 @@ TEST(StationChoice, PositionsFromAllSources) {
     EXPECT_EQ(byKey.at(47662)->latitude, static_cast<float>(35 + 41 / 60.0));
     EXPECT_EQ(byKey.at(47770)->latitude, 34.7f);
     EXPECT_EQ(byKey.at(47771)->latitude, 10.0f);
+    EXPECT_EQ(byKey.at(47636)->latitude, 35.17f);
     EXPECT_EQ(byKey.at(72280)->latitude, 32.65f);
     // The others have one source, or sources that agree.
     EXPECT_EQ(byKey.at(72274)->latitude, static_cast<float>(35 + 41 / 60.0));
@@ -617,10 +629,17 @@ TEST(StationChoice, PositionsFromAllSources) {
         std::size_t sources;
         const char* why;
     } expected[] = {
+        {.key = 47636,
+         .name = "Nagoya",
+         .sources = 2,
+         .why = "the Pub. 9 field, the first that lies in Japan; the member field is also 47770 Kobe's"},
         {.key = 47662, .name = "Tokyo", .sources = 3, .why = "the Pub. 9 field, which the DWD list confirms"},
-        {.key = 47770, .name = "Tokyo", .sources = 2, .why = "the Pub. 9 field, the first that lies in Japan"},
+        {.key = 47770,
+         .name = "Kobe",
+         .sources = 2,
+         .why = "the Pub. 9 field, the first that lies in Japan; the Pub. 9 field is also 47636 Nagoya's"},
         {.key = 47771,
-         .name = "Tokyo",
+         .name = "Kobe",
          .sources = 2,
          .why = "the member field, its first source: none lies within 50 km of Japan"},
         {.key = 72280, .name = "Yuma", .sources = 3, .why = "the DWD list, which the member field confirms"},
@@ -635,8 +654,9 @@ TEST(StationChoice, PositionsFromAllSources) {
         EXPECT_EQ(note.why, expected[i].why);
         EXPECT_GT(note.choice.spreadKm, kNearCountryKm);
     }
-    EXPECT_EQ(report.positions[0].country, "Japan");
-    EXPECT_EQ(report.positions[0].sources[2].what, "DWD list");
+    EXPECT_EQ(report.positions[1].country, "Japan");
+    EXPECT_EQ(report.positions[1].sources[2].what, "DWD list");
+    EXPECT_EQ(report.positions[0].sources[0].sharedWith, "47770 Kobe");
 }
 
 TEST(StationChoice, ImplausibleRecordsAreRefused) {

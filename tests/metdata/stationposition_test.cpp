@@ -1,5 +1,7 @@
 // The rule that places a station among the positions its sources give, the build's reasons, and
 // the outline names of the WMO set's countries.
+#include "tools/metdata/stationposition.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "tools/common/countryoutlines.h"
-#include "tools/metdata/stationposition.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST(StationPosition, TheRuleTakesAConfirmedPositionElseOneInTheCountry) {
         const char* what;
         std::vector<double> kmNorth;        // the sources' positions
         std::vector<double> kmFromCountry;  // what the outlines say of each
+        std::vector<bool> shared = {};      // which another station's line gives too
         std::size_t source = 0;
         PositionReason reason = PositionReason::OnlySource;
         std::size_t confirmedBy = 0;
@@ -91,6 +93,43 @@ TEST(StationPosition, TheRuleTakesAConfirmedPositionElseOneInTheCountry) {
          .kmFromCountry = {inf, inf},
          .source = 0,
          .reason = PositionReason::Unplaced},
+        {.what = "a shared first in the country comes after one of the station's own",
+         .kmNorth = {0, 300, 900},
+         .kmFromCountry = {0, inf, 0},
+         .shared = {true, false, false},
+         .source = 2,
+         .reason = PositionReason::InCountry},
+        {.what = "a shared one in the country before the station's own near it",
+         .kmNorth = {0, 300},
+         .kmFromCountry = {0, 30},
+         .shared = {true, false},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "a shared one near the country before the station's own far from it",
+         .kmNorth = {0, 300},
+         .kmFromCountry = {inf, 30},
+         .shared = {false, true},
+         .source = 1,
+         .reason = PositionReason::NearCountry},
+        {.what = "all shared: the first in the country",
+         .kmNorth = {0, 300},
+         .kmFromCountry = {0, 0},
+         .shared = {true, true},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "a shared one that another source confirms stands",
+         .kmNorth = {0, 300, 10},
+         .kmFromCountry = {inf, 0, inf},
+         .shared = {true, false, false},
+         .source = 0,
+         .reason = PositionReason::Confirmed,
+         .confirmedBy = 2},
+        {.what = "none near: the first, though shared",
+         .kmNorth = {0, 100},
+         .kmFromCountry = {inf, inf},
+         .shared = {true, false},
+         .source = 0,
+         .reason = PositionReason::Unplaced},
         {.what = "no outline: the first",
          .kmNorth = {0, 100},
          .kmFromCountry = {noOutline, noOutline},
@@ -101,7 +140,10 @@ TEST(StationPosition, TheRuleTakesAConfirmedPositionElseOneInTheCountry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<PositionSource> sources;
-        for (double km : c.kmNorth) sources.push_back({"source " + std::to_string(sources.size()), north(km)});
+        for (double km : c.kmNorth) {
+            const bool shared = sources.size() < c.shared.size() && c.shared[sources.size()];
+            sources.push_back({"source " + std::to_string(sources.size()), north(km), shared ? "99999 Elsewhere" : ""});
+        }
         std::vector<GeoPoint> asked;
         const auto distance = [&](GeoPoint p) {
             asked.push_back(p);
@@ -128,10 +170,14 @@ TEST(StationPosition, TheRuleTakesAConfirmedPositionElseOneInTheCountry) {
 
 TEST(StationPosition, TheBuildSaysWhyAPositionWasTaken) {
     const std::vector<PositionSource> sources = {
-        {"member field", north(0)}, {"Pub. 9 field", north(3000)}, {"DWD list", north(3001)}};
+        {"member field", north(0), ""}, {"Pub. 9 field", north(3000), ""}, {"DWD list", north(3001), ""}};
+    // The member field is another station's too: said when the country placed the station.
+    std::vector<PositionSource> shared = sources;
+    shared[0].sharedWith = "67000 Elsewhere";
     const struct {
         PositionChoice choice;
         const char* text;
+        bool shared = false;
     } cases[] = {
         {.choice = {.source = 0, .reason = PositionReason::OnlySource}, .text = "the member field, its only source"},
         {.choice = {.source = 1, .reason = PositionReason::Confirmed, .confirmedBy = 2},
@@ -144,8 +190,17 @@ TEST(StationPosition, TheBuildSaysWhyAPositionWasTaken) {
          .text = "the member field, its first source: none lies within 50 km of Malawi"},
         {.choice = {.source = 0, .reason = PositionReason::Unplaced, .noOutline = true},
          .text = "the member field, its first source: Malawi has no outline"},
+        {.choice = {.source = 1, .reason = PositionReason::InCountry},
+         .text = "the Pub. 9 field, the first that lies in Malawi; the member field is also 67000 Elsewhere's",
+         .shared = true},
+        {.choice = {.source = 2, .reason = PositionReason::NearCountry},
+         .text = "the DWD list, the first within 50 km of Malawi; the member field is also 67000 Elsewhere's",
+         .shared = true},
+        {.choice = {.source = 1, .reason = PositionReason::Confirmed, .confirmedBy = 2},
+         .text = "the Pub. 9 field, which the DWD list confirms",
+         .shared = true},
     };
-    for (const auto& c : cases) EXPECT_EQ(describeChoice(sources, c.choice, "Malawi"), c.text);
+    for (const auto& c : cases) EXPECT_EQ(describeChoice(c.shared ? shared : sources, c.choice, "Malawi"), c.text);
 }
 
 TEST(StationPosition, WmoCountriesFindTheirOutlines) {

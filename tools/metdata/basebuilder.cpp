@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "metdata/textfield.h"
 
@@ -97,11 +98,39 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     return DwdVerdict::Usable;
 }
 
-// The two position fields of a WMO station, the Member's first.
-std::vector<PositionSource> wmoFields(const WmoStation& s) {
+// The stations of the WMO set with real numbers by the positions their lines give.
+using StationsByPosition = std::map<std::pair<double, double>, std::vector<const WmoStation*>>;
+
+StationsByPosition stationsByPosition(const std::vector<WmoStation>& stations) {
+    StationsByPosition out;
+    for (const WmoStation& s : stations) {
+        if (s.pseudoNumber || wmoNumberValue(s.wmoNumber) < 0) continue;
+        for (const auto& field : {s.memberPosition, s.publicationPosition}) {
+            if (field) out[{field->latitude, field->longitude}].push_back(&s);
+        }
+    }
+    return out;
+}
+
+// The two position fields of a WMO station, the Member's first; a field that the line of a
+// station of another number gives as well is marked as shared with it.
+std::vector<PositionSource> wmoFields(const WmoStation& s, const StationsByPosition& byPosition) {
     std::vector<PositionSource> out;
-    if (s.memberPosition) out.push_back({"member field", *s.memberPosition});
-    if (s.publicationPosition) out.push_back({"Pub. 9 field", *s.publicationPosition});
+    const auto field = [&](const char* what, const GeoPoint& p) {
+        PositionSource source{what, p, {}};
+        const auto found = byPosition.find({p.latitude, p.longitude});
+        if (found != byPosition.end()) {
+            for (const WmoStation* other : found->second) {
+                if (other->wmoNumber == s.wmoNumber) continue;
+                source.sharedWith = other->wmoNumber + " " +
+                                    (other->printedName.empty() ? titleCase(other->memberName) : other->printedName);
+                break;
+            }
+        }
+        out.push_back(source);
+    };
+    if (s.memberPosition) field("member field", *s.memberPosition);
+    if (s.publicationPosition) field("Pub. 9 field", *s.publicationPosition);
     return out;
 }
 
@@ -177,6 +206,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         wmoCountryByNumber.emplace(s.wmoNumber, titleCase(s.countryName));
         wmoByNumber.emplace(s.wmoNumber, &s);
     }
+    const StationsByPosition byPosition = stationsByPosition(sources.wmoStations);
     std::map<std::string, std::map<std::string, int>> countryVotes;
     for (const auto& [id, station] : sources.dwdStations) {
         const auto wmo = wmoCountryByNumber.find(id);
@@ -235,10 +265,10 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         copyTextField(r.continent, sizeof r.continent, continentOfRegion(s.region));
         r.code = kCodeWmoNormals;
         // The WMO set's fields first, then the DWD list's position when the number is a real one.
-        std::vector<PositionSource> candidates = wmoFields(s);
+        std::vector<PositionSource> candidates = wmoFields(s, byPosition);
         const auto dwd = sources.dwdStations.find(s.wmoNumber);
         if (!s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasPosition) {
-            candidates.push_back({"DWD list", {dwd->second.latitude, dwd->second.longitude}});
+            candidates.push_back({"DWD list", {dwd->second.latitude, dwd->second.longitude}, {}});
         }
         const Placement placement = place(candidates, s.countryName, titleCase(s.countryName), outlines);
         r.latitude = static_cast<float>(placement.position.latitude);
@@ -300,11 +330,11 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         copyTextField(r.continent, sizeof r.continent, continentOfRegion(region));
         r.code = kCodeDwdNormals;
         // The DWD list first, then the fields of the WMO set's station of that number.
-        std::vector<PositionSource> candidates = {{"DWD list", {s.latitude, s.longitude}}};
+        std::vector<PositionSource> candidates = {{"DWD list", {s.latitude, s.longitude}, {}}};
         std::string wmoCountry = s.country;
         const auto wmo = wmoByNumber.find(id);
         if (wmo != wmoByNumber.end()) {
-            for (const PositionSource& p : wmoFields(*wmo->second)) candidates.push_back(p);
+            for (const PositionSource& p : wmoFields(*wmo->second, byPosition)) candidates.push_back(p);
             wmoCountry = wmo->second->countryName;
         }
         const Placement placement = place(candidates, wmoCountry, country, outlines);

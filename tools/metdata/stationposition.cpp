@@ -31,9 +31,16 @@ PositionChoice choosePosition(const std::vector<PositionSource>& sources,
     }
     std::vector<double> distances;
     for (const PositionSource& s : sources) distances.push_back(distanceToCountry(s.position));
+    // The sources' own positions first, then those that another station's line gives too.
+    std::vector<std::size_t> order;
+    for (const bool shared : {false, true}) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            if (sources[i].sharedWith.empty() != shared) order.push_back(i);
+        }
+    }
     for (const auto& [reason, reach] :
          {std::pair{PositionReason::InCountry, kInCountryKm}, std::pair{PositionReason::NearCountry, kNearCountryKm}}) {
-        for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (const std::size_t i : order) {
             if (distances[i] <= reach) {
                 choice.source = i;
                 choice.reason = reason;
@@ -52,17 +59,25 @@ std::string describeChoice(const std::vector<PositionSource>& sources, const Pos
     const std::string taken = "the " + sources[choice.source].what;
     char reach[16];
     std::snprintf(reach, sizeof reach, "%.0f km", kNearCountryKm);
+    std::string why = taken;
     switch (choice.reason) {
-        case PositionReason::OnlySource: return taken + ", its only source";
-        case PositionReason::Confirmed: return taken + ", which the " + sources[choice.confirmedBy].what + " confirms";
-        case PositionReason::InCountry: return taken + ", the first that lies in " + country;
-        case PositionReason::NearCountry: return taken + ", the first within " + reach + " of " + country;
+        case PositionReason::OnlySource: why += ", its only source"; break;
+        case PositionReason::Confirmed: why += ", which the " + sources[choice.confirmedBy].what + " confirms"; break;
+        case PositionReason::InCountry: why += ", the first that lies in " + country; break;
+        case PositionReason::NearCountry: why += ", the first within " + std::string(reach) + " of " + country; break;
         case PositionReason::Unplaced:
-            return taken + ", its first source: " +
-                   (choice.noOutline ? country + " has no outline"
-                                     : "none lies within " + std::string(reach) + " of " + country);
+            why += ", its first source: " + (choice.noOutline
+                                                 ? country + " has no outline"
+                                                 : "none lies within " + std::string(reach) + " of " + country);
+            break;
     }
-    return taken;
+    // In the steps by country a shared position counts after the others: say which were shared.
+    if (choice.reason == PositionReason::InCountry || choice.reason == PositionReason::NearCountry) {
+        for (const PositionSource& s : sources) {
+            if (!s.sharedWith.empty()) why += "; the " + s.what + " is also " + s.sharedWith + "'s";
+        }
+    }
+    return why;
 }
 
 namespace {

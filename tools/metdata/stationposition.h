@@ -14,6 +14,9 @@ namespace climate {
 struct PositionSource {
     std::string what;  // "member field", "Pub. 9 field", "DWD list"
     GeoPoint position;
+    // The number and name of another station whose line of the WMO set gives this very position,
+    // e.g. "40968 Ghazni": a field copied from one line to the other; empty when there is none.
+    std::string sharedWith;
 };
 
 // Two sources within this distance confirm each other.
@@ -42,14 +45,16 @@ struct PositionChoice {
 
 // The rule, over the sources in their order of precedence (the first is the one the station's
 // values come with): the first position that another source confirms; else the first that lies
-// in its country; else the first near it; else the first. distanceToCountry gives the km from a
-// position to the station's country outline, 0 inside, infinity when farther than
+// in its country; else the first near it; else the first. In the two steps by country a position
+// shared with another station's line counts only after the others. distanceToCountry gives the
+// km from a position to the station's country outline, 0 inside, infinity when farther than
 // kNearCountryKm, NaN when the country has no outline.
 PositionChoice choosePosition(const std::vector<PositionSource>& sources,
                               const std::function<double(GeoPoint)>& distanceToCountry);
 
 // Why the position was taken, for the build's list, e.g. "the Pub. 9 field, which the DWD list
-// confirms" or "the member field, the first in Malawi".
+// confirms" or "the Pub. 9 field, the first that lies in Malawi"; when placed by country, followed
+// by each shared position's source and station ("; the member field is also 70361 Yakutat's").
 std::string describeChoice(const std::vector<PositionSource>& sources, const PositionChoice& choice,
                            const std::string& country);
 

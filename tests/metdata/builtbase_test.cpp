@@ -1,7 +1,8 @@
 // The default met-data base that the build makes from the station normals: stations on every
-// continent, plausible values, spot checks against the source normals, its selections, and every
-// station in its country (world-atlas outlines) and where DWD's station list has it. Skipped when
-// the build makes no default data.
+// continent, plausible values, spot checks against the source normals, its selections, every
+// station in its country (world-atlas outlines) and where DWD's station list has it, and stations
+// whose first source is wrong where the right one puts them. Skipped when the build makes no
+// default data.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -251,6 +252,67 @@ const struct {
      .name = "Macapa",
      .reason = "the member and Pub. 9 fields agree on 50.05 W against the DWD list's 51.05 W"},
 };
+
+// Stations whose first source is wrong, where the right one of their sources puts them: the
+// position as the WMO station list or the DWD list writes it. Valdez and Tremembe have no DWD
+// position and lie inside their countries either way, so no other test sees them.
+TEST_F(BuiltBase, StationsStandWhereTheRightOneOfTheirSourcesPutsThem) {
+    const struct {
+        std::int32_t key;
+        const char* name;
+        float latitude, longitude;
+        const char* source;
+    } cases[] = {
+        {.key = 67689,
+         .name = "Dedza",
+         .latitude = -(14 + 19 / 60.0f),
+         .longitude = 34 + 16 / 60.0f,
+         .source = "Pub. 9 1419S03416E (the member's 1419N)"},
+        {.key = 78457,
+         .name = "A. La Union",
+         .latitude = 19.75f,
+         .longitude = -70.55f,
+         .source = "DWD list (the member's 1945N03350W lies in the Atlantic)"},
+        {.key = 83786,
+         .name = "Ubatuba",
+         .latitude = -(23 + 27 / 60.0f),
+         .longitude = -(45 + 4 / 60.0f),
+         .source = "Pub. 9 2327S04504W (the member's 2426S is at sea)"},
+        {.key = 62772,
+         .name = "Kosti",
+         .latitude = 13 + 10 / 60.0f,
+         .longitude = 32 + 40 / 60.0f,
+         .source = "Pub. 9 1310N03240E (the member's is El Obeid's)"},
+        {.key = 26629,
+         .name = "Kaunas",
+         .latitude = 54 + 53 / 60.0f,
+         .longitude = 23 + 50 / 60.0f,
+         .source = "Pub. 9 5453N02350E (the member's 02550E is in Belarus)"},
+        {.key = 40942,
+         .name = "Chakhcharan",
+         .latitude = 33.53f,
+         .longitude = 65.26f,
+         .source = "DWD list (the Pub. 9 3332N06825E is 40968 Ghazni's)"},
+        {.key = 70275,
+         .name = "Valdez",
+         .latitude = 61 + 8 / 60.0f,
+         .longitude = -(146 + 21 / 60.0f),
+         .source = "Pub. 9 6108N14621W (the member's is 70361 Yakutat's)"},
+        {.key = 83757,
+         .name = "Tremembe",
+         .latitude = -(22 + 58 / 60.0f),
+         .longitude = -(45 + 33 / 60.0f),
+         .source = "Pub. 9 2258S04533W (the member's is 82757 Pirai's)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.source);
+        LocationData r;
+        ASSERT_TRUE(base->getLocation(c.key, &r));
+        EXPECT_STREQ(r.name, c.name);
+        EXPECT_NEAR(r.latitude, c.latitude, 1e-4);
+        EXPECT_NEAR(r.longitude, c.longitude, 1e-4);
+    }
+}
 
 TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
     const CountryOutlines& outlines = Outlines();

@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "foundation/bytehash.h"
@@ -71,18 +75,68 @@ std::string TemporaryPrefix(const std::string& leaf) {
     return "." + CutToBytes(leaf, kTemporaryNameStart) + "." + hash + std::string(kTemporaryMark);
 }
 
-// Removes the temporary files of prefix in folder that a killed save left: regular files of this
-// user that no process holds locked (the writer locks its file while it writes), and links put
-// under such a name. Files of this process are left alone.
-void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
+// The temporary files this process has open, by device and inode: a sweep never removes them,
+// whatever their names say (another process of the same number may have left files before).
+class LiveTemporaries {
+public:
+    using File = std::pair<unsigned long long, unsigned long long>;  // device and inode
+
+    void Add(const File& file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        files_.insert(file);
+    }
+    void Remove(const File& file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        files_.erase(file);
+    }
+    bool Holds(const File& file) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return files_.count(file) != 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<File> files_;
+};
+
+LiveTemporaries::File FileOf(const struct stat& info) {
+    return {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+}
+
+LiveTemporaries& Live() {
+    static LiveTemporaries live;
+    return live;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether name is a temporary name the safe writer makes: "." + a start + "." + 16 hex digits +
+// kTemporaryMark + digits + "-" + digits.
+bool IsTemporaryName(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (name.empty() || name[0] != '.' || mark == std::string_view::npos || mark < 18) return false;
+    const std::string_view hash = name.substr(mark - 16, 16);
+    if (name[mark - 17] != '.' ||
+        !std::all_of(hash.begin(), hash.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+        return false;
+    const std::string_view numbers = name.substr(mark + kTemporaryMark.size());
+    const std::size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && AllDigits(numbers.substr(0, dash)) && AllDigits(numbers.substr(dash + 1));
+}
+
+// Removes the temporary files in folder that killed saves left, of the names that belong says:
+// regular files of this user that no process holds locked (the writer locks its file while it
+// writes) and that this process is not writing, and links put under such a name.
+template <typename Belongs>
+void RemoveLeftovers(const std::string& folder, Belongs belongs) {
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
-    const std::string own = prefix + std::to_string(::getpid()) + "-";
     std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name(entry->d_name);
-        if (name.substr(0, prefix.size()) != prefix || name.substr(0, own.size()) == own) continue;
-        leftovers.emplace_back(name);
+        if (belongs(name)) leftovers.emplace_back(name);
     }
     ::closedir(listing);
     for (const std::string& name : leftovers) {
@@ -93,7 +147,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
             ::unlink(path.c_str());
             continue;
         }
-        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || Live().Holds(FileOf(info))) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat opened {};
@@ -137,6 +191,10 @@ bool CreateNewFile(const std::string& path) {
 }
 
 bool RemoveOwnFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+void RemoveLeftoverTemporaries(const std::string& folder) {
+    if (!folder.empty()) RemoveLeftovers(folder, IsTemporaryName);
+}
 
 SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) : requestedPath_(requestedPath) {
     if (requestedPath.empty()) {
@@ -190,7 +248,8 @@ void SafeFileOutput::OpenTemporary() {
         return;
     }
     const std::string start = TemporaryPrefix(leaf);
-    RemoveLeftovers(folder, start);
+    RemoveLeftovers(
+        folder, [&](std::string_view name) { return name.substr(0, start.size()) == start && IsTemporaryName(name); });
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary_ = prefix + start + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -203,6 +262,11 @@ void SafeFileOutput::OpenTemporary() {
     // Held while the file is written: a later save of the name removes it only once no process
     // holds it.
     ::flock(fd_, LOCK_EX | LOCK_NB);
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0) {
+        temporaryFile_ = FileOf(info);
+        Live().Add(temporaryFile_);
+    }
 }
 
 SafeFileOutput::~SafeFileOutput() { Discard(); }
@@ -214,9 +278,10 @@ void SafeFileOutput::Fail(const std::string& what, int errorNumber) {
 
 void SafeFileOutput::Discard() {
     if (fd_ < 0) return;
-    ::close(fd_);
     ::unlink(temporary_.c_str());
+    ::close(fd_);
     fd_ = -1;
+    Live().Remove(temporaryFile_);
 }
 
 bool SafeFileOutput::Write(std::string_view bytes) {
@@ -249,15 +314,15 @@ bool SafeFileOutput::Commit(std::string* error) {
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
-        int closeError = errno;
-        ::unlink(temporary_.c_str());
+    const int closeError = ::close(fd) != 0 ? errno : 0;
+    const int renameError = closeError != 0 ? 0 : ::rename(temporary_.c_str(), path_.c_str()) != 0 ? errno : 0;
+    if (closeError != 0 || renameError != 0) ::unlink(temporary_.c_str());
+    Live().Remove(temporaryFile_);
+    if (closeError != 0) {
         error_ = Reason(requestedPath_, "closing failed", closeError);
         return failed();
     }
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        int renameError = errno;
-        ::unlink(temporary_.c_str());
+    if (renameError != 0) {
         error_ = Reason(requestedPath_, "the new file could not replace the old one", renameError);
         return failed();
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // What a write does where it finds a symbolic link at the name.
 enum class AtLink {
@@ -24,7 +25,8 @@ enum class AtLink {
 //
 // The temporary file is named "." + the start of the name + "." + a hash of the name +
 // ".veldrix-save-" + process and counter, short enough for any name a folder holds. One that a
-// killed save left behind (no process holds it any more) is removed at the next save of that name.
+// killed save left behind (no process holds it any more) is removed at the next save of that name
+// (or by RemoveLeftoverTemporaries).
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr,
                      AtLink atLink = AtLink::FollowInsideWorkingFolder);
 
@@ -34,6 +36,9 @@ bool CreateNewFile(const std::string& path);
 // Removes a file of the program's own: a file or a link (never what it leads to), never a folder.
 // False when nothing was removed.
 bool RemoveOwnFile(const std::string& path);
+// Removes what killed saves of any name left in folder, as the next save of a name does for that
+// name: the program does this at start-up in the folders of its own files.
+void RemoveLeftoverTemporaries(const std::string& folder);
 
 // The form for content too large to hold in memory: the bytes go to the temporary file as they
 // are written, and Commit() renames it over the old file. The same policy as WriteFileSafely
@@ -62,6 +67,7 @@ private:
     std::string requestedPath_;
     std::string path_;  // the file replaced (a link's target)
     std::string temporary_;
+    std::pair<unsigned long long, unsigned long long> temporaryFile_{};  // device and inode
     int fd_ = -1;
     bool hadOld_ = false;
     unsigned oldMode_ = 0;

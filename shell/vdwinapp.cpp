@@ -1,6 +1,7 @@
 // The application object: start-up, the file finders, closing and shutdown.
 #include "shell/vdwinapp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "foundation/lqrsini.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
+#include "foundation/safefile.h"
 #include "metdata/metdatabase.h"
 #include "platform/mdi.h"
 #include "platform/printing.h"
@@ -63,6 +65,24 @@ std::string BaseProblem(const MetDatabase* base)
     if (!base || base->getError().empty())
         return "the base holds no locations";
     return base->getError();
+}
+
+// Removes what saves killed midway left beside the program's own files: the configuration, the
+// species and scenario files, the comment files and the temporary map files. A save of a name
+// removes its own leftovers too; these folders are cleared at once.
+void RemoveLeftoversOfKilledSaves(const TGlobalOptions& options) {
+  std::vector<std::filesystem::path> done;
+  const std::string folders[] = {FolderOf(ToNativePath(options.IniFile)), FolderOf(ToNativePath(options.Specfile)),
+                                 FolderOf(ToNativePath(options.ScenFile)), ToNativePath(options.SpeciesDirectory),
+                                 ToNativePath(options.MapDirectory)};
+  for (const std::string& named : folders) {
+    const std::string folder = FindStoredFile(named.empty() ? std::string(".") : named);
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(folder, error);
+    if (folder.empty() || error || std::find(done.begin(), done.end(), real) != done.end()) continue;
+    done.push_back(real);
+    RemoveLeftoverTemporaries(folder);
+  }
 }
 
 // Why a species store was not loaded, when its file exists but may not be read and written; empty
@@ -244,6 +264,7 @@ void TVDwinApp::InitInstance()
     // 9. Species store and scenario set.
     LoadSpeciesFile();
     LoadScenarioFile();
+    RemoveLeftoversOfKilledSaves(*GetOptions());
     ShowReadNotes();
     // 10. The introduction.
     if (!GetOptions()->IntroOff) {

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <locale>
 #include <string>
 #include <vector>
 
+#include "tests/support/otherprocesssave.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -195,36 +197,33 @@ TEST_F(SafeFileTest, NamesUpToTheLongestAFolderHoldsAreSaved) {
     EXPECT_EQ(FileCount(dir.path()), 0);
 }
 
+// The temporary files of the safe writer in folder: hidden names that carry its mark.
+std::vector<std::string> TemporaryFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string leaf = entry.path().filename().string();
+        if (leaf.find(".veldrix-save-") != std::string::npos) names.push_back(leaf);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A temporary name with the process number in it replaced by this process's (and a count this
+// process does not reach): what an earlier process of the same number left.
+std::string WithThisProcess(const std::string& temporary) {
+    const std::size_t numbers = temporary.find(".veldrix-save-") + 14;
+    return temporary.substr(0, numbers) + std::to_string(::getpid()) + "-999999";
+}
+
 // A save killed midway leaves its temporary file; the next save of that name removes it once no
-// process holds it, and never a file of another name or of the user.
+// process holds it, also when an earlier process of this one's number left it, and never a file
+// of another name or of the user, nor a save of the name under way here.
 TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     WriteFile(file, "old");
-    // A save in another process: stopped while it holds its temporary file, then killed.
-    int ready[2];
-    int go[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        SafeFileOutput output(file);
-        output.Write("never committed");
-        char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) ::_exit(1);
-        ::_exit(0);  // as if killed: nothing is cleaned up
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    auto hidden = [&] {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            const std::string leaf = entry.path().filename().string();
-            if (leaf.find(".veldrix-save-") != std::string::npos) names.push_back(leaf);
-        }
-        return names;
-    };
-    ASSERT_EQ(hidden().size(), 1u);
-    const std::string leftover = hidden()[0];
+    testfiles::SaveInAnotherProcess running(file);
+    ASSERT_TRUE(running.Started());
+    ASSERT_EQ(TemporaryFiles(dir.path()).size(), 1u);
+    const std::string leftover = TemporaryFiles(dir.path())[0];
     // The user's own files, one of them named like a leftover of another name, and a link under a
     // leftover's name.
     const std::string otherName = "." + std::string("species.pa") + leftover.substr(leftover.find(".veldrix-save-"));
@@ -233,24 +232,77 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     WriteFile(dir / "notes.txt", "user");
     ASSERT_TRUE(WriteFileSafely(file, "while it runs"));
     EXPECT_TRUE(fs::exists(dir / leftover)) << "a save under way keeps its file";
-    ASSERT_EQ(::write(go[1], &byte, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    running.Kill();
     ASSERT_TRUE(fs::exists(dir / leftover));
     const std::string planted = leftover.substr(0, leftover.rfind('-')) + "-99";
     fs::create_symlink("notes.txt", dir / planted);
+    // A leftover of an earlier process that had this process's number.
+    const std::vector<std::string> before = TemporaryFiles(dir.path());
+    ASSERT_TRUE(testfiles::KillASaveMidway(file));
+    std::vector<std::string> made;
+    for (const std::string& name : TemporaryFiles(dir.path()))
+        if (std::find(before.begin(), before.end(), name) == before.end()) made.push_back(name);
+    ASSERT_EQ(made.size(), 1u);
+    const std::string earlier = WithThisProcess(made[0]);
+    fs::rename(dir / made[0], dir / earlier);
+    SafeFileOutput here(file);
+    ASSERT_TRUE(here.Write("here"));
 
     ASSERT_TRUE(WriteFileSafely(file, "after"));
     EXPECT_FALSE(fs::exists(dir / leftover));
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / planted)));
+    EXPECT_FALSE(fs::exists(dir / earlier)) << "left by an earlier process of this number";
     EXPECT_EQ(ReadFile(file), "after");
     EXPECT_EQ(ReadFile(dir / otherName), "user");
     EXPECT_EQ(ReadFile(dir / ".species.par.tmp-1-0"), "user");
     EXPECT_EQ(ReadFile(dir / "notes.txt"), "user");
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ::close(go[0]);
-    ::close(go[1]);
+    ASSERT_TRUE(here.Commit()) << "the save under way here keeps its file";
+    EXPECT_EQ(ReadFile(file), "here");
+}
+
+// The sweep at start-up removes what killed saves of any name left in the folder, and keeps the
+// saves under way (in another process or in this one) and the user's files.
+TEST_F(SafeFileTest, TheSweepOfAFolderRemovesWhatKilledSavesOfEveryNameLeft) {
+    const std::string settings = dir / "vdwin.ini";
+    const std::string scenarios = dir / "scenario.par";
+    for (const std::string& path : {file, settings, scenarios}) WriteFile(path, "old");
+    ASSERT_TRUE(testfiles::KillASaveMidway(file));
+    ASSERT_TRUE(testfiles::KillASaveMidway(settings));
+    const std::vector<std::string> killed = TemporaryFiles(dir.path());
+    ASSERT_EQ(killed.size(), 2u);
+    const std::string planted = killed[0].substr(0, killed[0].rfind('-')) + "-99";
+    fs::create_symlink("vdwin.ini", dir / planted);
+    testfiles::SaveInAnotherProcess running(scenarios);
+    ASSERT_TRUE(running.Started());
+    SafeFileOutput here(settings);
+    ASSERT_TRUE(here.Write("here"));
+    const std::vector<std::string> underWay = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : TemporaryFiles(dir.path()))
+            if (std::find(killed.begin(), killed.end(), name) == killed.end() && name != planted) names.push_back(name);
+        return names;
+    }();
+    ASSERT_EQ(underWay.size(), 2u);
+    // Names that only look like the writer's.
+    const std::string mark = killed[0].substr(killed[0].find(".veldrix-save-"));
+    const std::string users[] = {".notes" + mark, "notes" + killed[0], killed[0].substr(0, killed[0].rfind('-')) + "-x",
+                                 killed[0] + ".txt"};
+    for (const std::string& name : users) WriteFile(dir / name, "user");
+
+    RemoveLeftoverTemporaries(dir.path());
+    for (const std::string& name : killed) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / planted)));
+    for (const std::string& name : underWay) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    for (const std::string& name : users) EXPECT_EQ(ReadFile(dir / name), "user") << name;
+    for (const std::string& path : {file, settings, scenarios}) EXPECT_EQ(ReadFile(path), "old");
+    ASSERT_TRUE(here.Commit());
+    EXPECT_EQ(ReadFile(settings), "here");
+    // Once killed, the other process's save is a leftover too.
+    running.Kill();
+    RemoveLeftoverTemporaries(dir.path());
+    std::vector<std::string> kept(std::begin(users), std::end(users));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(TemporaryFiles(dir.path()), kept);
 }
 
 // A file of the program's own takes the place of a link: the link is replaced, never written

@@ -30,6 +30,7 @@
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
 #include "tests/support/defaultdata.h"
+#include "tests/support/otherprocesssave.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
 
@@ -505,6 +506,35 @@ TEST_F(StartUp, ShutdownWritesTheConfigurationBackKeepingOtherSections)
     const std::string ini = ReadAll(folder / "vdwin.ini");
     EXPECT_NE(ini.find("OmitZeros=1\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("[Map Associations]\r\nworld.sel=world.rdf\r\n"), std::string::npos) << ini;
+}
+
+// Saves killed midway leave their temporary files beside the configuration, the species and
+// scenario files, a comment and the temporary map files; start-up removes them, and nothing else.
+TEST_F(StartUp, WhatKilledSavesLeftBesideTheProgramsFilesIsRemoved) {
+  WriteText(folder / "map" / "world.rdf", "World\r\n");
+  WriteText(folder / "param" / "moth.cmt", "A comment\r\n");
+  WriteText(folder / "notes" / "report.txt", "older\r\n");
+  const char* const saved[] = {"vdwin.ini",     "param/species.par", "param/scenario.par", "param/moth.cmt",
+                               "map/vdwin.map", "map/vdwin.ucd",     "notes/report.txt"};
+  for (const char* name : saved) ASSERT_TRUE(testfiles::KillASaveMidway((folder / name).string())) << name;
+  WriteText(folder / "param" / ".species.par.veldrix-save-1-0", "the user's\r\n");
+  const auto temporaries = [&](const fs::path& in) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(in))
+      count += entry.path().filename().string().find(".veldrix-save-") != std::string::npos;
+    return count;
+  };
+  ASSERT_EQ(temporaries(folder) + temporaries(folder / "param") + temporaries(folder / "map"), 7);
+
+  ASSERT_EQ(Start(), -1);
+  EXPECT_EQ(temporaries(folder), 0);
+  EXPECT_EQ(temporaries(folder / "map"), 0);
+  EXPECT_EQ(temporaries(folder / "param"), 1);
+  EXPECT_EQ(ReadAll(folder / "param" / ".species.par.veldrix-save-1-0"), "the user's\r\n");
+  // A folder the program does not write is left to the next save of the name there.
+  EXPECT_EQ(temporaries(folder / "notes"), 1);
+  EXPECT_EQ(ReadAll(folder / "notes" / "report.txt"), "older\r\n");
+  EXPECT_EQ(ReadAll(folder / "param" / "moth.cmt"), "A comment\r\n");
 }
 
 TEST_F(StartUp, AnExitDuringStartUpWritesNoConfiguration)

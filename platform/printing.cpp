@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <filesystem>
+#include <QTemporaryDir>
 
 #include "foundation/regularfile.h"
 #include "foundation/safefile.h"
@@ -139,22 +139,19 @@ class RealPrinter : public PrinterService {
 }  // namespace
 
 bool PdfPrinter::Print(Window*, Printout& printout, bool) {
-  // The PDF goes to a file beside the target first, then through the safe writer, so that a
-  // failed print leaves an older file of that name as it was.
-  const std::string partial = path_ + ".partial";
-  // The printer opens the name as it finds it: a link there is removed first, so that the PDF is
-  // never written through it.
-  std::error_code ignored;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(partial, ignored)))
-    std::filesystem::remove(partial, ignored);
+  // The PDF goes to a folder of its own first, where nothing else can be put under its name
+  // (a link or a pipe beside the target would be opened as it is found), then through the safe
+  // writer, so that a failed print leaves an older file of that name as it was.
+  QTemporaryDir folder;
+  if (!folder.isValid()) return false;
+  const std::string printed = folder.filePath("print.pdf").toStdString();
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(partial));
+  printer.setOutputFileName(QString::fromStdString(printed));
   printer.setPageSize(QPageSize(QPageSize::A4));
   bool ok = PrintOn(printer, printout, 0, 0);
   std::string bytes;
-  if (ok) ok = ReadRegularFile(partial, bytes, kAnyFileSize) == FileOpenStatus::Opened;
-  std::filesystem::remove(partial, ignored);
+  if (ok) ok = ReadRegularFile(printed, bytes, kAnyFileSize) == FileOpenStatus::Opened;
   return ok && !bytes.empty() && WriteFileSafely(path_, bytes);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/sheetview.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -297,9 +299,12 @@ TEST_F(SheetViewTest, PrintToPdfShowsThePageNumbersOfThePages) {
   sheet.SetMaxRow(120);
   for (int r = 101; r <= 120; ++r) sheet.SetText(r, 1, "Station " + std::to_string(r));
   fw::SheetPrintout printout("Table", sheet, TablePrintSetup());
+  // The PDF is made apart from the target's folder: a pipe beside the target is not opened.
+  ASSERT_EQ(::mkfifo((dir / "table.pdf.partial").c_str(), 0600), 0);
   fw::PdfPrinter printer(dir / "table.pdf");
   ASSERT_TRUE(printer.Print(nullptr, printout, false));
   ASSERT_EQ(printout.PageCount(), 3);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "table.pdf.partial"));
   QProcess pdftotext;
   pdftotext.start(VELDRIX_PDFTOTEXT, {QString::fromStdString(dir / "table.pdf"), "-"});
   ASSERT_TRUE(pdftotext.waitForStarted(20000))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/species.h"
+#include "foundation/filesizes.h"
 
 // A notice for the user; the window shows them as message boxes, in order, those of one kind
 // gathered into one box (GatherImportNotices).
@@ -36,9 +37,8 @@ struct ImportNotice {
 
 extern const char* const kImportCaption;  // "Species Import"
 
-// The largest exchange file read: one species takes a few kilobytes, so a larger file is refused
-// before it is read.
-constexpr std::size_t SPECIES_EXCHANGE_FILE_MAX_BYTES = 1024 * 1024;
+// The largest exchange file read (its kind's bound): a larger file is refused before it is read.
+constexpr std::size_t SPECIES_EXCHANGE_FILE_MAX_BYTES = filesizes::kSpeciesExchangeFileMaxBytes;
 
 // Most notices of a kind that one line of the file can give (a soil value, a comment file) one
 // gathered box lists; it says how many more there were. The other kinds come a bounded number

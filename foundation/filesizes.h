@@ -21,6 +21,8 @@ constexpr std::uintmax_t kPointFileMaxBytes = 4 * kMegabyte;
 constexpr std::uintmax_t kWeatherFileMaxBytes = 64 * kMegabyte;
 // The species parameter file: a species takes less than 2 KB.
 constexpr std::uintmax_t kSpeciesFileMaxBytes = 64 * kMegabyte;
+// A species exchange file: one species, which takes a few KB.
+constexpr std::uintmax_t kSpeciesExchangeFileMaxBytes = kMegabyte;
 // The greenhouse scenario file: at most 20 scenarios of 19 values.
 constexpr std::uintmax_t kScenarioFileMaxBytes = kMegabyte;
 // A species comment file, plain text, and the editor's working copy of it.

@@ -332,10 +332,16 @@ TEST_F(ResultMapTest, FailuresShowNoWindowAndLeaveNoFile) {
            " could not be read: the file does not exist.",
        fw::MB_ICONEXCLAMATION},
       {"a description without outlines", "", 0, "empty.rdf", "names no outline file", fw::MB_ICONEXCLAMATION},
+      {"a description far larger than a map file", "", 0, "huge.rdf",
+       "The map cannot be shown.\n\nCould not read .RDF file\n\nThe map description file " + dir.File("huge.rdf") +
+           " could not be read: it is larger than 16 MB, more than a file of its kind holds.",
+       fw::MB_ICONEXCLAMATION},
       {"a description name the index file cannot hold", "", 0, "my,map.rdf", "\"my,map.rdf\" holds a comma",
        fw::MB_ICONSTOP},
   };
   WriteFile(dir.File("empty.rdf"), "Empty\r\n\r\n[MCD Files]\r\nFiles=0\r\n");
+  WriteFile(dir.File("huge.rdf"), ReadFile(dir.File("test.rdf")));
+  fs::resize_file(dir.File("huge.rdf"), 30ull << 30);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MapOutput o = output;

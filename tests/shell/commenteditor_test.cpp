@@ -1,5 +1,7 @@
 // The species editor's comment dialog (working copy, names, protection, editing and search) and
 // the species printout (on the recorder and as a PDF read back with pdftotext).
+#include <sys/stat.h>
+
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <cctype>
@@ -231,6 +233,24 @@ TEST_F(CommentEditor, EnterStartsANewLineAndFindAndReplaceWork) {
   const std::string stored = FileBytes(CommentPath("tempins"));
   EXPECT_NE(stored.find("sample parameter set"), std::string::npos);
   EXPECT_NE(stored.find("one\r\ntwo"), std::string::npos);
+}
+
+// A pipe put in place of the comment file is not opened: the box names the file and the reason,
+// the dialog starts empty, and the pipe stays as it was.
+TEST_F(CommentEditor, ACommentThatIsNoRegularFileIsToldWithItsNameAndReason) {
+  TEDDialog* editor = Open(kTemperate);
+  fs::remove(CommentPath("tempins"));
+  ASSERT_EQ(::mkfifo(CommentPath("tempins").c_str(), 0600), 0);
+  services.messageBoxes->Expect(fw::IDOK, "tempins.cmt\" cannot be read: it is a pipe.\n A new file will be created.");
+  Comment(editor, [&](fw::Dialog& dialog) {
+    EXPECT_EQ(TextOf(dialog)->toPlainText().toStdString(), "");
+    dialog.PressButton(fw::IDCANCEL);
+  });
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+  EXPECT_EQ(services.messageBoxes->Shown()[0].text.rfind("Unable to open comment file \"", 0), 0u);
+  EXPECT_TRUE(fs::is_fifo(CommentPath("tempins")));
+  Close(editor);
 }
 
 TEST_F(CommentEditor, AProtectedSpeciesIsReadOnly) {

@@ -487,8 +487,8 @@ TEST_F(Saving, TextReportShowsTheValuesInEdit) {
   dialog->PressButton(103);
 }
 
-// The report's default extension is "TXT": a name typed without one is written as "<name>.TXT",
-// the file the dialog asks about.
+// The report's default extension is "txt" and finds an existing file in any letter case: a name
+// typed without one, beside "<name>.TXT", is asked about and written as that file.
 TEST_F(Saving, TextReportAsksAboutTheFileOfTheCompletedName) {
   TEDDialog* dialog = Open("Example temperate insect");
   const std::string typed = (folder / "report").string(), path = typed + ".TXT";

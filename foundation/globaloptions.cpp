@@ -69,11 +69,15 @@ std::string WrittenUnder(const std::string& path, const std::string& parent, con
     return relative.empty() ? path : relative;
 }
 
+// Key, and the item of a list value after its first, as the notes name them.
+std::string ItemName(const char* key, int index) {
+    return std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
+}
+
 // The note on a value of key (item index) that lies outside the range its dialog accepts.
 std::string OutsideRangeNote(const std::string& value, const char* key, int index, const std::string& low,
                              const std::string& high) {
-    const std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
-    return "The value " + value + " of " + where + " lies outside " + low + " to " + high +
+    return "The value " + value + " of " + ItemName(key, index) + " lies outside " + low + " to " + high +
            ", the range its dialog accepts; it is used as stored.";
 }
 
@@ -83,9 +87,8 @@ float Checked(double value, const Range& range, float fallback, const char* key,
               std::vector<std::string>& notes) {
     const float narrowed = static_cast<float>(value);
     if (!std::isfinite(narrowed)) {
-        const std::string where = std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
-        notes.push_back("The value " + FormatGeneral(value) + " of " + where + " is not a finite number; " +
-                        FormatGeneral(fallback) + " is used instead.");
+        notes.push_back("The value " + FormatGeneral(value) + " of " + ItemName(key, index) +
+                        " is not a finite number; " + FormatGeneral(fallback) + " is used instead.");
         return fallback;
     }
     // Compared in single precision, as the dialogs' validators compare: 1.2 stored as
@@ -269,8 +272,14 @@ void TGlobalOptions::Read() {
     readChecked("MC_EquLat", 0, anyFiniteValue, MC_EquLat);
 
     for (int i = 0; i < 5; ++i) {
-        // A missing item reads 0; one that is not finite keeps its default.
+        // A missing item reads 0; one that is not finite keeps its default. Each scales a
+        // difference of two climates, so below 0 its match index grows as they differ and the
+        // least similar places rank first: such a value is used as stored, and told.
         readChecked("MC_Params", i, anyFiniteValue, MC_Params[i]);
+        if (MC_Params[i] < 0.0f)
+            readNotes.push_back("The value " + FormatGeneral(MC_Params[i]) + " of " + ItemName("MC_Params", i) +
+                                " lies below 0, with which less similar climates can match better; it is used as "
+                                "stored.");
     }
     for (int i = 0; i < 5; ++i) {
         readChecked("MC_Weights", i, weightRange, MC_Weights[i]);

@@ -82,9 +82,9 @@ public:
     TGlobalOptions& operator=(const TGlobalOptions&) = delete;
 
     // Reads section "General Options" of IniFile; a missing or unreadable file gives every
-    // default. Never changes the file. A value outside the range its dialog accepts is kept as
-    // stored; one that is not finite keeps its default; ReadNotes() holds one sentence per such
-    // value.
+    // default. Never changes the file. A value outside the range its dialog accepts, or a
+    // negative match parameter (MC_Params), is kept as stored; one that is not finite keeps its
+    // default; ReadNotes() holds one sentence per such value.
     void Read();
     const std::vector<std::string>& ReadNotes() const { return readNotes; }
     // Writes section "General Options" of IniFile, keeping every other section. Returns false

@@ -279,6 +279,7 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
     auto matchLevel = [](const TGlobalOptions& o) { return o.MCMinIndexToMap; };
     auto weight2 = [](const TGlobalOptions& o) { return o.MC_Weights[1]; };
     auto param0 = [](const TGlobalOptions& o) { return o.MC_Params[0]; };
+    auto param3 = [](const TGlobalOptions& o) { return o.MC_Params[2]; };
     auto ratio = [](const TGlobalOptions& o) { return o.RH3to9Ratio; };
     auto coefficient = [](const TGlobalOptions& o) { return o.EvapotransporationCoefficient; };
     auto matchNumber = [](const TGlobalOptions& o) { return static_cast<float>(o.MCMatchNumber); };
@@ -294,6 +295,10 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
         {.line = "MC_Weights=1,2,1,0,1", .field = weight2, .expected = 2.0f, .noted = true},
         {.line = "MC_Weights=1,0.25", .field = weight2, .expected = 0.25f, .noted = false},
         {.line = "MC_Params=1e40,1", .field = param0, .expected = 0.15f, .noted = true},
+        {.line = "MC_Params=-0.15,0.003,0.001,0.01,0.1", .field = param0, .expected = -0.15f, .noted = true},
+        {.line = "MC_Params=0.15,0.003,-1e-9,0.01,0.1", .field = param3, .expected = -1e-9f, .noted = true},
+        {.line = "MC_Params=0,0,0,0,0", .field = param0, .expected = 0.0f, .noted = false},
+        {.line = "MC_Params=5000,1", .field = param0, .expected = 5000.0f, .noted = false},
         {.line = "RH3to9Ratio=1.2000000477", .field = ratio, .expected = 1.2f, .noted = false},
         {.line = "RH3to9Ratio=1.25", .field = ratio, .expected = 1.25f, .noted = true},
         {.line = "EvapotransporationCoefficient=0.3", .field = coefficient, .expected = 0.3f, .noted = true},
@@ -319,13 +324,27 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
               "stored.");
     EXPECT_EQ(o->ReadNotes()[1],
               "The value inf of CurrentIrrigation item 2 is not a finite number; 0 is used instead.");
+
+    std::unique_ptr<TGlobalOptions> match;
+    Load(o, "MC_Params=0.15,-0.5,0.001,-2,0.1\r\n");
+    match.reset(o);
+    ASSERT_EQ(o->ReadNotes().size(), 2u);
+    EXPECT_EQ(o->ReadNotes()[0],
+              "The value -0.5 of MC_Params item 2 lies below 0, with which less similar climates can match better; "
+              "it is used as stored.");
+    EXPECT_EQ(o->ReadNotes()[1].substr(0, 34), "The value -2 of MC_Params item 4 l");
 }
 
 TEST_F(GlobalOptionsTest, AValueOutsideItsDialogRangeIsWrittenBackAsStored) {
     // Each as the writer writes it, so the written line must be the stored one.
-    const char* lines[] = {
-        "MaxSoilMoistureStorage=250", "RH3to9Ratio=1.5",      "CurrentIrrigation=250,0",        "MCMinIndexToMap=3",
-        "MCMatchNumber=-3",           "MC_Weights=1,2,1,0,1", "EvapotransporationCoefficient=0"};
+    const char* lines[] = {"MaxSoilMoistureStorage=250",
+                           "RH3to9Ratio=1.5",
+                           "CurrentIrrigation=250,0",
+                           "MCMinIndexToMap=3",
+                           "MCMatchNumber=-3",
+                           "MC_Weights=1,2,1,0,1",
+                           "EvapotransporationCoefficient=0",
+                           "MC_Params=-0.5,0.5,-2,1,0.25"};
     for (const char* line : lines) {
         TGlobalOptions* o = nullptr;
         Load(o, std::string(line) + "\r\n");

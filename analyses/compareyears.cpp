@@ -265,7 +265,7 @@ void TCYDialog::CmRun() {
   if (Species1Id > 0 && Species2Id > 0) {
     const SpeciesStore* store = GetSpeciesStore();
     const LQRSstring name1 = store->GetName(Species1Id), name2 = store->GetName(Species2Id);
-    if (CommonSTRMAX(name1, name2) == -1.0f || CommonPETCF(name1, name2) == -1.0f) {
+    if (!CommonSTRMAX(name1, name2) || !CommonPETCF(name1, name2)) {
       Box(kCompareYearsTexts[1], fw::MB_ICONEXCLAMATION | fw::MB_OK);
       return;
     }

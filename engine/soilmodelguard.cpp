@@ -2,6 +2,8 @@
 // replaced for a run and restored after it.
 #include "engine/soilmodelguard.h"
 
+#include <optional>
+
 #include "engine/speciesstore.h"
 #include "foundation/globaloptions.h"
 
@@ -10,10 +12,10 @@ SoilModelGuard::SoilModelGuard(float strmax, float petcf) { Install(strmax, petc
 SoilModelGuard::SoilModelGuard(const LQRSstring& species1, const LQRSstring& species2) {
     const bool first = !species1.empty(), second = !species2.empty();
     if (first && second) {
-        const float strmax = CommonSTRMAX(species1, species2);
-        const float petcf = CommonPETCF(species1, species2);
-        if (strmax == -1.0f || petcf == -1.0f) return;
-        Install(strmax, petcf);
+        const std::optional<float> strmax = CommonSTRMAX(species1, species2);
+        const std::optional<float> petcf = CommonPETCF(species1, species2);
+        if (!strmax || !petcf) return;
+        Install(*strmax, *petcf);
     } else if (first || second) {
         const LQRSstring& name = first ? species1 : species2;
         Install(GetEffectiveSTRMAX(name), GetEffectivePETCF(name));

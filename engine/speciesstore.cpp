@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,23 @@ fs::path RealPath(const std::string& path) {
 // stored names come from.
 bool SameFile(const fs::path& a, const fs::path& b) {
     return !a.empty() && !b.empty() && LQRSstring(a.string()).EqualsNoCase(LQRSstring(b.string()));
+}
+
+// The note on a soil-model value that the soil-model dialog would not accept, for the user to
+// check; a value that is not finite is dropped, so the species uses the program's setting.
+void NoteSoilValue(Species& species, const char* key, float low, float high, float (Species::*get)() const,
+                   void (Species::*set)(float), std::vector<std::string>& notes) {
+    const float value = (species.*get)();
+    if (value == Species::SOIL_VALUE_NOT_SET || (value >= low && value <= high)) return;
+    const std::string where =
+        "Species \"" + std::string(species.GetName()) + "\": the value " + FormatGeneral(value) + " of " + key;
+    if (!std::isfinite(value)) {
+        (species.*set)(Species::SOIL_VALUE_NOT_SET);
+        notes.push_back(where + " is not a finite number; the program's soil model setting is used instead.");
+        return;
+    }
+    notes.push_back(where + " lies outside " + FormatGeneral(low) + " to " + FormatGeneral(high) +
+                    ", the range its dialog accepts; it is used as stored.");
 }
 
 }  // namespace
@@ -370,6 +388,7 @@ int SpeciesStore::FindRecordStart(std::istream& in) {
 
 bool SpeciesStore::ReadAll() {
     items.clear();
+    valueNotes.clear();
     nextId = 1;
     RegularFileStream in(DiskPath(fileName), filesizes::kSpeciesFileMaxBytes);
     if (!in) return false;
@@ -380,7 +399,12 @@ bool SpeciesStore::ReadAll() {
         if (id == 0) break;
         if (id >= nextId) nextId = id == INT_MAX ? INT_MAX : id + 1;
         auto species = std::make_unique<Species>(LQRSstring());
-        if (ReadSpecies(in, *species)) InsertItem(id, std::move(species));
+        if (!ReadSpecies(in, *species)) continue;
+        NoteSoilValue(*species, "STRMAX", Species::GetSTRMAXMin(), Species::GetSTRMAXMax(), &Species::GetSTRMAX,
+                      &Species::SetSTRMAX, valueNotes);
+        NoteSoilValue(*species, "PETCF", Species::GetPETCFMin(), Species::GetPETCFMax(), &Species::GetPETCF,
+                      &Species::SetPETCF, valueNotes);
+        InsertItem(id, std::move(species));
     }
     // A file that grew past its bound while it was read is not taken in part: written back, it
     // would lose the rest.
@@ -388,6 +412,7 @@ bool SpeciesStore::ReadAll() {
         fileStatus = FileOpenStatus::TooLarge;
         fileProblem = in.Reason();
         items.clear();
+        valueNotes.clear();
         return false;
     }
     return true;
@@ -447,12 +472,14 @@ float GetEffectivePETCF(const LQRSstring& speciesName) {
     return GetOptions()->EvapotransporationCoefficient;
 }
 
-float CommonSTRMAX(const LQRSstring& a, const LQRSstring& b) {
+std::optional<float> CommonSTRMAX(const LQRSstring& a, const LQRSstring& b) {
     const float first = GetEffectiveSTRMAX(a);
-    return first == GetEffectiveSTRMAX(b) ? first : -1.0f;
+    if (first != GetEffectiveSTRMAX(b)) return std::nullopt;
+    return first;
 }
 
-float CommonPETCF(const LQRSstring& a, const LQRSstring& b) {
+std::optional<float> CommonPETCF(const LQRSstring& a, const LQRSstring& b) {
     const float first = GetEffectivePETCF(a);
-    return first == GetEffectivePETCF(b) ? first : -1.0f;
+    if (first != GetEffectivePETCF(b)) return std::nullopt;
+    return first;
 }

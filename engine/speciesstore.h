@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     const std::string& GetFileProblem() const { return fileProblem; }
     const std::string& GetFileName() const { return fileName; }
     int GetNextId() const { return nextId; }
+    // One sentence for each soil-model value read that lies outside the range the soil-model
+    // dialog accepts (it is used as stored) or is not finite (the species then has none of its
+    // own and uses the program's setting).
+    const std::vector<std::string>& ValueNotes() const { return valueNotes; }
 
     // Lookups. Positions are the store order (ascending id) that every species list shows.
     int GetCount() const { return static_cast<int>(items.size()); }
@@ -138,6 +143,7 @@ private:
     FileOpenStatus fileStatus = FileOpenStatus::Missing;
     std::string fileProblem;
     std::vector<SpeciesItem> items;
+    std::vector<std::string> valueNotes;
     std::string writeError;
 };
 
@@ -151,6 +157,7 @@ SpeciesStore* SetSpeciesStore(SpeciesStore* store);
 // else the options' soil moisture capacity or evapotranspiration coefficient.
 float GetEffectiveSTRMAX(const LQRSstring& speciesName);
 float GetEffectivePETCF(const LQRSstring& speciesName);
-// The effective value of both species when they are exactly equal, else -1.
-float CommonSTRMAX(const LQRSstring& a, const LQRSstring& b);
-float CommonPETCF(const LQRSstring& a, const LQRSstring& b);
+// The effective value of both species when they are exactly equal, else none. Every value is one
+// the two can share, -1 and others outside the soil-model dialog's range too.
+std::optional<float> CommonSTRMAX(const LQRSstring& a, const LQRSstring& b);
+std::optional<float> CommonPETCF(const LQRSstring& a, const LQRSstring& b);

@@ -567,12 +567,14 @@ void TVDwinApp::CmNewSpecies()
 void TVDwinApp::ShowReadNotes()
 {
     std::vector<std::string> notes = GetOptions()->ReadNotes();
+    if (GetSpeciesStore())
+        notes.insert(notes.end(), GetSpeciesStore()->ValueNotes().begin(), GetSpeciesStore()->ValueNotes().end());
     if (GetScenarioSet())
         notes.insert(notes.end(), GetScenarioSet()->ValueNotes().begin(), GetScenarioSet()->ValueNotes().end());
     if (notes.empty())
         return;
     constexpr std::size_t kShown = 10;
-    std::string text = "Please check these values of the configuration or scenario file:\n";
+    std::string text = "Please check these values of the configuration, species or scenario file:\n";
     for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
         text += "\n" + notes[i];
     if (notes.size() > kShown)

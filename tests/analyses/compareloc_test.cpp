@@ -357,6 +357,82 @@ TEST_F(CompareLocationsTest, SoilValuesOfTheSpeciesHoldForTheRunOnlyWhateverItsE
   }
 }
 
+// Two species run together on the soil values they share, whatever those are: options kept as
+// stored at -1 (once the mark of disagreeing species) or species' own negative values.
+TEST_F(CompareLocationsTest, TwoSpeciesRunOnTheSoilValuesTheyShareWhateverTheyAre) {
+  struct Case {
+    const char* what;
+    float storage;  // the options' values
+    float coefficient;
+    float ownStorage;  // kWeed's own values; -1: none of its own
+    float ownCoefficient;
+    bool runs;
+    float strmax;  // during the run
+    float petcf;
+  };
+  const Case cases[] = {
+      {.what = "options at -1",
+       .storage = -1,
+       .coefficient = -1,
+       .ownStorage = -1,
+       .ownCoefficient = -1,
+       .runs = true,
+       .strmax = -1,
+       .petcf = -1},
+      {.what = "options storage at -1",
+       .storage = -1,
+       .coefficient = 0.8f,
+       .ownStorage = -1,
+       .ownCoefficient = -1,
+       .runs = true,
+       .strmax = -1,
+       .petcf = 0.8f},
+      {.what = "a species' own storage against the options' -1",
+       .storage = -1,
+       .coefficient = 0.8f,
+       .ownStorage = 100,
+       .ownCoefficient = 0.8f,
+       .runs = false},
+      {.what = "negative own values equal to the options'",
+       .storage = -5,
+       .coefficient = -0.5f,
+       .ownStorage = -5,
+       .ownCoefficient = -0.5f,
+       .runs = true,
+       .strmax = -5,
+       .petcf = -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetOptions()->MaxSoilMoistureStorage = c.storage;
+    GetOptions()->EvapotransporationCoefficient = c.coefficient;
+    EditSpecies(kWeed, [&c](Species& s) {
+      s.SetSTRMAX(c.ownStorage);
+      s.SetPETCF(c.ownCoefficient);
+    });
+    TCLDialog* dialog = Open();
+    Choose(dialog, 121, kTemperate);
+    Choose(dialog, 120, kWeed);
+    ChooseSelection(dialog, "Three European stations");
+    RunLog log;
+    if (c.runs) DriveRun(log);
+    else services.messageBoxes->Expect(fw::IDOK, "Selected species must have the same soil model parameters.");
+    dialog->PressButton(103);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(log.opened, c.runs);
+    EXPECT_EQ(dialog->IsControlEnabled(112), c.runs);
+    if (c.runs) {
+      EXPECT_EQ(log.strmaxDuringRun, c.strmax);
+      EXPECT_EQ(log.petcfDuringRun, c.petcf);
+      EXPECT_EQ(dialog->GetRun().GetNumLocations(), 3);
+    }
+    EXPECT_EQ(GetOptions()->MaxSoilMoistureStorage, c.storage);
+    EXPECT_EQ(GetOptions()->EvapotransporationCoefficient, c.coefficient);
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+}
+
 TEST_F(CompareLocationsTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
   struct Case {
     const char* what;

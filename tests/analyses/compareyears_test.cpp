@@ -541,6 +541,25 @@ TEST_F(CompareYearsTest, ChecksBeforeTheRunStopItWithoutTheRunDialog) {
   EXPECT_FALSE(dialog->IsControlEnabled(112));
 }
 
+// The options' soil values kept as stored at -1 are values two species share, not a sign that
+// they disagree.
+TEST_F(CompareYearsTest, TwoSpeciesOnTheOptionsSoilValuesOfMinusOneRun) {
+  GetOptions()->MaxSoilMoistureStorage = -1.0f;
+  GetOptions()->EvapotransporationCoefficient = -1.0f;
+  TCYDialog* dialog = Open();
+  Choose(dialog, 121, kTemperate);
+  Choose(dialog, 120, kWeed);
+  ChooseDataFile(dialog, "heathrow.dat");
+  RunLog log;
+  DriveRun(log);
+  dialog->PressButton(103);
+  EXPECT_TRUE(log.opened);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_TRUE(dialog->IsControlEnabled(112));
+  EXPECT_GT(dialog->GetRun().GetNumYears(), 0);
+  EXPECT_EQ(GetOptions()->MaxSoilMoistureStorage, -1.0f);
+}
+
 TEST_F(CompareYearsTest, NoticesOfTheProgramResetTheRunState) {
   struct Case {
     const char* what;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -804,12 +805,104 @@ TEST_F(SpeciesStoreTest, EffectiveSoilModelValues) {
     EXPECT_FLOAT_EQ(GetEffectivePETCF("Plain"), 0.8f);
     EXPECT_FLOAT_EQ(GetEffectiveSTRMAX(""), 100.0f);
     EXPECT_FLOAT_EQ(GetEffectiveSTRMAX("own"), 100.0f);  // exact name only
-    EXPECT_FLOAT_EQ(CommonSTRMAX("Plain", "Plain"), 100.0f);
-    EXPECT_FLOAT_EQ(CommonSTRMAX("Own", "Plain"), -1.0f);
-    EXPECT_FLOAT_EQ(CommonSTRMAX("Same", "Plain"), 100.0f);
-    EXPECT_FLOAT_EQ(CommonPETCF("Same", "Plain"), 0.8f);
-    EXPECT_FLOAT_EQ(CommonPETCF("Own", "Same"), -1.0f);
     SetSpeciesStore(nullptr);
     EXPECT_FLOAT_EQ(GetEffectiveSTRMAX("Own"), 100.0f);  // no store yet
+    SetSpeciesStore(previous);
+}
+
+// Soil values the soil-model dialog would not take are told, one sentence each; those that are
+// finite are used as stored, one that is not is dropped for the program's setting.
+TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
+    struct Case {
+        const char* lines;
+        float strmax;  // as held after reading
+        float petcf;
+        const char* note;  // "": none
+    };
+    const Case cases[] = {
+        {.lines = "PARAM  STRMAX 80.0\r\nPARAM  PETCF  0.9\r\n", .strmax = 80, .petcf = 0.9f, .note = ""},
+        {.lines = "PARAM  STRMAX 200\r\nPARAM  PETCF  0.4\r\n", .strmax = 200, .petcf = 0.4f, .note = ""},
+        {.lines = "PARAM  STRMAX -1.000000\r\n", .strmax = -1, .petcf = -1, .note = ""},  // the mark of none
+        {.lines = "PARAM  STRMAX -5.000000\r\n",
+         .strmax = -5,
+         .petcf = -1,
+         .note = "Species \"A\": the value -5 of STRMAX lies outside 0.0001 to 200, the range its dialog accepts; it "
+                 "is used as stored."},
+        {.lines = "PARAM  STRMAX 0\r\n", .strmax = 0, .petcf = -1, .note = "the value 0 of STRMAX lies outside"},
+        {.lines = "PARAM  STRM   250\r\n", .strmax = 250, .petcf = -1, .note = "the value 250 of STRMAX lies"},
+        {.lines = "PARAM  PETCF  -0.8\r\n", .strmax = -1, .petcf = -0.8f, .note = "the value -0.8 of PETCF lies"},
+        {.lines = "PARAM  PETCF  1e39\r\n",
+         .strmax = -1,
+         .petcf = -1,
+         .note = "Species \"A\": the value inf of PETCF is not a finite number; the program's soil model setting is "
+                 "used instead."},
+        {.lines = "PARAM  STRMAX 1e999\r\n", .strmax = -1, .petcf = -1, .note = "the value inf of STRMAX is not"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Write(Record(1, "A", c.lines));
+        SpeciesStore store(file());
+        const Species* species = store.GetSpecies(1);
+        ASSERT_NE(species, nullptr);
+        EXPECT_EQ(species->GetSTRMAX(), c.strmax);
+        EXPECT_EQ(species->GetPETCF(), c.petcf);
+        if (*c.note) {
+            ASSERT_EQ(store.ValueNotes().size(), 1u);
+            EXPECT_NE(store.ValueNotes()[0].find(c.note), std::string::npos) << store.ValueNotes()[0];
+        } else {
+            EXPECT_TRUE(store.ValueNotes().empty());
+        }
+    }
+    // One note a value, in the file's order; reading again starts afresh, and reading changes
+    // nothing in the file.
+    const std::string bytes = Record(3, "B", "PARAM  STRMAX -5\r\nPARAM  PETCF  -2\r\n") + Record(4, "C") +
+                              Record(5, "D", "PARAM  PETCF  9\r\n");
+    Write(bytes);
+    SpeciesStore store(file());
+    ASSERT_EQ(store.ValueNotes().size(), 3u);
+    EXPECT_EQ(store.ValueNotes()[0].substr(0, 30), "Species \"B\": the value -5 of S");
+    EXPECT_EQ(store.ValueNotes()[1].substr(0, 30), "Species \"B\": the value -2 of P");
+    EXPECT_EQ(store.ValueNotes()[2].substr(0, 29), "Species \"D\": the value 9 of P");
+    ASSERT_TRUE(store.ReadAll());
+    EXPECT_EQ(store.ValueNotes().size(), 3u);
+    EXPECT_EQ(ReadFile(file()), bytes);
+}
+
+TEST_F(SpeciesStoreTest, CommonSoilModelValuesAreTheSharedValuesWhateverTheyAre) {
+    Write(Record(1, "Own", "PARAM  STRMAX 80.0\r\nPARAM  PETCF  0.9\r\n") + Record(2, "Plain") +
+          Record(3, "Same", "PARAM  STRMAX 100\r\n") +
+          Record(4, "Negative", "PARAM  STRMAX -5\r\nPARAM  PETCF  -2\r\n") +
+          Record(5, "Twin", "PARAM  STRMAX -5\r\nPARAM  PETCF  -2\r\n"));
+    SpeciesStore store(file());
+    SpeciesStore* previous = SetSpeciesStore(&store);
+    const std::optional<float> none;
+    struct Case {
+        float storage;  // the options' values
+        float coefficient;
+        const char* a;
+        const char* b;
+        std::optional<float> strmax;
+        std::optional<float> petcf;
+    };
+    const Case cases[] = {
+        {.storage = 100, .coefficient = 0.8f, .a = "Plain", .b = "Plain", .strmax = 100.0f, .petcf = 0.8f},
+        {.storage = 100, .coefficient = 0.8f, .a = "Same", .b = "Plain", .strmax = 100.0f, .petcf = 0.8f},
+        {.storage = 100, .coefficient = 0.8f, .a = "Own", .b = "Plain", .strmax = none, .petcf = none},
+        {.storage = 100, .coefficient = 0.8f, .a = "Own", .b = "Same", .strmax = none, .petcf = none},
+        {.storage = 80, .coefficient = 0.8f, .a = "Own", .b = "Plain", .strmax = 80.0f, .petcf = none},
+        // Options stored as -1 (kept as stored): the two share -1, which marks no disagreement.
+        {.storage = -1, .coefficient = -1, .a = "Plain", .b = "Plain", .strmax = -1.0f, .petcf = -1.0f},
+        {.storage = -1, .coefficient = 0.8f, .a = "Plain", .b = "Same", .strmax = none, .petcf = 0.8f},
+        {.storage = 100, .coefficient = 0.8f, .a = "Negative", .b = "Twin", .strmax = -5.0f, .petcf = -2.0f},
+        {.storage = -5, .coefficient = -2, .a = "Negative", .b = "Plain", .strmax = -5.0f, .petcf = -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b + " with " + std::to_string(c.storage));
+        ws.options().MaxSoilMoistureStorage = c.storage;
+        ws.options().EvapotransporationCoefficient = c.coefficient;
+        EXPECT_EQ(CommonSTRMAX(c.a, c.b), c.strmax);
+        EXPECT_EQ(CommonSTRMAX(c.b, c.a), c.strmax);
+        EXPECT_EQ(CommonPETCF(c.a, c.b), c.petcf);
+    }
     SetSpeciesStore(previous);
 }

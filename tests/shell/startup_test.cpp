@@ -393,6 +393,36 @@ TEST_F(StartUp, ValuesOutsideTheirDialogRangesAreToldOnceAndKeptThroughTheExit) 
   EXPECT_EQ(ReadAll(folder / "param" / "scenario.par"), scenarios);
 }
 
+TEST_F(StartUp, SoilValuesAndMatchParametersThatCannotServeAreToldInTheSameBox) {
+  WriteText(folder / "vdwin.ini",
+            "[General Options]\r\nIntroOff=1\r\nMaxSoilMoistureStorage=-1\r\nMC_Params=-0.15,0.003,0.001,0.01,0.1\r\n");
+  const std::string species = "ID  1\r\nSPECIES  Sandy\r\nPARAM  STRMAX -5.000000\r\nPARAM  PETCF  1e39\r\n*END\r\n";
+  WriteText(folder / "param" / "species.par", species);
+  services.messageBoxes->Expect(fw::IDOK, "Please check these values of the configuration, species or scenario file:");
+  ASSERT_EQ(Start(), -1);
+  const auto& shown = services.messageBoxes->Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string& text = shown[0].text;
+  const char* const parts[] = {
+      "The value -1 of MaxSoilMoistureStorage lies outside 0.0001 to 200",
+      "The value -0.15 of MC_Params lies below 0",
+      "Species \"Sandy\": the value -5 of STRMAX lies outside 0.0001 to 200",
+      "Species \"Sandy\": the value inf of PETCF is not a finite number",
+  };
+  std::size_t at = 0;
+  for (const char* part : parts) {
+    const std::size_t found = text.find(part);
+    EXPECT_NE(found, std::string::npos) << part << "\n" << text;
+    // In this order: the configuration's, then the species file's.
+    if (found != std::string::npos) EXPECT_GE(found, at) << part;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_EQ(GetOptions()->MC_Params[0], -0.15f);
+  EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetSTRMAX(), -5.0f);
+  EXPECT_FALSE(GetSpeciesStore()->FindByName("Sandy")->HasPETCF());
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+}
+
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)
 {
     struct Case {

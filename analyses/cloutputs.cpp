@@ -1,7 +1,7 @@
 // The outputs of the Compare Locations dialog: the map, the yearly table and the value getters
 // that the requests and the text files share.
 #include <algorithm>
-#include <cmath>
+#include <bitset>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -70,17 +70,19 @@ class OutputProgress {
   int shown_ = 0;
 };
 
-// Writes the values with no decimals, leaving the cell of a missing value (NaN) empty.
-void PutKnownNumbers(TMDISSTable& table, const float* values, int count) {
-  int i = 0;
-  while (i < count) {
-    if (std::isnan(values[i])) {
+// Writes values first .. first + count - 1 with no decimals, leaving the cell of a value the run
+// does not hold empty; a result that is NaN is a number cell, shown as such.
+void PutKnownNumbers(TMDISSTable& table, const float* values, const std::bitset<16>& held, int first, int count) {
+  int i = first;
+  const int end = first + count;
+  while (i < end) {
+    if (!held[i]) {
       table.MoveRight(1);
       ++i;
       continue;
     }
     int run = 1;
-    while (i + run < count && !std::isnan(values[i + run])) ++run;
+    while (i + run < end && held[i + run]) ++run;
     table.PutNumbers(values + i, run, 0);
     i += run;
   }
@@ -301,19 +303,20 @@ void TCLDialog::ShowYearlyTable() {
       CompLocRun.GetLocationContinent(i, continent);
       table->PutLocation(name, continent, country, state);
       float values[16];
+      std::bitset<16> held;
       // RAIN once, from the first slot of the run; then a skipped cell and the 15 values of
       // each slot.
       if (slot0) {
-        GetYearlyValues(i, 0, values);
-        PutKnownNumbers(*table, values, 1);
+        GetYearlyValues(i, 0, values, held);
+        PutKnownNumbers(*table, values, held, 0, 1);
         table->MoveRight(1);
-        PutKnownNumbers(*table, values + 1, 15);
+        PutKnownNumbers(*table, values, held, 1, 15);
       }
       if (slot1) {
-        GetYearlyValues(i, 1, values);
-        if (!slot0) PutKnownNumbers(*table, values, 1);
+        GetYearlyValues(i, 1, values, held);
+        if (!slot0) PutKnownNumbers(*table, values, held, 0, 1);
         table->MoveRight(1);
-        PutKnownNumbers(*table, values + 1, 15);
+        PutKnownNumbers(*table, values, held, 1, 15);
       }
       progress.Done(i);
     }
@@ -349,7 +352,7 @@ TTable* TCLDialog::CreateTableWindow(bool yearly, const LQRSstring& place, int l
   return table;
 }
 
-bool TCLDialog::GetYearlyValues(int location, int slot, float values[16]) {
+bool TCLDialog::GetYearlyValues(int location, int slot, float values[16], std::bitset<16>& held) {
   // Position: result id, and whether the value is an index shown as a percentage.
   struct Position {
     int resultId;
@@ -357,17 +360,17 @@ bool TCLDialog::GetYearlyValues(int location, int slot, float values[16]) {
   };
   Position positions[16] = {{14, false}, {0, false}, {15, true}};
   for (int i = kFirstComponentPosition; i < 16; ++i) positions[i] = {i - kFirstComponentPosition + 1, true};
-  bool complete = true;
+  held.reset();
   for (int i = 0; i < 16; ++i) {
     float value = 0.0f;
     if (CompLocRun.GetIndexValue(location, slot, positions[i].resultId, &value) != RUN_OK) {
       values[i] = std::numeric_limits<float>::quiet_NaN();
-      complete = false;
       continue;
     }
+    held.set(static_cast<std::size_t>(i));
     values[i] = positions[i].percent ? value * 100.0f : value;
   }
-  return complete;
+  return held.all();
 }
 
 int TCLDialog::GetWeeklyValues(int location, int slot, const float* series[14]) {

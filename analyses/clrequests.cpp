@@ -1,11 +1,13 @@
 // The Compare Locations dialog's answers to its result windows' requests about one location: the
 // weekly table, the graph, the Result Details popup and the met-data table, all from the last run.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "analyses/compareloc.h"
 #include "engine/ecoindex.h"
+#include "foundation/numbertext.h"
 #include "platform/mdi.h"
 #include "platform/services.h"
 #include "results/clchartwindow.h"
@@ -42,8 +44,16 @@ void CopyField(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%s", text.c_str());
 }
 
-// A share of 1 as the whole percentage the tables and the popup show.
-int Percent(float value) { return static_cast<int>(value * 100.0f + 0.5f); }
+// A share of 1 as the whole percentage the tables and the popup show (value x 100 + 0.5 cut
+// toward zero, at the limits of int), right-aligned in 3 characters; "NaN" for a result that is
+// no number.
+std::string PercentText(float value) {
+  const double percent = TruncateKeepingNaN(value * 100.0f + 0.5f);
+  if (std::isnan(percent)) return kNaNText;
+  char field[16];
+  std::snprintf(field, sizeof field, "%3d", static_cast<int>(percent));
+  return field;
+}
 
 // The modeless Result Details popup, placed beside the mouse cursor; it keeps its own copy of
 // the texts it shows.
@@ -291,10 +301,8 @@ void TCLDialog::FormatDetailValues(char* text, int slot, int location) {
       column = kNoSpeciesColumn;
       break;
     }
-    char field[16];
-    std::snprintf(field, sizeof field, "%3d", Percent(value));
     if (row > 0) column += '\r';
-    column += field;
+    column += PercentText(value);
   }
   std::snprintf(text, sizeof(CLDetailsTransfer::Name), "%s", column.c_str());
 }

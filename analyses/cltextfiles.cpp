@@ -1,7 +1,7 @@
 // The comma-separated result files of the Compare Locations dialog: the yearly file of the last
 // run, or one file per week listed in the options. Each file is written under a temporary name
 // beside the chosen one and takes its name only once it is complete.
-#include <cmath>
+#include <bitset>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -154,10 +154,12 @@ bool TCLDialog::WriteYearlyFile(std::ostream& out) {
     for (int slot = 0; slot < 2; ++slot) {
       if (!chosen[slot]) continue;
       float values[kYearlyValues];
-      GetYearlyValues(i, slot, values);
+      std::bitset<kYearlyValues> held;
+      GetYearlyValues(i, slot, values, held);
       for (int v = rainWritten ? 1 : 0; v < kYearlyValues; ++v) {
-        // A value the run does not hold is an empty cell, never a figure.
-        if (std::isnan(values[v])) WriteBlankCell(out, fixed, kYearlyWidth);
+        // A value the run does not hold is an empty cell, never a figure; a result that is NaN
+        // is written as such.
+        if (!held[static_cast<std::size_t>(v)]) WriteBlankCell(out, fixed, kYearlyWidth);
         else WriteFloatCell(out, fixed, kYearlyWidth, values[v], 1);
       }
       rainWritten = true;

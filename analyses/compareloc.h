@@ -3,6 +3,7 @@
 // that the Run and Show buttons follow.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -69,9 +70,10 @@ class TCLDialog : public MDIDlgGlyph {
   // A hidden table window associated with this dialog: the yearly table of the run, or the weekly
   // table of one location. Null when it could not be created.
   TTable* CreateTableWindow(bool yearly, const LQRSstring& place, int location);
-  // RAIN, DD, EI and GI .. HWS of one location and slot, the indices scaled by 100. False when
-  // the run has no result for them; the values it lacks are then NaN, never a plausible number.
-  bool GetYearlyValues(int location, int slot, float values[16]);
+  // RAIN, DD, EI and GI .. HWS of one location and slot, the indices scaled by 100, and which of
+  // them the run holds. False when it lacks any; those are then NaN, never a plausible number,
+  // and only held tells them from a result that is NaN.
+  bool GetYearlyValues(int location, int slot, float values[16], std::bitset<16>& held);
   // The 14 weekly series DD, GI .. HWS of one location and slot, as the run holds them (the
   // arrays are the run's): the run's code; on failure every pointer is null.
   int GetWeeklyValues(int location, int slot, const float* series[14]);

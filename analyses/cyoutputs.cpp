@@ -1,6 +1,7 @@
 // Outputs of the Compare Years dialog: Show (graph, yearly or weekly table, text file), the
 // table fills, the graph, the met-data table of one year, the answers to location requests and
 // the text file.
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -37,8 +38,12 @@ constexpr int kYearlyEntry = 20;
 
 const char* const kNoSuchYearText = "The weather data of that year is not among the results of the last run.";
 
-// value x scale in single precision, then cut toward zero: the yearly rows and EI values.
-int CutToInt(float value, float scale) { return TruncateToInt(static_cast<double>(value * scale)); }
+// value x scale in single precision, then cut toward zero (at the limits of int): the yearly rows
+// and EI values. A result that is NaN stays NaN, to be shown as such.
+double CutToWhole(float value, float scale) { return TruncateKeepingNaN(static_cast<double>(value * scale)); }
+
+// A whole number from CutToWhole as text.
+std::string WholeText(double whole) { return std::isnan(whole) ? kNaNText : FormatInt(static_cast<int>(whole)); }
 
 std::string RunSpeciesName(const CompYears& run, int slot) {
   std::string name;
@@ -157,13 +162,13 @@ void TCYDialog::FillYearlyTable(TTable* table) {
     for (int slot = 0; slot < 2; ++slot) {
       if (!SlotInRun(slot)) continue;
       // EI, DD, then GI to HWS; the indices as percentages.
-      int cells[15] = {};
+      double cells[15] = {};
       float value = 0;
-      if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &value) == RUN_OK) cells[0] = CutToInt(value, 100.0f);
-      if (CompYearsRun.GetIndexValue(y, slot, RESULT_DD, &value) == RUN_OK) cells[1] = CutToInt(value, 1.0f);
+      if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &value) == RUN_OK) cells[0] = CutToWhole(value, 100.0f);
+      if (CompYearsRun.GetIndexValue(y, slot, RESULT_DD, &value) == RUN_OK) cells[1] = CutToWhole(value, 1.0f);
       for (int id = RESULT_GI; id <= RESULT_HWS; ++id)
-        if (CompYearsRun.GetIndexValue(y, slot, id, &value) == RUN_OK) cells[id + 1] = CutToInt(value, 100.0f);
-      table->PutInts(cells, 15);
+        if (CompYearsRun.GetIndexValue(y, slot, id, &value) == RUN_OK) cells[id + 1] = CutToWhole(value, 100.0f);
+      table->PutWholeNumbers(cells, 15);
       if (slot == 0) table->MoveRight(1);
     }
     table->NewRow(1);
@@ -230,8 +235,8 @@ void TCYDialog::FillWeeklyTable(TTable* table) {
         if (!SlotInRun(slot)) continue;
         float ei = 0;
         if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &ei) == RUN_OK) {
-          const int cell = CutToInt(ei, 100.0f);
-          table->PutInts(&cell, 1);
+          const double cell = CutToWhole(ei, 100.0f);
+          table->PutWholeNumbers(&cell, 1);
         } else {
           table->MoveRight(1);
         }
@@ -445,7 +450,7 @@ bool TCYDialog::WriteFileHeader(std::ostream& out, bool greenhouse, bool irrigat
       float ei = 0;
       if (CompYearsRun.GetIndexValue(y, slot, RESULT_EI, &ei) != RUN_OK) complete = false;
       if (!first) out << ", ";
-      out << FormatInt(CutToInt(ei, 100.0f));
+      out << WholeText(CutToWhole(ei, 100.0f));
       first = false;
     }
     out << '\n';

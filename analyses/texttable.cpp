@@ -1,6 +1,7 @@
 // Cell writers, captions with scenario marks, and the letter-case-blind name comparison.
 #include "analyses/texttable.h"
 
+#include <cmath>
 #include <string>
 
 #include "foundation/numbertext.h"
@@ -19,6 +20,7 @@ void WriteCell(std::ostream& out, bool fixedWidth, int width, const std::string&
 }
 
 std::string FloatText(float value, int decimals) {
+  if (std::isnan(value)) return kNaNText;
   std::string text = FormatFixed(value, decimals < 0 ? 0 : decimals);
   // The point is always shown, as the files' fixed-point notation has it.
   if (text.find('.') == std::string::npos && text.find_first_of("0123456789") != std::string::npos) text += '.';
@@ -59,7 +61,11 @@ void WriteFloatColumn(std::ostream& out, bool fixedWidth, int width, const float
 }
 
 void WriteIntColumn(std::ostream& out, bool fixedWidth, int width, const float* const* arrays, int n, int index) {
-  for (int i = 0; i < n; ++i) WriteIntCell(out, fixedWidth, width, IndexPercentage(arrays[i][index]));
+  for (int i = 0; i < n; ++i) {
+    const float value = arrays[i][index];
+    if (std::isnan(value)) WriteCell(out, fixedWidth, width, kNaNText, false);
+    else WriteIntCell(out, fixedWidth, width, IndexPercentage(value));
+  }
 }
 
 void WriteLocationCells(std::ostream& out, bool fixedWidth, int width, const LQRSstring& continent,

@@ -12,7 +12,7 @@
 // is not used. With fixedWidth true there are no separators: each cell is right-aligned in width
 // characters (a longer cell is written whole). Numbers are written in the C locale whatever the
 // stream's locale; a float cell has exactly its decimals after the point, and the point is
-// always shown (0 decimals give "12."). Line ends are the caller's.
+// always shown (0 decimals give "12."); NaN is written "NaN". Line ends are the caller's.
 void WriteFirstCell(std::ostream& out, bool fixedWidth, int width, const LQRSstring& text);
 void WriteFirstIntCell(std::ostream& out, bool fixedWidth, int width, int value);
 void WriteStringCell(std::ostream& out, bool fixedWidth, int width, const LQRSstring& text);
@@ -22,7 +22,7 @@ void WriteBlankCell(std::ostream& out, bool fixedWidth, int width);
 // Element index of each of the n arrays, one cell each.
 void WriteFloatColumn(std::ostream& out, bool fixedWidth, int width, const float* const* arrays, int n, int index,
                       int decimals);
-// The same as rounded percentages (see IndexPercentage).
+// The same as rounded percentages (see IndexPercentage), NaN as "NaN".
 void WriteIntColumn(std::ostream& out, bool fixedWidth, int width, const float* const* arrays, int n, int index);
 // Continent first, then country, state (an empty cell for "nostates") and location.
 void WriteLocationCells(std::ostream& out, bool fixedWidth, int width, const LQRSstring& continent,

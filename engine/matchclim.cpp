@@ -2,6 +2,7 @@
 #include "engine/matchclim.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/climate.h"
 #include "metdata/metdatabase.h"
@@ -145,9 +146,12 @@ void MatchClim::SortByMatch()
     sortOrder.reserve(r.size());
     for (int i = 0; i < static_cast<int>(r.size()); ++i)
         sortOrder.emplace_back(i, r[i].GetValue(MATCH_COMPOSITE));
-    // Best match first; equal composites keep their processing order.
-    std::stable_sort(sortOrder.begin(), sortOrder.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    // Best match first; equal composites keep their processing order. A composite that is no
+    // number (matching parameters below 0 can give one) is no match: it goes after every other,
+    // which also keeps the order a strict one.
+    std::stable_sort(sortOrder.begin(), sortOrder.end(), [](const auto& a, const auto& b) {
+        return a.second > b.second || (std::isnan(b.second) && !std::isnan(a.second));
+    });
     sorted = true;
 }
 

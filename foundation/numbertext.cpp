@@ -282,3 +282,5 @@ int TruncateToInt(double value) {
     if (value <= -2147483648.0) return INT_MIN;
     return static_cast<int>(value);
 }
+
+double TruncateKeepingNaN(double value) { return std::isnan(value) ? value : TruncateToInt(value); }

@@ -48,3 +48,10 @@ bool ParseLong(std::string_view text, long& value);
 // The integer part of value (truncated toward zero) as an int: 0 for NaN, the nearest limit for
 // values beyond the range of int. No float reaches an int conversion outside its range.
 int TruncateToInt(double value);
+// The same whole number as a double, but NaN stays NaN, for a table cell or a file that shows a
+// result: a result that is no number is shown as such (kNaNText), never as 0.
+double TruncateKeepingNaN(double value);
+
+// What result tables and result files show for NaN, whatever its sign: a text no number is
+// written as, and never the empty cell of a value a run does not hold.
+inline constexpr char kNaNText[] = "NaN";

@@ -114,6 +114,8 @@ std::string NumberFormat::Format(double value) const {
 }
 
 char* NumberFormat::Write(char* out, double value) const {
+  // A result that is no number shows as such, never as the empty cell of a value not held.
+  if (std::isnan(value)) return std::copy_n(kNaNText, sizeof kNaNText - 1, out);
   if (value == 0.0) value = 0.0;  // no "-0"
   if (!general) return WriteRounded(out, value, minDecimals, maxDecimals);
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {

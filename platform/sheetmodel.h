@@ -77,7 +77,7 @@ struct SheetRange {
 
 // A number format of the form "#0", "#0.0", "#0.0#", "#0.0##", ...: at least one digit before
 // the point; after it the places marked '0' always shown, those marked '#' only when not zero.
-// A number rounds half away from zero at the last place.
+// A number rounds half away from zero at the last place; NaN shows as "NaN" in every format.
 struct NumberFormat {
   int minDecimals = 0;
   int maxDecimals = 0;

@@ -104,7 +104,14 @@ void TMDISSTable::PutNumbers(const float* values, int count, int decimals) {
 
 void TMDISSTable::PutInts(const int* values, int count) {
   for (int i = 0; i < count; ++i) {
-    Sheet().SetNumber(static_cast<double>(values[i]));
+    const double value = values[i];
+    PutWholeNumbers(&value, 1);
+  }
+}
+
+void TMDISSTable::PutWholeNumbers(const double* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    Sheet().SetNumber(values[i]);
     MoveRight(1);
   }
 }

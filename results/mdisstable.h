@@ -38,6 +38,8 @@ class TMDISSTable : public TAssocMDIChild {
   void PutNumbers(const float* values, int count, int decimals);
   // Numbers in the format their cells already have; cursor count cells right.
   void PutInts(const int* values, int count);
+  // The same for whole numbers held as doubles, so that a result that is NaN shows as such.
+  void PutWholeNumbers(const double* values, int count);
   void MoveRight(int n) { SetActiveCell(GetRow(), GetColumn() + n); }
   void NewRow(int n) { SetActiveCell(GetRow() + n, 1); }  // n rows down, column 1
   void GoToColumn(int col);

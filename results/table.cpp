@@ -2,6 +2,7 @@
 #include "results/table.h"
 
 #include "foundation/datestamp.h"
+#include "foundation/numbertext.h"
 #include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/services.h"
@@ -70,8 +71,8 @@ void TTable::PutSeriesRow(const float* const* series, int count, int index, int 
 
 void TTable::PutSeriesRowPercent(const float* const* series, int count, int index) {
   for (int i = 0; i < count; ++i) {
-    const int value = static_cast<int>(series[i][index] * 100.0f + 0.5f);
-    PutInts(&value, 1);
+    const double value = TruncateKeepingNaN(series[i][index] * 100.0f + 0.5f);
+    PutWholeNumbers(&value, 1);
   }
 }
 

@@ -50,7 +50,7 @@ class TTable : public TMDISSTable {
   // One cell per series with its value at index, decimals places; cursor count cells right.
   void PutSeriesRow(const float* const* series, int count, int index, int decimals);
   // One cell per series with its value at index as a percentage: value x 100 + 0.5 truncated
-  // towards zero.
+  // towards zero (at the limits of int), NaN kept.
   void PutSeriesRowPercent(const float* const* series, int count, int index);
   // Shows the filled table restored and active, then the one-time hint unless switched off.
   void ShowTable();

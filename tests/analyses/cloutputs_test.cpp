@@ -2,6 +2,7 @@
 // getters, the table windows, the yearly table, the map's point file, the map window and the map
 // options with the legend editor behind them.
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <functional>
 #include <regex>
@@ -97,7 +98,9 @@ TEST_F(CompareLocationsOutputsTest, YearlyValuesComeInTheirOrderAndAMissingResul
   for (int location = 0; location < run.GetNumLocations(); ++location) {
     SCOPED_TRACE(location);
     float values[16];
-    ASSERT_TRUE(dialog->GetYearlyValues(location, 0, values));
+    std::bitset<16> held;
+    ASSERT_TRUE(dialog->GetYearlyValues(location, 0, values, held));
+    EXPECT_TRUE(held.all());
     for (int i = 0; i < 16; ++i) {
       float expected = 0.0f;
       ASSERT_EQ(run.GetIndexValue(location, 0, positions[i].resultId, &expected), RUN_OK);
@@ -111,7 +114,10 @@ TEST_F(CompareLocationsOutputsTest, YearlyValuesComeInTheirOrderAndAMissingResul
   };
   for (Missing m : {Missing{0, 1}, Missing{3, 0}, Missing{-1, 0}}) {
     float values[16];
-    EXPECT_FALSE(dialog->GetYearlyValues(m.location, m.slot, values));
+    std::bitset<16> held;
+    held.set();
+    EXPECT_FALSE(dialog->GetYearlyValues(m.location, m.slot, values, held));
+    EXPECT_TRUE(held.none());
     for (float v : values) EXPECT_TRUE(std::isnan(v));
   }
 }

@@ -201,6 +201,41 @@ TEST_F(MatchBaseTest, FileRowsAreTheRunsValuesInItsOrder) {
   EXPECT_EQ(best.name, "Place 10");
 }
 
+// Matching parameters below 0 (kept as stored) can make a composite that is no number: it ranks
+// after every match and is written "NaN", never as an empty cell or a figure.
+TEST_F(MatchBaseTest, ACompositeThatIsNoNumberRanksLastAndIsWrittenAsSuch) {
+  UseBase(NamedPlaces());
+  MatchClim run(nullptr);
+  const std::int32_t oslo = 4;
+  ASSERT_EQ(run.SetTargets(1, &oslo), RUN_OK);
+  ASSERT_EQ(run.SetSelection(selection), RUN_OK);
+  // Every other place differs in temperature: exp(1000 x D) is infinite, and with the first
+  // weight 0 the temperature match is inf x 0 + inf, which is NaN.
+  const float factor[5] = {-1000.0f, 0.003f, 0.001f, 0.01f, 0.1f};
+  const float weight[5] = {0, 1, 1, 0, 1};
+  bool months[12];
+  std::fill(months, months + 12, true);
+  ASSERT_EQ(run.SetEnvironment(10.0f, factor, weight, months, -1), RUN_OK);
+  int percent = 0;
+  int code = RUN_OK;
+  while (code == RUN_OK) code = run.Run(100, &percent);
+  ASSERT_EQ(code, RUN_DONE);
+  // Oslo itself first, then the others in the order they were matched.
+  const char* const order[5] = {"Oslo", "Nairobi", "Kisumu", "Suva", "Cusco"};
+  for (int r = 0; r < 5; ++r) {
+    MatchRow row;
+    ASSERT_TRUE(ReadMatchRow(run, r, row));
+    EXPECT_EQ(row.name, order[r]) << "row " << r;
+    EXPECT_EQ(std::isnan(row.values[0][0]), r > 0) << "row " << r;
+  }
+  std::ostringstream out;
+  ASSERT_TRUE(WriteMatchFile(out, run, MatchFileHeader{}, 5, nullptr, nullptr));
+  const std::string text = out.str();
+  EXPECT_NE(text.find("\nEurope,Norway,Oslo,Oslo,100.0,100.0,100.0,100.0,100.0,100.0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nAfrica,Kenya,Nairobi Area,Nairobi,NaN,inf,inf,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nSouth-West Pacific,Fiji,,Suva,NaN,inf,inf,"), std::string::npos) << text;
+}
+
 TEST_F(MatchBaseTest, PointFileFieldsByOffset) {
   UseBase(NamedPlaces());
   MatchClim run(nullptr);
@@ -435,6 +470,30 @@ TEST_F(MatchOutputsTest, TableRowsFollowTheMatchNumberAndTargets) {
     Children<TMatchClimates>().back()->CloseWindow();
     fw::test::ProcessEvents();
   }
+}
+
+TEST_F(MatchOutputsTest, ACompositeThatIsNoNumberShowsAsNaNAndRanksLast) {
+  Start(NamedPlaces());
+  // Kept as stored: a first match parameter below 0 and a first weight of 0 (see the file's test).
+  GetOptions()->MC_Params[0] = -1000.0f;
+  const float weights[5] = {0, 1, 1, 0, 1};
+  std::copy(std::begin(weights), std::end(weights), GetOptions()->MC_Weights);
+  TMCDialog* dialog = RunOf({"Oslo"});
+  Show(dialog, 110);
+  std::vector<TMCYearlyTable*> tables = Children<TMCYearlyTable>();
+  ASSERT_EQ(tables.size(), 1u);
+  const fw::SheetModel& sheet = tables[0]->Sheet().Model();
+  ASSERT_EQ(sheet.LastFilledRow(), 6 + 5);
+  EXPECT_EQ(sheet.Text(7, 4), "Oslo");
+  EXPECT_EQ(sheet.DisplayText(7, 6), "100");
+  const char* const others[4] = {"Nairobi", "Kisumu", "Suva", "Cusco"};
+  for (int r = 8; r <= 11; ++r) {
+    EXPECT_EQ(sheet.Text(r, 4), others[r - 8]) << "row " << r;
+    EXPECT_EQ(sheet.DisplayText(r, 6), "NaN") << "row " << r;
+    EXPECT_EQ(sheet.DisplayText(r, 7), "inf") << "row " << r;
+  }
+  EXPECT_NE(sheet.TabSeparatedText(fw::SheetRange{8, 1, 8, 12}, {.headings = false}).find("\tNaN\tinf\tinf\t"),
+            std::string::npos);
 }
 
 TEST_F(MatchOutputsTest, TableHoldsSixValuesAndAnEmptyColumnPerTarget) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -514,6 +515,53 @@ TEST(SheetModelTest, CellsKeepEveryValueExactly) {
   EXPECT_EQ(sheet.Number(3, 1), 0.3);
   EXPECT_EQ(sheet.Number(5, 1), 1e300);
   EXPECT_EQ(sheet.Text(5, 2), texts[4]);
+}
+
+// A result that is no number shows and is written as "NaN" in every format, whatever its sign
+// and payload and however it was put, and never as the empty cell of a value not held.
+TEST(SheetModelTest, ANaNIsShownAndWrittenAsNaNNeverAsAnEmptyCell) {
+  const double quiet = std::numeric_limits<double>::quiet_NaN();
+  double payload = 0.0;
+  const std::uint64_t payloadBits = 0x7ff0000000000123ull | (std::uint64_t{1} << 63);  // no float holds it
+  std::memcpy(&payload, &payloadBits, sizeof payload);
+  struct Case {
+    const char* format;
+    double value;
+    const char* shown;
+    const char* one;  // 1 in that format, in the cell after the empty one
+  };
+  const Case cases[] = {
+      {.format = "", .value = quiet, .shown = "NaN", .one = "1"},
+      {.format = "#0", .value = quiet, .shown = "NaN", .one = "1"},
+      {.format = "#0.0#", .value = -quiet, .shown = "NaN", .one = "1.0"},
+      {.format = "#0.000", .value = payload, .shown = "NaN", .one = "1.000"},
+      {.format = "#0", .value = std::numeric_limits<double>::infinity(), .shown = "inf", .one = "1"},
+      {.format = "#0.0", .value = 0.25, .shown = "0.3", .one = "1.0"},
+  };
+  for (const Case& c : cases) {
+    SheetModel sheet(1, 3);
+    if (*c.format) ASSERT_EQ(sheet.SetNumberFormat(SheetRange{1, 1, 1, 3}, c.format), SheetCode::Ok);
+    sheet.SetNumber(1, 1, c.value);
+    sheet.SetNumber(1, 3, 1.0);
+    EXPECT_EQ(sheet.Kind(1, 1), CellKind::Number) << c.format;
+    EXPECT_EQ(sheet.DisplayText(1, 1), c.shown) << c.format;
+    const std::string shown = c.shown, one = c.one;
+    EXPECT_EQ(sheet.TabSeparatedText(SheetRange{1, 1, 1, 3}), shown + "\t\t" + one + "\n") << c.format;
+    EXPECT_EQ(sheet.CommaSeparatedText(SheetRange{1, 1, 1, 3}), shown + ",," + one + "\r\n") << c.format;
+  }
+  // Floats put as a run of numbers, NaN among them, and the files saved from them.
+  SheetModel sheet(2, 4);
+  const float values[4] = {1.0f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                           2.5f};
+  fw::NumberFormat whole;
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0", whole));
+  sheet.SetNumbers(1, 1, values, 4, whole, 4);
+  sheet.SetNumbers(2, 1, values, 4);
+  testfiles::TempDir dir;
+  ASSERT_EQ(sheet.WriteTabSeparated(dir / "table.txt"), SheetCode::Ok);
+  ASSERT_EQ(sheet.WriteCommaSeparated(dir / "table.csv"), SheetCode::Ok);
+  EXPECT_EQ(testfiles::ReadFile(dir / "table.txt"), "1\tNaN\tNaN\t3\n1\tNaN\tNaN\t2.5\n");
+  EXPECT_EQ(testfiles::ReadFile(dir / "table.csv"), "1,NaN,NaN,3\r\n1,NaN,NaN,2.5\r\n");
 }
 
 // Texts rewritten many times over keep their cells' texts while the store drops the unused

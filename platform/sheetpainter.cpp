@@ -24,7 +24,7 @@ int Scale(int value, int numerator, int denominator) {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-SheetPainter::SheetPainter(const SheetModel& model, DC& dc) : model_(model), dc_(dc) {
+SheetPainter::SheetPainter(const SheetModel& model, DC& dc, double scale) : model_(model), dc_(dc), scale_(scale) {
   const SheetFont& font = model_.DefaultFont();
   charWidth_ = std::max(1, TextWidth(font, "0"));
   padding_ = std::max(1, charWidth_ / 4);
@@ -33,7 +33,7 @@ SheetPainter::SheetPainter(const SheetModel& model, DC& dc) : model_(model), dc_
 }
 
 int SheetPainter::PixelHeight(int halfPoints) const {
-  return std::max(1, Scale(halfPoints, dc_.Caps().logPixelsY, 144));
+  return std::max(1, static_cast<int>(std::lround(halfPoints * scale_ * dc_.Caps().logPixelsY / 144)));
 }
 
 int SheetPainter::ColumnWidth(int col) const { return Scale(model_.ColWidth(col), charWidth_, 256); }
@@ -64,7 +64,7 @@ Size SheetPainter::BlockSize(const SheetRange& range, const SheetDrawOptions& op
 }
 
 Font SheetPainter::ToFont(const SheetFont& font) const {
-  return Font(font.face, -std::max(1, Scale(font.size, dc_.Caps().logPixelsY, 72)));
+  return Font(font.face, -std::max(1, static_cast<int>(std::lround(font.size * scale_ * dc_.Caps().logPixelsY / 72))));
 }
 
 void SheetPainter::Select(const SheetFont& font) {
@@ -286,10 +286,9 @@ PageBand ExpandPageCodes(std::string_view codes, int page, int pages) {
 
 SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup)
     : model_(model), pageRect_(pageRect), setup_(setup) {
-  SheetPainter painter(model_, dc);
   // A quarter inch of margin inside the printable area, and a band for header and footer.
   const int margin = dc.Caps().logPixelsY / 4;
-  const int band = 2 * painter.HeadingHeight();
+  const int band = 2 * SheetPainter(model_, dc).HeadingHeight();
   body_ = Rect{pageRect.left + margin, pageRect.top + margin + band, pageRect.right - margin,
                pageRect.bottom - margin - band};
   SheetRange area = setup_.area.value_or(model_.UsedRange()).Normalized();
@@ -297,10 +296,6 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
   area.row2 = std::clamp(area.row2, 1, model_.Rows());
   area.col1 = std::clamp(area.col1, 1, model_.Cols());
   area.col2 = std::clamp(area.col2, 1, model_.Cols());
-
-  // The title columns repeated: all of them, or the key column alone, where they take at most a
-  // third of the body and the widest other column still fits beside them. The empty columns
-  // after them that the texts of the last one run on into go with them, so that none is cut.
   const int body = body_.Width();
   auto emptyColumn = [&](int col) {
     if (model_.IsColHidden(col)) return true;
@@ -309,32 +304,6 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
     }
     return true;
   };
-  auto repeated = [&](int first, int last) {
-    first = std::max(first, 1);
-    last = std::min(last, model_.Cols());
-    if (first > last) return false;
-    int reach = last;
-    for (int r = area.row1; r <= area.row2; ++r) {
-      if (model_.Kind(r, last) == CellKind::Text) reach = std::max(reach, painter.SpanOf(r, last).lastCol);
-    }
-    while (last < reach && emptyColumn(last + 1)) ++last;
-    const int width = painter.ColumnsWidth(first, last);
-    int widest = 0;
-    for (int c = area.col1; c <= area.col2; ++c) {
-      if (c < first || c > last) widest = std::max(widest, painter.ColumnWidth(c));
-    }
-    if (width == 0 || 3 * width > body || width + widest > body) return false;
-    titleFirst_ = first;
-    titleLast_ = last;
-    titlesWidth_ = width;
-    return true;
-  };
-  if (!repeated(setup_.titleColFirst, setup_.titleColLast) && setup_.titleColKey >= setup_.titleColFirst &&
-      setup_.titleColKey <= setup_.titleColLast) {
-    repeated(setup_.titleColKey, setup_.titleColKey);
-  }
-  // A band starting right of all the title columns shows the repeated ones first.
-  auto titled = [&](int start) { return titlesWidth_ > 0 && start > setup_.titleColLast; };
 
   // Splits first..last into runs that fit into the room each start leaves (each at least one long).
   auto split = [](int first, int last, auto room, auto length) {
@@ -353,16 +322,79 @@ SheetPages::SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, co
     }
     return runs;
   };
-  // Column bands across the body, the title columns taking their room from those they precede.
-  const auto bands = split(
-      area.col1, area.col2, [&](int start) { return body - (titled(start) ? titlesWidth_ : 0); },
-      [&](int c) { return painter.ColumnWidth(c); });
-  // Row blocks down the body below the headings.
-  const int room = body_.Height() - (setup_.colHeadings ? painter.HeadingHeight() : 0);
-  const auto blocks = split(
-      area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); });
-  for (const auto& [col1, col2] : bands) {
-    for (const auto& [row1, row2] : blocks) pages_.push_back(Page{SheetRange{row1, col1, row2, col2}, titled(col1)});
+
+  // The pages of the table drawn at a scale, with the title columns repeated or without them.
+  struct Layout {
+    std::vector<std::pair<int, int>> bands;
+    std::vector<std::pair<int, int>> blocks;
+    int titleFirst = 0;
+    int titleLast = 0;
+    int titlesWidth = 0;
+  };
+  auto layOut = [&](double scale, bool withTitles) {
+    SheetPainter painter(model_, dc, scale);
+    Layout layout;
+    // The title columns repeated: all of them, or the key column alone, where they take at most
+    // a third of the body and the widest other column still fits beside them. The empty columns
+    // after them that the texts of the last one run on into go with them, so that none is cut.
+    auto repeated = [&](int first, int last) {
+      first = std::max(first, 1);
+      last = std::min(last, model_.Cols());
+      if (first > last) return false;
+      int reach = last;
+      for (int r = area.row1; r <= area.row2; ++r) {
+        if (model_.Kind(r, last) == CellKind::Text) reach = std::max(reach, painter.SpanOf(r, last).lastCol);
+      }
+      while (last < reach && emptyColumn(last + 1)) ++last;
+      const int width = painter.ColumnsWidth(first, last);
+      int widest = 0;
+      for (int c = area.col1; c <= area.col2; ++c) {
+        if (c < first || c > last) widest = std::max(widest, painter.ColumnWidth(c));
+      }
+      if (width == 0 || 3 * width > body || width + widest > body) return false;
+      layout.titleFirst = first;
+      layout.titleLast = last;
+      layout.titlesWidth = width;
+      return true;
+    };
+    if (withTitles && !repeated(setup_.titleColFirst, setup_.titleColLast) &&
+        setup_.titleColKey >= setup_.titleColFirst && setup_.titleColKey <= setup_.titleColLast) {
+      repeated(setup_.titleColKey, setup_.titleColKey);
+    }
+    // Column bands across the body, the title columns taking their room from those they precede.
+    layout.bands = split(
+        area.col1, area.col2,
+        [&](int start) {
+          return body - (layout.titlesWidth > 0 && start > setup_.titleColLast ? layout.titlesWidth : 0);
+        },
+        [&](int c) { return painter.ColumnWidth(c); });
+    // Row blocks down the body below the headings.
+    const int room = body_.Height() - (setup_.colHeadings ? painter.HeadingHeight() : 0);
+    layout.blocks = split(
+        area.row1, area.row2, [room](int) { return room; }, [&](int r) { return painter.RowHeight(r); });
+    return layout;
+  };
+
+  Layout layout = layOut(1.0, true);
+  if (layout.titlesWidth > 0) {
+    // Repeated title columns that add a band: the largest smaller size at which they add none.
+    const std::size_t plainBands = layOut(1.0, false).bands.size();
+    const long least = std::lround(setup_.leastScale * 100);
+    for (long percent = 99; layout.bands.size() > plainBands && percent >= least; --percent) {
+      Layout smaller = layOut(static_cast<double>(percent) / 100, true);
+      if (smaller.titlesWidth > 0 && smaller.bands.size() <= plainBands) {
+        layout = std::move(smaller);
+        scale_ = static_cast<double>(percent) / 100;
+      }
+    }
+  }
+  titleFirst_ = layout.titleFirst;
+  titleLast_ = layout.titleLast;
+  titlesWidth_ = layout.titlesWidth;
+  // A band starting right of all the title columns shows the repeated ones first.
+  for (const auto& [col1, col2] : layout.bands) {
+    const bool titled = titlesWidth_ > 0 && col1 > setup_.titleColLast;
+    for (const auto& [row1, row2] : layout.blocks) pages_.push_back(Page{SheetRange{row1, col1, row2, col2}, titled});
   }
 }
 
@@ -374,7 +406,7 @@ std::optional<SheetRange> SheetPages::TitleRange(int page) const {
 
 void SheetPages::DrawPage(int page, DC& dc) const {
   if (page < 1 || page > Count()) return;
-  SheetPainter painter(model_, dc);
+  SheetPainter painter(model_, dc, scale_);
   const SheetRange& range = PageRange(page);
   const std::optional<SheetRange> titles = TitleRange(page);
   const SheetDrawOptions options{.headings = setup_.colHeadings, .gridLines = setup_.gridLines, .wholeTexts = true};
@@ -420,7 +452,7 @@ void SheetPages::DrawPage(int page, DC& dc) const {
   const int saved = dc.SaveDC();
   dc.SetBkMode(BkMode::Transparent);
   dc.SetTextColor(Color::Black);
-  dc.SelectFont(painter.ToFont(model_.DefaultFont()));
+  dc.SelectFont(SheetPainter(model_, dc).ToFont(model_.DefaultFont()));
   auto writeBand = [&](const std::string& codes, int y, unsigned vertical) {
     const PageBand text = ExpandPageCodes(codes, page, Count());
     const std::pair<const std::string*, std::pair<unsigned, int>> parts[] = {

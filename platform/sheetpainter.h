@@ -26,7 +26,9 @@ struct SheetDrawOptions {
 // a digit of the sheet's font, a row's height from its points and the device's resolution.
 class SheetPainter {
  public:
-  SheetPainter(const SheetModel& model, DC& dc);
+  // scale: the size the sheet is drawn at, 1 as its fonts and rows give it (a printout may be
+  // drawn a little smaller).
+  SheetPainter(const SheetModel& model, DC& dc, double scale = 1.0);
 
   int CharWidth() const { return charWidth_; }
   int ColumnWidth(int col) const;  // 0 for a hidden column
@@ -74,6 +76,7 @@ class SheetPainter {
 
   const SheetModel& model_;
   DC& dc_;
+  double scale_ = 1.0;
   // The height of a row in points, twice over, on this context.
   int PixelHeight(int halfPoints) const;
 
@@ -122,6 +125,9 @@ struct SheetPrintSetup {
     int last = 0;
   };
   std::vector<ColumnGroup> columnGroups;
+  // The least size (1: the sheet's own) the table may be printed at so that its repeated title
+  // columns add no band of pages.
+  double leastScale = 1.0;
 };
 
 // The pages of a print area: rows split down the pages first, then the columns across in
@@ -130,10 +136,15 @@ struct SheetPrintSetup {
 // with the empty columns their texts run on into. A text that would run on past a band's edge
 // is drawn whole on its own band, moved left over the empty cells before it, and the headings
 // of a column group stand again on each later band that holds columns of the group.
+// Where the setup allows a smaller size, repeated title columns cost no band of their own when
+// the table drawn smaller takes no more bands with them than it takes at its size without
+// them: it is then printed at the largest such size (the header and footer keep theirs).
 class SheetPages {
  public:
   SheetPages(const SheetModel& model, DC& dc, const Rect& pageRect, const SheetPrintSetup& setup);
   int Count() const { return static_cast<int>(pages_.size()); }
+  // The size the table is printed at: 1 as on the screen, or less (see above).
+  double Scale() const { return scale_; }
   // The block of page (from 1), and the title columns' block printed left of it.
   const SheetRange& PageRange(int page) const { return pages_[static_cast<std::size_t>(page - 1)].range; }
   std::optional<SheetRange> TitleRange(int page) const;
@@ -146,6 +157,7 @@ class SheetPages {
   Rect pageRect_;
   SheetPrintSetup setup_;
   Rect body_;
+  double scale_ = 1.0;
   int titlesWidth_ = 0;  // of the title columns on this context; 0 when they are not repeated
   int titleFirst_ = 0;   // the columns repeated
   int titleLast_ = 0;

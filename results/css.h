@@ -82,6 +82,9 @@ class CSS {
     print_.titleColLast = last;
     print_.titleColKey = key;
   }
+  // The least size (1: the sheet's own) the table may be printed at so that the repeated title
+  // columns add no band of pages.
+  void SetPrintLeastScale(double scale) { print_.leastScale = scale; }
   // Columns first..last headed by the texts in column first, shown again on every printed band
   // that holds some of them but not that column; a group already known takes the new end.
   void AddPrintColumnGroup(int first, int last) {

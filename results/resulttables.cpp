@@ -117,8 +117,10 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
       shape(shape),
       locationCount(shape.locationCount) {
   // A printed band of values right of the location columns shows them again, or the LOCATION
-  // column alone where the four would take more than a third of the page.
+  // column alone where the four would take more than a third of the page. The table prints up
+  // to 15 % smaller where that keeps the repeated columns from adding a band of pages.
   Sheet().SetPrintTitleColumns(1, 4, 4);
+  Sheet().SetPrintLeastScale(0.85);
 }
 
 void TYearlyTable::PutLocation(const std::string& name, const std::string& continent, const std::string& country,

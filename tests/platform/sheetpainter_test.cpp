@@ -519,4 +519,97 @@ TEST(SheetPainterTest, ARepeatedColumnTakesTheEmptyColumnsItsTextsRunInto) {
   }
 }
 
+TEST(SheetPainterTest, ATableAllowedToShrinkPrintsSmallerWhereThatSavesTheBandOfItsTitles) {
+  // Eight columns of 10 characters, 20 rows, on a body of 280 units and 260 down. At its own size
+  // a character takes 8 units, a column 80 and a row 20: without a title column three bands
+  // ([1-3], [4-6], [7-8]), with column 1 repeated four ([1-3], [4-5], [6-7], [8]), twelve rows
+  // a page. At 93 % the font of 13 units is 12 high, a character 7 units, a column 70 and a row
+  // 19: four columns a band, and the title column with three: [1-4], [5-7], [8], again twelve
+  // rows a page. At 94 % the font stays 13 high and nothing changes.
+  struct Case {
+    const char* what;
+    int titleCol;    // 0: none
+    int titleWidth;  // its characters
+    double leastScale;
+    double scale;  // the one printed at
+    std::vector<int> bandStarts;
+  };
+  const Case cases[] = {
+      {.what = "own size only",
+       .titleCol = 1,
+       .titleWidth = 10,
+       .leastScale = 1.0,
+       .scale = 1.0,
+       .bandStarts = {1, 4, 6, 8}},
+      {.what = "down to 85 %",
+       .titleCol = 1,
+       .titleWidth = 10,
+       .leastScale = 0.85,
+       .scale = 0.93,
+       .bandStarts = {1, 5, 8}},
+      {.what = "down to 94 %: no smaller size helps",
+       .titleCol = 1,
+       .titleWidth = 10,
+       .leastScale = 0.94,
+       .scale = 1.0,
+       .bandStarts = {1, 4, 6, 8}},
+      {.what = "no title column",
+       .titleCol = 0,
+       .titleWidth = 10,
+       .leastScale = 0.85,
+       .scale = 1.0,
+       .bandStarts = {1, 4, 7}},
+      {.what = "a title column too wide to repeat",
+       .titleCol = 1,
+       .titleWidth = 12,
+       .leastScale = 0.85,
+       .scale = 1.0,
+       .bandStarts = {1, 4, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet(30, 8);
+    sheet.SetColWidth(1, 1, c.titleWidth * 256);
+    for (int col = 1; col <= 8; ++col) sheet.SetColText(col, "H" + std::to_string(col));
+    for (int r = 1; r <= 20; ++r) {
+      sheet.SetText(r, 1, "Row " + std::to_string(r));
+      for (int col = 2; col <= 8; ++col) sheet.SetNumber(r, col, r * 10 + col);
+    }
+    fw::SheetPrintSetup setup;
+    setup.area = SheetRange{1, 1, 20, 8};
+    setup.footer = "&C&P/&N";
+    setup.titleColFirst = c.titleCol;
+    setup.titleColLast = c.titleCol;
+    setup.leastScale = c.leastScale;
+    RecorderDC dc;
+    const fw::SheetPages pages(sheet, dc, kBandPage, setup);
+    EXPECT_EQ(pages.Scale(), c.scale);
+    const int count = static_cast<int>(c.bandStarts.size()) * 2;
+    ASSERT_EQ(pages.Count(), count);
+    for (std::size_t band = 0; band < c.bandStarts.size(); ++band) {
+      const int page = static_cast<int>(band) * 2 + 1;
+      EXPECT_EQ(pages.PageRange(page), (SheetRange{1, c.bandStarts[band], 12,
+                                                   band + 1 < c.bandStarts.size() ? c.bandStarts[band + 1] - 1 : 8}))
+          << "band " << band;
+      EXPECT_EQ(pages.PageRange(page + 1).row1, 13) << "band " << band;
+    }
+    // The last page: its row names and values in the font of the size printed at, the footer in
+    // the sheet's own.
+    RecorderDC last;
+    pages.DrawPage(count, last);
+    const std::optional<DrawRecord> name = TextRecord(last, "Row 20");
+    const std::optional<DrawRecord> value = TextRecord(last, "208");
+    ASSERT_EQ(name.has_value(), c.titleCol != 0 && c.titleWidth == 10);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->state.font.height, c.scale == 1.0 ? -13 : -12);
+    if (name) {
+      EXPECT_EQ(name->state.font.height, value->state.font.height);
+    }
+    const std::vector<DrawRecord> footers = last.OfKind(DrawRecord::Kind::TextOut);
+    ASSERT_EQ(footers.size(), 1u);
+    EXPECT_EQ(footers[0].text, std::to_string(count) + "/" + std::to_string(count));
+    EXPECT_EQ(footers[0].state.font.height, -13);
+  }
+}
+
 }  // namespace

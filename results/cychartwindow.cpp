@@ -80,10 +80,12 @@ int TCYChartWindow::IndexY(float v) const {
   return static_cast<int>(static_cast<long double>(plotTop + plotHeight) - 5 * static_cast<long double>(h) * v - 2);
 }
 
-int TCYChartWindow::YearlyY(float v) const {
-  const int top = At(plotTop, 0.5, h);
-  const int y = IndexY(v);
-  return y < top ? top + OffScaleInset : y;
+bool TCYChartWindow::AboveScale(float v) const {
+  return IndexY(v) < At(plotTop, 0.5, h) + OffScaleInset + (MaxCurves - 1) * OffScaleStep;
+}
+
+int TCYChartWindow::YearlyY(int curve, float v) const {
+  return AboveScale(v) ? At(plotTop, 0.5, h) + OffScaleInset + curve * OffScaleStep : IndexY(v);
 }
 
 void TCYChartWindow::AddTitle(const char* text) {
@@ -151,12 +153,12 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
       value = sum * (1.0f / 52);
     }
     // A yearly value is not limited (an accumulated stress reaches 999 %): one above the scale
-    // is drawn along the top of the plot, marked there with an arrowhead pointing up, and the
-    // note under the plot gives the values.
+    // is drawn along the top of the plot in the curve's lane, marked there with an arrowhead
+    // pointing up, and the note under the plot gives the values.
     const int x = YearX(k, 0.5, Y);
-    const int y = YearlyY(value);
-    if (k > 0) group->Add(new KGLine(YearX(k, -0.5, Y), YearlyY(lastValues[curve]), x, y, pen));
-    if (IndexY(value) < At(plotTop, 0.5, h)) {
+    const int y = YearlyY(curve, value);
+    if (k > 0) group->Add(new KGLine(YearX(k, -0.5, Y), YearlyY(curve, lastValues[curve]), x, y, pen));
+    if (AboveScale(value)) {
       // Narrower in narrow year slots, so that it stays inside its own.
       const int half = std::min(14, static_cast<int>(Y * 0.4f));
       group->Add(new KGLine(x - half, y + 20, x, y, pen));

@@ -26,7 +26,8 @@ class TCYChartWindow : public TChartWindow {
   // one yearly value (EI), which only the yearly mode can show. stress: the yearly value of the
   // weekly ones is the year's last, not their mean. Ignored for other curves, once every year of
   // the curve is in, and for a single value in the weekly mode. A yearly value above the index
-  // scale is drawn along the top of the plot with an arrowhead pointing up.
+  // scale is drawn along the top of the plot with an arrowhead pointing up, each curve in a lane
+  // of its own, so that one does not hide another.
   void AddIndex(int curve, const float* values, bool stress, bool weekly);
   // The legend entry of the curve; the note under the plot then names each labelled curve with
   // values above the scale and gives the least and the most of them.
@@ -35,16 +36,20 @@ class TCYChartWindow : public TChartWindow {
   int GetYears() const { return years; }
   bool IsYearly() const { return yearly; }
 
-  // How far below the plot's top edge a yearly value above the index scale is drawn.
+  // How far below the plot's top edge the yearly values of curve 0 above the index scale are
+  // drawn, and how much further down those of each next curve. The scale ends at the last
+  // curve's lane, so that every value on it is drawn below every value above it.
   static constexpr int OffScaleInset = 4;
+  static constexpr int OffScaleStep = 12;
 
  private:
   int YearX(int k, double offset, float unit) const;
   int TemperatureY(float t) const;
   int IndexY(float v) const;
-  // The height a yearly value is drawn at: its own, or along the top of the plot when it lies
-  // above the scale.
-  int YearlyY(float v) const;
+  // The height a yearly value of the curve is drawn at: its own, or the curve's lane along the
+  // top of the plot when it lies above the scale.
+  int YearlyY(int curve, float v) const;
+  bool AboveScale(float v) const;
   // The note under the plot that names the curves with values above the scale.
   void WriteOffScaleNote();
 

@@ -291,21 +291,23 @@ TEST_F(CYChartTest, YearlyValuesAreEndOfYearForStressesAndMeansOtherwise) {
 }
 
 TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) {
-  // The index scale ends at the plot's top edge, y 65: a yearly value of 1.9 (y 63) lies above
-  // it, 1.89 (y 67) not. A value above is drawn at y 69, with an arrowhead pointing up (two
-  // lines from 14 units to each side and 20 below), and the note under the plot gives it.
+  // The plot's top edge is at y 65. Each curve has a lane below it for its yearly values above
+  // the scale, 4 units down for curve 0 and 12 more for each next: 69, 81, 93, 105. The scale
+  // ends at the last lane: a yearly value of 1.81 (y 103) lies above it, 1.80 (y 108) not. A
+  // value above is drawn in its curve's lane, with an arrowhead pointing up (two lines from 14
+  // units to each side and 20 below), and the note under the plot gives it.
   auto y = [](float v) { return static_cast<int>(920.0L - 5 * 90.0L * v - 2); };
   struct Curve {
     const char* label;
-    std::vector<float> values;   // one a year
+    std::vector<float> values;                                // one a year
     std::vector<std::pair<fw::Point, fw::Point>> lines = {};  // from year to year
     std::vector<int> marks = {};                              // the x of each arrowhead
   };
   struct Case {
     const char* what;
     int years;
-    std::vector<Curve> curves;
-    std::string note;  // "" for none
+    std::vector<Curve> curves;  // curve 0, 1, ...
+    std::string note;           // "" for none
   };
   const Case cases[] = {
       {.what = "into the scale and out of it",
@@ -318,16 +320,40 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
       {.what = "two years above, a curve below",
        .years = 2,
        .curves = {{.label = "HS", .values = {2.54f, 9.99f}, .lines = {{{625, 69}, {1375, 69}}}, .marks = {625, 1375}},
-                  {.label = "DS", .values = {1.5f, 1.89f}, .lines = {{{625, y(1.5f)}, {1375, 67}}}, .marks = {}}},
+                  {.label = "DS", .values = {1.5f, 1.80f}, .lines = {{{625, y(1.5f)}, {1375, 108}}}, .marks = {}}},
        .note = "^ above the scale, drawn along its top: HS 254-999 %"},
+      {.what = "two curves above, each in its lane",
+       .years = 2,
+       .curves = {{.label = "GI", .values = {0.2f, 0.3f}, .lines = {{{625, y(0.2f)}, {1375, y(0.3f)}}}, .marks = {}},
+                  {.label = "HS", .values = {1.76f, 2.22f}, .lines = {{{625, y(1.76f)}, {1375, 81}}}, .marks = {1375}},
+                  {.label = "DS", .values = {3.0f, 9.99f}, .lines = {{{625, 93}, {1375, 93}}}, .marks = {625, 1375}}},
+       .note = "^ above the scale, drawn along its top: HS 222 %; DS 300-999 %"},
       {.what = "one year",
        .years = 1,
        .curves = {{.label = "WS", .values = {1.9f}, .marks = {1000}}},
        .note = "^ above the scale, drawn along its top: WS 190 %"},
+      {.what = "just above the last lane",
+       .years = 2,
+       .curves = {{.label = "CS", .values = {0.0f, 1.81f}, .lines = {{{625, 918}, {1375, 69}}}, .marks = {1375}}},
+       .note = "^ above the scale, drawn along its top: CS 181 %"},
       {.what = "all on the scale",
        .years = 2,
-       .curves = {{.label = "CS", .values = {0.0f, 1.89f}, .lines = {{{625, 918}, {1375, 67}}}}},
+       .curves = {{.label = "CS", .values = {0.0f, 1.80f}, .lines = {{{625, 918}, {1375, 108}}}}},
        .note = ""},
+  };
+  // The arms of an arrowhead whose point is at the lane.
+  auto leftArm = [](const Segment& s, int lane) {
+    return s.to.y == lane && s.from.y == lane + 20 && s.to.x - s.from.x == 14;
+  };
+  auto rightArm = [](const Segment& s, int lane) {
+    return s.from.y == lane && s.to.y == lane + 20 && s.to.x - s.from.x == 14;
+  };
+  auto anyLane = [](auto arm) {
+    return [arm](const Segment& s) {
+      for (int lane : {69, 81, 93, 105})
+        if (arm(s, lane)) return true;
+      return false;
+    };
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,20 +363,18 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
       for (float v : c.curves[i].values) chart.AddIndex(curve, &v, true, false);
       chart.AddIndexLabel(curve, c.curves[i].label);
     }
-    // The arrowheads' left and right arms.
-    auto leftArm = [](const Segment& s) { return s.to.y == 69 && s.from.y == 89 && s.to.x - s.from.x == 14; };
-    auto rightArm = [](const Segment& s) { return s.from.y == 69 && s.to.y == 89 && s.to.x - s.from.x == 14; };
     std::size_t allMarks = 0;
     const auto screen = Draw(chart);
     for (std::size_t i = 0; i < c.curves.size(); ++i) {
       const Curve& curve = c.curves[i];
+      const int lane = 69 + 12 * static_cast<int>(i);
       std::vector<Segment> lines;
       std::vector<int> marks;
       for (const Segment& s : SegmentsWith(screen, ScreenPen(static_cast<int>(i) + 2))) {
         if (s.from.y == 416 && s.to.y == 416) continue;  // the legend
-        if (leftArm(s)) {
+        if (leftArm(s, lane)) {
           marks.push_back(s.to.x);
-        } else if (!rightArm(s)) {
+        } else if (!rightArm(s, lane)) {
           lines.push_back(s);
         }
       }
@@ -367,8 +391,8 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
       SCOPED_TRACE(paper ? "paper" : "screen");
       const auto records = Draw(chart, paper);
       const auto segments = Segments(records);
-      EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), leftArm)), allMarks);
-      EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), rightArm)), allMarks);
+      EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), anyLane(leftArm))), allMarks);
+      EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), anyLane(rightArm))), allMarks);
       std::vector<Written> notes;
       for (const Written& w : Texts(records))
         if (w.text.rfind("^ ", 0) == 0) notes.push_back(w);

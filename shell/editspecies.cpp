@@ -322,16 +322,20 @@ void TEDDialog::ShowError(int field, const LQRSstring& error) {
     // The stored value is back in the field: nothing is pending any more.
     valueChanged = false;
     ShowValue();
-    valueEdit->SetFocus();
-    valueEdit->SetSelection(0, -1);
   } else {
     settingValue_ = true;
     nameEdit->SetText(species->GetName());
     settingValue_ = false;
     nameChanged = false;
-    nameEdit->SetFocus();
-    nameEdit->SetSelection(0, -1);
   }
+  errorField_ = field;
+  FocusErrorField();
+}
+
+void TEDDialog::FocusErrorField() {
+  fw::Edit* edit = errorField_ == 1 ? nameEdit : valueEdit;
+  edit->SetFocus();
+  edit->SetSelection(0, -1);
 }
 
 void TEDDialog::Broadcast(std::uint32_t message) { fw::BroadcastToMdiChildren(message, 0, speciesId); }
@@ -589,8 +593,15 @@ void TMDIEditSpecies::SetEditorCaption(const std::string& name) { SetCaption(("E
 
 void TMDIEditSpecies::EvMDIActivate(fw::MdiChild* activated, fw::MdiChild* deactivated) {
   TMDIChildDlg::EvMDIActivate(activated, deactivated);
+  if (activated == this && refused_) {
+    // Back after a refused deactivation: the focus goes where the error put it, whatever the
+    // window clicked meanwhile did with it.
+    refused_ = false;
+    dialog_->FocusErrorField();
+  }
   if (deactivated != this || closing) return;
   if (SendMessage(UM_COMMITEDITS) != 0) {
+    refused_ = true;
     RefuseDeactivation();
     Client().PostMessage(fw::WM_MDIRESTORE, reinterpret_cast<fw::WParam>(static_cast<fw::MdiChild*>(this)));
   }

@@ -40,6 +40,9 @@ class TEDDialog : public MDIDlgGlyph {
   // Ends the species' edit as the window closes, back to the last save, and deletes the comment's
   // working copy; the dialog does not touch the species after it.
   void ReleaseSpecies();
+  // Puts the focus into the field of the last error shown (the value field when none was), its
+  // whole text selected.
+  void FocusErrorField();
 
   // The display widths and their four buttons.
   void CmParamList();
@@ -120,6 +123,7 @@ class TEDDialog : public MDIDlgGlyph {
   bool setupDone = false;
   bool settingValue_ = false;
   bool released_ = false;
+  int errorField_ = 0;  // of the last error shown: 0 the value field, 1 the name field
   LQRSstring commentName;
   LQRSstring savedCommentName;
   std::string commentWorkFile;
@@ -162,4 +166,5 @@ class TMDIEditSpecies : public TMDIChildDlg {
  private:
   TEDDialog* dialog_;
   bool closing = false;
+  bool refused_ = false;  // a deactivation was refused; the activation is coming back
 };

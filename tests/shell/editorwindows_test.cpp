@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTest>
 
 #include "platform/printing.h"
@@ -197,16 +198,21 @@ TEST_F(EditorWindows, AnAgreedExitEndsEveryEdit) {
 }
 
 // A value typed into the editor in front, then a click into the other editor: that one comes to
-// the front, becomes active with the focus where the click was, and Print prints its species.
-// A value that cannot be stored keeps its editor active and in front, with its message.
+// the front, becomes active with the focus where the click was (on its title bar: where it was
+// in it last), and Print prints its species. A value that cannot be stored keeps its editor
+// active and in front, with its message.
 TEST_F(EditorWindows, TheClickedEditorIsActiveAndPrints) {
+  enum Where { NameField, TitleBar };
   struct Case {
     const char* typed;
+    Where where;
     const char* message;  // null: the value is stored
   };
   const Case cases[] = {
-      {.typed = "16", .message = nullptr},
-      {.typed = "99", .message = "Value out of Range."},
+      {.typed = "16", .where = NameField, .message = nullptr},
+      {.typed = "99", .where = NameField, .message = "Value out of Range."},
+      {.typed = "17", .where = TitleBar, .message = nullptr},
+      {.typed = "98", .where = TitleBar, .message = "Value out of Range."},
   };
   auto printer = std::make_shared<RecordingPrinter>();
   std::shared_ptr<fw::PrinterService> saved = fw::GetPrinterService();
@@ -214,7 +220,7 @@ TEST_F(EditorWindows, TheClickedEditorIsActiveAndPrints) {
   TEDDialog* temperate = OpenEditor(kTemperate);
   TEDDialog* tropical = OpenEditor(kTropical);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + (c.where == TitleBar ? " title bar" : " name field"));
     Client()->Activate(EditorOf(kTropical));
     fw::test::ProcessEvents();
     ASSERT_EQ(Client()->GetActiveMdiChild(), EditorOf(kTropical));
@@ -224,7 +230,16 @@ TEST_F(EditorWindows, TheClickedEditorIsActiveAndPrints) {
     field->selectAll();
     TypeInto(field, c.typed);
     if (c.message) services.messageBoxes->Expect(fw::IDOK, c.message, [] { fw::test::ProcessEvents(); });
-    Click(temperate->ControlWidget(101));
+    if (c.where == NameField) {
+      Click(temperate->ControlWidget(101));
+    } else {
+      // The middle of the title bar of the temperate insect's window, where the tropical
+      // insect's does not cover it.
+      QWidget* sub = EditorOf(kTemperate)->GetWidget();
+      const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+      QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(sub->width() / 2, title / 2));
+      fw::test::ProcessEvents();
+    }
     fw::test::ProcessEvents();
     EXPECT_EQ(services.messageBoxes->Pending(), 0u);
     EXPECT_EQ(Stored(kTropical, DV0), c.message ? before : std::stof(c.typed));

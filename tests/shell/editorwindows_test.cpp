@@ -2,6 +2,7 @@
 // cancelled at one editor leaves every editor open and in edit; the window the user clicks is
 // the active one and the one the frame's commands act on; a range error at a change of group
 // keeps the user's place.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -156,6 +157,7 @@ TEST_F(EditorWindows, ACancelledCloseOfAllWindowsKeepsEveryEditorInEdit) {
       EXPECT_EQ(InFront(), EditorOf(name)) << name;
     }
     EXPECT_EQ(temperate->GetControlText(105), c.temperateChanged ? "9" : "8");
+    EXPECT_EQ(tropical->GetControlText(105), "16");
 
     // A save of the temperate insect writes its own change, and the tropical insect as last saved.
     if (c.temperateChanged) {
@@ -266,9 +268,9 @@ TEST_F(EditorWindows, TheClickedEditorIsActiveAndPrints) {
 // to that parameter.
 TEST_F(EditorWindows, ARangeErrorAtAGroupChangeKeepsTheParameter) {
   struct Case {
-    int key;  // pressed in the group list
+    int key;  // pressed in the group list; 0: Moisture clicked in its drop-down list
   };
-  const Case cases[] = {{.key = Qt::Key_Down}, {.key = Qt::Key_End}};
+  const Case cases[] = {{.key = Qt::Key_Down}, {.key = Qt::Key_End}, {.key = 0}};
   TEDDialog* dialog = OpenEditor(kTemperate);
   auto* groups = qobject_cast<QComboBox*>(dialog->ControlWidget(102));
   auto* params = qobject_cast<QListWidget*>(dialog->ControlWidget(104));
@@ -282,7 +284,18 @@ TEST_F(EditorWindows, ARangeErrorAtAGroupChangeKeepsTheParameter) {
     groups->setFocus();
     // The box's own message loop runs what the group list queued while it is shown.
     services.messageBoxes->Expect(fw::IDOK, "Value out of Range.", [] { fw::test::ProcessEvents(); });
-    fw::test::PressKey(Frame()->GetWidget(), c.key);
+    if (c.key != 0) {
+      fw::test::PressKey(Frame()->GetWidget(), c.key);
+    } else {
+      groups->showPopup();
+      fw::test::ProcessEvents();
+      QAbstractItemView* list = groups->view();
+      ASSERT_TRUE(list->isVisible());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        list->visualRect(list->model()->index(GROUP_MOISTURE, 0)).center());
+      fw::test::ProcessEvents();
+      EXPECT_FALSE(list->isVisible());
+    }
     EXPECT_EQ(services.messageBoxes->Pending(), 0u);
     EXPECT_EQ(groups->currentIndex(), GROUP_TEMPERATURE);
     EXPECT_EQ(dialog->CurrentGroup(), GROUP_TEMPERATURE);

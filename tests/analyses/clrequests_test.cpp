@@ -166,8 +166,9 @@ TEST_F(CompareLocationsRequestsTest, RequestsAreAnsweredFromTheRunUntilTheNextRu
         break;
       case Then::OtherBase: Window()->SendMessage(UM_METBASECHANGED, 0, 0); break;
     }
-    if (c.then != Then::Nothing && c.then != Then::NewRun && c.then != Then::OtherBase)
+    if (c.then != Then::Nothing && c.then != Then::NewRun && c.then != Then::OtherBase) {
       EXPECT_FALSE(dialog->IsControlEnabled(112)) << "a settings change disables Show";
+    }
     const std::size_t tables = Children<TLocMetDataTable>().size();
     if (!c.answered) ExpectRefusal();
     Request(window, c.action, c.closeRequest ? -1 : 0);
@@ -178,7 +179,9 @@ TEST_F(CompareLocationsRequestsTest, RequestsAreAnsweredFromTheRunUntilTheNextRu
     for (TLocMetDataTable* table : Children<TLocMetDataTable>()) table->CloseWindow();
     fw::test::ProcessEvents();
     // The species back in the store, for the next case.
-    if (c.then == Then::SpeciesDeleted) ASSERT_TRUE(GetSpeciesStore()->AddSpecies(&stored));
+    if (c.then == Then::SpeciesDeleted) {
+      ASSERT_TRUE(GetSpeciesStore()->AddSpecies(&stored));
+    }
   }
 }
 

@@ -143,8 +143,11 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* dialog) {
   return nullptr;
 }
 
-// Keeps the width of the widest item as items come and go; items added are measured once.
+// Keeps the width of the widest item as items come and go; items added are measured once. It has
+// its own meta-object, so that a combo's helper is found among its other children (its model).
 class DropDownFit : public QObject {
+  Q_OBJECT
+
  public:
   explicit DropDownFit(QComboBox* combo) : QObject(combo), combo_(combo) {
     QAbstractItemModel* model = combo->model();
@@ -390,3 +393,5 @@ void SetWidgetText(QWidget* widget, const std::string& text) {
 }
 
 }  // namespace fw
+
+#include "dialogbuilder.moc"

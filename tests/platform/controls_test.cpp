@@ -15,6 +15,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
 
 #include "platform/dcrecorder.h"
 #include "platform/dialog.h"
@@ -431,7 +434,9 @@ TEST(StretchBitmapTest, PictureAndImageConvertBothWays) {
 }
 
 // A combo box narrower than its items drops down a list as wide as the widest of them (a
-// species name may have 49 characters), whether the box comes from a template or the program.
+// species name may have 49 characters), whether the box comes from a template or the program,
+// also in a style whose list is only as wide as the box of its own (Windows; Fusion, the default
+// here, widens it itself).
 TEST_F(ControlsTest, ComboDropDownIsAsWideAsItsWidestItem) {
   DialogTemplate d;
   d.name = "COMBO_DLG";
@@ -445,23 +450,36 @@ TEST_F(ControlsTest, ComboDropDownIsAsWideAsItsWidestItem) {
   ASSERT_TRUE(host.Create());
   const std::string longName = "Example cold-tolerant shrub of the high moorlands";
   ASSERT_EQ(longName.size(), 49u);
-  for (ComboBox* combo : {fromTemplate, madeHere}) {
-    combo->AddString("(none)");
-    combo->AddString(longName);
-    auto* box = qobject_cast<QComboBox*>(combo->GetWidget());
-    ASSERT_NE(box, nullptr);
-    const int needed = box->view()->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
-    ASSERT_LT(box->width(), needed);
-    box->showPopup();
-    test::ProcessEvents();
-    EXPECT_TRUE(box->view()->isVisible());
-    EXPECT_GE(box->view()->viewport()->width(), needed) << combo->Id();
-    box->hidePopup();
-    // Emptied and filled with short names, it drops down at its own width again.
-    combo->ClearList();
-    combo->AddString("(none)");
-    EXPECT_LT(box->view()->minimumWidth(), needed) << combo->Id();
+  std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+  ASSERT_NE(windows, nullptr);
+  for (QStyle* style : {static_cast<QStyle*>(nullptr), windows.get()}) {
+    SCOPED_TRACE(style ? "Windows" : "the default style");
+    for (ComboBox* combo : {fromTemplate, madeHere}) {
+      auto* box = qobject_cast<QComboBox*>(combo->GetWidget());
+      ASSERT_NE(box, nullptr);
+      if (style) box->setStyle(style);
+      combo->ClearList();
+      combo->AddString("(none)");
+      combo->AddString(longName);
+      const int needed = box->view()->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+      ASSERT_LT(box->width(), needed);
+      box->showPopup();
+      test::ProcessEvents();
+      EXPECT_TRUE(box->view()->isVisible());
+      EXPECT_GE(box->view()->viewport()->width(), needed) << combo->Id();
+      box->hidePopup();
+      // Emptied and filled with short names, it drops down at its own width again.
+      combo->ClearList();
+      combo->AddString("(none)");
+      EXPECT_LT(box->view()->minimumWidth(), needed) << combo->Id();
+      box->showPopup();
+      test::ProcessEvents();
+      EXPECT_LT(box->view()->width(), needed) << combo->Id();
+      box->hidePopup();
+    }
   }
+  // The boxes take the default style back before the Windows style goes.
+  for (ComboBox* combo : {fromTemplate, madeHere}) qobject_cast<QComboBox*>(combo->GetWidget())->setStyle(nullptr);
   host.Destroy();
 }
 

@@ -123,8 +123,19 @@ KGDrawing* TickGroup(int x1, int x2, const std::vector<int>& heights, const std:
                      int labelX, int align);
 // The months under a plot from left, month units wide: a tick at each centre, then the letters.
 KGDrawing* MonthGroup(int left, float month, const char* const letters[12]);
-// A coordinate: base + factor × unit, the product in extended precision, truncated toward zero.
+// The farthest a coordinate goes from the canvas's origin: the 16-bit range of a metafile's
+// coordinates, far outside every chart's canvas.
+constexpr int kFarthest = 32767;
+// A position on the canvas as a coordinate, truncated toward zero. A position beyond the range (an
+// infinite one included) is held at its end, and one that is not a number goes to the range's
+// least end, off every canvas.
+inline int Coordinate(long double at) {
+  if (!(at >= -kFarthest)) return -kFarthest;
+  if (at > kFarthest) return kFarthest;
+  return static_cast<int>(at);
+}
+// A coordinate: base + factor × unit, the product in extended precision.
 inline int At(double base, double factor, float unit) {
-  return static_cast<int>(static_cast<long double>(base) + static_cast<long double>(factor) * unit);
+  return Coordinate(static_cast<long double>(base) + static_cast<long double>(factor) * unit);
 }
 }  // namespace chartgeometry

@@ -81,7 +81,7 @@ void TCLChartWindow::AddIndex(const char* label, const float values[52]) {
   const long double bottom = plotTop + plotHeight;
   auto y = [&](int q) {
     const float v = std::min(values[WeekAt(q)], 1.0f);
-    return static_cast<int>(bottom - 5 * static_cast<long double>(h) * v - 2);
+    return Coordinate(bottom - 5 * static_cast<long double>(h) * v - 2);
   };
   for (int q = 0; q < 51; ++q) curve->Add(new KGLine(WeekX(q), y(q), WeekX(q + 1), y(q + 1), n + 2));
   const int legendY = At(plotTop, 4.4, h);

@@ -3,6 +3,7 @@
 #include "results/cychartwindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/fwdefs.h"
@@ -71,13 +72,13 @@ TCYChartWindow::TCYChartWindow(int years_, int firstYear_, bool yearly_, fw::Mdi
 }
 
 int TCYChartWindow::YearX(int k, double offset, float unit) const {
-  return static_cast<int>(plotLeft + static_cast<long double>(k) * Y + static_cast<long double>(offset) * unit);
+  return Coordinate(plotLeft + static_cast<long double>(k) * Y + static_cast<long double>(offset) * unit);
 }
 
 int TCYChartWindow::TemperatureY(float t) const { return At(plotTop, 3.3 - 0.07 * t, h); }
 
 int TCYChartWindow::IndexY(float v) const {
-  return static_cast<int>(static_cast<long double>(plotTop + plotHeight) - 5 * static_cast<long double>(h) * v - 2);
+  return Coordinate(static_cast<long double>(plotTop + plotHeight) - 5 * static_cast<long double>(h) * v - 2);
 }
 
 bool TCYChartWindow::AboveScale(float v) const {
@@ -175,7 +176,12 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
 }
 
 void TCYChartWindow::WriteOffScaleNote() {
-  auto percent = [](float v) { return std::to_string(static_cast<long long>(v * 100.0 + 0.5)); };
+  // Rounded half up, of any size; an infinite value is written "inf".
+  auto percent = [](float v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(v * 100.0 + 0.5));
+    return std::string(text);
+  };
   std::string text;
   for (int c = 0; c < MaxCurves; ++c) {
     const OffScale& off = offScale[c];

@@ -77,7 +77,7 @@ int TMetChartWindow::WeekX(int position) const { return At(plotLeft, position + 
 int TMetChartWindow::TemperatureY(float t) const { return At(plotTop, 10 - (t + 10) * 0.08, h); }
 
 int TMetChartWindow::HumidityY(float u) const {
-  return static_cast<int>(plotTop + plotHeight * 0.45 - static_cast<long double>(u * 0.03) * h - 2);
+  return Coordinate(plotTop + plotHeight * 0.45 - static_cast<long double>(u * 0.03) * h - 2);
 }
 
 void TMetChartWindow::AddLegend(const char* targetCaption, const char* locationCaption) {

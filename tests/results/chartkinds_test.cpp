@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "chartfixture.h"
@@ -546,6 +548,119 @@ TEST_F(MetChartTest, OnPaperTheFourHumidityLinesDifferAndTheKeyShowsEach) {
   EXPECT_EQ(screenPens[1], ScreenPen(7));
   EXPECT_EQ(screenPens[2], ScreenPen(2));
   EXPECT_EQ(screenPens[3], ScreenPen(6));
+}
+
+// ----- values far off every scale -----
+
+// Huge scenario values give climates and indices far off the scales, up to infinite ones and ones
+// that are not numbers. Each chart draws them at the edge of what a drawing holds (the 16-bit
+// range of a metafile), never past it.
+class FarOffScaleTest : public ChartTest {};
+
+constexpr int kEdge = 32767;
+
+// Every point a chart drew lies within the range.
+void ExpectWithinTheRange(const std::vector<fw::DrawRecord>& records) {
+  for (const fw::DrawRecord& r : records)
+    for (const fw::Point& p : r.points) {
+      EXPECT_LE(std::abs(p.x), kEdge) << static_cast<int>(r.kind);
+      EXPECT_LE(std::abs(p.y), kEdge) << static_cast<int>(r.kind);
+    }
+}
+
+TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
+  const float infinite = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float value;
+    int rainBottom;    // of the rainfall bars, which grow downwards from the plot's top
+    int temperatureY;  // of the temperature lines, high values upwards
+    int indexY;        // of a weekly index line, cut at 100 %
+  };
+  const Case cases[] = {
+      {.what = "the largest float",
+       .value = std::numeric_limits<float>::max(),
+       .rainBottom = kEdge,
+       .temperatureY = -kEdge,
+       .indexY = 468},
+      {.what = "infinity", .value = infinite, .rainBottom = kEdge, .temperatureY = -kEdge, .indexY = 468},
+      {.what = "the least float",
+       .value = -std::numeric_limits<float>::max(),
+       .rainBottom = -kEdge,
+       .temperatureY = kEdge,
+       .indexY = kEdge},
+      {.what = "minus infinity", .value = -infinite, .rainBottom = -kEdge, .temperatureY = kEdge, .indexY = kEdge},
+      {.what = "not a number",
+       .value = std::numeric_limits<float>::quiet_NaN(),
+       .rainBottom = -kEdge,
+       .temperatureY = -kEdge,
+       .indexY = -kEdge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<float, 12> rain{};
+    rain.fill(c.value);
+    const auto weeks = Constant(c.value);
+    {
+      TCLChartWindow chart(Client(), "Graph: test", true);
+      chart.AddClimate(rain.data(), weeks.data());
+      chart.AddIndex("GI", weeks.data());
+      chart.ShowIndices();
+      const auto records = Draw(chart);
+      ExpectWithinTheRange(records);
+      const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
+      ASSERT_EQ(bars.size(), 12u);
+      EXPECT_EQ(bars[0].rect.bottom, c.rainBottom);
+      const auto temperature = SegmentsWith(records, ScreenPen(1));
+      EXPECT_TRUE(std::any_of(temperature.begin(), temperature.end(),
+                              [&](const Segment& s) { return s.from.x == 132 && s.from.y == c.temperatureY; }));
+      const auto index = SegmentsWith(records, ScreenPen(2));
+      ASSERT_FALSE(index.empty());
+      EXPECT_EQ(index[0].from.y, c.indexY);
+    }
+    {
+      TCYChartWindow chart(1, 2001, false, Client(), "Graph");
+      chart.AddClimate(rain.data(), weeks.data(), weeks.data());
+      chart.AddIndex(0, weeks.data(), false, true);
+      chart.AddIndexLabel(0, "GI");
+      const auto records = Draw(chart);
+      ExpectWithinTheRange(records);
+      const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
+      ASSERT_EQ(bars.size(), 12u);
+      EXPECT_EQ(bars[0].rect.bottom, c.rainBottom);
+    }
+    {
+      TMetChartWindow chart(0, Client(), "Graph");
+      chart.AddRainfall(rain.data(), rain.data());
+      chart.AddTemperature(weeks.data(), weeks.data(), weeks.data(), weeks.data());
+      chart.AddHumidity(weeks.data(), weeks.data(), weeks.data(), weeks.data());
+      const auto records = Draw(chart);
+      ExpectWithinTheRange(records);
+      const auto target = SegmentsWith(records, ScreenPen(3));
+      ASSERT_FALSE(target.empty());
+      EXPECT_EQ(target[0].from.y, c.temperatureY);
+    }
+  }
+}
+
+// A yearly value off the scale is noted with its percentage, of any size.
+TEST_F(FarOffScaleTest, TheCompareYearsNoteGivesAnyValueAboveTheScale) {
+  const struct {
+    float value;
+    const char* note;
+  } cases[] = {
+      {.value = 1e30f, .note = "^ above the scale, drawn along its top: DS 100000001504746621987668885504000 %"},
+      {.value = std::numeric_limits<float>::infinity(), .note = "^ above the scale, drawn along its top: DS inf %"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    TCYChartWindow chart(1, 2000, true, Client(), "Graph");
+    chart.AddIndex(0, &c.value, true, false);
+    chart.AddIndexLabel(0, "DS");
+    const auto records = Draw(chart);
+    ExpectWithinTheRange(records);
+    const auto texts = TextStrings(records);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(c.note)), 1);
+  }
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include <QShortcutEvent>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/dialog.h"
@@ -299,10 +302,12 @@ void MdiClient::ScrollIntoView(MdiChild* child) {
 }
 
 void MdiClient::BroadcastMessage(std::uint32_t message, WParam wParam, LParam lParam) {
-  for (MdiChild* child : MdiChildren()) {
-    std::weak_ptr<int> life = child->LifeToken();
+  // A child may delete another while the message goes round: every child's life is taken before
+  // the first is sent to, and a child is reached only while it lives.
+  std::vector<std::pair<MdiChild*, std::weak_ptr<int>>> children;
+  for (MdiChild* child : MdiChildren()) children.emplace_back(child, child->LifeToken());
+  for (const auto& [child, life] : children)
     if (!life.expired()) child->SendMessage(message, wParam, lParam);
-  }
 }
 
 namespace {

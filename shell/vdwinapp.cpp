@@ -167,7 +167,7 @@ TVDwinApp::~TVDwinApp()
         // directories that the options write with it.
         if (!chosenMetDataFile.empty())
             setDefaultMetDataFile(chosenMetDataFile);
-        // Species store, scenario set, options (which write vdwin.ini back), then the printer.
+        // Species store, scenario set, then the options (which write vdwin.ini back).
         delete SetSpeciesStore(nullptr);
         delete SetScenarioSet(nullptr);
         // The options are written here rather than silently by their destructor, so that the
@@ -184,8 +184,9 @@ TVDwinApp::~TVDwinApp()
             options->SetWriteOnDestroy(false);
         }
         delete SetOptions(nullptr);
-        delete Printer;
     }
+    // The printer writes nothing: it goes also when the process is ending.
+    delete Printer;
     Printer = nullptr;
     if (theApp == this)
         theApp = nullptr;

@@ -57,6 +57,9 @@ class DataFileCheckTest : public fw::test::WindowTest {
   ScopedOptions scoped{&options};
   std::string path;
   CompYears run{nullptr, nullptr};
+  // The window a check is made from: the wait box a check shows, once closed, goes with it, as
+  // with the Compare Years window.
+  fw::Window owner{nullptr, "Compare Years"};
 };
 
 TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
@@ -178,7 +181,7 @@ TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
     }
     if (!c.message.empty()) services.messageBoxes->Expect(c.answer, c.message);
     const std::size_t before = services.messageBoxes->Shown().size();
-    DataFileCheck check(nullptr, run);
+    DataFileCheck check(&owner, run);
     EXPECT_EQ(check.Check(path), c.accepted);
     fw::test::ProcessEvents();
     EXPECT_EQ(opened, c.dialog);
@@ -239,7 +242,7 @@ TEST_F(DataFileCheckTest, AStoredFormatWithAColumnOutOfRangeIsNamedAndTheDefault
       }
       d.PressButton(fw::IDOK);
     });
-    DataFileCheck check(nullptr, run);
+    DataFileCheck check(&owner, run);
     EXPECT_EQ(check.Check(path), ok);
     EXPECT_TRUE(opened);
     ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);

@@ -81,7 +81,12 @@ protected:
         app.reset();
         delete SetSpeciesStore(nullptr);
         delete SetScenarioSet(nullptr);
-        SetOptions(nullptr);
+        // The options a start-up that ended the process left go without being written, as
+        // they would with the process.
+        if (TGlobalOptions* left = SetOptions(nullptr)) {
+            left->SetWriteOnDestroy(false);
+            delete left;
+        }
         fs::current_path(previousFolder);
         fs::remove_all(folder);
         fw::test::WindowTest::TearDown();

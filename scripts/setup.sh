@@ -30,6 +30,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   # the sheet printout test reads its PDF back with pdftotext
   poppler-utils
+  # scripts/test.sh --unprivileged runs the tests as an ordinary user with setpriv
+  util-linux
 )
 
 missing=()

@@ -47,24 +47,34 @@ const std::vector<std::string> kScenarioNames = {
     "Moderate warming", "Strong warming drier summers", "Summer irrigation 20 mm"};
 
 // Options as the program has them when it starts in data/: the base directory is the data
-// folder and the species directory its "param" folder.
+// folder and the species directory its "param" folder. The species store opens its file for
+// reading and writing, as the program does, so the species are read from a copy of the "param"
+// folder in a data folder of the test's own: the tests run also for a user who may not write
+// into the checkout.
 class DefaultDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.BaseDirectory = kDataFolder;
-        options.SpeciesDirectory = kParamFolder;
-        options.Specfile = kParamFolder + "/species.par";
+        std::filesystem::create_directory(Param());
+        for (const auto& entry : std::filesystem::directory_iterator(kParamFolder))
+            std::filesystem::copy_file(entry.path(), Param() / entry.path().filename());
+        options.BaseDirectory = data.path();
+        options.SpeciesDirectory = Param().string();
+        options.Specfile = SpeciesFile();
         options.ScenFile = kParamFolder + "/scenario.par";
         scope = std::make_unique<ScopedOptions>(&options);
     }
     void TearDown() override { scope.reset(); }
 
+    std::filesystem::path Param() const { return std::filesystem::path(data.path()) / "param"; }
+    std::string SpeciesFile() const { return (Param() / "species.par").string(); }
+
+    TempDir data;
     TGlobalOptions options;
     std::unique_ptr<ScopedOptions> scope;
 };
 
 TEST_F(DefaultDataTest, SpeciesFileHoldsTheExamplesInOrder) {
-    SpeciesStore store(kParamFolder + "/species.par");
+    SpeciesStore store(SpeciesFile());
     ASSERT_TRUE(store.Loaded());
     ASSERT_EQ(store.GetCount(), static_cast<int>(kSpeciesNames.size()));
     for (std::size_t i = 0; i < kSpeciesNames.size(); ++i) {
@@ -81,7 +91,7 @@ TEST_F(DefaultDataTest, SpeciesFileHoldsTheExamplesInOrder) {
 }
 
 TEST_F(DefaultDataTest, EverySpeciesValueLiesInItsRange) {
-    SpeciesStore store(kParamFolder + "/species.par");
+    SpeciesStore store(SpeciesFile());
     ASSERT_TRUE(store.Loaded());
     for (const SpeciesItem& item : store.Items()) {
         const Species& species = *item.species;
@@ -107,9 +117,9 @@ TEST_F(DefaultDataTest, EverySpeciesValueLiesInItsRange) {
 }
 
 TEST_F(DefaultDataTest, EachSpeciesHasItsCommentFileInTheSpeciesFolder) {
-    SpeciesStore store(kParamFolder + "/species.par");
+    SpeciesStore store(SpeciesFile());
     ASSERT_TRUE(store.Loaded());
-    const std::filesystem::path param = std::filesystem::canonical(kParamFolder);
+    const std::filesystem::path param = std::filesystem::canonical(Param());
     for (const SpeciesItem& item : store.Items()) {
         const std::string stored = item.species->GetCommentFile();
         SCOPED_TRACE(std::string(item.species->GetName()) + ": " + stored);
@@ -215,7 +225,7 @@ TEST_F(DefaultDataTest, ExamplesGiveASpreadOfSuitabilityOverTheWorld) {
     TLocationIterator iterator(&selection);
     ASSERT_GT(iterator.getNumLocations(), 100);
 
-    SpeciesStore store(kParamFolder + "/species.par");
+    SpeciesStore store(SpeciesFile());
     ASSERT_TRUE(store.Loaded());
     for (const SpeciesItem& item : store.Items()) {
         SCOPED_TRACE(std::string(item.species->GetName()));

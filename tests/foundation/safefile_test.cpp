@@ -127,15 +127,21 @@ TEST_F(SafeFileTest, FailuresKeepTheOldFileAndLeaveNoTemporaryFile) {
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
+// A file anyone may write, in a folder that may not be written to. Folder permissions do not bind
+// the superuser: as root the guard makes the write as nobody.
 TEST_F(SafeFileTest, ReadOnlyFolderFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
     WriteFile(file, "old");
-    ::chmod(dir.path().c_str(), 0500);
+    ::chmod(file.c_str(), 0666);
     std::string error;
-    EXPECT_FALSE(WriteFileSafely(file, "new", &error));
-    ::chmod(dir.path().c_str(), 0700);
+    {
+        testfiles::ReadOnlyPath readOnly(dir.path());
+        ASSERT_TRUE(readOnly.effective());
+        EXPECT_FALSE(WriteFileSafely(file, "new", &error));
+    }
     EXPECT_EQ(ReadFile(file), "old");
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("species.par"), std::string::npos) << error;
+    EXPECT_NE(error.find("the folder cannot be written to"), std::string::npos) << error;
+    EXPECT_EQ(FileCount(dir.path()), 1);
 }
 
 // A file without any write permission bit is protected from every user, the superuser too.

@@ -4,6 +4,7 @@
 # library, so the tree configures while a folder is being started.
 # Includes are taken from the repository root, also when another project (fuzz/) adds the folders.
 get_filename_component(VELDRIX_ROOT_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+include("${CMAKE_CURRENT_LIST_DIR}/VeldrixBuildSpeed.cmake")
 
 function(veldrix_folder_library name)
   cmake_parse_arguments(L "" "EXCLUDE" "DEPS" ${ARGN})
@@ -18,8 +19,11 @@ function(veldrix_folder_library name)
     target_include_directories(${name} PUBLIC "${VELDRIX_ROOT_DIR}")
     target_link_libraries(${name} PUBLIC ${L_DEPS})
     # Only libraries that use Qt need the meta-object compiler.
-    if(NOT L_DEPS MATCHES "Qt6::|platform;|platform$|shell|results|analyses|resources|map_window")
+    if(L_DEPS MATCHES "Qt6::|platform;|platform$|shell|results|analyses|resources|map_window")
+      veldrix_precompile_library(${name} TRUE)
+    else()
       set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+      veldrix_precompile_library(${name} FALSE)
     endif()
   else()
     add_library(${name} INTERFACE)

@@ -4,6 +4,7 @@
 # "window"; all others carry "core" and are the ones the sanitizer build runs.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+include("${CMAKE_CURRENT_LIST_DIR}/VeldrixBuildSpeed.cmake")
 
 set(VELDRIX_XDG_RUNTIME "${CMAKE_BINARY_DIR}/xdg-runtime")
 file(MAKE_DIRECTORY "${VELDRIX_XDG_RUNTIME}")
@@ -21,6 +22,7 @@ function(veldrix_test name)
     set(T_MAIN GTest::gtest_main)
   endif()
   add_executable(${name} ${T_SOURCES})
+  veldrix_precompile_test(${name} ${T_WINDOW})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${T_MAIN} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VELDRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers (fuzz/, clang with libFuzzer, ASan and UBSan) into build-fuzz/ and runs each
-# for a while from its seed corpus: fuzz.sh [--time SECONDS] [--jobs N] [--build-only] [NAME ...]
+# for a while from its seed corpus:
+#   fuzz.sh [--time SECONDS | --budget SECONDS] [--jobs N] [--build-only] [NAME ...]
 #   --time S      seconds per fuzzer (default 300)
+#   --budget S    seconds of wall time for all of them together: each gets an equal share of
+#                 the rounds that --jobs makes, never less than 60 s
 #   --jobs N      run N fuzzers at once, each a single process (default 1)
 #   --build-only  build, run nothing
 #   NAME          run only these fuzzers (ini, species, ...); default all
@@ -12,25 +15,29 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=300
+budget=
 jobs=1
 build_only=0
 names=()
 while (($#)); do
   case "$1" in
     --time) seconds="$2"; shift 2 ;;
+    --budget) budget="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --build-only) build_only=1; shift ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
   esac
 done
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: --time needs a whole number of seconds above 0" >&2; exit 2; }
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: --jobs needs a whole number above 0" >&2; exit 2; }
+[[ -z "$budget" || "$budget" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: --budget needs a whole number of seconds above 0" >&2; exit 2; }
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is missing (Debian: clang libclang-rt-14-dev; scripts/setup.sh installs them)" >&2; exit 1; }
 dir="$here/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELDRIX_DEBUG_INFO="${VELDRIX_DEBUG_INFO:-full}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 ((build_only)) && exit 0
 
@@ -40,6 +47,12 @@ fi
 for name in "${names[@]}"; do
   [[ -x "$dir/fuzz_$name" ]] || { echo "fuzz.sh: no fuzzer named $name" >&2; exit 2; }
 done
+# A budget is spread over the rounds of --jobs fuzzers at once.
+if [[ -n "$budget" ]]; then
+  rounds=$(((${#names[@]} + jobs - 1) / jobs))
+  seconds=$((budget / rounds))
+  ((seconds >= 60)) || seconds=60
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -9,6 +9,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   # the build
   build-essential cmake ninja-build pkg-config
+  # LLVM's linker, quicker than the default one with the test programs' debug information
+  lld
   qt6-base-dev libgl-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -14,9 +14,9 @@
 //   bars drawn at the table's places in a plain scrolling window of the table's size. Every
 //   window, the figure's and the floor's, is destroyed with its widgets before the next is made,
 //   and the resident size is checked to come back to where it started after each iteration.
-// - SaveYearlyTable (.txt and .csv): Save Table's writer. Floor: the same bytes, each cell's
-//   text with its separator written by one fputs into a temporary file beside the target, then
-//   flushed to disk and renamed over it, as the safe writer does.
+// - SaveYearlyTable (.txt and .csv): Save Table's writer. Floor: the same bytes formatted from
+//   the same lean rows into one buffer and written in blocks to a new file beside the target,
+//   flushed to disk, renamed over it and the rename flushed, with the safe writer's two fsyncs.
 // - The moves of the active cell in the 260,000-row table (Ctrl+End, Ctrl+Home, a jump to a
 //   random cell, Page Down, the scroll bar dragged to a random row), each with its repaint.
 //
@@ -25,6 +25,7 @@
 // ranges a run gives (rainfall and day-degrees in thousands, indices in percent). The Match
 // Climates table shows a real run over the large benchmark base of its size.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -41,6 +42,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +61,7 @@
 #include "engine/matchclim.h"
 #include "foundation/globaloptions.h"
 #include "foundation/largeblockallocator.h"
+#include "foundation/numbertext.h"
 #include "jitteredbase.h"
 #include "metdata/metdatabase.h"
 #include "platform/application.h"
@@ -129,22 +133,45 @@ void Paint(BenchTable& table) {
     static_cast<QAbstractScrollArea*>(table.GetSheet()->GetWidget())->viewport()->repaint();
 }
 
+// A table made, shown and destroyed once in the process, so that Qt's caches (fonts, styles) are
+// filled before a benchmark first reads the resident size.
+void WarmUp() {
+    static const bool warm = [] {
+        BenchTable* table = FilledTable();
+        table->ShowTable();
+        Paint(*table);
+        DestroyNow(table);
+        return true;
+    }();
+    (void)warm;
+}
+
 void BM_FillAndShowTable(benchmark::State& state) {
+    WarmUp();
+    ResidentCheck resident;
+    double figureMB = 0.0;
     for (auto _ : state) {
         BenchTable* table = FilledTable();
         table->ShowTable();
         Paint(*table);
         state.PauseTiming();
         state.counters["rows"] = table->Sheet().Model().LastFilledRow();
+        figureMB = ResidentMB();
         DestroyNow(table);
+        const bool returned = resident.Returned(state);
         state.ResumeTiming();
+        if (!returned) break;
     }
     state.SetItemsProcessed(state.iterations() * kLocations * (kValues + 1));
+    resident.Report(state);
+    state.counters["figure_rss_MB"] = figureMB;
 }
 BENCHMARK(BM_FillAndShowTable)->Unit(benchmark::kMillisecond);
 
 // One frame of scrolling: the view moves a row down (and back at the end) and repaints.
 void BM_ScrollRepaint(benchmark::State& state) {
+    WarmUp();
+    ResidentCheck resident;
     BenchTable* table = FilledTable();
     table->ShowTable();
     int top = 1;
@@ -153,19 +180,27 @@ void BM_ScrollRepaint(benchmark::State& state) {
         table->GetSheet()->ScrollTo(top, 1);
         Paint(*table);
     }
+    state.counters["figure_rss_MB"] = ResidentMB();
     DestroyNow(table);
+    resident.Returned(state);
+    resident.Report(state);
 }
 BENCHMARK(BM_ScrollRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_SaveTable(benchmark::State& state) {
+    WarmUp();
+    ResidentCheck resident;
     BenchTable* table = FilledTable();
     const std::string path = (std::filesystem::temp_directory_path() / "veldrix-tablebench.txt").string();
     for (auto _ : state) {
         if (table->Sheet().Write(path, SheetFileTabSeparated) != fw::SheetCode::Ok) state.SkipWithError("not written");
     }
+    state.counters["figure_rss_MB"] = ResidentMB();
     std::filesystem::remove(path);
     DestroyNow(table);
     state.SetItemsProcessed(state.iterations() * kLocations * (kValues + 1));
+    resident.Returned(state);
+    resident.Report(state);
 }
 BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
 
@@ -231,6 +266,13 @@ QWidget* Viewport(TTable& table) {
 }
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The time this thread has spent on the CPU.
+double CpuMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The table as the Compare Locations dialog builds and shows it.
 TCLYearlyTable* ShowTable(const Results& results) {
@@ -325,23 +367,18 @@ ViewLayout LayoutOf(TTable& table, const TableShapeOfRows& shape) {
     return layout;
 }
 
-// The floor of showing a table: its data rows kept as lean as they can be (the texts one after
-// the other in one buffer, a continent, country or state only where it differs from the last one
-// shown as the table shows them; the values as the floats they are), and those in view drawn at
-// the table's places in a scrolling view of the table's size with its scroll bars and heading bar.
-class PlainTable : public QAbstractScrollArea {
+// A table's data rows kept as lean as they can be: the texts one after the other in one buffer
+// (a continent, country or state only where it differs from the last one shown, as the table
+// shows them), the values as the floats they are, nothing allocated per cell.
+class LeanRows {
 public:
-    explicit PlainTable(QWidget* parent) : QAbstractScrollArea(parent) {
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    }
-
-    // Room for rows of values values each; the texts' room is only reserved, taken as it fills.
-    void Start(int rowCount, int valueCount, const ViewLayout& view, int firstDataRow) {
+    // Room for rows of valueCount values each; the texts' room is only reserved, taken as it fills.
+    void Start(int rowCount, int valueCount) {
         rows_ = 0;
         values_ = valueCount;
-        layout_ = &view;
-        firstDataRow_ = firstDataRow;
+        texts_.clear();
+        textEnds_.clear();
+        numbers_.clear();
         texts_.reserve(static_cast<std::size_t>(rowCount) * 48);
         textEnds_.reserve(static_cast<std::size_t>(rowCount) * 4);
         numbers_.reserve(static_cast<std::size_t>(rowCount) * valueCount);
@@ -368,19 +405,61 @@ public:
         ++rows_;
     }
 
-    // The scroll bars' ranges, once the rows are in.
-    void Finish(int lastCol) {
-        verticalScrollBar()->setRange(0, rows_ + firstDataRow_ - 2);
-        horizontalScrollBar()->setRange(0, lastCol - 1);
-    }
-
     int Rows() const { return rows_; }
+    // Text k of the row: 0 continent, 1 country, 2 state (each empty where not shown), 3 name.
     std::string_view Text(int row, int k) const {
         const std::size_t i = static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(k);
         const std::uint32_t begin = i == 0 ? 0 : textEnds_[i - 1];
         return std::string_view(texts_.data() + begin, textEnds_[i] - begin);
     }
     float Value(int row, int v) const { return numbers_[static_cast<std::size_t>(row) * values_ + v]; }
+    const float* RowValues(int row) const { return numbers_.data() + static_cast<std::size_t>(row) * values_; }
+
+private:
+    // In the allocator of the sheet's store, so that a large array lies in huge pages as the
+    // table's does.
+    LargeVector<char> texts_;  // per row: continent, country, state (each maybe empty), name
+    LargeVector<std::uint32_t> textEnds_;
+    LargeVector<float> numbers_;  // per row: its values
+    int rows_ = 0;
+    int values_ = 0;
+    // Where the continent, country and state shown last lie in texts_ (at first none: empty).
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 3> last_{};
+};
+
+// The yearly table's rows as the floors keep them.
+void FillYearlyRows(LeanRows& rows, const Results& results) {
+    const int count = static_cast<int>(results.locations.size());
+    rows.Start(count, kYearlyValues);
+    for (int i = 0; i < count; ++i) {
+        const Location& l = results.locations[static_cast<std::size_t>(i)];
+        rows.AddRow(l.continent, l.country, l.state, l.name, results.values[static_cast<std::size_t>(i)].data());
+    }
+}
+
+// The floor of showing a table: its data rows in lean rows, and those in view drawn at the
+// table's places in a scrolling view of the table's size with its scroll bars and heading bar.
+class PlainTable : public QAbstractScrollArea {
+public:
+    explicit PlainTable(QWidget* parent) : QAbstractScrollArea(parent) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+
+    // The rows to fill, drawn at the view's places.
+    LeanRows& Start(const ViewLayout& view, int firstDataRow) {
+        layout_ = &view;
+        firstDataRow_ = firstDataRow;
+        return rows_;
+    }
+
+    // The scroll bars' ranges, once the rows are in.
+    void Finish(int lastCol) {
+        verticalScrollBar()->setRange(0, rows_.Rows() + firstDataRow_ - 2);
+        horizontalScrollBar()->setRange(0, lastCol - 1);
+    }
+
+    const LeanRows& Rows() const { return rows_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -401,7 +480,7 @@ protected:
         char text[32];
         for (const auto& row : view.rows) {
             const int i = row.row - firstDataRow_;
-            if (i >= rows_) break;
+            if (i >= rows_.Rows()) break;
             if (i < 0) {
                 // The header rows: the line of the run and the titles, running to the right.
                 for (const auto& column : view.columns) {
@@ -419,12 +498,12 @@ protected:
             for (std::size_t k = 0; k < view.columns.size(); ++k) {
                 const auto& column = view.columns[k];
                 if (column.col <= 4) {
-                    const std::string_view cell = Text(i, column.col - 1);
+                    const std::string_view cell = rows_.Text(i, column.col - 1);
                     if (cell.empty()) continue;
                     // A text runs on over the empty text cells right of it.
                     int end = column.right;
                     for (std::size_t n = k + 1; n < view.columns.size() && view.columns[n].col <= 5; ++n) {
-                        if (view.columns[n].col <= 4 && !Text(i, view.columns[n].col - 1).empty()) break;
+                        if (view.columns[n].col <= 4 && !rows_.Text(i, view.columns[n].col - 1).empty()) break;
                         end = view.columns[n].right;
                     }
                     painter.drawText(
@@ -435,7 +514,7 @@ protected:
                 }
                 if (column.value < 0) continue;
                 // No decimals, half away from zero as the table rounds.
-                const long rounded = std::lround(static_cast<double>(Value(i, column.value)));
+                const long rounded = std::lround(static_cast<double>(rows_.Value(i, column.value)));
                 const auto written = std::to_chars(text, text + sizeof text, rounded);
                 painter.drawText(
                     QRect(column.left, row.top, column.right - column.left - pad, row.bottom - row.top - pad),
@@ -446,17 +525,9 @@ protected:
     }
 
 private:
-    // In the allocator of the sheet's store, so that a large array lies in huge pages as the
-    // table's does.
-    LargeVector<char> texts_;  // per row: continent, country, state (each maybe empty), name
-    LargeVector<std::uint32_t> textEnds_;
-    LargeVector<float> numbers_;  // per row: its values
-    int rows_ = 0;
-    int values_ = 0;
+    LeanRows rows_;
     int firstDataRow_ = 0;
     const ViewLayout* layout_ = nullptr;
-    // Where the continent, country and state shown last lie in texts_ (at first none: empty).
-    std::array<std::pair<std::uint32_t, std::uint32_t>, 3> last_{};
 };
 
 // The client of the floor's window.
@@ -487,7 +558,7 @@ fw::MdiChild* ShowFloor(Fill&& fill, double& ms) {
 }
 
 // Whether the floor holds what the table shows: the texts and values of every step-th data row.
-bool SameCells(const TTable& table, const PlainTable& plain, const TableShapeOfRows& shape) {
+bool SameCells(const TTable& table, const LeanRows& plain, const TableShapeOfRows& shape) {
     const fw::SheetModel& model = table.Sheet().Model();
     if (model.LastFilledRow() != shape.firstDataRow + plain.Rows() - 1) return false;
     const int step = std::max(1, plain.Rows() / 997);
@@ -526,7 +597,7 @@ void FigureBesideFloor(benchmark::State& state, const TableShapeOfRows& shape, S
     };
     double ms = 0.0;
     fw::MdiChild* floor = ShowFloor(fill, ms);
-    const bool same = SameCells(*table, *static_cast<PlainCells*>(floor->GetClientWindow())->Table(), shape);
+    const bool same = SameCells(*table, static_cast<PlainCells*>(floor->GetClientWindow())->Table()->Rows(), shape);
     Close(table);
     DestroyNow(floor);
     if (!same) {
@@ -570,13 +641,7 @@ void BM_ShowYearlyTable(benchmark::State& state) {
     FigureBesideFloor(
         state, shape, [&]() -> TTable* { return ShowTable(results); },
         [&](PlainTable& plain, const ViewLayout& layout) {
-            const int rows = static_cast<int>(results.locations.size());
-            plain.Start(rows, kYearlyValues, layout, shape.firstDataRow);
-            for (int i = 0; i < rows; ++i) {
-                const Location& l = results.locations[static_cast<std::size_t>(i)];
-                plain.AddRow(l.continent, l.country, l.state, l.name,
-                             results.values[static_cast<std::size_t>(i)].data());
-            }
+            FillYearlyRows(plain.Start(layout, shape.firstDataRow), results);
         });
     state.counters["rows"] = static_cast<double>(results.locations.size());
 }
@@ -669,7 +734,8 @@ void BM_ShowMatchTable(benchmark::State& state) {
         [&](PlainTable& plain, const ViewLayout& layout) {
             constexpr int kValues = MatchClim::kMaxTargets * MATCH_RESULT_COUNT;
             const int rows = run.GetNumProcessed();
-            plain.Start(rows, kValues, layout, shape.firstDataRow);
+            LeanRows& lean = plain.Start(layout, shape.firstDataRow);
+            lean.Start(rows, kValues);
             std::string continent, country, state, name;
             float values[kValues];
             for (int r = 0; r < rows; ++r) {
@@ -683,7 +749,7 @@ void BM_ShowMatchTable(benchmark::State& state) {
                         run.GetMatchValue(t, r, id, &value);
                         value *= 100.0f;
                     }
-                plain.AddRow(continent, country, state, name, values);
+                lean.AddRow(continent, country, state, name, values);
             }
         });
     state.counters["locations"] = count;
@@ -694,30 +760,130 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The file's bytes cut after each separator and line end: one piece per cell.
-std::vector<std::string> CellPieces(const std::string& bytes, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == separator || bytes[i] == '\n') {
-            pieces.emplace_back(bytes, start, i + 1 - start);
-            start = i + 1;
-        }
+// What Save Table writes of a table as the floor of saving writes it: the lines above the first
+// data row as they stand (the headings, the run's line and the species titles: a few cells),
+// then for each data row its shown columns in order, each a location text, a value or empty.
+struct SavedColumns {
+    std::string before;
+    std::vector<int> fields;  // per shown column: -1 empty, 0 to 3 the row's text, 4 + v its value v
+};
+
+SavedColumns SavedColumnsOf(const TTable& table, const TableShapeOfRows& shape, const std::string& written) {
+    SavedColumns saved;
+    const fw::SheetModel& model = table.Sheet().Model();
+    bool headings = false;
+    for (int c = 1; c <= model.UsedRange().col2; ++c) {
+        if (model.IsColHidden(c)) continue;
+        headings = headings || !model.ColText(c).empty();
+        const auto value = std::find(shape.valueColumns.begin(), shape.valueColumns.end(), c);
+        int field = -1;
+        if (c <= 4) field = c - 1;
+        if (value != shape.valueColumns.end()) field = 4 + static_cast<int>(value - shape.valueColumns.begin());
+        saved.fields.push_back(field);
     }
-    if (start < bytes.size()) pieces.emplace_back(bytes, start);
-    return pieces;
+    // The heading line and the rows above the data.
+    const int lines = (headings ? 1 : 0) + shape.firstDataRow - 1;
+    std::size_t end = 0;
+    for (int line = 0; line < lines && end != std::string::npos; ++line) {
+        end = written.find('\n', end);
+        if (end != std::string::npos) ++end;
+    }
+    if (end != std::string::npos) saved.before = written.substr(0, end);
+    return saved;
 }
 
-// Every piece with one fputs, then flushed to disk and renamed over path.
-bool WritePieces(const std::vector<std::string>& pieces, const std::string& path) {
-    const std::string temporary = path + ".floor";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    for (const std::string& piece : pieces) std::fputs(piece.c_str(), file);
-    const bool flushed = std::fflush(file) == 0 && ::fsync(fileno(file)) == 0;
-    return std::fclose(file) == 0 && flushed && std::rename(temporary.c_str(), path.c_str()) == 0;
+// A location text as the writers put it: in a tab-separated file a tab or line end becomes a
+// blank; in a comma-separated one a text with a comma, a quote or a line end goes within quotes.
+char* PutField(char* out, std::string_view text, bool csv) {
+    const char separator = csv ? ',' : '\t';
+    bool plain = true;
+    for (const char c : text) plain = plain && c != separator && c != '\n' && c != '\r' && !(csv && c == '"');
+    if (plain) {
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
+    if (!csv) {
+        for (char c : text) *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+        return out;
+    }
+    *out++ = '"';
+    for (char c : text) {
+        if (c == '"') *out++ = '"';
+        *out++ = c;
+    }
+    *out++ = '"';
+    return out;
 }
 
+// The floor of Save Table: the same bytes formatted from the lean rows into one buffer (each value
+// rounded half away from zero to a whole number, as the table's format "#0" shows it) and written
+// in blocks of 64 KB to a new file beside the target; the file flushed to disk, renamed over the
+// target and the rename flushed to disk, the two fsyncs of the safe writer.
+bool SaveFloor(const LeanRows& rows, const SavedColumns& columns, bool csv, const std::string& path) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    const std::string temporary = path + ".floor-new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = true;
+    std::vector<char> buffer(2 * kBlock);
+    char* const start = buffer.data();
+    char* out = start;
+    auto flush = [&] {
+        for (const char* from = start; from < out && written;) {
+            const ssize_t n = ::write(fd, from, static_cast<std::size_t>(out - from));
+            written = n > 0;
+            from += std::max<ssize_t>(n, 0);
+        }
+        out = start;
+    };
+    const char separator = csv ? ',' : '\t';
+    const std::string_view lineEnd = csv ? "\r\n" : "\n";
+    std::memcpy(out, columns.before.data(), columns.before.size());
+    out += columns.before.size();
+    for (int r = 0; r < rows.Rows() && written; ++r) {
+        // Room for the row: its texts, escaped at worst, and a number's longest text a value.
+        std::size_t room = columns.fields.size() * (kNumberTextRoom + 1) + 2;
+        for (int k = 0; k < 4; ++k) room += 2 * rows.Text(r, k).size() + 2;
+        if (static_cast<std::size_t>(out - start) + room > buffer.size()) flush();
+        if (room > buffer.size()) return false;
+        const float* values = rows.RowValues(r);
+        for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+            if (i > 0) *out++ = separator;
+            const int field = columns.fields[i];
+            if (field < 0) continue;
+            if (field < 4) {
+                out = PutField(out, rows.Text(r, field), csv);
+                continue;
+            }
+            // A float's magnitude and a half add up exactly below 2^52; the values of a run lie
+            // far below, and any other goes the program's way.
+            const double value = values[field - 4];
+            const double magnitude = std::fabs(value);
+            if (!(magnitude < 1e14)) {
+                out = WriteRounded(out, value, 0, 0);
+                continue;
+            }
+            const auto rounded = static_cast<long long>(magnitude + 0.5);
+            if (value < 0 && rounded != 0) *out++ = '-';
+            out = std::to_chars(out, out + 24, rounded).ptr;
+        }
+        std::memcpy(out, lineEnd.data(), lineEnd.size());
+        out += lineEnd.size();
+        if (static_cast<std::size_t>(out - start) >= kBlock) flush();
+    }
+    flush();
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) return false;
+    const std::string folder = fs::path(path).parent_path().string();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool synced = ::fsync(dir) == 0;
+    return ::close(dir) == 0 && synced;
+}
+
+// Save Table's writer beside its floor, rep by rep: each iteration writes the floor's file and
+// then the table's, each replacing the file of the iteration before.
 void BM_SaveYearlyTable(benchmark::State& state) {
     const Results& results = RunResults(static_cast<int>(state.range(0)));
     const bool csv = state.range(1) == 1;
@@ -725,37 +891,58 @@ void BM_SaveYearlyTable(benchmark::State& state) {
         state.SkipWithError("the default base is missing");
         return;
     }
+    // A first table fills Qt's caches before the resident size is first read.
+    Close(ShowTable(results));
+    ResidentCheck resident;
     TCLYearlyTable* table = ShowTable(results);
+    LeanRows rows;
+    FillYearlyRows(rows, results);
     const fs::path folder = fs::temp_directory_path() / ("veldrix-savebench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string path = (folder / (csv ? "table.csv" : "table.txt")).string();
     const std::string floorPath = (folder / (csv ? "floor.csv" : "floor.txt")).string();
     const int type = csv ? SheetFileCommaSeparated : SheetFileTabSeparated;
-    if (table->Sheet().Write(path, type) != fw::SheetCode::Ok) state.SkipWithError("not written");
-    const std::string bytes = ReadWhole(path);
-    const std::vector<std::string> pieces = CellPieces(bytes, csv ? ',' : '\t');
-    if (!WritePieces(pieces, floorPath) || ReadWhole(floorPath) != bytes) state.SkipWithError("floor differs");
-    double figure = 0.0, floor = 0.0;
+    std::string bytes;
+    if (table->Sheet().Write(path, type) == fw::SheetCode::Ok) bytes = ReadWhole(path);
+    const SavedColumns columns = SavedColumnsOf(*table, YearlyShape(), bytes);
+    if (bytes.empty() || !SaveFloor(rows, columns, csv, floorPath) || ReadWhole(floorPath) != bytes) {
+        state.SkipWithError("the floor does not write the table's bytes");
+    }
+    const std::size_t fileBytes = bytes.size();
+    std::string().swap(bytes);  // an assignment would keep its room
+    // The time on the CPU beside the time taken, as the disk's flushes vary with what else the
+    // machine writes.
+    BesideFloor times, cpu;
+    double figureMB = 0.0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        const bool written = WritePieces(pieces, floorPath);
-        const double floorMs = Milliseconds(Clock::now() - start);
+        double cpuStart = CpuMilliseconds();
+        const bool written = SaveFloor(rows, columns, csv, floorPath);
+        const double floorMs = Milliseconds(Clock::now() - start), floorCpu = CpuMilliseconds() - cpuStart;
         start = Clock::now();
+        cpuStart = CpuMilliseconds();
         const bool saved = table->Sheet().Write(path, type) == fw::SheetCode::Ok;
-        const double figureMs = Milliseconds(Clock::now() - start);
-        if (!written || !saved) state.SkipWithError("not written");
+        const double figureMs = Milliseconds(Clock::now() - start), figureCpu = CpuMilliseconds() - cpuStart;
+        if (!written || !saved) {
+            state.SkipWithError("not written");
+            break;
+        }
         state.SetIterationTime(figureMs / 1000.0);
-        figure += figureMs;
-        floor += floorMs;
+        times.Add(figureMs, floorMs);
+        cpu.Add(figureCpu, floorCpu);
+        figureMB = ResidentMB();
     }
+    times.Report(state, "ms");
+    cpu.Report(state, "ms", "cpu_");
     state.counters["rows"] = static_cast<double>(results.locations.size());
-    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
-    state.counters["floor_ms"] = benchmark::Counter(floor, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor > 0 ? figure / floor : 0.0;
-    state.counters["rss_MB"] = ResidentMB();
+    state.counters["MB"] = static_cast<double>(fileBytes) / 1e6;
+    state.counters["figure_rss_MB"] = figureMB;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     Close(table);
+    rows = LeanRows();
+    resident.Returned(state);
+    resident.Report(state);
 }
 
 // The moves in the largest table, each followed by the repaint the user sees.

@@ -16,18 +16,19 @@ public:
         floors_.push_back(floor);
     }
 
-    // Counters figure_min_<unit>, floor_min_<unit>, ratio_min and the same for the median.
-    void Report(benchmark::State& state, const std::string& unit) const {
+    // Counters figure_min_<unit>, floor_min_<unit>, ratio_min and the same for the median, each
+    // name after prefix (for a second measure of the same iterations, such as the time on the CPU).
+    void Report(benchmark::State& state, const std::string& unit, const std::string& prefix = "") const {
         if (figures_.empty()) return;
         const double figureMin = *std::min_element(figures_.begin(), figures_.end());
         const double floorMin = *std::min_element(floors_.begin(), floors_.end());
         const double figureMedian = Median(figures_), floorMedian = Median(floors_);
-        state.counters["figure_min_" + unit] = figureMin;
-        state.counters["floor_min_" + unit] = floorMin;
-        state.counters["ratio_min"] = figureMin / floorMin;
-        state.counters["figure_median_" + unit] = figureMedian;
-        state.counters["floor_median_" + unit] = floorMedian;
-        state.counters["ratio_median"] = figureMedian / floorMedian;
+        state.counters[prefix + "figure_min_" + unit] = figureMin;
+        state.counters[prefix + "floor_min_" + unit] = floorMin;
+        state.counters[prefix + "ratio_min"] = figureMin / floorMin;
+        state.counters[prefix + "figure_median_" + unit] = figureMedian;
+        state.counters[prefix + "floor_median_" + unit] = floorMedian;
+        state.counters[prefix + "ratio_median"] = figureMedian / floorMedian;
     }
 
 private:

@@ -115,19 +115,27 @@ std::string FormatRounded(double value, int minDecimals, int maxDecimals) {
 
 namespace {
 
+// The integer nearest scaled (not negative) into rounded, when no rounding of the 15 digits can
+// change it: scaled is small enough for exact integers, and its fraction lies clearly away from
+// one half. False when that is not so (also for infinities and NaN).
+inline bool NearestQuickly(double scaled, long long& rounded) {
+    if (!(scaled < 1e14)) return false;
+    // Below 1e14 the whole part converts exactly, and more quickly than std::floor finds it.
+    const auto whole = static_cast<long long>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    // The 15 digits move value by at most half a unit in their last place, 5e-15 of it.
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-14 + 1e-9) return false;
+    rounded = whole + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 // The places after the point of scaled = |value| * 10^decimals, written from the integer nearest
-// scaled when no rounding of the 15 digits can change it: scaled is small enough for exact
-// integers, and its fraction lies clearly away from one half. Null when that is not so.
+// scaled when NearestQuickly finds it. Null when it does not.
 char* WriteRoundedQuickly(char* out, double value, int minDecimals, int maxDecimals) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double scaled = std::fabs(value) * kPowers[maxDecimals];
-    if (!(scaled < 1e14)) return nullptr;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    // The 15 digits move value by at most half a unit in their last place, 5e-15 of it.
-    if (std::fabs(fraction - 0.5) <= scaled * 1e-14 + 1e-9) return nullptr;
-    const long long rounded = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    long long rounded = 0;
+    if (!NearestQuickly(std::fabs(value) * kPowers[maxDecimals], rounded)) return nullptr;
     // The digits, with zeros before them up to one whole digit and the decimals.
     char digits[40];
     int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, rounded).ptr - digits);
@@ -156,9 +164,9 @@ char* WriteRoundedQuickly(char* out, double value, int minDecimals, int maxDecim
     return p;
 }
 
-}  // namespace
-
-char* WriteRounded(char* out, double value, int minDecimals, int maxDecimals) {
+// WriteRounded but for the whole numbers it writes at once. Apart, so that those are written
+// without setting up the room the rest needs.
+[[gnu::noinline]] char* WriteRoundedFully(char* out, double value, int minDecimals, int maxDecimals) {
     if (!std::isfinite(value)) return WriteGeneral(out, value);
     maxDecimals = std::clamp(maxDecimals, 0, 15);
     minDecimals = std::clamp(minDecimals, 0, maxDecimals);
@@ -212,6 +220,19 @@ char* WriteRounded(char* out, double value, int minDecimals, int maxDecimals) {
         for (int i = 0; i < decimals; ++i) *p++ = digitAt(point + i);
     }
     return p;
+}
+
+}  // namespace
+
+// Flattened, so that the digits of a whole number are written in place.
+[[gnu::flatten]] char* WriteRounded(char* out, double value, int minDecimals, int maxDecimals) {
+    // No decimals (what tables mostly show): the digits straight into out.
+    long long rounded = 0;
+    if (maxDecimals <= 0 && NearestQuickly(std::fabs(value), rounded)) {
+        if (value < 0 && rounded != 0) *out++ = '-';
+        return std::to_chars(out, out + 20, rounded).ptr;
+    }
+    return WriteRoundedFully(out, value, minDecimals, maxDecimals);
 }
 
 std::string FormatIniDouble(double value) {

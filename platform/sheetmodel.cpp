@@ -672,26 +672,34 @@ void SheetModel::SetRepaint(bool on) {
 
 namespace {
 
-// A tab or line end inside a cell becomes a blank.
-void AppendTabField(std::string& out, std::string_view field) {
-  if (field.find_first_of("\t\r\n") == std::string_view::npos) {
-    out.append(field);
-    return;
-  }
-  for (char c : field) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+// Whether the field holds none of the characters of a kind of file: compared one by one, as
+// find_first_of would look each character up in the set.
+bool NoTabOrLineEnd(std::string_view field) {
+  return std::none_of(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
 }
 
-void AppendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(field);
-    return;
-  }
-  out += '"';
+bool NoCsvSpecial(std::string_view field) {
+  return std::none_of(field.begin(), field.end(),
+                      [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; });
+}
+
+// The field at out, which has room for it: a tab or line end inside a cell becomes a blank.
+char* PutTabField(char* out, std::string_view field) {
+  if (NoTabOrLineEnd(field)) return std::copy(field.begin(), field.end(), out);
+  for (char c : field) *out++ = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+  return out;
+}
+
+// The field at out, which has room for twice its size and two.
+char* PutCsvField(char* out, std::string_view field) {
+  if (NoCsvSpecial(field)) return std::copy(field.begin(), field.end(), out);
+  *out++ = '"';
   for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+    if (c == '"') *out++ = '"';
+    *out++ = c;
   }
-  out += '"';
+  *out++ = '"';
+  return out;
 }
 
 // What the writers hand on to the file at a time.
@@ -709,32 +717,46 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
   }
   const char separator = csv ? ',' : '\t';
   const std::string_view lineEnd = csv ? "\r\n" : "\n";
-  auto field = csv ? AppendCsvField : AppendTabField;
-  if (options.headings && std::any_of(columns.begin(), columns.end(), [&](int c) { return !ColText(c).empty(); })) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) out += separator;
-      field(out, ColText(columns[i]));
+  auto field = csv ? PutCsvField : PutTabField;
+  // A line is put together in line, field by field, and appended to out at once. It always has
+  // room for a number in each field still to come and the line's end; a text takes more room
+  // first, as much as it may need (twice its length within quotes).
+  const std::size_t numbersRoom = (kNumberTextRoom + 1) * columns.size() + lineEnd.size();
+  std::vector<char> line(numbersRoom);
+  char* p = line.data();
+  auto putText = [&](bool first, std::string_view text) {
+    const auto used = static_cast<std::size_t>(p - line.data());
+    if (const std::size_t needed = used + 2 * text.size() + 3 + numbersRoom; line.size() < needed) {
+      line.resize(std::max(needed, 2 * line.size()));
+      p = line.data() + used;
     }
-    out.append(lineEnd);
-    if (!lineDone()) return;
+    if (!first) *p++ = separator;
+    p = field(p, text);
+  };
+  auto endLine = [&] {
+    p = std::copy(lineEnd.begin(), lineEnd.end(), p);
+    out.append(line.data(), p);
+    p = line.data();
+    return lineDone();
+  };
+  if (options.headings && std::any_of(columns.begin(), columns.end(), [&](int c) { return !ColText(c).empty(); })) {
+    for (std::size_t i = 0; i < columns.size(); ++i) putText(i == 0, ColText(columns[i]));
+    if (!endLine()) return;
   }
-  char number[kNumberTextRoom];
   for (int r = block.row1; r <= block.row2; ++r) {
     const Cell* cells = r <= storedRows_ ? &cells_[static_cast<std::size_t>(r - 1) * stride_] : nullptr;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (i > 0) out += separator;
       const int c = columns[i];
-      if (!cells || c > stride_) continue;
-      const Cell& cell = cells[c - 1];
-      if (cell.stored() == Stored::Text) {
-        field(out, TextOf(cell));
-      } else if (cell.stored() != Stored::Empty) {
-        // A number holds no separator, quote or line end.
-        out.append(number, formats_[FormatOf(cell)].Write(number, NumberOf(cell)));
+      const Cell* cell = cells && c <= stride_ ? &cells[c - 1] : nullptr;
+      if (cell && cell->stored() == Stored::Text) {
+        putText(i == 0, TextOf(*cell));
+        continue;
       }
+      if (i > 0) *p++ = separator;
+      // A number holds no separator, quote or line end.
+      if (cell && cell->stored() != Stored::Empty) p = formats_[FormatOf(*cell)].Write(p, NumberOf(*cell));
     }
-    out.append(lineEnd);
-    if (!lineDone()) return;
+    if (!endLine()) return;
   }
 }
 

@@ -626,6 +626,25 @@ TEST(SheetModelTest, WritersMatchTheExpectedFiles) {
   EXPECT_EQ(sheet.TabSeparatedText(SheetRange{2, 3, 2, 3}, {.headings = false}), "21.4\n");
 }
 
+// Texts far longer than the room a line is begun with, between other cells: each written whole,
+// the cells before them kept, in both kinds of file.
+TEST(SheetModelTest, LongTextsAreWrittenWholeWithinTheirLines) {
+  SheetModel sheet(2, 3);
+  const std::string quotes(5000, '"');
+  const std::string a(3000, 'a'), b(3000, 'b');
+  sheet.SetText(1, 1, "first");
+  sheet.SetText(1, 2, quotes);
+  sheet.SetNumber(1, 3, 7);
+  sheet.SetText(2, 1, a + "\t" + b);
+  sheet.SetText(2, 2, quotes + "," + quotes);
+  sheet.SetNumber(2, 3, -2.5);
+  EXPECT_TRUE(sheet.TabSeparatedText(sheet.UsedRange()) ==
+              "first\t" + quotes + "\t7\n" + a + " " + b + "\t" + quotes + "," + quotes + "\t-2.5\n");
+  const std::string doubled(10000, '"');
+  EXPECT_TRUE(sheet.CommaSeparatedText(sheet.UsedRange()) ==
+              "first,\"" + doubled + "\",7\r\n" + a + "\t" + b + ",\"" + doubled + "," + doubled + "\",-2.5\r\n");
+}
+
 // A table of many write blocks: each row a name and ten whole numbers, written out by hand.
 struct LargeTable {
   SheetModel sheet{6000, 11};

@@ -2,19 +2,24 @@
 // and read back, and the whole map output (both temporary files written, the map window made
 // on them, the files removed); the repaint of a map window of the largest point file, on Qt's
 // offscreen platform; and the repaint of a map window over the world outlines of the default data
-// beside its floor.
+// beside its floor. Each reads the resident size after its figure and checks that it comes back
+// once its windows are gone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,6 +34,7 @@
 #include "foundation/globaloptions.h"
 #include "map/datalayer.h"
 #include "map/display.h"
+#include "map/legend.h"
 #include "map/linelayer.h"
 #include "map/map.h"
 #include "map/mapwindow.h"
@@ -180,6 +186,13 @@ void BM_OpenResultMap(benchmark::State& state) {
     const PointFile file = LargeMap(static_cast<int>(state.range(0)));
     const MapOutput output = WorldMapOutput(folder.Path());
     fw::Window dialog(nullptr);
+    // A first window fills Qt's caches before the resident size is first read.
+    if (MapChild* first = ShowResultMap(&dialog, 1, *app.client, output, file)) {
+        first->CloseWindow();
+        DeleteLaterNow();
+    }
+    ResidentCheck resident;
+    double figureMB = 0.0;
     for (auto _ : state) {
         MapChild* child = ShowResultMap(&dialog, 1, *app.client, output, file);
         if (!child) {
@@ -187,29 +200,51 @@ void BM_OpenResultMap(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        figureMB = ResidentMB();
         child->CloseWindow();
         DeleteLaterNow();
+        const bool returned = resident.Returned(state);
         state.ResumeTiming();
+        if (!returned) break;
     }
     state.counters["locations"] = static_cast<double>(file.points.size());
+    state.counters["figure_rss_MB"] = figureMB;
+    resident.Report(state);
 }
 BENCHMARK(BM_OpenResultMap)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Measures with the result map window of a point file over a folder's map in a known state: a
+// first such window fills Qt's caches and the symbol pictures the screen keeps for the process
+// before the resident size is first read, and it is checked to come back once the window is gone.
+template <class Measure>
+void WithResultMap(benchmark::State& state, const std::string& folder, const PointFile& file, Measure&& measure) {
+    { ShownResultMap first(folder, file); }
+    ResidentCheck resident;
+    {
+        ShownResultMap shown(folder, file);
+        if (!shown.Child()) {
+            state.SkipWithError("the map window could not be made");
+            return;
+        }
+        measure(*shown.Child());
+    }
+    resident.Returned(state);
+    resident.Report(state);
+}
 
 // A paint of the map window from the stored device points, as an uncovered or scrolled window
 // repaints: the outlines, the symbols of every point, the legends and the date stamp.
 void BM_RepaintResultMap(benchmark::State& state) {
     MapFolder folder;
     const PointFile file = VariedMap(static_cast<int>(state.range(0)));
-    ShownResultMap shown(folder.Path(), file);
-    if (!shown.Child()) {
-        state.SkipWithError("the map window could not be made");
-        return;
-    }
-    QWidget* map = shown.Child()->GetMap()->GetWidget();
-    for (auto _ : state) map->repaint();
-    state.counters["points"] = static_cast<double>(file.points.size());
-    state.counters["width"] = map->width();
-    state.counters["height"] = map->height();
+    WithResultMap(state, folder.Path(), file, [&](MapChild& child) {
+        QWidget* map = child.GetMap()->GetWidget();
+        for (auto _ : state) map->repaint();
+        state.counters["points"] = static_cast<double>(file.points.size());
+        state.counters["width"] = map->width();
+        state.counters["height"] = map->height();
+        state.counters["figure_rss_MB"] = ResidentMB();
+    });
 }
 BENCHMARK(BM_RepaintResultMap)->Arg(32767)->Unit(benchmark::kMillisecond);
 
@@ -237,10 +272,17 @@ private:
     bool usable_ = false;
 };
 
-// A picture of one point's symbol and where it goes from the point.
+// A picture of one point's symbol, where it goes from the point, and its pixels as runs of
+// opaque pixels along its rows (a symbol drawn without smoothing paints each pixel it touches
+// whole); blended when it has a pixel neither opaque nor clear.
 struct SymbolPicture {
+    struct Run {
+        int y, x, length;
+    };
     QImage image;
     QPoint offset;
+    std::vector<Run> runs;
+    bool blended = false;
 };
 
 // What the floor draws: the outlines' visible runs of device points with their pens, and each
@@ -261,7 +303,11 @@ QPen OutlinePen(const LineStyle& style) {
     return pen;
 }
 
-// The symbol of a point drawn alone into a transparent picture, cut to what it paints.
+// Qt tiles a hatch pattern of 8 by 8 pixels from the painter's origin.
+constexpr int kHatchPeriod = 8;
+
+// The symbol of a point drawn alone into a transparent picture, its hatch lined up with where
+// the point lies, cut to what it paints.
 SymbolPicture PictureOf(VDPoint& point, int symbolSize) {
     const int side = 2 * symbolSize + 8;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -271,6 +317,7 @@ SymbolPicture PictureOf(VDPoint& point, int symbolSize) {
     {
         fw::QtPainterDC dc(image);
         dc.SetFigurePicturesAllowed(false);
+        dc.Painter().setBrushOrigin(side / 2 - screen.x, side / 2 - screen.y);
         VDPoint::SetPointStyle(0);
         point.Draw(dc, false);
     }
@@ -286,7 +333,23 @@ SymbolPicture PictureOf(VDPoint& point, int symbolSize) {
             }
     if (right < 0) return SymbolPicture{};
     const QRect painted(QPoint(left, top), QPoint(right, bottom));
-    return SymbolPicture{image.copy(painted), painted.topLeft() - QPoint(side / 2, side / 2)};
+    SymbolPicture picture{image.copy(painted), painted.topLeft() - QPoint(side / 2, side / 2), {}, false};
+    for (int y = 0; y < picture.image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.image.constScanLine(y));
+        for (int x = 0; x < picture.image.width();) {
+            const int alpha = qAlpha(line[x]);
+            picture.blended = picture.blended || (alpha != 0 && alpha != 255);
+            if (alpha != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < picture.image.width() && qAlpha(line[end]) == 255) ++end;
+            picture.runs.push_back({y, x, end - x});
+            x = end;
+        }
+    }
+    return picture;
 }
 
 FloorDrawing FloorOf(Map& map) {
@@ -316,7 +379,8 @@ FloorDrawing FloorOf(Map& map) {
         floor.outlines.emplace_back(OutlinePen(layer->Style()), std::move(runs));
     }
     const int s = static_cast<int>(map.SymbolSize());
-    std::map<std::pair<int, int>, int> known;
+    // A picture for each pair of values, and for a full (hatched) half each place in the hatch.
+    std::map<std::array<int, 4>, int> known;
     for (int i = 0; i < map.DataLayerCount(); ++i) {
         auto* layer = dynamic_cast<DataLayer*>(map.DataLayer(i));
         if (!layer || !layer->Points()) continue;
@@ -325,7 +389,10 @@ FloorDrawing FloorOf(Map& map) {
             VDPoint& point = points.Point(k);
             const fw::Point& p = point.Position().ScreenPoint();
             if (p.x == -1 || p.y == -1) continue;
-            const auto look = std::make_pair(point.Value1(), point.Value2());
+            const bool hatched = point.Value1() >= 100 || point.Value2() >= 100;
+            const std::array<int, 4> look{point.Value1(), point.Value2(),
+                                          hatched ? (p.x % kHatchPeriod + kHatchPeriod) % kHatchPeriod : -1,
+                                          hatched ? (p.y % kHatchPeriod + kHatchPeriod) % kHatchPeriod : -1};
             auto found = known.find(look);
             if (found == known.end()) {
                 found = known.emplace(look, static_cast<int>(floor.pictures.size())).first;
@@ -337,60 +404,111 @@ FloorDrawing FloorOf(Map& map) {
     return floor;
 }
 
-// The floor's window: the points' pictures, then the outlines over them.
+// The floor's window: the grey strips beside the map, the points' pictures, the outlines over
+// them, and the legends and the date stamp as the map draws them. A picture's opaque runs are
+// copied into the pixels being painted, row by row, cut to what is being painted; where those
+// pixels are not a plain picture in memory (or a picture is blended) it is drawn.
 class FloorWidget : public QWidget {
 public:
-    FloorWidget(const FloorDrawing& drawing, QColor background) : drawing_(drawing), background_(background) {}
+    FloorWidget(const FloorDrawing& drawing, QColor background, cartix::Display& display)
+        : drawing_(drawing), background_(background), display_(display) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(rect(), background_);
+        {
+            fw::QtPainterDC dc(painter);
+            display_.DrawBackground(dc);
+        }
+        QPaintDevice* device = painter.paintEngine()->paintDevice();
+        auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+        if (image &&
+            (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied))
+            image = nullptr;
+        const QPoint shift(static_cast<int>(painter.deviceTransform().dx()),
+                           static_cast<int>(painter.deviceTransform().dy()));
+        QRect clip = image ? image->rect() : QRect();
+        if (image && !painter.paintEngine()->systemClip().isEmpty())
+            clip &= painter.paintEngine()->systemClip().boundingRect();
+        uchar* bits = image ? image->bits() : nullptr;
+        const qsizetype stride = image ? image->bytesPerLine() : 0;
+        for (const auto& [at, index] : drawing_.symbols) {
+            const SymbolPicture& p = drawing_.pictures[static_cast<std::size_t>(index)];
+            if (p.image.isNull()) continue;
+            const QPoint corner = at + p.offset;
+            if (!image || p.blended) {
+                painter.drawImage(corner, p.image);
+                continue;
+            }
+            const QPoint onDevice = corner + shift;
+            for (const SymbolPicture::Run& run : p.runs) {
+                const int y = onDevice.y() + run.y;
+                if (y < clip.top() || y > clip.bottom()) continue;
+                const int from = std::max(onDevice.x() + run.x, clip.left());
+                const int to = std::min(onDevice.x() + run.x + run.length, clip.right() + 1);
+                if (from >= to) continue;
+                const auto* source =
+                    reinterpret_cast<const QRgb*>(p.image.constScanLine(run.y)) + (from - onDevice.x());
+                std::memcpy(reinterpret_cast<QRgb*>(bits + y * stride) + from, source,
+                            static_cast<std::size_t>(to - from) * sizeof(QRgb));
+            }
+        }
         // The outlines are drawn as the map draws them: the gaps of a dotted line in white.
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::white);
-        for (const auto& [at, picture] : drawing_.symbols) {
-            const SymbolPicture& p = drawing_.pictures[static_cast<std::size_t>(picture)];
-            if (!p.image.isNull()) painter.drawImage(at + p.offset, p.image);
-        }
         for (const auto& [pen, runs] : drawing_.outlines) {
             painter.setPen(pen);
             for (const QPolygon& run : runs) painter.drawPolyline(run);
         }
+        fw::QtPainterDC dc(painter);
+        Map& map = *display_.GetMap();
+        double latitude = 0.0, longitude = 0.0;
+        if (CKSpeciesLegend* legend = map.GetSpeciesLegend(latitude, longitude)) {
+            fw::Point at = display_.ProjectPoint(Coordinate(latitude, longitude, false));
+            legend->Draw(dc, false, at);
+        }
+        if (CKSymbolLegend* legend = map.GetSymbolLegend(latitude, longitude)) {
+            fw::Point at = display_.ProjectPoint(Coordinate(latitude, longitude, false));
+            legend->Draw(dc, false, at);
+        }
+        display_.DrawDateStamp(dc);
     }
 
 private:
     const FloorDrawing& drawing_;
     QColor background_;
+    cartix::Display& display_;
 };
 
-// The repaint of a result map window of 2,284 (the default base) and 32,767 points (the most a
-// point file holds) over the world outlines, beside its floor: a plain window of the same size
-// that draws the same outlines as polylines of their device points and copies a picture, made
-// beforehand, of each point's symbol to its place. Every iteration repaints the floor and then
-// the map window, so that both see the same load of the machine.
-void WorldMapRepaintBesideFloor(benchmark::State& state) {
-    WorldFolder folder;
-    if (!folder.Usable()) {
-        state.SkipWithError("the default map data are not built (data/map/*.mcd)");
-        return;
-    }
-    const PointFile file = VariedMap(static_cast<int>(state.range(0)));
-    ShownResultMap shown(folder.Path(), file);
-    if (!shown.Child()) {
-        state.SkipWithError("the map window could not be made");
-        return;
-    }
-    QWidget* mapWidget = shown.Child()->GetMap()->GetWidget();
-    Map* map = shown.Child()->GetMap()->GetMapDisplay()->GetDisplay()->GetMap();
-    const FloorDrawing drawing = FloorOf(*map);
-    FloorWidget floorWidget(drawing, mapWidget->palette().color(mapWidget->backgroundRole()));
+// The pixels a widget shows, from its window's backing store after its last paint.
+QImage Shown(QWidget& widget) {
+    QBackingStore* store = widget.window()->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return QImage();
+    const QRect at(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+    return static_cast<QImage*>(device)->copy(at);
+}
+
+// The repaint of the map window beside the floor's, rep by rep, once the floor is seen to show
+// the very pixels the map window shows; the resident size is read after the last.
+void RepaintBesideFloor(benchmark::State& state, MapChild& child) {
+    QWidget* mapWidget = child.GetMap()->GetWidget();
+    cartix::Display& display = *child.GetMap()->GetMapDisplay()->GetDisplay();
+    const FloorDrawing drawing = FloorOf(*display.GetMap());
+    FloorWidget floorWidget(drawing, mapWidget->palette().color(mapWidget->backgroundRole()), display);
     floorWidget.resize(mapWidget->size());
     floorWidget.show();
     QCoreApplication::processEvents();
     floorWidget.repaint();
-
+    mapWidget->repaint();
+    const QImage mapShown = Shown(*mapWidget), floorShown = Shown(floorWidget);
+    if (mapShown.isNull() ||
+        mapShown.convertToFormat(QImage::Format_RGB32) != floorShown.convertToFormat(QImage::Format_RGB32)) {
+        state.SkipWithError("the floor does not show the map window's pixels");
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     BesideFloor times;
@@ -407,7 +525,25 @@ void WorldMapRepaintBesideFloor(benchmark::State& state) {
         for (const QPolygon& run : runs) vertices += run.size();
     state.counters["points"] = static_cast<double>(drawing.symbols.size());
     state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["figure_rss_MB"] = ResidentMB();
     times.Report(state, "ms");
+}
+
+// The repaint of a result map window of 2,284 (the default base) and 32,767 points (the most a
+// point file holds) over the world outlines, beside its floor: a plain window of the same size
+// that draws the same outlines as polylines of their device points, copies the opaque runs of a
+// picture, made beforehand, of each point's symbol to its place, and draws the grey strips, the
+// legends and the date stamp as the map does; its pixels are checked to be the map window's.
+// Every iteration repaints the floor and then the map window, so that both see the same load of
+// the machine.
+void WorldMapRepaintBesideFloor(benchmark::State& state) {
+    WorldFolder folder;
+    if (!folder.Usable()) {
+        state.SkipWithError("the default map data are not built (data/map/*.mcd)");
+        return;
+    }
+    const PointFile file = VariedMap(static_cast<int>(state.range(0)));
+    WithResultMap(state, folder.Path(), file, [&](MapChild& child) { RepaintBesideFloor(state, child); });
 }
 BENCHMARK(WorldMapRepaintBesideFloor)
     ->Arg(2284)

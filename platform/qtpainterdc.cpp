@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPrinter>
+#include <QRegion>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -131,13 +133,27 @@ struct FigureLookHash {
   }
 };
 
+}  // namespace
+
 // A figure's picture cut to the pixels it paints, and where they lie from the picture's corner.
 struct FigurePicture {
   QImage image;  // null when the figure paints nothing
   QPoint offset;
   // A repeated figure's picture (none itself) that looks otherwise at each hatch phase.
   bool phased = false;
+  // The picture's opaque pixels as runs along its rows (a figure drawn without smoothing paints
+  // each pixel it touches whole), which a picture in memory takes by copying them; blended when a
+  // pixel is neither opaque nor clear, and then the picture is drawn.
+  struct Run {
+    int y = 0;
+    int x = 0;
+    int length = 0;
+  };
+  std::vector<Run> runs;
+  bool blended = false;
 };
+
+namespace {
 
 // The pixels of a transparent picture that something was painted on.
 FigurePicture CutToPainted(const QImage& image) {
@@ -154,7 +170,23 @@ FigurePicture CutToPainted(const QImage& image) {
   }
   if (right < 0) return FigurePicture{};
   const QRect painted(QPoint(left, top), QPoint(right, bottom));
-  return FigurePicture{image.copy(painted), painted.topLeft()};
+  FigurePicture picture{.image = image.copy(painted), .offset = painted.topLeft()};
+  for (int y = 0; y < picture.image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.image.constScanLine(y));
+    for (int x = 0; x < picture.image.width();) {
+      const int alpha = qAlpha(line[x]);
+      if (alpha != 255) {
+        picture.blended = picture.blended || alpha != 0;
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < picture.image.width() && qAlpha(line[end]) == 255) ++end;
+      picture.runs.push_back(FigurePicture::Run{.y = y, .x = x, .length = end - x});
+      x = end;
+    }
+  }
+  return picture;
 }
 
 // The tools of the context that a repeated figure may draw with.
@@ -306,6 +338,7 @@ QPainter& QtPainterDC::Painter() {
   Flush();
   // Whoever draws on the painter itself may change what copying pictures depends on.
   canCopyKnown_ = false;
+  copyTargetKnown_ = false;
   return *painter_;
 }
 
@@ -388,9 +421,13 @@ Size QtPainterDC::SetViewportExt(int cx, int cy) {
 void QtPainterDC::StateRestored() {
   fontValid_ = false;
   canCopyKnown_ = false;
+  copyTargetKnown_ = false;
 }
 
-void QtPainterDC::RepeatedFiguresChanged() { canCopyKnown_ = false; }
+void QtPainterDC::RepeatedFiguresChanged() {
+  canCopyKnown_ = false;
+  copyTargetKnown_ = false;
+}
 
 // ----- tools -----
 
@@ -457,6 +494,7 @@ void QtPainterDC::ApplyClip() {
   clipApplied_ = true;
   appliedClipped_ = s.clipped;
   appliedClip_ = s.clipDevice;
+  copyTargetKnown_ = false;
   if (!s.clipped) {
     painter_->setClipping(false);
     return;
@@ -668,8 +706,57 @@ bool QtPainterDC::CopyFigurePicture(const PainterFigure& figure) {
     }
     picture = &Pictures().Keep(look, CutToPainted(image));
   }
-  if (!picture->image.isNull()) painter_->drawImage(corner + picture->offset, picture->image);
+  DrawKeptPicture(*picture, corner + picture->offset);
   return true;
+}
+
+void QtPainterDC::FindCopyTarget() {
+  copyTargetKnown_ = true;
+  copyBits_ = nullptr;
+  QPaintEngine* engine = painter_->paintEngine();
+  QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return;
+  auto* image = static_cast<QImage*>(device);
+  // Formats whose opaque pixels are the picture's own; an image shared with another would be
+  // copied by writing to it.
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied) {
+    return;
+  }
+  if (image->devicePixelRatio() != 1.0 || !image->isDetached()) return;
+  const QTransform toDevice = painter_->deviceTransform();
+  if (toDevice.type() > QTransform::TxTranslate || !IsWhole(toDevice.dx()) || !IsWhole(toDevice.dy())) return;
+  // What may be painted: the image, the part of it being painted, and the painter's clip.
+  QRegion clip(image->rect());
+  if (!engine->systemClip().isEmpty()) clip &= engine->systemClip();
+  if (painter_->hasClipping()) clip &= toDevice.map(painter_->clipRegion());
+  if (clip.rectCount() > 1) return;
+  copyBits_ = image->bits();
+  copyStride_ = image->bytesPerLine();
+  copyShift_ = QPoint(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+  copyClip_ = clip.boundingRect();
+}
+
+void QtPainterDC::DrawKeptPicture(const FigurePicture& picture, QPoint at) {
+  if (picture.image.isNull()) return;
+  if (!copyTargetKnown_) FindCopyTarget();
+  if (!copyBits_ || picture.blended) {
+    painter_->drawImage(at, picture.image);
+    return;
+  }
+  // The runs cut to what may be painted, as the painter cuts what it draws.
+  const QPoint corner = at + copyShift_;
+  for (const FigurePicture::Run& run : picture.runs) {
+    const int y = corner.y() + run.y;
+    if (y < copyClip_.top() || y > copyClip_.bottom()) continue;
+    const int from = std::max(corner.x() + run.x, copyClip_.left());
+    const int to = std::min(corner.x() + run.x + run.length, copyClip_.right() + 1);
+    if (from >= to) continue;
+    const auto* source = reinterpret_cast<const QRgb*>(picture.image.constScanLine(run.y)) + (from - corner.x());
+    std::memcpy(reinterpret_cast<QRgb*>(copyBits_ + y * copyStride_) + from, source,
+                static_cast<std::size_t>(to - from) * sizeof(QRgb));
+  }
 }
 
 void QtPainterDC::DrawRepeated(std::uint64_t key, Point at, int reach, DrawingRef draw) {
@@ -744,7 +831,7 @@ bool QtPainterDC::CopyRepeatedPicture(std::uint64_t key, Point at, int reach, Dr
   // The lines drawn before go first, and the copy is clipped as the figure would be.
   Flush();
   ApplyClip();
-  if (!picture->image.isNull()) painter_->drawImage(corner + picture->offset, picture->image);
+  DrawKeptPicture(*picture, corner + picture->offset);
   return true;
 }
 

@@ -16,6 +16,7 @@ class QPrinter;
 namespace fw {
 
 struct PainterFigure;
+struct FigurePicture;
 
 class QtPainterDC : public DC {
  public:
@@ -44,6 +45,7 @@ class QtPainterDC : public DC {
   void SetFigurePicturesAllowed(bool allowed) {
     figurePicturesAllowed_ = allowed;
     canCopyKnown_ = false;
+    copyTargetKnown_ = false;
   }
   // The pictures of repeated figures kept for this thread, and dropping them all.
   static std::size_t FigurePictureCount();
@@ -102,6 +104,12 @@ class QtPainterDC : public DC {
   // False, having drawn nothing, for a figure that must be painted (too large, at the edge).
   bool CopyFigurePicture(const PainterFigure& figure);
   bool CopyRepeatedPicture(std::uint64_t key, Point at, int reach, DrawingRef draw);
+  // Puts a kept picture with its corner at at (in the painter's coordinates): its opaque runs
+  // copied into the device's pixels where those lie in memory and what may be painted is a
+  // rectangle, else drawn by the painter.
+  void DrawKeptPicture(const FigurePicture& picture, QPoint at);
+  // Where pictures are copied into, found again after the painter, the mapping or the clip changed.
+  void FindCopyTarget();
   QPen ToQPen(const Pen& pen) const;
   QBrush ToQBrush(const Brush& brush) const;
   // The Qt font of the selected font at the current mapping (cached until either changes).
@@ -142,6 +150,13 @@ class QtPainterDC : public DC {
   // Whether pictures may be copied (CanCopyFigurePictures), while it is known.
   mutable bool canCopyKnown_ = false;
   mutable bool canCopy_ = false;
+  // The device's pixels that pictures are copied into (null: they are drawn), how far they lie
+  // from the painter's coordinates, and the rectangle that may be painted, while known.
+  bool copyTargetKnown_ = false;
+  uchar* copyBits_ = nullptr;
+  qsizetype copyStride_ = 0;
+  QPoint copyShift_;
+  QRect copyClip_;
   // A hatched brush was given to the painter (a repeated figure's picture depends on the phase).
   mutable bool hatchUsed_ = false;
   mutable QFont qfont_;

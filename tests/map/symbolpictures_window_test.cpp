@@ -2,7 +2,12 @@
 // each distinct figure, against the same points drawn figure by figure: pixel for pixel alike.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -175,6 +180,72 @@ TEST_F(SymbolPictures, CopiedSymbolsAreTheDrawnOnes) {
         EXPECT_EQ(copied.brush, drawn.brush);
         EXPECT_EQ(copied.restoredPen, drawn.restoredPen);
         EXPECT_EQ(copied.restoredBrush, drawn.restoredBrush);
+    }
+}
+
+// A window that draws the points over the patterned picture, its painter moved by shift.
+class PointsWindow : public QWidget {
+public:
+    PointsWindow(VDPointColl& points, bool pictures) : points_(points), pictures_(pictures) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(kWidth, kHeight);
+    }
+    QPoint shift;
+
+    // What the window shows, from its backing store.
+    QImage Shown() {
+        QPaintDevice* device = backingStore() ? backingStore()->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image) return QImage();
+        return static_cast<QImage*>(device)->copy(rect()).convertToFormat(QImage::Format_RGB32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, Patterned());
+        painter.translate(shift);
+        fw::QtPainterDC dc(painter);
+        dc.SetFigurePicturesAllowed(pictures_);
+        points_.Draw(dc, false);
+    }
+
+private:
+    VDPointColl& points_;
+    bool pictures_;
+};
+
+TEST_F(SymbolPictures, CopiesGoWhereThePainterDrawsAndOnlyWhereItPaints) {
+    map.SetSymbolSize(16);
+    VDPointColl coll = Points(16);
+    fw::QtPainterDC::ClearFigurePictures();
+    // A painter moved before the context is made: the copies move with it.
+    auto onImage = [&](bool pictures) {
+        QImage image = Patterned();
+        QPainter painter(&image);
+        painter.translate(7, -3);
+        fw::QtPainterDC dc(painter);
+        dc.SetFigurePicturesAllowed(pictures);
+        coll.Draw(dc, false);
+        dc.End();
+        return image;
+    };
+    EXPECT_EQ(FirstDifference(onImage(true), onImage(false)), "");
+    // A window painted whole, then its points moved and a part of it painted again: a single
+    // rectangle (which the copies are cut to) and two (where the pictures are drawn).
+    const QRegion parts[] = {QRegion(40, 30, 230, 170), QRegion(40, 30, 150, 150) + QRegion(260, 200, 170, 140)};
+    for (const QRegion& part : parts) {
+        SCOPED_TRACE(part.rectCount());
+        PointsWindow copied(coll, true), drawn(coll, false);
+        for (PointsWindow* window : {&copied, &drawn}) {
+            window->show();
+            QCoreApplication::processEvents();
+            window->repaint();
+            window->shift = QPoint(5, 9);
+            window->repaint(part);
+        }
+        const QImage shown = drawn.Shown();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(FirstDifference(copied.Shown(), shown), "");
     }
 }
 

@@ -367,6 +367,43 @@ ViewLayout LayoutOf(TTable& table, const TableShapeOfRows& shape) {
     return layout;
 }
 
+// An array of trivially copyable T taken as it fills, in the allocator of the large arrays (so
+// that a large array lies in huge pages as the table's does), appended to by copying bytes.
+template <class T>
+class LeanArray {
+public:
+    LeanArray() = default;
+    LeanArray(const LeanArray&) = delete;
+    LeanArray& operator=(const LeanArray&) = delete;
+    ~LeanArray() { freeLargeBlock(data_, capacity_ * sizeof(T)); }
+
+    void Start(std::size_t capacity) {
+        size_ = 0;
+        if (capacity > capacity_) Grow(capacity);
+    }
+    void Append(const T* from, std::size_t count) {
+        if (size_ + count > capacity_) Grow(std::max(2 * capacity_, size_ + count));
+        std::memcpy(data_ + size_, from, count * sizeof(T));
+        size_ += count;
+    }
+    void Append(T value) { Append(&value, 1); }
+    std::size_t Size() const { return size_; }
+    const T* Data() const { return data_; }
+
+private:
+    void Grow(std::size_t capacity) {
+        T* grown = static_cast<T*>(allocateLargeBlock(capacity * sizeof(T)));
+        if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(T));
+        freeLargeBlock(data_, capacity_ * sizeof(T));
+        data_ = grown;
+        capacity_ = capacity;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // A table's data rows kept as lean as they can be: the texts one after the other in one buffer
 // (a continent, country or state only where it differs from the last one shown, as the table
 // shows them), the values as the floats they are, nothing allocated per cell.
@@ -376,12 +413,9 @@ public:
     void Start(int rowCount, int valueCount) {
         rows_ = 0;
         values_ = valueCount;
-        texts_.clear();
-        textEnds_.clear();
-        numbers_.clear();
-        texts_.reserve(static_cast<std::size_t>(rowCount) * 48);
-        textEnds_.reserve(static_cast<std::size_t>(rowCount) * 4);
-        numbers_.reserve(static_cast<std::size_t>(rowCount) * valueCount);
+        texts_.Start(static_cast<std::size_t>(rowCount) * 48);
+        textEnds_.Start(static_cast<std::size_t>(rowCount) * 4);
+        numbers_.Start(static_cast<std::size_t>(rowCount) * valueCount);
         last_ = {};
     }
 
@@ -391,17 +425,17 @@ public:
         const std::string_view group[3] = {continent, country, state};
         for (int g = 0; g < 3; ++g) {
             const auto [lastBegin, lastEnd] = last_[static_cast<std::size_t>(g)];
-            const std::string_view last(texts_.data() + lastBegin, lastEnd - lastBegin);
+            const std::string_view last(texts_.Data() + lastBegin, lastEnd - lastBegin);
             if (group[g] != last && !(g == 2 && group[g] == "nostates")) {
-                const auto begin = static_cast<std::uint32_t>(texts_.size());
-                texts_.insert(texts_.end(), group[g].begin(), group[g].end());
-                last_[static_cast<std::size_t>(g)] = {begin, static_cast<std::uint32_t>(texts_.size())};
+                const auto begin = static_cast<std::uint32_t>(texts_.Size());
+                texts_.Append(group[g].data(), group[g].size());
+                last_[static_cast<std::size_t>(g)] = {begin, static_cast<std::uint32_t>(texts_.Size())};
             }
-            textEnds_.push_back(static_cast<std::uint32_t>(texts_.size()));
+            textEnds_.Append(static_cast<std::uint32_t>(texts_.Size()));
         }
-        texts_.insert(texts_.end(), name.begin(), name.end());
-        textEnds_.push_back(static_cast<std::uint32_t>(texts_.size()));
-        numbers_.insert(numbers_.end(), values, values + values_);
+        texts_.Append(name.data(), name.size());
+        textEnds_.Append(static_cast<std::uint32_t>(texts_.Size()));
+        numbers_.Append(values, static_cast<std::size_t>(values_));
         ++rows_;
     }
 
@@ -409,18 +443,16 @@ public:
     // Text k of the row: 0 continent, 1 country, 2 state (each empty where not shown), 3 name.
     std::string_view Text(int row, int k) const {
         const std::size_t i = static_cast<std::size_t>(row) * 4 + static_cast<std::size_t>(k);
-        const std::uint32_t begin = i == 0 ? 0 : textEnds_[i - 1];
-        return std::string_view(texts_.data() + begin, textEnds_[i] - begin);
+        const std::uint32_t begin = i == 0 ? 0 : textEnds_.Data()[i - 1];
+        return std::string_view(texts_.Data() + begin, textEnds_.Data()[i] - begin);
     }
-    float Value(int row, int v) const { return numbers_[static_cast<std::size_t>(row) * values_ + v]; }
-    const float* RowValues(int row) const { return numbers_.data() + static_cast<std::size_t>(row) * values_; }
+    float Value(int row, int v) const { return RowValues(row)[v]; }
+    const float* RowValues(int row) const { return numbers_.Data() + static_cast<std::size_t>(row) * values_; }
 
 private:
-    // In the allocator of the sheet's store, so that a large array lies in huge pages as the
-    // table's does.
-    LargeVector<char> texts_;  // per row: continent, country, state (each maybe empty), name
-    LargeVector<std::uint32_t> textEnds_;
-    LargeVector<float> numbers_;  // per row: its values
+    LeanArray<char> texts_;  // per row: continent, country, state (each maybe empty), name
+    LeanArray<std::uint32_t> textEnds_;
+    LeanArray<float> numbers_;  // per row: its values
     int rows_ = 0;
     int values_ = 0;
     // Where the continent, country and state shown last lie in texts_ (at first none: empty).
@@ -895,8 +927,9 @@ void BM_SaveYearlyTable(benchmark::State& state) {
     Close(ShowTable(results));
     ResidentCheck resident;
     TCLYearlyTable* table = ShowTable(results);
-    LeanRows rows;
-    FillYearlyRows(rows, results);
+    auto lean = std::make_unique<LeanRows>();
+    const LeanRows& rows = *lean;
+    FillYearlyRows(*lean, results);
     const fs::path folder = fs::temp_directory_path() / ("veldrix-savebench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string path = (folder / (csv ? "table.csv" : "table.txt")).string();
@@ -940,7 +973,7 @@ void BM_SaveYearlyTable(benchmark::State& state) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     Close(table);
-    rows = LeanRows();
+    lean.reset();
     resident.Returned(state);
     resident.Report(state);
 }

@@ -199,13 +199,16 @@ void SheetModel::Widen(int col) {
 
 void SheetModel::StoreRows(int row) {
   // Tables are filled top to bottom: room for the whole sheet at the first row, unless that
-  // is more than a table holds; the store then grows as the vector does.
+  // is more than a table holds; the store then grows as the vector does. The rows after row
+  // are stored with it, empty, so that a table's rows do not grow the store one by one.
   constexpr std::size_t kWholeSheetCells = std::size_t{1} << 24;
-  const std::size_t needed = static_cast<std::size_t>(row) * stride_;
+  constexpr int kRowsAtOnce = 256;
+  const int stored = std::min(rows_, std::max(row, storedRows_ + kRowsAtOnce));
+  const std::size_t needed = static_cast<std::size_t>(stored) * stride_;
   const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
   if (cells_.capacity() < needed && whole <= kWholeSheetCells) cells_.reserve(whole);
   cells_.resize(needed);
-  storedRows_ = row;
+  storedRows_ = stored;
 }
 
 SheetModel::Cell& SheetModel::At(int row, int col) {
@@ -311,29 +314,35 @@ void SheetModel::Release(Cell& cell) {
 }
 
 void SheetModel::StoreText(Cell& cell, std::string_view text) {
-  // A text of this sheet's own store is copied first: the store may move as it grows.
-  std::string own;
   const char* data = texts_.data();
-  if (data && text.data() >= data && text.data() < data + texts_.size()) {
-    own.assign(text);
-    text = own;
+  if (data && text.data() >= data && text.data() < data + textsEnd_) {
+    // A text of this sheet's own store is copied first: the store may move as it grows.
+    const std::string own(text);
+    StoreText(cell, own);
+    return;
   }
   if (cell.stored() != Stored::Empty) Release(cell);
-  if (unusedTextBytes_ > std::max(texts_.size() - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
+  if (unusedTextBytes_ > std::max(textsEnd_ - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
   char length[kLengthRoom];
   const std::size_t lengthBytes = PutLength(length, text.size());
-  if (texts_.size() + lengthBytes + text.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::length_error("the sheet's texts are too long");
+  const std::size_t at = textsEnd_;
+  const std::size_t end = at + lengthBytes + text.size();
+  if (end > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("the sheet's texts are too long");
+  if (end > texts_.size()) {
+    // Room for the texts of a table of short names at once; pages are only taken as they fill.
+    if (texts_.capacity() == 0) {
+      texts_.reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
+    }
+    // The store's bytes are made a block at a time rather than a text at a time.
+    texts_.resize(std::max(end, std::min(texts_.capacity(), texts_.size() + kTextBlock)));
   }
-  // Room for the texts of a table of short names at once; pages are only taken as they fill.
-  if (texts_.size() == 0) texts_.reserve(std::clamp<std::size_t>(std::size_t{48} * rows_, 4096, std::size_t{64} << 20));
   cell.SetStored(Stored::Text);
   HeldAside(cell);
-  const std::size_t at = texts_.size();
   cell.SetValue(static_cast<std::uint32_t>(at));
-  texts_.resize(at + lengthBytes + text.size());
-  char* to = std::copy_n(length, lengthBytes, texts_.data() + at);
+  char* to = texts_.data() + at;
+  for (std::size_t i = 0; i < lengthBytes; ++i) *to++ = length[i];
   if (!text.empty()) std::memcpy(to, text.data(), text.size());
+  textsEnd_ = end;
 }
 
 void SheetModel::StoreNumber(Cell& cell, double number) {
@@ -363,7 +372,7 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
 
 void SheetModel::CompactTexts() {
   ZeroedVector<char> kept;
-  kept.reserve(texts_.size() - unusedTextBytes_);
+  kept.reserve(textsEnd_ - unusedTextBytes_);
   for (Cell& cell : cells_) {
     if (cell.stored() != Stored::Text) continue;
     const char* from = texts_.data() + cell.Value();
@@ -372,6 +381,7 @@ void SheetModel::CompactTexts() {
     kept.insert(kept.end(), from, text.data() + text.size());
   }
   texts_ = std::move(kept);
+  textsEnd_ = texts_.size();
   unusedTextBytes_ = 0;
 }
 

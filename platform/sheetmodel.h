@@ -146,6 +146,16 @@ class SheetModel {
   // The same, and the format put on the formatted cells from (row, col) on (at least the count
   // numbers'; those past the sheet's edge are dropped), as SetNumberFormat puts it.
   SheetCode SetNumbers(int row, int col, const float* values, int count, const NumberFormat& format, int formatted);
+  // The quick way of writing a table's texts: the text into a stored cell past every value held
+  // aside, as SetText puts it, where it is short and the texts' store has room made for it.
+  // Otherwise it does nothing and answers false.
+  bool PutTextQuickly(int row, int col, std::string_view text);
+  // The cursor's quick way of writing a table's rows: count numbers into the cells from the
+  // active cell on, as SetNumbers puts them with the format of decimals places ("#0", "#0.0",
+  // "#0.0#", ...) on them and on the cell after, and the active cell moved past them. Where that
+  // is not the format asked for last, or the cells are not stored, past every value held aside
+  // and the cell after inside the store, it does nothing and answers false.
+  bool PutNumbersQuickly(const float* values, int count, int decimals);
   SheetCode ClearCell(int row, int col);
   // The tab-separated parts of text into (row, col), (row, col + 1), ...; a line end (LF or
   // CR LF) goes on in the next row at col. Parts past the sheet's edge are dropped (the answer
@@ -327,6 +337,8 @@ class SheetModel {
   // cleared leaves its bytes unused; when more are unused than used, the texts are written anew
   // without them. Freed entries of numbers_ are used again.
   ZeroedVector<char> texts_;
+  std::size_t textsEnd_ = 0;  // the texts' bytes; those after are zero, made ahead of need
+  static constexpr std::size_t kTextBlock = std::size_t{1} << 16;
   std::size_t unusedTextBytes_ = 0;
   ZeroedVector<double> numbers_;
   std::vector<std::uint32_t> freeNumbers_;
@@ -364,5 +376,54 @@ class SheetModel {
   bool pending_ = false;
   std::function<void()> listener_;
 };
+
+inline bool SheetModel::PutTextQuickly(int row, int col, std::string_view text) {
+  if (row < 1 || row > storedRows_ || col < 1 || col > stride_ || text.size() >= 0x80) return false;
+  const std::size_t place = static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1);
+  const std::size_t end = textsEnd_ + 1 + text.size();
+  if (place < asideEnd_ || end > texts_.size() || unusedTextBytes_ != 0) return false;
+  // The length in one byte, then the text; the cell keeps its format.
+  char* to = texts_.data() + textsEnd_;
+  *to = static_cast<char>(text.size());
+  std::memcpy(to + 1, text.data(), text.size());
+  Cell& cell = cells_[place];
+  cell.SetValue(static_cast<std::uint32_t>(textsEnd_));
+  cell.SetStored(Stored::Text);
+  asideEnd_ = place + 1;
+  textsEnd_ = end;
+  Filled(row, col);
+  Changed();
+  return true;
+}
+
+inline bool SheetModel::PutNumbersQuickly(const float* values, int count, int decimals) {
+  const int row = activeRow_;
+  const int col = activeCol_;
+  const NumberFormat& format = formats_[lastFormat_];
+  if (count <= 0 || row > storedRows_ || col + count > stride_ || format.general || format.maxDecimals != decimals ||
+      format.minDecimals != (decimals > 0 ? 1 : 0) || lastFormat_ >= kFormatAside || !formatsAside_.empty()) {
+    return false;
+  }
+  const std::size_t first = static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1);
+  if (first < asideEnd_) return false;
+  // Each cell but the last with one store of eight bytes: its value, its last byte and three
+  // bytes of the next cell, which the next store writes again.
+  const auto meta = static_cast<std::uint8_t>(lastFormat_ << 2 | static_cast<std::uint8_t>(Stored::Float));
+  Cell* cell = cells_.data() + first;
+  for (Cell* const last = cell + (count - 1); cell != last; ++cell, ++values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, values, sizeof bits);
+    const std::uint64_t word = bits | std::uint64_t{meta} << 32;
+    std::memcpy(static_cast<void*>(cell), &word, sizeof word);
+  }
+  std::memcpy(cell->value, values, sizeof(float));
+  cell->meta = meta;
+  (cell + 1)->SetFormatCode(lastFormat_);
+  Filled(row, col + count - 1);
+  Changed();
+  activeCol_ = col + count;
+  Changed();
+  return true;
+}
 
 }  // namespace fw

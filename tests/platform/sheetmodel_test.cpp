@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -471,6 +472,196 @@ TEST(SheetModelTest, NumbersPutWithTheirFormat) {
     EXPECT_EQ(shown, c.shown) << c.what;
     EXPECT_EQ(formats, c.formats) << c.what;
     EXPECT_EQ(sheet.LastFilledRow(), c.lastRow) << c.what;
+  }
+}
+
+// Everything a sheet shows of its cells, with the active cell and the last filled row and column.
+std::string Dump(const SheetModel& sheet) {
+  std::string out = "active " + std::to_string(sheet.ActiveRow()) + "," + std::to_string(sheet.ActiveCol()) + " last " +
+                    std::to_string(sheet.LastFilledRow()) + "," + std::to_string(sheet.LastFilledCol()) + "\n";
+  for (int r = 1; r <= sheet.Rows(); ++r) {
+    for (int c = 1; c <= sheet.Cols(); ++c) {
+      if (sheet.IsEmpty(r, c) && sheet.CellFormat(r, c).general) continue;
+      out += std::to_string(r) + "," + std::to_string(c) + " " + std::to_string(static_cast<int>(sheet.Kind(r, c))) +
+             " [" + sheet.DisplayText(r, c) + "] " + sheet.CellFormat(r, c).Text() + "\n";
+    }
+  }
+  return out;
+}
+
+// The quick ways a table's rows are written put what the general ones put, where they serve;
+// where they do not, they change nothing.
+TEST(SheetModelTest, TheQuickWaysWriteWhatTheGeneralOnesWrite) {
+  const float values[] = {1.25f, 2.5f, -3.75f, 1e9f, 0.5f};
+  fw::NumberFormat whole, decimals, noneShown;
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0", whole));
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0.0#", decimals));
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0.##", noneShown));
+  // A sheet of 300 rows and 10 columns, its first row written with the format asked for last:
+  // its store then holds the first rows, texts have room, no value lies aside past row 1.
+  auto table = [&](const fw::NumberFormat& last) {
+    SheetModel sheet(300, 10);
+    sheet.SetText(1, 1, "Generated");
+    sheet.SetNumbers(1, 2, values, 1, last, 2);
+    return sheet;
+  };
+  struct NumbersCase {
+    const char* what;
+    std::function<SheetModel()> sheet;
+    int row, col, count, decimals;
+    bool quick;
+  };
+  const NumbersCase numbersCases[] = {
+      {.what = "a fresh row",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .col = 2,
+       .count = 4,
+       .decimals = 0,
+       .quick = true},
+      {.what = "places kept",
+       .sheet = [&] { return table(decimals); },
+       .row = 3,
+       .col = 1,
+       .count = 5,
+       .decimals = 2,
+       .quick = true},
+      {.what = "over numbers and a format",
+       .sheet =
+           [&] {
+             SheetModel sheet = table(whole);
+             sheet.SetNumbers(3, 1, values, 5, decimals, 6);
+             sheet.SetNumbers(3, 9, values, 1, whole, 1);
+             return sheet;
+           },
+       .row = 3,
+       .col = 3,
+       .count = 2,
+       .decimals = 0,
+       .quick = true},
+      {.what = "over a text",
+       .sheet = [&] { return table(whole); },
+       .row = 1,
+       .col = 1,
+       .count = 2,
+       .decimals = 0,
+       .quick = false},
+      {.what = "another format than the last",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .col = 2,
+       .count = 2,
+       .decimals = 1,
+       .quick = false},
+      {.what = "as many places, none always shown",
+       .sheet = [&] { return table(noneShown); },
+       .row = 3,
+       .col = 2,
+       .count = 2,
+       .decimals = 2,
+       .quick = false},
+      {.what = "the cell after past the store",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .col = 8,
+       .count = 3,
+       .decimals = 0,
+       .quick = false},
+      {.what = "a row not stored",
+       .sheet = [&] { return table(whole); },
+       .row = 290,
+       .col = 2,
+       .count = 2,
+       .decimals = 0,
+       .quick = false},
+  };
+  for (const NumbersCase& c : numbersCases) {
+    SCOPED_TRACE(c.what);
+    SheetModel quick = c.sheet(), general = c.sheet();
+    quick.SetActiveCell(c.row, c.col);
+    general.SetActiveCell(c.row, c.col);
+    const std::string before = Dump(quick);
+    ASSERT_EQ(quick.PutNumbersQuickly(values, c.count, c.decimals), c.quick);
+    if (!c.quick) {
+      EXPECT_EQ(Dump(quick), before);
+      continue;
+    }
+    fw::NumberFormat format;
+    format.general = false;
+    format.minDecimals = c.decimals > 0 ? 1 : 0;
+    format.maxDecimals = c.decimals;
+    general.SetNumbers(c.row, c.col, values, c.count, format, c.count + 1);
+    general.SetActiveCell(c.row, c.col + c.count);
+    EXPECT_EQ(Dump(quick), Dump(general));
+    for (int k = 0; k < c.count; ++k) EXPECT_EQ(quick.Number(c.row, c.col + k), static_cast<double>(values[k]));
+  }
+  struct TextCase {
+    const char* what;
+    std::function<SheetModel()> sheet;
+    int row, col;
+    std::string text;
+    bool quick;
+  };
+  const TextCase textCases[] = {
+      {.what = "a fresh cell",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .col = 4,
+       .text = "Mombasa",
+       .quick = true},
+      {.what = "an empty text", .sheet = [&] { return table(whole); }, .row = 3, .col = 4, .text = "", .quick = true},
+      {.what = "over a number, its format kept",
+       .sheet =
+           [&] {
+             SheetModel sheet = table(whole);
+             sheet.SetNumbers(3, 3, values, 2, decimals, 2);
+             return sheet;
+           },
+       .row = 3,
+       .col = 4,
+       .text = "Malindi, Coast",
+       .quick = true},
+      {.what = "over a text",
+       .sheet = [&] { return table(whole); },
+       .row = 1,
+       .col = 1,
+       .text = "Tanga",
+       .quick = false},
+      {.what = "a long text",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .col = 4,
+       .text = std::string(128, 'x'),
+       .quick = false},
+      {.what = "a row not stored",
+       .sheet = [&] { return table(whole); },
+       .row = 290,
+       .col = 4,
+       .text = "Lamu",
+       .quick = false},
+      {.what = "texts without room yet",
+       .sheet = [] { return SheetModel(300, 10); },
+       .row = 1,
+       .col = 1,
+       .text = "Lamu",
+       .quick = false},
+  };
+  for (const TextCase& c : textCases) {
+    SCOPED_TRACE(c.what);
+    SheetModel quick = c.sheet(), general = c.sheet();
+    const std::string before = Dump(quick);
+    ASSERT_EQ(quick.PutTextQuickly(c.row, c.col, c.text), c.quick);
+    if (!c.quick) {
+      EXPECT_EQ(Dump(quick), before);
+      continue;
+    }
+    general.SetText(c.row, c.col, c.text);
+    EXPECT_EQ(Dump(quick), Dump(general));
+    EXPECT_EQ(quick.Text(c.row, c.col), c.text);
+    // Texts put after it stand apart from it.
+    quick.SetText(c.row, c.col + 1, "next");
+    EXPECT_EQ(quick.Text(c.row, c.col), c.text);
+    EXPECT_EQ(quick.Text(c.row, c.col + 1), "next");
   }
 }
 

@@ -82,7 +82,7 @@ void TMDISSTable::PutString(const LQRSstring& text, int fontSize) {
 
 void TMDISSTable::PutTabbedText(const std::string& text) { Sheet().SetTabbedText(GetRow(), GetColumn(), text); }
 
-void TMDISSTable::PutNumbers(const float* values, int count, int decimals) {
+void TMDISSTable::PutNumbersInFormat(const float* values, int count, int decimals) {
   count = std::max(count, 0);
   fw::SheetModel& model = Sheet().Model();
   const int r = model.ActiveRow();

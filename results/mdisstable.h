@@ -35,7 +35,9 @@ class TMDISSTable : public TAssocMDIChild {
   // count numbers with a format of decimals places ("#0", "#0.0", "#0.0#", ...), cursor count
   // cells right. The format is also put on the cell after the last (as it always was), but
   // only inside the sheet.
-  void PutNumbers(const float* values, int count, int decimals);
+  void PutNumbers(const float* values, int count, int decimals) {
+    if (!sheet->Sheet().Model().PutNumbersQuickly(values, count, decimals)) PutNumbersInFormat(values, count, decimals);
+  }
   // Numbers in the format their cells already have; cursor count cells right.
   void PutInts(const int* values, int count);
   // The same for whole numbers held as doubles, so that a result that is NaN shows as such.
@@ -93,6 +95,9 @@ class TMDISSTable : public TAssocMDIChild {
   std::string CellDump() const;
 
  protected:
+  // PutNumbers where the sheet's quick way does not serve.
+  void PutNumbersInFormat(const float* values, int count, int decimals);
+
   int rows;
   int cols;
   std::time_t stamp;          // creation time of the window, whole seconds

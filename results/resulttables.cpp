@@ -125,18 +125,19 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
 
 void TYearlyTable::PutLocation(const std::string& name, const std::string& continent, const std::string& country,
                                const std::string& state) {
-  NewRow(1);
+  // The texts go to the row's first four cells at once, and the cursor past the empty cell
+  // after them, as putting them one by one moves it.
+  fw::SheetModel& model = Sheet().Model();
+  const int row = model.ActiveRow() + 1;
   const LocationGrouping::Shown shown = grouping_.Next(continent, country, state);
-  for (const auto& [show, text] :
-       {std::pair{shown.continent, &continent}, std::pair{shown.country, &country}, std::pair{shown.state, &state}}) {
-    if (show) {
-      PutText(*text);
-    } else {
-      MoveRight(1);
-    }
-  }
-  PutText(name);
-  MoveRight(1);
+  auto put = [&model, row](int col, const std::string& text) {
+    if (!model.PutTextQuickly(row, col, text)) model.SetText(row, col, text);
+  };
+  if (shown.continent) put(1, continent);
+  if (shown.country) put(2, country);
+  if (shown.state) put(3, state);
+  put(4, name);
+  model.SetActiveCell(row, 6);
 }
 
 void TYearlyTable::CellDoubleClicked(int row, int col) {

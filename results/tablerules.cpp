@@ -216,21 +216,3 @@ ClickDecision DecideDoubleClick(const TableShape& shape, const LocationRequest& 
     default: return decision;
   }
 }
-
-LocationGrouping::Shown LocationGrouping::Next(const std::string& continent, const std::string& country,
-                                               const std::string& state) {
-  Shown shown;
-  if (continent != lastContinent_) {
-    shown.continent = true;
-    lastContinent_ = continent;
-  }
-  if (country != lastCountry_) {
-    shown.country = true;
-    lastCountry_ = country;
-  }
-  if (state != lastState_ && state != "nostates") {
-    shown.state = true;
-    lastState_ = state;
-  }
-  return shown;
-}

@@ -83,7 +83,23 @@ class LocationGrouping {
     bool state = false;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
-  Shown Next(const std::string& continent, const std::string& country, const std::string& state);
+  // Inline: called for every row of a large table, whose writer keeps the answer in registers.
+  Shown Next(const std::string& continent, const std::string& country, const std::string& state) {
+    Shown shown;
+    if (continent != lastContinent_) {
+      shown.continent = true;
+      lastContinent_ = continent;
+    }
+    if (country != lastCountry_) {
+      shown.country = true;
+      lastCountry_ = country;
+    }
+    if (state != lastState_ && state != "nostates") {
+      shown.state = true;
+      lastState_ = state;
+    }
+    return shown;
+  }
 
  private:
   std::string lastContinent_;

@@ -987,6 +987,9 @@ void BM_MoveInLargeTable(benchmark::State& state) {
         state.SkipWithError("the default base is missing");
         return;
     }
+    // A first table fills Qt's caches before the resident size is first read.
+    Close(ShowTable(results));
+    ResidentCheck resident;
     TCLYearlyTable* table = ShowTable(results);
     TSSWindow* sheet = table->GetSheet();
     auto* area = static_cast<QAbstractScrollArea*>(sheet->GetWidget());
@@ -1017,8 +1020,10 @@ void BM_MoveInLargeTable(benchmark::State& state) {
     }
     state.counters["rows"] = model.Rows();
     state.counters["top row"] = sheet->TopRow();
-    state.counters["rss_MB"] = ResidentMB();
+    state.counters["figure_rss_MB"] = ResidentMB();
     Close(table);
+    resident.Returned(state);
+    resident.Report(state);
 }
 
 const bool registered = [] {

@@ -675,6 +675,9 @@ MenuRoad MdiFrame::Road() {
 void MdiFrame::BuildMenu(const MenuDescr* childDescr) {
   QMenuBar* bar = MenuBar();
   if (!bar) return;
+  // The popups of the menu shown until now go with it (clearing the bar only takes their
+  // entries away), once what runs now is done: a command of one of them may be what changes it.
+  for (QMenu* popup : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) popup->deleteLater();
   bar->clear();
   auto own = Groups(menuDescr_);
   std::array<std::vector<const MenuItemTemplate*>, 6> merged;

@@ -177,14 +177,30 @@ TEST_F(MdiTest, CommandEnablerDecides) {
 }
 
 TEST_F(MdiTest, ChildMenuMergedWhileActive) {
+  // The menu bar keeps no popups of the menus it showed before: switching windows often would
+  // otherwise fill memory with them.
+  auto keptPopups = [&] {
+    QMenuBar* bar = app->frame->MenuBar();
+    return bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size();
+  };
   EXPECT_EQ(app->frame->MenuTitles(), (std::vector<std::string>{"&File", "&Window", "&Help"}));
   auto* child = new MdiChild(*app->client, "Table");
   child->SetMenuDescr(MenuDescr("CHILD_MENU", 0, 0, 0, 1, 0, 0));
   child->Create();
   EXPECT_EQ(app->frame->MenuTitles(), (std::vector<std::string>{"&File", "&Table", "&Window", "&Help"}));
+  auto* other = new MdiChild(*app->client, "Plain");
+  other->Create();
+  for (int i = 0; i < 5; ++i) {
+    app->client->Activate(child);
+    app->client->Activate(other);
+  }
+  test::ProcessEvents();
+  EXPECT_EQ(keptPopups(), 3);
+  other->CloseWindow();
   child->CloseWindow();
   test::ProcessEvents();
   EXPECT_EQ(app->frame->MenuTitles(), (std::vector<std::string>{"&File", "&Window", "&Help"}));
+  EXPECT_EQ(keptPopups(), 3);
 }
 
 TEST_F(MdiTest, BroadcastReachesOnlyMdiChildrenAndHostedDialogs) {

@@ -137,13 +137,19 @@ SheetCode SheetModel::SetMaxRow(int rows) {
   if (rows < 1 || rows > kMaxRows) return SheetCode::TooLarge;
   rows_ = rows;
   if (storedRows_ > rows) {
-    for (std::size_t i = static_cast<std::size_t>(rows) * stride_; i < cells_.size(); ++i) Release(cells_[i]);
+    for (int r = rows + 1; r <= storedRows_; ++r) {
+      const std::uint8_t* metas = RowMetas(r);
+      for (int c = 1; c <= stride_; ++c) Release(metas[c - 1], values_[PlaceOf(r, c)]);
+    }
     // What the store drops is zeroed, so that growing it again makes empty cells.
-    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(rows) * stride_, cells_.end(), Cell{});
     const std::size_t kept = static_cast<std::size_t>(rows) * stride_;
+    std::fill(values_.begin() + static_cast<std::ptrdiff_t>(kept), values_.end(), 0u);
+    std::fill(rowPatterns_.begin() + rows, rowPatterns_.end(), 0u);
+    patternRows_ = std::min(patternRows_, static_cast<std::size_t>(rows));
     std::erase_if(formatsAside_, [kept](const auto& entry) { return entry.first >= kept; });
     storedRows_ = rows;
-    cells_.resize(static_cast<std::size_t>(rows) * stride_);
+    values_.resize(kept);
+    rowPatterns_.resize(static_cast<std::size_t>(rows));
     if (lastRow_ > rows) {
       lastRow_ = rows;
       boundsStale_ = true;
@@ -161,17 +167,24 @@ SheetCode SheetModel::SetMaxCol(int cols) {
   cols_ = cols;
   columns_.resize(static_cast<std::size_t>(cols));
   if (stride_ > cols) {
-    // The store narrows to the sheet: the cells past its edge go.
-    ZeroedVector<Cell> kept(static_cast<std::size_t>(storedRows_) * cols);
-    for (int r = 0; r < storedRows_; ++r) {
-      Cell* row = &cells_[static_cast<std::size_t>(r) * stride_];
-      for (int c = cols; c < stride_; ++c) Release(row[c]);
-      std::copy(row, row + cols, kept.begin() + static_cast<std::ptrdiff_t>(r) * cols);
+    // The store narrows to the sheet: the cells past its edge go, and the patterns with them.
+    ZeroedVector<std::uint32_t> kept(static_cast<std::size_t>(storedRows_) * cols);
+    for (int r = 1; r <= storedRows_; ++r) {
+      const std::uint8_t* metas = RowMetas(r);
+      for (int c = cols + 1; c <= stride_; ++c) Release(metas[c - 1], values_[PlaceOf(r, c)]);
+      const auto from = values_.begin() + static_cast<std::ptrdiff_t>(PlaceOf(r, 1));
+      std::copy(from, from + cols, kept.begin() + static_cast<std::ptrdiff_t>(r - 1) * cols);
     }
-    cells_ = std::move(kept);
-    asideEnd_ = cells_.size();
+    values_ = std::move(kept);
+    const std::size_t count = PatternCount();
+    std::vector<std::uint8_t> narrowed(count * static_cast<std::size_t>(cols));
+    for (std::size_t p = 0; p < count; ++p) {
+      std::copy_n(patterns_.begin() + static_cast<std::ptrdiff_t>(p * stride_), cols,
+                  narrowed.begin() + static_cast<std::ptrdiff_t>(p * cols));
+    }
+    asideEnd_ = values_.size();
     MoveFormatsAside(stride_, cols);
-    stride_ = cols;
+    RebuildPatterns(std::move(narrowed), cols);
     if (lastCol_ > cols) {
       lastCol_ = cols;
       boundsStale_ = true;
@@ -186,15 +199,22 @@ SheetCode SheetModel::SetMaxCol(int cols) {
 void SheetModel::Widen(int col) {
   // Tables are narrow: the whole width at once; a wide sheet widens by doubling.
   const int stride = std::min(cols_, std::max({col, 2 * stride_, 64}));
-  ZeroedVector<Cell> wider(static_cast<std::size_t>(storedRows_) * stride);
+  ZeroedVector<std::uint32_t> wider(static_cast<std::size_t>(storedRows_) * stride);
   for (int r = 0; r < storedRows_; ++r) {
-    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(r) * stride_;
+    const auto from = values_.begin() + static_cast<std::ptrdiff_t>(r) * stride_;
     std::copy(from, from + stride_, wider.begin() + static_cast<std::ptrdiff_t>(r) * stride);
   }
-  cells_ = std::move(wider);
-  asideEnd_ = cells_.size();
+  values_ = std::move(wider);
+  // Each pattern widened by empty cells of the general format.
+  const std::size_t count = std::max<std::size_t>(PatternCount(), 1);
+  std::vector<std::uint8_t> widened(count * static_cast<std::size_t>(stride));
+  for (std::size_t p = 0; p < PatternCount(); ++p) {
+    std::copy_n(patterns_.begin() + static_cast<std::ptrdiff_t>(p * stride_), stride_,
+                widened.begin() + static_cast<std::ptrdiff_t>(p * stride));
+  }
+  asideEnd_ = values_.size();
   MoveFormatsAside(stride_, stride);
-  stride_ = stride;
+  RebuildPatterns(std::move(widened), stride);
 }
 
 void SheetModel::StoreRows(int row) {
@@ -206,28 +226,91 @@ void SheetModel::StoreRows(int row) {
   const int stored = std::min(rows_, std::max(row, storedRows_ + kRowsAtOnce));
   const std::size_t needed = static_cast<std::size_t>(stored) * stride_;
   const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
-  if (cells_.capacity() < needed && whole <= kWholeSheetCells) cells_.reserve(whole);
-  cells_.resize(needed);
+  if (values_.capacity() < needed && whole <= kWholeSheetCells) {
+    values_.reserve(whole);
+    rowPatterns_.reserve(static_cast<std::size_t>(rows_));
+  }
+  values_.resize(needed);
+  rowPatterns_.resize(static_cast<std::size_t>(stored));
   storedRows_ = stored;
 }
 
-SheetModel::Cell& SheetModel::At(int row, int col) {
-  if (col > stride_) Widen(col);
-  if (row > storedRows_) StoreRows(row);
-  return cells_[static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1)];
+namespace {
+
+// The hash of a row pattern's metas.
+std::uint64_t HashOf(const std::uint8_t* metas, std::size_t count) {
+  std::uint64_t hash = count * 0x9E3779B97F4A7C15ull;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, metas + i, sizeof word);
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 29;
+  }
+  for (; i < count; ++i) hash = (hash ^ metas[i]) * 0x94D049BB133111EBull;
+  return hash ^ hash >> 31;
 }
 
-const SheetModel::Cell* SheetModel::Find(int row, int col) const {
-  if (row < 1 || col < 1 || row > storedRows_ || col > stride_) return nullptr;
-  return &cells_[static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1)];
+// The patterns no row uses are swept once there are twice as many as after the last sweep, and
+// never fewer than these.
+constexpr std::size_t kLeastSweep = 1024;
+
+}  // namespace
+
+std::uint32_t SheetModel::Intern(const std::uint8_t* metas) {
+  const auto width = static_cast<std::size_t>(stride_);
+  const std::uint64_t hash = HashOf(metas, width);
+  for (auto [at, end] = patternIndex_.equal_range(hash); at != end; ++at) {
+    if (std::memcmp(patterns_.data() + at->second * width, metas, width) == 0) return at->second;
+  }
+  const std::size_t id = PatternCount();
+  if (id >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many row patterns");
+  patterns_.insert(patterns_.end(), metas, metas + width);
+  patternIndex_.emplace(hash, static_cast<std::uint32_t>(id));
+  edits_.emplace_back();
+  return static_cast<std::uint32_t>(id);
+}
+
+void SheetModel::EditRowSlowly(int row, std::uint64_t edit, const std::function<void(std::uint8_t*)>& apply) {
+  // Sweeping renumbers the patterns: the row's is read after it.
+  if (PatternCount() >= sweepAt_) RebuildPatterns(std::move(patterns_), stride_);
+  std::vector<std::uint8_t> metas(RowMetas(row), RowMetas(row) + stride_);
+  apply(metas.data());
+  const std::uint32_t from = PatternOfRow(row);
+  const std::uint32_t pattern = Intern(metas.data());
+  SetPatternOfRow(row, pattern);
+  Edits& known = edits_[from];
+  known.edit[EditSlot(edit)] = edit;
+  known.to[EditSlot(edit)] = pattern;
+}
+
+void SheetModel::RebuildPatterns(std::vector<std::uint8_t> patterns, int stride) {
+  const auto width = static_cast<std::size_t>(stride);
+  const std::size_t count = width == 0 ? 0 : patterns.size() / width;
+  stride_ = stride;
+  patterns_.clear();
+  patternIndex_.clear();
+  edits_.clear();
+  if (width == 0) return;
+  // Pattern 0, the empty row, first; then each pattern a row uses, once.
+  std::vector<std::uint32_t> renumbered(count, 0xffffffffu);
+  const std::vector<std::uint8_t> empty(width, 0);
+  Intern(empty.data());
+  for (std::size_t r = 0; r < patternRows_; ++r) {
+    std::uint32_t& pattern = rowPatterns_[r];
+    std::uint32_t& now = renumbered[pattern];
+    if (now == 0xffffffffu) now = Intern(patterns.data() + std::size_t{pattern} * width);
+    pattern = now;
+  }
+  sweepAt_ = std::max(2 * PatternCount(), kLeastSweep);
 }
 
 void SheetModel::FindBounds() const {
   int lastRow = 0, lastCol = 0;
   for (int r = 1; r <= std::min(lastRow_, storedRows_); ++r) {
-    const Cell* cells = &cells_[static_cast<std::size_t>(r - 1) * stride_];
+    const std::uint8_t* metas = RowMetas(r);
     for (int c = std::min(lastCol_, stride_); c > 0; --c) {
-      if (cells[c - 1].stored() == Stored::Empty) continue;
+      if (StoredOf(metas[c - 1]) == Stored::Empty) continue;
       lastRow = r;
       lastCol = std::max(lastCol, c);
       break;
@@ -266,27 +349,29 @@ std::string_view StoredText(const char* at) {
 
 }  // namespace
 
-std::string_view SheetModel::TextOf(const Cell& cell) const { return StoredText(texts_.data() + cell.Value()); }
+std::string_view SheetModel::TextOf(std::uint32_t value) const { return StoredText(texts_.data() + value); }
 
 double SheetModel::NumberOf(const Cell& cell) const {
-  if (cell.stored() == Stored::Double) return numbers_[cell.Value()];
+  if (cell.stored() == Stored::Double) return numbers_[cell.value];
   float number;
-  std::memcpy(&number, cell.value, sizeof number);
+  std::memcpy(&number, &cell.value, sizeof number);
   return number;
 }
 
 std::uint8_t SheetModel::FormatOf(const Cell& cell) const {
-  if (cell.FormatCode() < kFormatAside) return cell.FormatCode();
-  return formatsAside_.at(static_cast<std::size_t>(&cell - cells_.data()));
+  if (CodeOf(cell.meta) < kFormatAside) return CodeOf(cell.meta);
+  return formatsAside_.at(cell.place);
 }
 
-void SheetModel::SetFormat(Cell& cell, std::uint8_t index) {
-  if (cell.FormatCode() == kFormatAside) formatsAside_.erase(static_cast<std::size_t>(&cell - cells_.data()));
+void SheetModel::SetFormat(int row, int col, std::uint8_t index) {
+  const std::size_t place = PlaceOf(row, col);
+  const std::uint8_t meta = RowMetas(row)[col - 1];
+  if (CodeOf(meta) == kFormatAside) formatsAside_.erase(place);
   if (index < kFormatAside) {
-    cell.SetFormatCode(index);
+    SetMeta(row, col, WithCode(meta, index));
   } else {
-    cell.SetFormatCode(kFormatAside);
-    formatsAside_[static_cast<std::size_t>(&cell - cells_.data())] = index;
+    SetMeta(row, col, WithCode(meta, kFormatAside));
+    formatsAside_[place] = index;
   }
 }
 
@@ -301,27 +386,33 @@ void SheetModel::MoveFormatsAside(int oldStride, int newStride) {
   formatsAside_ = std::move(moved);
 }
 
-void SheetModel::Release(Cell& cell) {
-  if (cell.stored() == Stored::Text) {
-    const char* at = texts_.data() + cell.Value();
+void SheetModel::Release(std::uint8_t meta, std::uint32_t value) {
+  if (StoredOf(meta) == Stored::Text) {
+    const char* at = texts_.data() + value;
     const std::string_view text = StoredText(at);
     unusedTextBytes_ += static_cast<std::size_t>(text.data() + text.size() - at);
-  } else if (cell.stored() == Stored::Double) {
-    freeNumbers_.push_back(cell.Value());
+  } else if (StoredOf(meta) == Stored::Double) {
+    freeNumbers_.push_back(value);
   }
-  cell.SetStored(Stored::Empty);
-  cell.SetValue(0);
 }
 
-void SheetModel::StoreText(Cell& cell, std::string_view text) {
+void SheetModel::Empty(int row, int col) {
+  const Cell cell = CellAt(row, col);
+  Release(cell.meta, cell.value);
+  values_[cell.place] = 0;
+  SetMeta(row, col, WithStored(cell.meta, Stored::Empty));
+}
+
+void SheetModel::StoreText(int row, int col, std::string_view text) {
   const char* data = texts_.data();
   if (data && text.data() >= data && text.data() < data + textsEnd_) {
     // A text of this sheet's own store is copied first: the store may move as it grows.
     const std::string own(text);
-    StoreText(cell, own);
+    StoreText(row, col, own);
     return;
   }
-  if (cell.stored() != Stored::Empty) Release(cell);
+  const Cell cell = CellAt(row, col);
+  Release(cell.meta, cell.value);
   if (unusedTextBytes_ > std::max(textsEnd_ - unusedTextBytes_, std::size_t{1} << 20)) CompactTexts();
   char length[kLengthRoom];
   const std::size_t lengthBytes = PutLength(length, text.size());
@@ -336,23 +427,24 @@ void SheetModel::StoreText(Cell& cell, std::string_view text) {
     // The store's bytes are made a block at a time rather than a text at a time.
     texts_.resize(std::max(end, std::min(texts_.capacity(), texts_.size() + kTextBlock)));
   }
-  cell.SetStored(Stored::Text);
-  HeldAside(cell);
-  cell.SetValue(static_cast<std::uint32_t>(at));
+  HeldAside(cell.place);
+  values_[cell.place] = static_cast<std::uint32_t>(at);
+  SetMeta(row, col, WithStored(cell.meta, Stored::Text));
   char* to = texts_.data() + at;
   for (std::size_t i = 0; i < lengthBytes; ++i) *to++ = length[i];
   if (!text.empty()) std::memcpy(to, text.data(), text.size());
   textsEnd_ = end;
 }
 
-void SheetModel::StoreNumber(Cell& cell, double number) {
+void SheetModel::StoreNumber(int row, int col, double number) {
   const float narrow = static_cast<float>(number);
   const double back = narrow;
-  if (HoldsAside(cell)) Release(cell);
+  const Cell cell = CellAt(row, col);
+  if (HoldsAside(cell.meta)) Release(cell.meta, cell.value);
   // Kept in the cell when a float holds it bit for bit.
   if (std::memcmp(&back, &number, sizeof number) == 0) {
-    cell.SetStored(Stored::Float);
-    std::memcpy(cell.value, &narrow, sizeof narrow);
+    std::memcpy(&values_[cell.place], &narrow, sizeof narrow);
+    SetMeta(row, col, WithStored(cell.meta, Stored::Float));
     return;
   }
   std::uint32_t entry;
@@ -365,20 +457,24 @@ void SheetModel::StoreNumber(Cell& cell, double number) {
     entry = static_cast<std::uint32_t>(numbers_.size());
     numbers_.push_back(number);
   }
-  cell.SetStored(Stored::Double);
-  HeldAside(cell);
-  cell.SetValue(entry);
+  HeldAside(cell.place);
+  values_[cell.place] = entry;
+  SetMeta(row, col, WithStored(cell.meta, Stored::Double));
 }
 
 void SheetModel::CompactTexts() {
   ZeroedVector<char> kept;
   kept.reserve(textsEnd_ - unusedTextBytes_);
-  for (Cell& cell : cells_) {
-    if (cell.stored() != Stored::Text) continue;
-    const char* from = texts_.data() + cell.Value();
-    const std::string_view text = StoredText(from);
-    cell.SetValue(static_cast<std::uint32_t>(kept.size()));
-    kept.insert(kept.end(), from, text.data() + text.size());
+  for (int r = 1; r <= storedRows_; ++r) {
+    const std::uint8_t* metas = RowMetas(r);
+    for (int c = 1; c <= stride_; ++c) {
+      if (StoredOf(metas[c - 1]) != Stored::Text) continue;
+      std::uint32_t& value = values_[PlaceOf(r, c)];
+      const char* from = texts_.data() + value;
+      const std::string_view text = StoredText(from);
+      value = static_cast<std::uint32_t>(kept.size());
+      kept.insert(kept.end(), from, text.data() + text.size());
+    }
   }
   texts_ = std::move(kept);
   textsEnd_ = texts_.size();
@@ -387,7 +483,8 @@ void SheetModel::CompactTexts() {
 
 SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
-  StoreText(At(row, col), text);
+  Store(row, col);
+  StoreText(row, col, text);
   Filled(row, col);
   Changed();
   return SheetCode::Ok;
@@ -395,7 +492,8 @@ SheetCode SheetModel::SetText(int row, int col, std::string_view text) {
 
 SheetCode SheetModel::SetNumber(int row, int col, double value) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
-  StoreNumber(At(row, col), value);
+  Store(row, col);
+  StoreNumber(row, col, value);
   Filled(row, col);
   Changed();
   return SheetCode::Ok;
@@ -405,14 +503,18 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   if (count <= 0) return SheetCode::Ok;
   if (row < 1 || row > rows_ || col < 1 || col > cols_) return SheetCode::OutsideSheet;
   const int last = std::min(col + count - 1, cols_);
-  Cell* cells = &At(row, last) - (last - 1);
+  Store(row, last);
+  const std::uint8_t* metas = RowMetas(row);
   for (int c = col; c <= last; ++c) {
-    Cell& cell = cells[c - 1];
-    if (HoldsAside(cell)) Release(cell);
+    const std::size_t place = PlaceOf(row, c);
+    if (HoldsAside(metas[c - 1])) Release(metas[c - 1], values_[place]);
     // A float is its own double exactly.
-    cell.SetStored(Stored::Float);
-    std::memcpy(cell.value, &values[c - col], sizeof(float));
+    std::memcpy(&values_[place], &values[c - col], sizeof(float));
   }
+  // The cells keep their formats.
+  EditRow(row, EditKey(kFloats, col, last, 0, 0), [col, last](std::uint8_t* edited) {
+    for (int c = col; c <= last; ++c) edited[c - 1] = WithStored(edited[c - 1], Stored::Float);
+  });
   Filled(row, last);
   Changed();
   return last - col + 1 == count ? SheetCode::Ok : SheetCode::OutsideSheet;
@@ -427,29 +529,23 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
   const std::uint8_t index = FormatIndex(format);
   const int last = std::min(col + count - 1, cols_);
   const int lastFormatted = std::min(col + formatted - 1, cols_);
-  Cell* cells = &At(row, lastFormatted) - (lastFormatted - 1);
-  Cell* cell = cells + (col - 1);
-  Cell* const numbersEnd = cells + std::max(last, col - 1);
-  Cell* const formatsEnd = cells + lastFormatted;
+  Store(row, lastFormatted);
+  // Past every value held aside (where a table is written) nothing is there to free.
+  if (PlaceOf(row, col) < asideEnd_) {
+    const std::uint8_t* metas = RowMetas(row);
+    for (int c = col; c <= last; ++c) {
+      if (HoldsAside(metas[c - 1])) Release(metas[c - 1], values_[PlaceOf(row, c)]);
+    }
+  }
+  if (last >= col) {
+    std::memcpy(&values_[PlaceOf(row, col)], values, static_cast<std::size_t>(last - col + 1) * sizeof(float));
+  }
   if (index < kFormatAside && formatsAside_.empty()) {
-    // The format and the way of storing in the cell's last byte at once; past every value held
-    // aside (where a table is written) nothing is there to free.
-    const auto meta = static_cast<std::uint8_t>(index << 2 | static_cast<std::uint8_t>(Stored::Float));
-    const bool fresh = static_cast<std::size_t>(cell - cells_.data()) >= asideEnd_;
-    for (const float* value = values; cell != numbersEnd; ++cell, ++value) {
-      if (!fresh && HoldsAside(*cell)) Release(*cell);
-      std::memcpy(cell->value, value, sizeof(float));
-      cell->meta = meta;
-    }
-    for (; cell != formatsEnd; ++cell) cell->SetFormatCode(index);
+    // The format and the way of storing of the whole run in one edit of the row's pattern.
+    SetNumbersMetas(row, col, last, lastFormatted, index);
   } else {
-    for (const float* value = values; cell != numbersEnd; ++cell, ++value) {
-      if (HoldsAside(*cell)) Release(*cell);
-      std::memcpy(cell->value, value, sizeof(float));
-      cell->SetStored(Stored::Float);
-      SetFormat(*cell, index);
-    }
-    for (; cell != formatsEnd; ++cell) SetFormat(*cell, index);
+    for (int c = col; c <= last; ++c) SetMeta(row, c, WithStored(RowMetas(row)[c - 1], Stored::Float));
+    for (int c = col; c <= lastFormatted; ++c) SetFormat(row, c, index);
   }
   if (last >= col) Filled(row, last);
   Changed();
@@ -458,10 +554,9 @@ SheetCode SheetModel::SetNumbers(int row, int col, const float* values, int coun
 
 SheetCode SheetModel::ClearCell(int row, int col) {
   if (!Inside(row, col)) return SheetCode::OutsideSheet;
-  if (Find(row, col)) {
-    Cell& cell = At(row, col);
-    if (cell.stored() != Stored::Empty) Emptied(row, col);
-    Release(cell);
+  if (InStore(row, col)) {
+    if (StoredOf(RowMetas(row)[col - 1]) != Stored::Empty) Emptied(row, col);
+    Empty(row, col);
     Changed();
   }
   return SheetCode::Ok;
@@ -499,26 +594,27 @@ SheetCode SheetModel::SetTabbedText(int row, int col, std::string_view text) {
 }
 
 CellKind SheetModel::Kind(int row, int col) const {
-  const Cell* cell = Find(row, col);
-  return cell ? cell->Kind() : CellKind::Empty;
+  return InStore(row, col) ? KindOf(RowMetas(row)[col - 1]) : CellKind::Empty;
 }
 
 std::string_view SheetModel::Text(int row, int col) const {
-  const Cell* cell = Find(row, col);
-  return cell && cell->stored() == Stored::Text ? TextOf(*cell) : std::string_view();
+  if (!InStore(row, col)) return std::string_view();
+  const Cell cell = CellAt(row, col);
+  return cell.stored() == Stored::Text ? TextOf(cell.value) : std::string_view();
 }
 
 double SheetModel::Number(int row, int col) const {
-  const Cell* cell = Find(row, col);
-  return cell && cell->Kind() == CellKind::Number ? NumberOf(*cell) : 0.0;
+  if (!InStore(row, col)) return 0.0;
+  const Cell cell = CellAt(row, col);
+  return KindOf(cell.meta) == CellKind::Number ? NumberOf(cell) : 0.0;
 }
 
 std::string SheetModel::DisplayText(int row, int col) const {
-  const Cell* cell = Find(row, col);
-  if (!cell) return "";
-  switch (cell->Kind()) {
-    case CellKind::Text: return std::string(TextOf(*cell));
-    case CellKind::Number: return formats_[FormatOf(*cell)].Format(NumberOf(*cell));
+  if (!InStore(row, col)) return "";
+  const Cell cell = CellAt(row, col);
+  switch (KindOf(cell.meta)) {
+    case CellKind::Text: return std::string(TextOf(cell.value));
+    case CellKind::Number: return formats_[FormatOf(cell)].Format(NumberOf(cell));
     case CellKind::Empty: break;
   }
   return "";
@@ -542,6 +638,9 @@ std::uint8_t SheetModel::FindFormat(const NumberFormat& format) {
   auto found = std::find(formats_.begin(), formats_.end(), format);
   if (found == formats_.end()) found = formats_.insert(formats_.end(), format);
   lastFormat_ = static_cast<std::uint8_t>(found - formats_.begin());
+  const NumberFormat& last = formats_[lastFormat_];
+  const bool quick = !last.general && last.minDecimals == (last.maxDecimals > 0 ? 1 : 0) && lastFormat_ < kFormatAside;
+  quickDecimals_ = quick ? last.maxDecimals : -1;
   return lastFormat_;
 }
 
@@ -565,18 +664,22 @@ SheetCode SheetModel::SetNumberFormat(const SheetRange& range, const NumberForma
   SheetRange block = range;
   if (!Clip(block)) return SheetCode::OutsideSheet;
   const std::uint8_t index = FormatIndex(format);
-  At(block.row2, block.col2);
+  Store(block.row2, block.col2);
   for (int r = block.row1; r <= block.row2; ++r) {
-    Cell* cells = &cells_[static_cast<std::size_t>(r - 1) * stride_];
-    for (int c = block.col1; c <= block.col2; ++c) SetFormat(cells[c - 1], index);
+    if (index < kFormatAside && formatsAside_.empty()) {
+      EditRow(r, EditKey(kFormats, block.col1, block.col2, 0, index), [&block, index](std::uint8_t* metas) {
+        for (int c = block.col1; c <= block.col2; ++c) metas[c - 1] = WithCode(metas[c - 1], index);
+      });
+    } else {
+      for (int c = block.col1; c <= block.col2; ++c) SetFormat(r, c, index);
+    }
   }
   Changed();
   return SheetCode::Ok;
 }
 
 NumberFormat SheetModel::CellFormat(int row, int col) const {
-  const Cell* cell = Find(row, col);
-  return cell ? formats_[FormatOf(*cell)] : NumberFormat{};
+  return InStore(row, col) ? formats_[FormatOf(CellAt(row, col))] : NumberFormat{};
 }
 
 SheetCode SheetModel::SetColWidth(int col1, int col2, int width) {
@@ -754,17 +857,25 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
     if (!endLine()) return;
   }
   for (int r = block.row1; r <= block.row2; ++r) {
-    const Cell* cells = r <= storedRows_ ? &cells_[static_cast<std::size_t>(r - 1) * stride_] : nullptr;
+    const bool stored = r <= storedRows_;
+    const std::uint8_t* metas = stored ? RowMetas(r) : nullptr;
+    const std::size_t rowPlace = stored ? PlaceOf(r, 1) : 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const int c = columns[i];
-      const Cell* cell = cells && c <= stride_ ? &cells[c - 1] : nullptr;
-      if (cell && cell->stored() == Stored::Text) {
-        putText(i == 0, TextOf(*cell));
+      const std::uint8_t meta = stored && c <= stride_ ? metas[c - 1] : 0;
+      if (StoredOf(meta) == Stored::Empty) {
+        if (i > 0) *p++ = separator;
+        continue;
+      }
+      const Cell cell{rowPlace + static_cast<std::size_t>(c - 1), meta,
+                      values_[rowPlace + static_cast<std::size_t>(c - 1)]};
+      if (cell.stored() == Stored::Text) {
+        putText(i == 0, TextOf(cell.value));
         continue;
       }
       if (i > 0) *p++ = separator;
       // A number holds no separator, quote or line end.
-      if (cell && cell->stored() != Stored::Empty) p = formats_[FormatOf(*cell)].Write(p, NumberOf(*cell));
+      p = formats_[FormatOf(cell)].Write(p, NumberOf(cell));
     }
     if (!endLine()) return;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "foundation/shorttext.h"
 
 namespace fw {
 
@@ -149,7 +152,11 @@ class SheetModel {
   // The quick way of writing a table's texts: the text into a stored cell past every value held
   // aside, as SetText puts it, where it is short and the texts' store has room made for it.
   // Otherwise it does nothing and answers false.
-  bool PutTextQuickly(int row, int col, std::string_view text);
+  bool PutTextQuickly(int row, int col, std::string_view text) { return PutTextsQuickly(row, col, &text, 1, 1); }
+  // The same for the texts of a row at once: texts[k] into (row, col + k) for each k below count
+  // (at most 8) whose bit is set in which, the other cells left as they are; either all of them,
+  // as SetText puts them one after the other, or (answering false) none.
+  bool PutTextsQuickly(int row, int col, const std::string_view* texts, int count, unsigned which);
   // The cursor's quick way of writing a table's rows: count numbers into the cells from the
   // active cell on, as SetNumbers puts them with the format of decimals places ("#0", "#0.0",
   // "#0.0#", ...) on them and on the cell after, and the active cell moved past them. Where that
@@ -165,7 +172,7 @@ class SheetModel {
   bool IsEmpty(int row, int col) const { return Kind(row, col) == CellKind::Empty; }
   // "" unless a text cell; valid until the sheet's texts next change.
   std::string_view Text(int row, int col) const;
-  double Number(int row, int col) const;            // 0 unless a number cell
+  double Number(int row, int col) const;  // 0 unless a number cell
   // What the cell shows: its text, its number in its format, or "" when empty.
   std::string DisplayText(int row, int col) const;
   // The last row and column that hold a cell's content (0 when the sheet is empty).
@@ -245,45 +252,63 @@ class SheetModel {
                                 const SheetTextOptions& options = {}) const;
 
  private:
-  // 5 bytes and aligned to a byte, as a table's cells are mostly numbers shown from floats and a
-  // large table's store is filled page by fresh page: the value's bytes hold a number that a
-  // float holds exactly, or an index into numbers_ for any other number, or where a text cell's
-  // text lies in texts_; the last byte how the value is stored (its low two bits) and the cell's
-  // format (the six others: an index into formats_ below kFormatAside, else kFormatAside with the
-  // index kept in formatsAside_, as a sheet knows at most 137 formats and tables a few). They are
-  // copied in and out, never referred to in place.
+  // Each cell is four bytes of value and a byte of kind and format, its meta. The value holds a
+  // number that a float holds exactly, or an index into numbers_ for any other number, or where a
+  // text cell's text lies in texts_. The meta says how the value is stored (its low two bits) and
+  // the cell's format (the six others: an index into formats_ below kFormatAside, else
+  // kFormatAside with the index kept in formatsAside_, as a sheet knows at most 137 formats and
+  // tables a few). The values lie in rows of stride_ cells; the metas of a row are one of the
+  // sheet's row patterns, shared by every row of the same kinds and formats, as a table's rows
+  // mostly are: a large table's store is then four bytes a cell, filled page by fresh page.
   enum class Stored : std::uint8_t { Empty, Text, Float, Double };
   static constexpr std::uint8_t kFormatAside = 63;
+  static Stored StoredOf(std::uint8_t meta) { return static_cast<Stored>(meta & 3); }
+  static std::uint8_t CodeOf(std::uint8_t meta) { return static_cast<std::uint8_t>(meta >> 2); }
+  static std::uint8_t WithStored(std::uint8_t meta, Stored how) {
+    return static_cast<std::uint8_t>((meta & ~3) | static_cast<std::uint8_t>(how));
+  }
+  static std::uint8_t WithCode(std::uint8_t meta, std::uint8_t code) {
+    return static_cast<std::uint8_t>((meta & 3) | code << 2);
+  }
+  static CellKind KindOf(std::uint8_t meta) {
+    const Stored how = StoredOf(meta);
+    return how == Stored::Empty ? CellKind::Empty : how == Stored::Text ? CellKind::Text : CellKind::Number;
+  }
+  // Whether the value lies beside the cell (a text, or a number no float holds).
+  static bool HoldsAside(std::uint8_t meta) {
+    return StoredOf(meta) == Stored::Text || StoredOf(meta) == Stored::Double;
+  }
+  // A stored cell as read: its place in values_ (row - 1) * stride_ + col - 1, its meta, its value.
   struct Cell {
-    unsigned char value[4] = {};
-    std::uint8_t meta = 0;
-    Stored stored() const { return static_cast<Stored>(meta & 3); }
-    void SetStored(Stored how) { meta = static_cast<std::uint8_t>((meta & ~3) | static_cast<std::uint8_t>(how)); }
-    std::uint8_t FormatCode() const { return static_cast<std::uint8_t>(meta >> 2); }
-    void SetFormatCode(std::uint8_t code) { meta = static_cast<std::uint8_t>((meta & 3) | code << 2); }
-    CellKind Kind() const {
-      const Stored how = stored();
-      return how == Stored::Empty ? CellKind::Empty : how == Stored::Text ? CellKind::Text : CellKind::Number;
-    }
-    std::uint32_t Value() const {
-      std::uint32_t v;
-      std::memcpy(&v, value, sizeof v);
-      return v;
-    }
-    void SetValue(std::uint32_t v) { std::memcpy(value, &v, sizeof v); }
+    std::size_t place;
+    std::uint8_t meta;
+    std::uint32_t value;
+    Stored stored() const { return StoredOf(meta); }
   };
-  // Its zero bytes are an empty cell of the general format, which a fresh store holds.
-  static_assert(sizeof(Cell) == 5 && alignof(Cell) == 1 && std::is_trivially_copyable_v<Cell>);
-  // The cell's format, an index into formats_, and its setting.
+  std::size_t PlaceOf(int row, int col) const {
+    return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(stride_) + static_cast<std::size_t>(col - 1);
+  }
+  // The metas of stored row row (from 1).
+  const std::uint8_t* RowMetas(int row) const { return patterns_.data() + std::size_t{PatternOfRow(row)} * stride_; }
+  Cell CellAt(int row, int col) const {
+    const std::size_t place = PlaceOf(row, col);
+    return Cell{place, RowMetas(row)[col - 1], values_[place]};
+  }
+  // The cell's format, an index into formats_.
   std::uint8_t FormatOf(const Cell& cell) const;
-  void SetFormat(Cell& cell, std::uint8_t index);
+  // The format of stored cell (row, col) set, its value kept.
+  void SetFormat(int row, int col, std::uint8_t index);
   struct Column {
     int width = kDefaultColumnWidth;
     std::string text;
   };
-  // The cell, made (with the store grown) when missing; the sheet must hold it.
-  Cell& At(int row, int col);
-  const Cell* Find(int row, int col) const;
+  // Room in the store for (row, col) (the store grown when it lacks it); the sheet must hold it.
+  void Store(int row, int col) {
+    if (col > stride_) Widen(col);
+    if (row > storedRows_) StoreRows(row);
+  }
+  // Whether the store holds (row, col).
+  bool InStore(int row, int col) const { return row >= 1 && col >= 1 && row <= storedRows_ && col <= stride_; }
   // Room in the store for columns up to col and rows up to row.
   void Widen(int col);
   void StoreRows(int row);
@@ -319,12 +344,85 @@ class SheetModel {
 
   int rows_ = 1;
   int cols_ = 1;
-  // The cells: storedRows_ rows of stride_ cells each, one row after the other, filled in the
-  // order tables are written. Rows and columns past the store hold no cell.
-  // Growing the store writes nothing: a cell it makes is the zero bytes of a fresh block.
-  ZeroedVector<Cell> cells_;
+  // The cells' values: storedRows_ rows of stride_ cells each, one row after the other, filled in
+  // the order tables are written, and each stored row's pattern. Rows and columns past the store
+  // hold no cell. Growing the store writes nothing: what it makes is the zero bytes of a fresh
+  // block, empty cells of the general format (pattern 0).
+  ZeroedVector<std::uint32_t> values_;
+  ZeroedVector<std::uint32_t> rowPatterns_;
+  // The rows from 1 to patternRows_ are those whose patterns were ever set; past them every row
+  // has pattern 0, known without reading its entry (whose page a table's writer then first
+  // touches by writing, as it does its values).
+  std::size_t patternRows_ = 0;
+  std::uint32_t PatternOfRow(int row) const {
+    const auto r = static_cast<std::size_t>(row - 1);
+    return r < patternRows_ ? rowPatterns_[r] : 0;
+  }
+  void SetPatternOfRow(int row, std::uint32_t pattern) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    rowPatterns_[r] = pattern;
+    patternRows_ = std::max(patternRows_, r + 1);
+  }
   int stride_ = 0;
   int storedRows_ = 0;
+  // The row patterns: stride_ metas each, one after the other; pattern 0 is the empty row. Each
+  // is kept once, found by its hash in patternIndex_. A pattern no row uses is kept until the
+  // patterns number sweepAt_, when those no row uses go.
+  std::vector<std::uint8_t> patterns_;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> patternIndex_;
+  std::size_t sweepAt_ = 0;
+  std::size_t PatternCount() const { return stride_ == 0 ? 0 : patterns_.size() / static_cast<std::size_t>(stride_); }
+  // The pattern of those metas, added when the sheet has none such.
+  std::uint32_t Intern(const std::uint8_t* metas);
+  // The patterns and their index made again for the rows' patterns as they now are: those no row
+  // uses dropped, equal ones made one (after the store narrowed), renumbered in order of use.
+  void RebuildPatterns(std::vector<std::uint8_t> patterns, int stride);
+  // The last edits of each pattern: an edit (a key naming what it changes) of the pattern gives
+  // pattern to, so that the rows of a table, written alike, find their patterns without a search.
+  // Each edit has its slot of the pattern's, where the last edit of that slot is kept; edits that
+  // differ in one of their numbers alone (a table's rows in which texts are shown) differ in slot.
+  static constexpr std::size_t kEditsKept = 8;
+  static std::size_t EditSlot(std::uint64_t edit) {
+    return static_cast<std::size_t>((edit ^ edit >> 8 ^ edit >> 24 ^ edit >> 40) % kEditsKept);
+  }
+  struct Edits {
+    std::array<std::uint64_t, kEditsKept> edit{};  // 0: none
+    std::array<std::uint32_t, kEditsKept> to{};
+  };
+  std::vector<Edits> edits_;
+  // The pattern of stored row row (from 1) edited: edit names the change, the same key always
+  // for the same change. EditKnown makes an edit known for the row's pattern and answers true, or
+  // answers false; EditRowSlowly then makes it by apply, which changes the row's metas in place.
+  bool EditKnown(int row, std::uint64_t edit);
+  void EditRowSlowly(int row, std::uint64_t edit, const std::function<void(std::uint8_t*)>& apply);
+  template <class Apply>
+  void EditRow(int row, std::uint64_t edit, Apply&& apply) {
+    if (!EditKnown(row, edit)) EditRowSlowly(row, edit, apply);
+  }
+  // The edit keys: what kind of change, and its columns and meta or format code.
+  enum EditKind : std::uint64_t { kSetMeta = 1, kNumbers = 2, kFloats = 3, kFormats = 4, kTexts = 5 };
+  // a, b and c are at most 16 bits, as a sheet's columns are.
+  static std::uint64_t EditKey(EditKind kind, int a, int b, int c, std::uint8_t code) {
+    return kind << 60 | std::uint64_t(static_cast<std::uint32_t>(a)) << 40 |
+           std::uint64_t(static_cast<std::uint32_t>(b)) << 24 | std::uint64_t(static_cast<std::uint32_t>(c)) << 8 |
+           code;
+  }
+  // The meta of stored cell (row, col) set.
+  void SetMeta(int row, int col, std::uint8_t meta) {
+    if (RowMetas(row)[col - 1] == meta) return;
+    EditRow(row, EditKey(kSetMeta, col, 0, 0, meta), [col, meta](std::uint8_t* metas) { metas[col - 1] = meta; });
+  }
+  // Cells col to last of stored row row made numbers held in place in format code, and the cells
+  // after them up to lastFormatted given the format.
+  void SetNumbersMetas(int row, int col, int last, int lastFormatted, std::uint8_t code) {
+    const std::uint64_t edit = EditKey(kNumbers, col, last, lastFormatted, code);
+    if (EditKnown(row, edit)) return;
+    EditRowSlowly(row, edit, [col, last, lastFormatted, code](std::uint8_t* metas) {
+      const auto meta = static_cast<std::uint8_t>(code << 2 | static_cast<std::uint8_t>(Stored::Float));
+      std::memset(metas + (col - 1), meta, static_cast<std::size_t>(last - col + 1));
+      for (int c = last + 1; c <= lastFormatted; ++c) metas[c - 1] = WithCode(metas[c - 1], code);
+    });
+  }
   // The last row and column that hold a filled cell, or beyond it when boundsStale_ (a cell of
   // that row or column was emptied since), so that they are known without a pass over the cells
   // while a table is written.
@@ -342,27 +440,28 @@ class SheetModel {
   std::size_t unusedTextBytes_ = 0;
   ZeroedVector<double> numbers_;
   std::vector<std::uint32_t> freeNumbers_;
-  std::string_view TextOf(const Cell& cell) const;
+  std::string_view TextOf(std::uint32_t value) const;
   double NumberOf(const Cell& cell) const;
-  // The cell's value replaced (its bounds are left to the caller).
-  void StoreText(Cell& cell, std::string_view text);
-  void StoreNumber(Cell& cell, double number);
-  // Whether the cell's value lies beside it (a text, or a number no float holds).
-  static bool HoldsAside(const Cell& cell) { return cell.stored() == Stored::Text || cell.stored() == Stored::Double; }
-  // Notes that the cell now holds a value aside.
-  void HeldAside(const Cell& cell) {
-    asideEnd_ = std::max(asideEnd_, static_cast<std::size_t>(&cell - cells_.data()) + 1);
-  }
-  // One past the last place in cells_ that may hold a value aside.
+  // The value of stored cell (row, col) replaced (its bounds are left to the caller).
+  void StoreText(int row, int col, std::string_view text);
+  void StoreNumber(int row, int col, double number);
+  // Notes that the cell at place now holds a value aside.
+  void HeldAside(std::size_t place) { asideEnd_ = std::max(asideEnd_, place + 1); }
+  // One past the last place in values_ that may hold a value aside.
   std::size_t asideEnd_ = 0;
-  // Empties the cell, freeing what its value held aside.
-  void Release(Cell& cell);
+  // Frees what a cell's value held aside; the cell itself is left to the caller.
+  void Release(std::uint8_t meta, std::uint32_t value);
+  // Empties stored cell (row, col), freeing what its value held aside; its format stays.
+  void Empty(int row, int col);
   void CompactTexts();
   std::vector<NumberFormat> formats_{NumberFormat{}};
   std::uint8_t lastFormat_ = 0;  // the format last asked for, which the next one mostly is
-  // The formats from kFormatAside on of the cells that have one, by the cell's place in cells_.
+  // The places of decimals the quick way of writing numbers serves with that format ("#0",
+  // "#0.0", "#0.0#", ...), or -1 for a format of another form.
+  int quickDecimals_ = -1;
+  // The formats from kFormatAside on of the cells that have one, by the cell's place in values_.
   std::unordered_map<std::size_t, std::uint8_t> formatsAside_;
-  // The places in cells_ changed: each cell (row, col) of the old stride now at the new one.
+  // The places in values_ changed: each cell (row, col) of the old stride now at the new one.
   void MoveFormatsAside(int oldStride, int newStride);
   SheetFont defaultFont_;
   std::vector<SheetFont> fonts_;                  // distinct per-cell fonts
@@ -377,21 +476,54 @@ class SheetModel {
   std::function<void()> listener_;
 };
 
-inline bool SheetModel::PutTextQuickly(int row, int col, std::string_view text) {
-  if (row < 1 || row > storedRows_ || col < 1 || col > stride_ || text.size() >= 0x80) return false;
-  const std::size_t place = static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1);
-  const std::size_t end = textsEnd_ + 1 + text.size();
-  if (place < asideEnd_ || end > texts_.size() || unusedTextBytes_ != 0) return false;
-  // The length in one byte, then the text; the cell keeps its format.
-  char* to = texts_.data() + textsEnd_;
-  *to = static_cast<char>(text.size());
-  std::memcpy(to + 1, text.data(), text.size());
-  Cell& cell = cells_[place];
-  cell.SetValue(static_cast<std::uint32_t>(textsEnd_));
-  cell.SetStored(Stored::Text);
-  asideEnd_ = place + 1;
+inline bool SheetModel::EditKnown(int row, std::uint64_t edit) {
+  const Edits& known = edits_[PatternOfRow(row)];
+  const std::size_t slot = EditSlot(edit);
+  if (known.edit[slot] != edit) return false;
+  SetPatternOfRow(row, known.to[slot]);
+  return true;
+}
+
+inline bool SheetModel::PutTextsQuickly(int row, int col, const std::string_view* texts, int count, unsigned which) {
+  if (count < 1 || count > 8) return false;
+  which &= (1u << count) - 1;
+  if (row < 1 || row > storedRows_ || col < 1 || col + count - 1 > stride_ || which == 0 || unusedTextBytes_ != 0) {
+    return false;
+  }
+  const std::size_t first = PlaceOf(row, col);
+  if (first + static_cast<std::size_t>(std::countr_zero(which)) < asideEnd_) return false;
+  std::size_t end = textsEnd_;
+  std::size_t longest = 0;
+  for (unsigned left = which; left != 0; left &= left - 1) {
+    const std::size_t size = texts[std::countr_zero(left)].size();
+    end += 1 + size;
+    longest |= size;
+  }
+  if (longest >= 0x80 || end > texts_.size()) return false;
+  // Each text its length in one byte, then its bytes; the cells keep their formats.
+  std::size_t at = textsEnd_;
+  for (unsigned left = which; left != 0; left &= left - 1) {
+    const int k = std::countr_zero(left);
+    const std::string_view text = texts[k];
+    char* to = texts_.data() + at;
+    *to = static_cast<char>(text.size());
+    CopyText(to + 1, text.data(), text.size());
+    values_[first + static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(at);
+    at += 1 + text.size();
+  }
+  const std::uint64_t edit = EditKey(kTexts, col, count, static_cast<int>(which), 0);
+  if (!EditKnown(row, edit)) {
+    EditRowSlowly(row, edit, [col, which](std::uint8_t* metas) {
+      for (unsigned left = which; left != 0; left &= left - 1) {
+        std::uint8_t& meta = metas[col - 1 + std::countr_zero(left)];
+        meta = WithStored(meta, Stored::Text);
+      }
+    });
+  }
+  const int last = col + 31 - std::countl_zero(which);
+  asideEnd_ = PlaceOf(row, last) + 1;
   textsEnd_ = end;
-  Filled(row, col);
+  Filled(row, last);
   Changed();
   return true;
 }
@@ -399,26 +531,14 @@ inline bool SheetModel::PutTextQuickly(int row, int col, std::string_view text) 
 inline bool SheetModel::PutNumbersQuickly(const float* values, int count, int decimals) {
   const int row = activeRow_;
   const int col = activeCol_;
-  const NumberFormat& format = formats_[lastFormat_];
-  if (count <= 0 || row > storedRows_ || col + count > stride_ || format.general || format.maxDecimals != decimals ||
-      format.minDecimals != (decimals > 0 ? 1 : 0) || lastFormat_ >= kFormatAside || !formatsAside_.empty()) {
+  if (count <= 0 || row > storedRows_ || col + count > stride_ || decimals != quickDecimals_ || decimals < 0 ||
+      !formatsAside_.empty()) {
     return false;
   }
-  const std::size_t first = static_cast<std::size_t>(row - 1) * stride_ + static_cast<std::size_t>(col - 1);
+  const std::size_t first = PlaceOf(row, col);
   if (first < asideEnd_) return false;
-  // Each cell but the last with one store of eight bytes: its value, its last byte and three
-  // bytes of the next cell, which the next store writes again.
-  const auto meta = static_cast<std::uint8_t>(lastFormat_ << 2 | static_cast<std::uint8_t>(Stored::Float));
-  Cell* cell = cells_.data() + first;
-  for (Cell* const last = cell + (count - 1); cell != last; ++cell, ++values) {
-    std::uint32_t bits;
-    std::memcpy(&bits, values, sizeof bits);
-    const std::uint64_t word = bits | std::uint64_t{meta} << 32;
-    std::memcpy(static_cast<void*>(cell), &word, sizeof word);
-  }
-  std::memcpy(cell->value, values, sizeof(float));
-  cell->meta = meta;
-  (cell + 1)->SetFormatCode(lastFormat_);
+  std::memcpy(values_.data() + first, values, static_cast<std::size_t>(count) * sizeof(float));
+  SetNumbersMetas(row, col, col + count - 1, col + count, lastFormat_);
   Filled(row, col + count - 1);
   Changed();
   activeCol_ = col + count;

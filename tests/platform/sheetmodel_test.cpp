@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -662,6 +664,146 @@ TEST(SheetModelTest, TheQuickWaysWriteWhatTheGeneralOnesWrite) {
     quick.SetText(c.row, c.col + 1, "next");
     EXPECT_EQ(quick.Text(c.row, c.col), c.text);
     EXPECT_EQ(quick.Text(c.row, c.col + 1), "next");
+  }
+}
+
+// Rows of the same kinds and formats share their row's pattern, which each write edits. Thousands
+// of writes of every kind at random into a small sheet, through the general and the quick ways,
+// with its edges moved now and then (so that patterns are made, shared, dropped, widened,
+// narrowed and swept many times over), leave each cell as a plain record of every write says.
+TEST(SheetModelTest, EveryCellKeepsWhatWasLastWrittenAsRowsShareAndDropPatterns) {
+  struct Expected {
+    CellKind kind = CellKind::Empty;
+    double number = 0.0;
+    std::string text;
+    std::string format;  // "" for the general one
+  };
+  constexpr int kRows = 60, kCols = 20;
+  std::map<std::pair<int, int>, Expected> expected;
+  int rows = kRows, cols = kCols;
+  std::vector<std::string> formats{"#0"};
+  for (int shown = 0; shown <= 15; ++shown) {
+    for (int kept = std::max(shown, 1); kept <= 15; ++kept) {
+      formats.push_back("#0." + std::string(static_cast<std::size_t>(shown), '0') +
+                        std::string(static_cast<std::size_t>(kept - shown), '#'));
+    }
+  }
+  auto setNumber = [&](int r, int c, double value) {
+    Expected& cell = expected[{r, c}];
+    cell.kind = CellKind::Number;
+    cell.number = value;
+  };
+  auto setFormat = [&](int r, int c, const std::string& format) { expected[{r, c}].format = format; };
+  SheetModel sheet(kRows, kCols);
+  std::mt19937 random(2024);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)) + 1; };
+  for (int step = 0; step < 40000; ++step) {
+    const int r = pick(rows), c = pick(cols);
+    // A format of the first few most of the time, so that rows repeat; now and then any other.
+    const std::string& format = formats[static_cast<std::size_t>(pick(8) == 1 ? pick(136) - 1 : pick(3) - 1)];
+    const float values[4] = {static_cast<float>(step) * 0.25f, -1.5f, 1e9f, 0.5f};
+    switch (pick(11)) {
+      case 1: {
+        const std::string text = pick(20) == 1 ? std::string(200, 'x') : "t" + std::to_string(pick(5));
+        ASSERT_EQ(sheet.SetText(r, c, text), SheetCode::Ok);
+        expected[{r, c}].kind = CellKind::Text;
+        expected[{r, c}].text = text;
+        break;
+      }
+      case 2: {
+        const double value = pick(2) == 1 ? 0.1 * step : step;  // held aside, or in the cell
+        ASSERT_EQ(sheet.SetNumber(r, c, value), SheetCode::Ok);
+        setNumber(r, c, value);
+        break;
+      }
+      case 3:
+        ASSERT_EQ(sheet.ClearCell(r, c), SheetCode::Ok);
+        expected[{r, c}].kind = CellKind::Empty;
+        break;
+      case 4: {
+        const int count = pick(4);
+        sheet.SetNumbers(r, c, values, count);
+        for (int k = 0; k < count && c + k <= cols; ++k) setNumber(r, c + k, values[k]);
+        break;
+      }
+      case 5: {
+        fw::NumberFormat parsed;
+        ASSERT_TRUE(fw::NumberFormat::Parse(format, parsed));
+        const int count = pick(4) - 1, formatted = count + pick(3) - 1;
+        sheet.SetNumbers(r, c, values, count, parsed, formatted);
+        for (int k = 0; k < count && c + k <= cols; ++k) setNumber(r, c + k, values[k]);
+        for (int k = 0; k < std::max(count, formatted) && c + k <= cols; ++k) setFormat(r, c + k, format);
+        break;
+      }
+      case 6: {
+        const int r2 = std::min(rows, r + pick(3) - 1), c2 = std::min(cols, c + pick(6) - 1);
+        ASSERT_EQ(sheet.SetNumberFormat(SheetRange{r, c, r2, c2}, format), SheetCode::Ok);
+        for (int rr = r; rr <= r2; ++rr) {
+          for (int cc = c; cc <= c2; ++cc) setFormat(rr, cc, format);
+        }
+        break;
+      }
+      case 7:
+      case 8: {
+        const std::string_view texts[4] = {"Africa", "", std::string_view("Kenya, Coast"), "Malindi"};
+        const unsigned which = static_cast<unsigned>(pick(15));
+        if (sheet.PutTextsQuickly(r, c, texts, 4, which)) {
+          for (int k = 0; k < 4; ++k) {
+            if ((which >> k & 1) == 0) continue;
+            expected[{r, c + k}].kind = CellKind::Text;
+            expected[{r, c + k}].text = std::string(texts[k]);
+          }
+        }
+        break;
+      }
+      case 9:
+      case 10: {
+        sheet.SetActiveCell(r, c);
+        const int count = pick(4), decimals = pick(3) - 1;
+        if (sheet.PutNumbersQuickly(values, count, decimals)) {
+          const std::string shown =
+              decimals == 0 ? "#0" : "#0.0" + std::string(static_cast<std::size_t>(decimals - 1), '#');
+          for (int k = 0; k < count; ++k) setNumber(r, c + k, values[k]);
+          for (int k = 0; k <= count; ++k) setFormat(r, c + k, shown);
+          EXPECT_EQ(sheet.ActiveCol(), c + count);
+        }
+        break;
+      }
+      case 11:
+        if (pick(40) != 1) break;
+        // The sheet's edges moved: what lies past them goes.
+        if (pick(2) == 1) {
+          rows = pick(kRows);
+          ASSERT_EQ(sheet.SetMaxRow(rows), SheetCode::Ok);
+        } else {
+          cols = pick(kCols);
+          ASSERT_EQ(sheet.SetMaxCol(cols), SheetCode::Ok);
+        }
+        std::erase_if(expected,
+                      [&](const auto& entry) { return entry.first.first > rows || entry.first.second > cols; });
+        if (pick(2) == 1) {
+          rows = kRows;
+          cols = kCols;
+          ASSERT_EQ(sheet.SetMaxRow(rows), SheetCode::Ok);
+          ASSERT_EQ(sheet.SetMaxCol(cols), SheetCode::Ok);
+        }
+        break;
+    }
+    if (step % 4000 != 3999) continue;
+    for (int rr = 1; rr <= rows; ++rr) {
+      for (int cc = 1; cc <= cols; ++cc) {
+        const auto found = expected.find({rr, cc});
+        const Expected cell = found == expected.end() ? Expected{} : found->second;
+        SCOPED_TRACE("step " + std::to_string(step) + " cell " + std::to_string(rr) + "," + std::to_string(cc));
+        ASSERT_EQ(sheet.Kind(rr, cc), cell.kind);
+        ASSERT_EQ(sheet.CellFormat(rr, cc).Text(), cell.format);
+        if (cell.kind == CellKind::Text) ASSERT_EQ(sheet.Text(rr, cc), cell.text);
+        if (cell.kind == CellKind::Number) {
+          const double number = sheet.Number(rr, cc);
+          ASSERT_EQ(std::memcmp(&number, &cell.number, sizeof number), 0) << number << " " << cell.number;
+        }
+      }
+    }
   }
 }
 

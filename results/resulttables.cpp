@@ -130,13 +130,13 @@ void TYearlyTable::PutLocation(const std::string& name, const std::string& conti
   fw::SheetModel& model = Sheet().Model();
   const int row = model.ActiveRow() + 1;
   const LocationGrouping::Shown shown = grouping_.Next(continent, country, state);
-  auto put = [&model, row](int col, const std::string& text) {
-    if (!model.PutTextQuickly(row, col, text)) model.SetText(row, col, text);
-  };
-  if (shown.continent) put(1, continent);
-  if (shown.country) put(2, country);
-  if (shown.state) put(3, state);
-  put(4, name);
+  const std::string_view texts[4] = {continent, country, state, name};
+  const unsigned which = (shown.continent ? 1u : 0u) | (shown.country ? 2u : 0u) | (shown.state ? 4u : 0u) | 8u;
+  if (!model.PutTextsQuickly(row, 1, texts, 4, which)) {
+    for (int k = 0; k < 4; ++k) {
+      if (which >> k & 1) model.SetText(row, k + 1, texts[k]);
+    }
+  }
   model.SetActiveCell(row, 6);
 }
 

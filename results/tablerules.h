@@ -3,10 +3,14 @@
 // for, and which location texts a row of a location table shows.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/globaloptions.h"
+#include "foundation/shorttext.h"
 #include "shell/shellmessages.h"
 
 enum class TableKind { CLYearly, CLWeekly, CYYearly, CYWeekly, MCYearly, LocMetData };
@@ -84,25 +88,47 @@ class LocationGrouping {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   // Inline: called for every row of a large table, whose writer keeps the answer in registers.
-  Shown Next(const std::string& continent, const std::string& country, const std::string& state) {
+  Shown Next(std::string_view continent, std::string_view country, std::string_view state) {
     Shown shown;
-    if (continent != lastContinent_) {
+    if (!SameText(continent, lastContinent_.Text())) {
       shown.continent = true;
-      lastContinent_ = continent;
+      lastContinent_.Set(continent);
     }
-    if (country != lastCountry_) {
+    if (!SameText(country, lastCountry_.Text())) {
       shown.country = true;
-      lastCountry_ = country;
+      lastCountry_.Set(country);
     }
-    if (state != lastState_ && state != "nostates") {
+    if (!SameText(state, lastState_.Text()) && !SameText(state, "nostates")) {
       shown.state = true;
-      lastState_ = state;
+      lastState_.Set(state);
     }
     return shown;
   }
 
  private:
-  std::string lastContinent_;
-  std::string lastCountry_;
-  std::string lastState_;
+  // The text last shown in a column, kept in place up to a length no continent, country or
+  // state name reaches, so that keeping it copies its bytes and no more; a longer one in a string.
+  class LastShown {
+   public:
+    std::string_view Text() const {
+      return size_ <= kRoom ? std::string_view(room_.data(), size_) : std::string_view(long_);
+    }
+    void Set(std::string_view text) {
+      size_ = text.size();
+      if (size_ <= kRoom) {
+        CopyText(room_.data(), text.data(), size_);
+      } else {
+        long_.assign(text);
+      }
+    }
+
+   private:
+    static constexpr std::size_t kRoom = 48;
+    std::array<char, kRoom> room_{};
+    std::size_t size_ = 0;
+    std::string long_;
+  };
+  LastShown lastContinent_;
+  LastShown lastCountry_;
+  LastShown lastState_;
 };

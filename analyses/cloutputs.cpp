@@ -70,23 +70,31 @@ class OutputProgress {
   int shown_ = 0;
 };
 
-// Writes values first .. first + count - 1 with no decimals, leaving the cell of a value the run
-// does not hold empty; a result that is NaN is a number cell, shown as such.
-void PutKnownNumbers(TMDISSTable& table, const float* values, const std::bitset<16>& held, int first, int count) {
-  int i = first;
-  const int end = first + count;
-  while (i < end) {
-    if (!held[i]) {
-      table.MoveRight(1);
-      ++i;
-      continue;
+// The runs of numbers of a location row: values first .. first + count - 1 from column col on,
+// with no decimals; the cell of a value the run does not hold is left empty, and a result that is
+// NaN is a number cell, shown as such.
+struct KnownRuns {
+  fw::SheetModel::NumberRun runs[32];
+  int count = 0;
+  // Answers the column after the values.
+  int Add(const float* values, const std::bitset<16>& held, int first, int valueCount, int col) {
+    int i = first;
+    const int end = first + valueCount;
+    while (i < end) {
+      if (!held[i]) {
+        ++col;
+        ++i;
+        continue;
+      }
+      int run = 1;
+      while (i + run < end && held[i + run]) ++run;
+      runs[count++] = {.col = col, .count = run, .values = values + i};
+      col += run;
+      i += run;
     }
-    int run = 1;
-    while (i + run < end && held[i + run]) ++run;
-    table.PutNumbers(values + i, run, 0);
-    i += run;
+    return col;
   }
-}
+};
 
 // The point value of one location and slot: the index on the map's scale, or whole
 // generations; -1 (no symbol) without a result, and for 0 when zeros are omitted.
@@ -301,23 +309,25 @@ void TCLDialog::ShowYearlyTable() {
       CompLocRun.GetLocationState(i, state);
       CompLocRun.GetLocationCountry(i, country);
       CompLocRun.GetLocationContinent(i, continent);
-      table->PutLocation(name, continent, country, state);
-      float values[16];
-      std::bitset<16> held;
+      float values[2][16];
+      std::bitset<16> held[2];
       // RAIN once, from the first slot of the run; then a skipped cell and the 15 values of
-      // each slot.
+      // each slot. The row goes to the table at once.
+      KnownRuns runs;
+      int col = 6;
       if (slot0) {
-        GetYearlyValues(i, 0, values, held);
-        PutKnownNumbers(*table, values, held, 0, 1);
-        table->MoveRight(1);
-        PutKnownNumbers(*table, values, held, 1, 15);
+        GetYearlyValues(i, 0, values[0], held[0]);
+        col = runs.Add(values[0], held[0], 0, 1, col);
+        col = runs.Add(values[0], held[0], 1, 15, col + 1);
       }
       if (slot1) {
-        GetYearlyValues(i, 1, values, held);
-        if (!slot0) PutKnownNumbers(*table, values, held, 0, 1);
-        table->MoveRight(1);
-        PutKnownNumbers(*table, values, held, 1, 15);
+        GetYearlyValues(i, 1, values[1], held[1]);
+        if (!slot0) col = runs.Add(values[1], held[1], 0, 1, col);
+        col = runs.Add(values[1], held[1], 1, 15, col + 1);
       }
+      table->PutLocationRow(name, continent, country, state, runs.runs, runs.count);
+      // The cursor past the values the run does not hold, as moving over their cells leaves it.
+      if (table->GetColumn() != col) table->GoToColumn(col);
       progress.Done(i);
     }
     table->SetRepaint(true);

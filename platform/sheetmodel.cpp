@@ -271,7 +271,7 @@ std::uint32_t SheetModel::Intern(const std::uint8_t* metas) {
   return static_cast<std::uint32_t>(id);
 }
 
-void SheetModel::EditRowSlowly(int row, std::uint64_t edit, const std::function<void(std::uint8_t*)>& apply) {
+std::pair<std::uint32_t, std::uint32_t> SheetModel::Reshape(int row, const std::function<void(std::uint8_t*)>& apply) {
   // Sweeping renumbers the patterns: the row's is read after it.
   if (PatternCount() >= sweepAt_) RebuildPatterns(std::move(patterns_), stride_);
   std::vector<std::uint8_t> metas(RowMetas(row), RowMetas(row) + stride_);
@@ -279,9 +279,29 @@ void SheetModel::EditRowSlowly(int row, std::uint64_t edit, const std::function<
   const std::uint32_t from = PatternOfRow(row);
   const std::uint32_t pattern = Intern(metas.data());
   SetPatternOfRow(row, pattern);
+  return {from, pattern};
+}
+
+void SheetModel::EditRowSlowly(int row, std::uint64_t edit, const std::function<void(std::uint8_t*)>& apply) {
+  const auto [from, pattern] = Reshape(row, apply);
   Edits& known = edits_[from];
   known.edit[EditSlot(edit)] = edit;
   known.to[EditSlot(edit)] = pattern;
+}
+
+void SheetModel::WriteRowSlowly(int row, const RowWrite& write, std::size_t slot) {
+  const auto [from, pattern] = Reshape(row, [&write](std::uint8_t* metas) {
+    TextsMetas(metas, write.what[0], write.what[2]);
+    const auto code = static_cast<std::uint8_t>(write.what[3] & 0xff);
+    for (int k = 0; k < write.what[3] >> 8; ++k) {
+      const int col = write.what[4 + 2 * k], last = col + write.what[5 + 2 * k] - 1;
+      NumbersMetas(metas, col, last, last + 1, code);
+    }
+  });
+  RowWrite& kept = rowWrites_[slot];
+  kept = write;
+  kept.from = from;
+  kept.to = pattern;
 }
 
 void SheetModel::RebuildPatterns(std::vector<std::uint8_t> patterns, int stride) {
@@ -291,6 +311,7 @@ void SheetModel::RebuildPatterns(std::vector<std::uint8_t> patterns, int stride)
   patterns_.clear();
   patternIndex_.clear();
   edits_.clear();
+  ForgetRowWrites();
   if (width == 0) return;
   // Pattern 0, the empty row, first; then each pattern a row uses, once.
   std::vector<std::uint32_t> renumbered(count, 0xffffffffu);

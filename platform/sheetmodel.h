@@ -156,7 +156,23 @@ class SheetModel {
   // The same for the texts of a row at once: texts[k] into (row, col + k) for each k below count
   // (at most 8) whose bit is set in which, the other cells left as they are; either all of them,
   // as SetText puts them one after the other, or (answering false) none.
-  bool PutTextsQuickly(int row, int col, const std::string_view* texts, int count, unsigned which);
+  bool PutTextsQuickly(int row, int col, const std::string_view* texts, int count, unsigned which) {
+    return PutRowQuickly(row, col, texts, count, which, nullptr, 0, 0);
+  }
+  // A run of a row's numbers: count values into the cells from col on.
+  struct NumberRun {
+    int col = 0;
+    int count = 0;
+    const float* values = nullptr;
+  };
+  static constexpr int kRowRuns = 6;
+  // The quick way of writing a table's row at once: the texts as PutTextsQuickly puts them, then
+  // each of the runCount runs (at most kRowRuns) in order as PutNumbersQuickly puts it with the
+  // active cell at the run's first cell, and the active cell past the last run (where there is
+  // one). Either all of it, or (answering false) none: where PutTextsQuickly would not serve, or
+  // PutNumbersQuickly would not for a run after the texts.
+  bool PutRowQuickly(int row, int col, const std::string_view* texts, int count, unsigned which, const NumberRun* runs,
+                     int runCount, int decimals);
   // The cursor's quick way of writing a table's rows: count numbers into the cells from the
   // active cell on, as SetNumbers puts them with the format of decimals places ("#0", "#0.0",
   // "#0.0#", ...) on them and on the cell after, and the active cell moved past them. Where that
@@ -395,12 +411,44 @@ class SheetModel {
   // answers false; EditRowSlowly then makes it by apply, which changes the row's metas in place.
   bool EditKnown(int row, std::uint64_t edit);
   void EditRowSlowly(int row, std::uint64_t edit, const std::function<void(std::uint8_t*)>& apply);
+  // The row's metas changed in place by apply, and its pattern made the one of the new metas;
+  // answers the patterns from and to.
+  std::pair<std::uint32_t, std::uint32_t> Reshape(int row, const std::function<void(std::uint8_t*)>& apply);
+  // The last writes of whole rows: what each wrote (its texts' column, count and cells, the
+  // format code and the runs' columns and counts) and the patterns from and to, so that the rows
+  // of a table, written alike, find their patterns without a search. Each write has its slot by
+  // its pattern from, the texts it shows and its runs, where the last write of that slot is kept.
+  struct RowWrite {
+    std::array<std::uint16_t, 4 + 2 * kRowRuns> what{};
+    std::uint32_t from = 0xffffffffu;  // none
+    std::uint32_t to = 0;
+  };
+  static constexpr std::size_t kRowWritesKept = 8;
+  std::array<RowWrite, kRowWritesKept> rowWrites_;
+  void ForgetRowWrites() { rowWrites_.fill(RowWrite{}); }
+  // The row's pattern edited as the write says, and the write kept in slot.
+  void WriteRowSlowly(int row, const RowWrite& write, std::size_t slot);
+  // Metas edited as a write of texts at (col + k) for each bit k of which makes them: the cells
+  // hold texts, their formats kept.
+  static void TextsMetas(std::uint8_t* metas, int col, unsigned which) {
+    for (unsigned left = which; left != 0; left &= left - 1) {
+      std::uint8_t& meta = metas[col - 1 + std::countr_zero(left)];
+      meta = WithStored(meta, Stored::Text);
+    }
+  }
+  // Metas edited as numbers held in place in format code make cells col to last, and the cells
+  // after them up to lastFormatted given the format.
+  static void NumbersMetas(std::uint8_t* metas, int col, int last, int lastFormatted, std::uint8_t code) {
+    const auto meta = static_cast<std::uint8_t>(code << 2 | static_cast<std::uint8_t>(Stored::Float));
+    std::memset(metas + (col - 1), meta, static_cast<std::size_t>(last - col + 1));
+    for (int c = last + 1; c <= lastFormatted; ++c) metas[c - 1] = WithCode(metas[c - 1], code);
+  }
   template <class Apply>
   void EditRow(int row, std::uint64_t edit, Apply&& apply) {
     if (!EditKnown(row, edit)) EditRowSlowly(row, edit, apply);
   }
   // The edit keys: what kind of change, and its columns and meta or format code.
-  enum EditKind : std::uint64_t { kSetMeta = 1, kNumbers = 2, kFloats = 3, kFormats = 4, kTexts = 5 };
+  enum EditKind : std::uint64_t { kSetMeta = 1, kNumbers = 2, kFloats = 3, kFormats = 4 };
   // a, b and c are at most 16 bits, as a sheet's columns are.
   static std::uint64_t EditKey(EditKind kind, int a, int b, int c, std::uint8_t code) {
     return kind << 60 | std::uint64_t(static_cast<std::uint32_t>(a)) << 40 |
@@ -418,9 +466,7 @@ class SheetModel {
     const std::uint64_t edit = EditKey(kNumbers, col, last, lastFormatted, code);
     if (EditKnown(row, edit)) return;
     EditRowSlowly(row, edit, [col, last, lastFormatted, code](std::uint8_t* metas) {
-      const auto meta = static_cast<std::uint8_t>(code << 2 | static_cast<std::uint8_t>(Stored::Float));
-      std::memset(metas + (col - 1), meta, static_cast<std::size_t>(last - col + 1));
-      for (int c = last + 1; c <= lastFormatted; ++c) metas[c - 1] = WithCode(metas[c - 1], code);
+      NumbersMetas(metas, col, last, lastFormatted, code);
     });
   }
   // The last row and column that hold a filled cell, or beyond it when boundsStale_ (a cell of
@@ -484,14 +530,33 @@ inline bool SheetModel::EditKnown(int row, std::uint64_t edit) {
   return true;
 }
 
-inline bool SheetModel::PutTextsQuickly(int row, int col, const std::string_view* texts, int count, unsigned which) {
-  if (count < 1 || count > 8) return false;
+inline bool SheetModel::PutRowQuickly(int row, int col, const std::string_view* texts, int count, unsigned which,
+                                      const NumberRun* runs, int runCount, int decimals) {
+  if (count < 1 || count > 8 || runCount < 0 || runCount > kRowRuns) return false;
   which &= (1u << count) - 1;
   if (row < 1 || row > storedRows_ || col < 1 || col + count - 1 > stride_ || which == 0 || unusedTextBytes_ != 0) {
     return false;
   }
   const std::size_t first = PlaceOf(row, col);
   if (first + static_cast<std::size_t>(std::countr_zero(which)) < asideEnd_) return false;
+  const int lastText = col + 31 - std::countl_zero(which);
+  RowWrite write;
+  write.what[0] = static_cast<std::uint16_t>(col);
+  write.what[1] = static_cast<std::uint16_t>(count);
+  write.what[2] = static_cast<std::uint16_t>(which);
+  int last = lastText;
+  if (runCount > 0) {
+    // Each run after the texts, its cell after it inside the store; no format held aside.
+    if (decimals != quickDecimals_ || decimals < 0 || !formatsAside_.empty()) return false;
+    write.what[3] = static_cast<std::uint16_t>(lastFormat_ | runCount << 8);
+    for (int k = 0; k < runCount; ++k) {
+      const NumberRun& run = runs[k];
+      if (run.count <= 0 || run.col <= lastText || run.col + run.count > stride_) return false;
+      write.what[4 + 2 * k] = static_cast<std::uint16_t>(run.col);
+      write.what[5 + 2 * k] = static_cast<std::uint16_t>(run.count);
+      last = std::max(last, run.col + run.count - 1);
+    }
+  }
   std::size_t end = textsEnd_;
   std::size_t longest = 0;
   for (unsigned left = which; left != 0; left &= left - 1) {
@@ -511,19 +576,25 @@ inline bool SheetModel::PutTextsQuickly(int row, int col, const std::string_view
     values_[first + static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(at);
     at += 1 + text.size();
   }
-  const std::uint64_t edit = EditKey(kTexts, col, count, static_cast<int>(which), 0);
-  if (!EditKnown(row, edit)) {
-    EditRowSlowly(row, edit, [col, which](std::uint8_t* metas) {
-      for (unsigned left = which; left != 0; left &= left - 1) {
-        std::uint8_t& meta = metas[col - 1 + std::countr_zero(left)];
-        meta = WithStored(meta, Stored::Text);
-      }
-    });
+  for (int k = 0; k < runCount; ++k) {
+    std::memcpy(values_.data() + PlaceOf(row, runs[k].col), runs[k].values,
+                static_cast<std::size_t>(runs[k].count) * sizeof(float));
   }
-  const int last = col + 31 - std::countl_zero(which);
-  asideEnd_ = PlaceOf(row, last) + 1;
+  const std::uint32_t from = PatternOfRow(row);
+  const std::size_t slot = (from ^ which ^ which >> 3 ^ static_cast<unsigned>(runCount)) % kRowWritesKept;
+  const RowWrite& known = rowWrites_[slot];
+  if (known.from == from && known.what == write.what) {
+    SetPatternOfRow(row, known.to);
+  } else {
+    WriteRowSlowly(row, write, slot);
+  }
+  asideEnd_ = PlaceOf(row, lastText) + 1;
   textsEnd_ = end;
   Filled(row, last);
+  if (runCount > 0) {
+    activeRow_ = row;
+    activeCol_ = runs[runCount - 1].col + runs[runCount - 1].count;
+  }
   Changed();
   return true;
 }

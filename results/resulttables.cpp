@@ -123,21 +123,37 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
   Sheet().SetPrintLeastScale(0.85);
 }
 
-void TYearlyTable::PutLocation(const std::string& name, const std::string& continent, const std::string& country,
-                               const std::string& state) {
-  // The texts go to the row's first four cells at once, and the cursor past the empty cell
-  // after them, as putting them one by one moves it.
+// Flattened: called for every row of a large table, whose quick write then runs without a call.
+[[gnu::flatten]] void TYearlyTable::PutLocationRow(const std::string& name, const std::string& continent,
+                                                   const std::string& country, const std::string& state,
+                                                   const fw::SheetModel::NumberRun* runs, int runCount) {
+  // The texts go to the row's first four cells, and the numbers after them, at once; the cursor
+  // moves past the empty cell after the texts, as putting them one by one moves it.
   fw::SheetModel& model = Sheet().Model();
   const int row = model.ActiveRow() + 1;
   const LocationGrouping::Shown shown = grouping_.Next(continent, country, state);
   const std::string_view texts[4] = {continent, country, state, name};
   const unsigned which = (shown.continent ? 1u : 0u) | (shown.country ? 2u : 0u) | (shown.state ? 4u : 0u) | 8u;
+  if (!model.PutRowQuickly(row, 1, texts, 4, which, runs, runCount, 0)) {
+    PutRowSlowly(row, texts, which, runs, runCount);
+  } else if (runCount == 0) {
+    model.SetActiveCell(row, 6);
+  }
+}
+
+void TYearlyTable::PutRowSlowly(int row, const std::string_view* texts, unsigned which,
+                                const fw::SheetModel::NumberRun* runs, int runCount) {
+  fw::SheetModel& model = Sheet().Model();
   if (!model.PutTextsQuickly(row, 1, texts, 4, which)) {
     for (int k = 0; k < 4; ++k) {
       if (which >> k & 1) model.SetText(row, k + 1, texts[k]);
     }
   }
   model.SetActiveCell(row, 6);
+  for (int k = 0; k < runCount; ++k) {
+    model.SetActiveCell(row, runs[k].col);
+    PutNumbers(runs[k].values, runs[k].count, 0);
+  }
 }
 
 void TYearlyTable::CellDoubleClicked(int row, int col) {

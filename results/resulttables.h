@@ -46,7 +46,14 @@ class TYearlyTable : public TTable {
   // country or state equal to the one above in its group is left empty. The cursor ends in
   // column 6 (column 5 stays empty).
   void PutLocation(const std::string& name, const std::string& continent, const std::string& country,
-                   const std::string& state);
+                   const std::string& state) {
+    PutLocationRow(name, continent, country, state, nullptr, 0);
+  }
+  // The same, then each run's numbers without decimals from its column on, as PutNumbers puts
+  // them with the cursor there; the cursor ends past the last run (in column 6 without one). The
+  // row goes to the sheet at once where it can.
+  void PutLocationRow(const std::string& name, const std::string& continent, const std::string& country,
+                      const std::string& state, const fw::SheetModel::NumberRun* runs, int runCount);
 
   void CellDoubleClicked(int row, int col) override;
   void ApplyColumnStates() override;
@@ -59,6 +66,11 @@ class TYearlyTable : public TTable {
   int locationCount;
 
  private:
+  // PutLocationRow where the sheet cannot take the row at once: its texts (those of which) and
+  // runs one after the other.
+  void PutRowSlowly(int row, const std::string_view* texts, unsigned which, const fw::SheetModel::NumberRun* runs,
+                    int runCount);
+
   LocationGrouping grouping_;
 };
 

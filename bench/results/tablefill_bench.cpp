@@ -7,13 +7,14 @@
 // and 260,000, each figure timed beside its floor rep by rep in the same iterations:
 //
 // - ShowYearlyTable, ShowMatchTable: the table window made hidden, its rows written through the
-//   cell cursor the way the control dialog writes them (PutLocation, then the numbers without
-//   decimals), its columns applied, the window shown and its view painted. Floor: the same data
-//   rows kept as lean as can be (the texts one after the other in one buffer, the values as
-//   floats, nothing allocated per cell), and the cells in view, the heading bar and the scroll
-//   bars drawn at the table's places in a plain scrolling window of the table's size. Every
-//   window, the figure's and the floor's, is destroyed with its widgets before the next is made,
-//   and the resident size is checked to come back to where it started after each iteration.
+//   cell cursor the way the control dialog writes them (the location, then the numbers without
+//   decimals; a yearly row at once), its columns applied, the window shown and its view painted.
+//   Floor: the same data rows kept as lean as can be (the texts one after the other in one
+//   buffer, the values as floats, nothing allocated per cell), and the cells in view, the
+//   heading bar and the scroll bars drawn at the table's places in a plain scrolling window of
+//   the table's size. Every window, the figure's and the floor's, is destroyed with its widgets
+//   before the next is made, and the resident size is checked to come back to where it started
+//   after each iteration.
 // - SaveYearlyTable (.txt and .csv): Save Table's writer. Floor: the same bytes formatted from
 //   the same lean rows into one buffer and written in blocks to a new file beside the target,
 //   flushed to disk, renamed over it and the rename flushed, with the safe writer's two fsyncs.
@@ -284,13 +285,13 @@ TCLYearlyTable* ShowTable(const Results& results) {
     table->SetRepaint(false);
     for (int i = 0; i < count; ++i) {
         const Location& l = results.locations[static_cast<std::size_t>(i)];
-        table->PutLocation(l.name, l.continent, l.country, l.state);
         const float* values = results.values[static_cast<std::size_t>(i)].data();
-        table->PutNumbers(values, 1, 0);
-        table->MoveRight(1);
-        table->PutNumbers(values + 1, 15, 0);
-        table->MoveRight(1);
-        table->PutNumbers(values + 16, 15, 0);
+        const fw::SheetModel::NumberRun runs[] = {
+            {.col = 6, .count = 1, .values = values},
+            {.col = 8, .count = 15, .values = values + 1},
+            {.col = 24, .count = 15, .values = values + 16},
+        };
+        table->PutLocationRow(l.name, l.continent, l.country, l.state, runs, 3);
     }
     table->SetRepaint(true);
     table->SetColumnStates(&GetOptions()->CompLocYr);

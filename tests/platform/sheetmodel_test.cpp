@@ -667,6 +667,156 @@ TEST(SheetModelTest, TheQuickWaysWriteWhatTheGeneralOnesWrite) {
   }
 }
 
+// A row written at once holds what its texts put one by one and then each run's numbers put by
+// the cursor hold, in rows written one after the other as a table's are; where the quick way
+// does not serve, nothing changes.
+TEST(SheetModelTest, ARowAtOnceWritesWhatItsCellsOneByOneWrite) {
+  using Run = fw::SheetModel::NumberRun;
+  const float values[] = {1.25f, 2.5f, -3.75f, 1e9f, 0.5f, 7.0f, 8.5f};
+  fw::NumberFormat whole, decimals;
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0", whole));
+  ASSERT_TRUE(fw::NumberFormat::Parse("#0.0#", decimals));
+  // A sheet of 300 rows and 30 columns, its first row written with the format asked for last.
+  auto table = [&](const fw::NumberFormat& last) {
+    SheetModel sheet(300, 30);
+    sheet.SetText(1, 1, "Generated");
+    sheet.SetNumbers(1, 2, values, 1, last, 2);
+    return sheet;
+  };
+  const std::string_view texts[4] = {"Africa", "Kenya", "", "Malindi"};
+  struct Case {
+    const char* what;
+    std::function<SheetModel()> sheet;
+    int row;
+    unsigned which;
+    std::vector<Run> runs;
+    int decimals = 0;
+    bool quick = true;
+  };
+  const Case cases[] = {
+      {.what = "the texts and three runs with gaps, as a yearly row",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 15,
+       .runs = {{.col = 6, .count = 1, .values = values},
+                {.col = 8, .count = 7, .values = values},
+                {.col = 16, .count = 3, .values = values + 2}}},
+      {.what = "the name alone, a run right after it",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 8,
+       .runs = {{.col = 5, .count = 2, .values = values}}},
+      {.what = "a run over the cell after the one before and its format",
+       .sheet = [&] { return table(decimals); },
+       .row = 3,
+       .which = 9,
+       .runs = {{.col = 6, .count = 3, .values = values}, {.col = 8, .count = 2, .values = values + 4}},
+       .decimals = 2},
+      {.what = "a run back over the one before",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 12,
+       .runs = {{.col = 10, .count = 4, .values = values}, {.col = 6, .count = 2, .values = values + 5}}},
+      {.what = "over numbers and formats of the row",
+       .sheet =
+           [&] {
+             SheetModel sheet = table(whole);
+             sheet.SetNumbers(3, 1, values, 7, decimals, 12);
+             sheet.SetNumbers(3, 20, values, 2, whole, 3);
+             return sheet;
+           },
+       .row = 3,
+       .which = 10,
+       .runs = {{.col = 6, .count = 4, .values = values}, {.col = 11, .count = 1, .values = values + 6}}},
+      {.what = "texts alone, the cursor left",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 11,
+       .runs = {}},
+      {.what = "a run ending at the store's last column",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 8,
+       .runs = {{.col = 23, .count = 7, .values = values}}},
+      {.what = "the cell after past the store",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 8,
+       .runs = {{.col = 24, .count = 7, .values = values}},
+       .quick = false},
+      {.what = "a run over the texts",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 15,
+       .runs = {{.col = 6, .count = 1, .values = values}, {.col = 4, .count = 2, .values = values}},
+       .quick = false},
+      {.what = "an empty run",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 8,
+       .runs = {{.col = 6, .count = 1, .values = values}, {.col = 8, .count = 0, .values = values}},
+       .quick = false},
+      {.what = "not the format asked for last",
+       .sheet = [&] { return table(decimals); },
+       .row = 3,
+       .which = 8,
+       .runs = {{.col = 6, .count = 1, .values = values}},
+       .quick = false},
+      {.what = "more runs than kept",
+       .sheet = [&] { return table(whole); },
+       .row = 3,
+       .which = 8,
+       .runs = {{.col = 5, .count = 1, .values = values},
+                {.col = 7, .count = 1, .values = values},
+                {.col = 9, .count = 1, .values = values},
+                {.col = 11, .count = 1, .values = values},
+                {.col = 13, .count = 1, .values = values},
+                {.col = 15, .count = 1, .values = values},
+                {.col = 17, .count = 1, .values = values}},
+       .quick = false},
+      {.what = "over a text",
+       .sheet = [&] { return table(whole); },
+       .row = 1,
+       .which = 1,
+       .runs = {{.col = 6, .count = 1, .values = values}},
+       .quick = false},
+      {.what = "a row not stored",
+       .sheet = [&] { return table(whole); },
+       .row = 290,
+       .which = 8,
+       .runs = {{.col = 6, .count = 1, .values = values}},
+       .quick = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel quick = c.sheet(), general = c.sheet();
+    const int runCount = static_cast<int>(c.runs.size());
+    // Two rows alike, the second found from the first, then one that shows other texts.
+    const unsigned whichOfRow[3] = {c.which, c.which, 8};
+    for (int k = 0; k < 3; ++k) {
+      const int row = c.row + k;
+      const std::string before = Dump(quick);
+      ASSERT_EQ(quick.PutRowQuickly(row, 1, texts, 4, whichOfRow[k], c.runs.data(), runCount, c.decimals), c.quick);
+      if (!c.quick) {
+        EXPECT_EQ(Dump(quick), before);
+        break;
+      }
+      for (int t = 0; t < 4; ++t) {
+        if (whichOfRow[k] >> t & 1) general.SetText(row, 1 + t, texts[t]);
+      }
+      fw::NumberFormat format;
+      format.general = false;
+      format.minDecimals = c.decimals > 0 ? 1 : 0;
+      format.maxDecimals = c.decimals;
+      for (const Run& run : c.runs) {
+        general.SetNumbers(row, run.col, run.values, run.count, format, run.count + 1);
+        general.SetActiveCell(row, run.col + run.count);
+      }
+      EXPECT_EQ(Dump(quick), Dump(general));
+    }
+  }
+}
+
 // Rows of the same kinds and formats share their row's pattern, which each write edits. Thousands
 // of writes of every kind at random into a small sheet, through the general and the quick ways,
 // with its edges moved now and then (so that patterns are made, shared, dropped, widened,

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -630,6 +631,69 @@ void ExpectEachBandNamesItsBlocks(const DrawnTexts& drawn, const std::vector<std
     std::sort(shown.begin(), shown.end());
     std::sort(named.begin(), named.end());
     EXPECT_EQ(shown, named) << "page " << page;
+  }
+}
+
+// A location row written at once holds what its location and then each run's numbers put by the
+// cursor hold, the cursor left where they leave it; also where the sheet cannot take the row at
+// once and it is written the slow way.
+TEST_F(ResultTablesTest, ALocationRowAtOnceHoldsWhatItsCellsOneByOneHold) {
+  using Run = fw::SheetModel::NumberRun;
+  float values[31];
+  for (int k = 0; k < 31; ++k) values[k] = 37.5f * static_cast<float>(k) - 100.0f;
+  struct Place {
+    std::string name, continent, country, state;
+  };
+  const std::vector<Place> places = {{"Malindi", "Africa", "Kenya", "Coast"},
+                                     {"Mombasa", "Africa", "Kenya", "Coast"},
+                                     {"Lamu", "Africa", "Kenya", "nostates"},
+                                     {"Tanga", "Africa", "Tanzania", "Coast"},
+                                     {std::string(200, 'x'), "Europe", "Spain", "Murcia"},
+                                     {"Cartagena", "Europe", "Spain", "Murcia"}};
+  struct Case {
+    const char* what;
+    std::vector<Run> runs;
+  };
+  const Case cases[] = {
+      {.what = "the rainfall and both species",
+       .runs = {{.col = 6, .count = 1, .values = values},
+                {.col = 8, .count = 15, .values = values + 1},
+                {.col = 24, .count = 15, .values = values + 16}}},
+      {.what = "values a run does not hold left out",
+       .runs = {{.col = 6, .count = 1, .values = values},
+                {.col = 9, .count = 3, .values = values + 2},
+                {.col = 13, .count = 10, .values = values + 6},
+                {.col = 24, .count = 14, .values = values + 16}}},
+      {.what = "more runs than the sheet takes at once",
+       .runs = {{.col = 6, .count = 1, .values = values},
+                {.col = 8, .count = 2, .values = values + 1},
+                {.col = 11, .count = 2, .values = values + 3},
+                {.col = 14, .count = 2, .values = values + 5},
+                {.col = 17, .count = 2, .values = values + 7},
+                {.col = 20, .count = 2, .values = values + 9},
+                {.col = 24, .count = 15, .values = values + 16}}},
+      {.what = "the location alone", .runs = {}},
+  };
+  const std::regex generated("\"Generated:   [^\"]*\"");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int count = static_cast<int>(places.size());
+    auto* atOnce = Make(new TCLYearlyTable(count, &species1, &species2, false, false, *app->client, "CL"));
+    auto* oneByOne = Make(new TCLYearlyTable(count, &species1, &species2, false, false, *app->client, "CL"));
+    for (const Place& p : places) {
+      atOnce->PutLocationRow(p.name, p.continent, p.country, p.state, c.runs.data(), static_cast<int>(c.runs.size()));
+      oneByOne->PutLocation(p.name, p.continent, p.country, p.state);
+      for (const Run& run : c.runs) {
+        oneByOne->GoToColumn(run.col);
+        oneByOne->PutNumbers(run.values, run.count, 0);
+      }
+      EXPECT_EQ(atOnce->GetRow(), oneByOne->GetRow());
+      EXPECT_EQ(atOnce->GetColumn(), oneByOne->GetColumn());
+    }
+    EXPECT_EQ(std::regex_replace(atOnce->CellDump(), generated, "(time)"),
+              std::regex_replace(oneByOne->CellDump(), generated, "(time)"));
+    atOnce->CloseWindow();
+    oneByOne->CloseWindow();
   }
 }
 

@@ -124,15 +124,17 @@ bool FillMatchTable(TMCYearlyTable& table, const MatchClim& run, int rowCount, c
   } repaintOn{table};
   for (int r = 0; r < rowCount; ++r) {
     if (!ReadMatchRow(run, r, row)) return false;
-    table.PutLocation(row.name, row.continent, row.country, row.state);
+    // The row at once: its location texts, then the six cells of each target from column 6 on,
+    // a cell left between targets; the cursor ends past the cell after the last target, as
+    // putting the targets one by one leaves it.
+    fw::SheetModel::NumberRun runs[MatchClim::kMaxTargets];
+    float values[MatchClim::kMaxTargets][MATCH_RESULT_COUNT];
     for (int t = 0; t < targets; ++t) {
-      // The six cells of a target at once: each gets its value and the format, as six cells
-      // put one by one would.
-      float values[MATCH_RESULT_COUNT];
-      for (int id = 0; id < MATCH_RESULT_COUNT; ++id) values[id] = row.values[t][id] * 100.0f;
-      table.PutNumbers(values, MATCH_RESULT_COUNT, 0);
-      table.MoveRight(1);
+      for (int id = 0; id < MATCH_RESULT_COUNT; ++id) values[t][id] = row.values[t][id] * 100.0f;
+      runs[t] = {.col = 6 + t * (MATCH_RESULT_COUNT + 1), .count = MATCH_RESULT_COUNT, .values = values[t]};
     }
+    table.PutLocationRow(row.name, row.continent, row.country, row.state, runs, targets);
+    if (targets > 0) table.MoveRight(1);
     const int percent = static_cast<int>(static_cast<long long>(r + 1) * 100 / rowCount);
     if (percent != reported) {
       reported = percent;

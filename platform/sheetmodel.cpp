@@ -19,10 +19,12 @@ namespace fw {
 
 namespace {
 
-// From this size on a block is mapped fresh from the system, in whole huge pages: filling a
-// fresh block of tens of megabytes page by page costs thousands of page faults, in huge pages a
-// few. Its pages are zero until written, and given back when it is freed.
+// From half a huge page on a block is mapped fresh from the system, in whole huge pages: filling
+// a fresh block of tens of megabytes page by page costs thousands of page faults, in huge pages a
+// few. Its pages are zero until written, and given back when it is freed; from the heap, a block
+// of a megabyte would mostly be memory the heap held before, zeroed again before a table fills it.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedFrom = kHugePage / 2;
 
 std::size_t Rounded(std::size_t bytes) {
   const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -33,7 +35,7 @@ std::size_t Rounded(std::size_t bytes) {
 }  // namespace
 
 void* AllocateZeroed(std::size_t bytes) {
-  if (bytes < kHugePage) {
+  if (bytes < kMappedFrom) {
     void* block = std::calloc(std::max<std::size_t>(bytes, 1), 1);
     if (!block) throw std::bad_alloc();
     return block;
@@ -58,7 +60,7 @@ void* AllocateZeroed(std::size_t bytes) {
 
 void FreeZeroed(void* block, std::size_t bytes) {
   if (!block) return;
-  if (bytes < kHugePage) {
+  if (bytes < kMappedFrom) {
     std::free(block);
   } else {
     ::munmap(block, Rounded(bytes));

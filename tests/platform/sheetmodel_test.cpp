@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -259,6 +260,34 @@ TEST(SheetModelTest, CellFontsAndRowHeights) {
   EXPECT_EQ(sheet.FitRowHeights(SheetRange{5, 1, 6, 1}), SheetCode::OutsideSheet);
   sheet.SetMaxCol(1);
   EXPECT_FALSE(sheet.HasOwnFont(2, 2)) << "fonts of dropped columns go with them";
+}
+
+// The store's blocks come zeroed at every size, from the heap below a megabyte and mapped from
+// it, also where the same size was just filled and freed; a vector of them keeps its values as it
+// grows from one kind of block to the other.
+TEST(SheetModelTest, ZeroedBlocksComeZeroedAtEverySize) {
+  for (const std::size_t bytes : {std::size_t{1} << 10, (std::size_t{1} << 20) - 64, std::size_t{1} << 20,
+                                  (std::size_t{3} << 19) + 8, std::size_t{2} << 20, (std::size_t{5} << 20) + 3}) {
+    SCOPED_TRACE(bytes);
+    for (int round = 0; round < 2; ++round) {
+      auto* block = static_cast<unsigned char*>(fw::AllocateZeroed(bytes));
+      ASSERT_NE(block, nullptr);
+      EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char b) { return b == 0; })) << "round " << round;
+      std::memset(block, 0xff, bytes);
+      fw::FreeZeroed(block, bytes);
+    }
+  }
+  fw::ZeroedVector<std::uint32_t> values;
+  for (const std::size_t count :
+       {std::size_t{100000}, std::size_t{300000}, std::size_t{600000}, std::size_t{1000000}}) {
+    const std::size_t before = values.size();
+    values.resize(count);
+    for (std::size_t i = 0; i < before; ++i) ASSERT_EQ(values[i], static_cast<std::uint32_t>(i)) << count;
+    for (std::size_t i = before; i < count; ++i) {
+      ASSERT_EQ(values[i], 0u) << count;
+      values[i] = static_cast<std::uint32_t>(i);
+    }
+  }
 }
 
 TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {
@@ -947,7 +976,9 @@ TEST(SheetModelTest, EveryCellKeepsWhatWasLastWrittenAsRowsShareAndDropPatterns)
         SCOPED_TRACE("step " + std::to_string(step) + " cell " + std::to_string(rr) + "," + std::to_string(cc));
         ASSERT_EQ(sheet.Kind(rr, cc), cell.kind);
         ASSERT_EQ(sheet.CellFormat(rr, cc).Text(), cell.format);
-        if (cell.kind == CellKind::Text) ASSERT_EQ(sheet.Text(rr, cc), cell.text);
+        if (cell.kind == CellKind::Text) {
+          ASSERT_EQ(sheet.Text(rr, cc), cell.text);
+        }
         if (cell.kind == CellKind::Number) {
           const double number = sheet.Number(rr, cc);
           ASSERT_EQ(std::memcmp(&number, &cell.number, sizeof number), 0) << number << " " << cell.number;
@@ -1023,7 +1054,9 @@ TEST(SheetModelTest, ANaNIsShownAndWrittenAsNaNNeverAsAnEmptyCell) {
   };
   for (const Case& c : cases) {
     SheetModel sheet(1, 3);
-    if (*c.format) ASSERT_EQ(sheet.SetNumberFormat(SheetRange{1, 1, 1, 3}, c.format), SheetCode::Ok);
+    if (*c.format) {
+      ASSERT_EQ(sheet.SetNumberFormat(SheetRange{1, 1, 1, 3}, c.format), SheetCode::Ok);
+    }
     sheet.SetNumber(1, 1, c.value);
     sheet.SetNumber(1, 3, 1.0);
     EXPECT_EQ(sheet.Kind(1, 1), CellKind::Number) << c.format;
@@ -1061,7 +1094,9 @@ TEST(SheetModelTest, TextsRewrittenAndCopiedStayRight) {
   }
   for (int r = 1; r <= 200; ++r) {
     EXPECT_EQ(sheet.Text(r, 1), std::string(200, static_cast<char>('a' + (r + 59) % 26)) + "59") << r;
-    if (r % 3 == 0) EXPECT_TRUE(sheet.IsEmpty(r, 2));
+    if (r % 3 == 0) {
+      EXPECT_TRUE(sheet.IsEmpty(r, 2));
+    }
     if (r % 3 == 1) EXPECT_EQ(sheet.Text(r, 2), "keep " + std::to_string(r));
     if (r % 3 == 2) EXPECT_EQ(sheet.Number(r, 2), r + 0.1);
   }

@@ -1097,8 +1097,12 @@ TEST(SheetModelTest, TextsRewrittenAndCopiedStayRight) {
     if (r % 3 == 0) {
       EXPECT_TRUE(sheet.IsEmpty(r, 2));
     }
-    if (r % 3 == 1) EXPECT_EQ(sheet.Text(r, 2), "keep " + std::to_string(r));
-    if (r % 3 == 2) EXPECT_EQ(sheet.Number(r, 2), r + 0.1);
+    if (r % 3 == 1) {
+      EXPECT_EQ(sheet.Text(r, 2), "keep " + std::to_string(r));
+    }
+    if (r % 3 == 2) {
+      EXPECT_EQ(sheet.Number(r, 2), r + 0.1);
+    }
   }
   for (int r = 1; r <= 200; ++r) sheet.SetText(r, 3, sheet.Text(r, 1));
   for (int r = 1; r <= 200; ++r) EXPECT_EQ(sheet.Text(r, 3), sheet.Text(r, 1));

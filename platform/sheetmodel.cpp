@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -879,6 +880,10 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
     for (std::size_t i = 0; i < columns.size(); ++i) putText(i == 0, ColText(columns[i]));
     if (!endLine()) return;
   }
+  // The formats that show no decimals, whose floats are written the quick way below.
+  std::vector<char> wholeFormats(formats_.size());
+  for (std::size_t f = 0; f < formats_.size(); ++f)
+    wholeFormats[f] = !formats_[f].general && formats_[f].maxDecimals == 0;
   for (int r = block.row1; r <= block.row2; ++r) {
     const bool stored = r <= storedRows_;
     const std::uint8_t* metas = stored ? RowMetas(r) : nullptr;
@@ -898,7 +903,22 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
       }
       if (i > 0) *p++ = separator;
       // A number holds no separator, quote or line end.
-      p = formats_[FormatOf(cell)].Write(p, NumberOf(cell));
+      const std::uint8_t format = FormatOf(cell);
+      if (cell.stored() == Stored::Float && wholeFormats[format]) {
+        // A float shown without decimals: below 1e14 its magnitude and a half add up exactly, so
+        // that the whole part of the sum is the magnitude rounded half away from zero, as the
+        // format rounds it. NaN and the infinities go the format's way.
+        float narrow;
+        std::memcpy(&narrow, &cell.value, sizeof narrow);
+        const double magnitude = std::fabs(static_cast<double>(narrow));
+        if (magnitude < 1e14) {
+          const auto rounded = static_cast<long long>(magnitude + 0.5);
+          if (narrow < 0 && rounded != 0) *p++ = '-';
+          p = std::to_chars(p, p + 20, rounded).ptr;
+          continue;
+        }
+      }
+      p = formats_[format].Write(p, NumberOf(cell));
     }
     if (!endLine()) return;
   }

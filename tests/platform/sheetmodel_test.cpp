@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -1033,6 +1035,50 @@ TEST(SheetModelTest, CellsKeepEveryValueExactly) {
 
 // A result that is no number shows and is written as "NaN" in every format, whatever its sign
 // and payload and however it was put, and never as the empty cell of a value not held.
+// A float saved without decimals is its value rounded half away from zero, whatever its sign or
+// fraction: below 1e15 the whole number std::round gives, and always what the cell shows.
+TEST(SheetModelTest, FloatsAreSavedWithoutDecimalsRoundedHalfAwayFromZero) {
+  std::vector<float> values = {0.0f,        -0.0f,       0.5f,         -0.5f,      1.5f,         2.5f,
+                               -2.5f,       0.49999997f, -0.49999997f, 1e-30f,     -1e-30f,      8388607.5f,
+                               16777216.0f, 99999995e6f, 1e14f,        -1e14f,     1.0001e14f,   3e38f,
+                               -3e38f,      1234.5f,     -1234.5f,     1234.4999f, std::nanf("")};
+  std::mt19937 random(11);
+  for (int i = 0; i < 2000; ++i) {
+    const float magnitude = std::pow(10.0f, std::uniform_real_distribution<float>(-3.0f, 9.0f)(random));
+    values.push_back(i % 2 ? magnitude : -magnitude);
+    values.push_back(std::floor(magnitude) + 0.5f);
+  }
+  SheetModel sheet(static_cast<int>(values.size()), 2);
+  ASSERT_EQ(sheet.SetNumberFormat(SheetRange{1, 1, static_cast<int>(values.size()), 2}, "#0"), SheetCode::Ok);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_EQ(sheet.SetNumbers(static_cast<int>(i) + 1, 1, &values[i], 1), SheetCode::Ok);
+    sheet.SetNumber(static_cast<int>(i) + 1, 2, static_cast<double>(values[i]) + 0.25);
+  }
+  const std::string text = sheet.TabSeparatedText(sheet.UsedRange(), {.headings = false});
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::size_t tab = text.find('\t', at), end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string saved = text.substr(at, tab - at);
+    at = end + 1;
+    const double value = values[i];
+    if (std::fabs(value) >= 1e15) {
+      // Past 15 digits the format shows 15 significant ones; the saved text is what the cell shows.
+      EXPECT_EQ(saved, sheet.DisplayText(static_cast<int>(i) + 1, 1)) << "value " << values[i];
+      continue;
+    }
+    std::string expected = "NaN";
+    if (!std::isnan(value)) {
+      char digits[400];
+      const double rounded = std::round(value);
+      std::snprintf(digits, sizeof digits, "%.0f", rounded == 0.0 ? 0.0 : rounded);
+      expected = digits;
+    }
+    EXPECT_EQ(saved, expected) << "value " << values[i];
+    EXPECT_EQ(sheet.DisplayText(static_cast<int>(i) + 1, 1), expected) << "value " << values[i];
+  }
+}
+
 TEST(SheetModelTest, ANaNIsShownAndWrittenAsNaNNeverAsAnEmptyCell) {
   const double quiet = std::numeric_limits<double>::quiet_NaN();
   double payload = 0.0;

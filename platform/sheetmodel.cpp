@@ -127,6 +127,17 @@ char* NumberFormat::Write(char* out, double value) const {
   return WriteGeneral(out, value, 10);
 }
 
+char* NumberFormat::WriteFloat(char* out, float value) const {
+  // Without decimals, below 1e14 a float's magnitude and a half add up exactly, so that the whole
+  // part of the sum is the magnitude rounded half away from zero, as Write rounds it. NaN, the
+  // infinities and larger values go Write's way.
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (general || maxDecimals != 0 || !(magnitude < 1e14)) return Write(out, value);
+  const auto rounded = static_cast<long long>(magnitude + 0.5);
+  if (value < 0 && rounded != 0) *out++ = '-';
+  return std::to_chars(out, out + 20, rounded).ptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Size and cells
 
@@ -880,10 +891,6 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
     for (std::size_t i = 0; i < columns.size(); ++i) putText(i == 0, ColText(columns[i]));
     if (!endLine()) return;
   }
-  // The formats that show no decimals, whose floats are written the quick way below.
-  std::vector<char> wholeFormats(formats_.size());
-  for (std::size_t f = 0; f < formats_.size(); ++f)
-    wholeFormats[f] = !formats_[f].general && formats_[f].maxDecimals == 0;
   for (int r = block.row1; r <= block.row2; ++r) {
     const bool stored = r <= storedRows_;
     const std::uint8_t* metas = stored ? RowMetas(r) : nullptr;
@@ -903,22 +910,14 @@ void SheetModel::AppendSeparated(std::string& out, const SheetRange& range, cons
       }
       if (i > 0) *p++ = separator;
       // A number holds no separator, quote or line end.
-      const std::uint8_t format = FormatOf(cell);
-      if (cell.stored() == Stored::Float && wholeFormats[format]) {
-        // A float shown without decimals: below 1e14 its magnitude and a half add up exactly, so
-        // that the whole part of the sum is the magnitude rounded half away from zero, as the
-        // format rounds it. NaN and the infinities go the format's way.
+      const NumberFormat& format = formats_[FormatOf(cell)];
+      if (cell.stored() == Stored::Float) {
         float narrow;
         std::memcpy(&narrow, &cell.value, sizeof narrow);
-        const double magnitude = std::fabs(static_cast<double>(narrow));
-        if (magnitude < 1e14) {
-          const auto rounded = static_cast<long long>(magnitude + 0.5);
-          if (narrow < 0 && rounded != 0) *p++ = '-';
-          p = std::to_chars(p, p + 20, rounded).ptr;
-          continue;
-        }
+        p = format.WriteFloat(p, narrow);
+      } else {
+        p = format.Write(p, NumberOf(cell));
       }
-      p = formats_[format].Write(p, NumberOf(cell));
     }
     if (!endLine()) return;
   }

@@ -91,6 +91,8 @@ struct NumberFormat {
   std::string Format(double value) const;
   // Format into a buffer of kNumberTextRoom characters; answers the end of the text.
   char* Write(char* out, double value) const;
+  // The same for a float, quickly where the format shows no decimals.
+  char* WriteFloat(char* out, float value) const;
   friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
 

@@ -101,10 +101,16 @@ class ChartWindowTest : public ChartTest {
     chart->ShowIndices();
     return chart;
   }
+  // The test's files go in a folder of its own, removed with what they left after the test.
+  std::string TempDirectory() const { return ::testing::TempDir() + "charts_" + std::to_string(::getpid()); }
   std::string TempPath(const std::string& name) {
-    const std::string dir = ::testing::TempDir() + "charts_" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
-    return dir + "/" + name;
+    std::filesystem::create_directories(TempDirectory());
+    return TempDirectory() + "/" + name;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(TempDirectory(), ignored);
+    ChartTest::TearDown();
   }
 };
 

@@ -1033,8 +1033,6 @@ TEST(SheetModelTest, CellsKeepEveryValueExactly) {
   EXPECT_EQ(sheet.Text(5, 2), texts[4]);
 }
 
-// A result that is no number shows and is written as "NaN" in every format, whatever its sign
-// and payload and however it was put, and never as the empty cell of a value not held.
 // A float saved without decimals is its value rounded half away from zero, whatever its sign or
 // fraction: below 1e15 the whole number std::round gives, and always what the cell shows.
 TEST(SheetModelTest, FloatsAreSavedWithoutDecimalsRoundedHalfAwayFromZero) {
@@ -1079,6 +1077,8 @@ TEST(SheetModelTest, FloatsAreSavedWithoutDecimalsRoundedHalfAwayFromZero) {
   }
 }
 
+// A result that is no number shows and is written as "NaN" in every format, whatever its sign
+// and payload and however it was put, and never as the empty cell of a value not held.
 TEST(SheetModelTest, ANaNIsShownAndWrittenAsNaNNeverAsAnEmptyCell) {
   const double quiet = std::numeric_limits<double>::quiet_NaN();
   double payload = 0.0;

@@ -153,6 +153,14 @@ int SpeciesStore::GetId(const LQRSstring& name) const {
     return -1;
 }
 
+int SpeciesStore::NameHolder(const LQRSstring& name, int exceptId) const {
+    for (const SpeciesItem& item : items) {
+        if (item.id == exceptId) continue;
+        if (item.species->GetName() == name || (item.backup && item.backup->GetName() == name)) return item.id;
+    }
+    return -1;
+}
+
 int SpeciesStore::IndexOfId(int id) const {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].id == id) return static_cast<int>(i);
@@ -261,7 +269,7 @@ bool SpeciesStore::CopySpecies(int sourceId, const LQRSstring& newName) {
     auto copy = std::make_unique<Species>(*source, false);
     copy->SetName(newName);
     // The stored name is trimmed: check it as well as the name given.
-    if (GetId(newName) != -1 || GetId(copy->GetName()) != -1) return false;
+    if (NameHolder(newName) != -1 || NameHolder(copy->GetName()) != -1) return false;
     return StoreNew(std::move(copy));
 }
 

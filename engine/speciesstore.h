@@ -58,6 +58,10 @@ public:
     LQRSstring GetNameAt(int position) const;   // "" outside 0..count-1
     LQRSstring GetName(int id) const;           // "" for an id not in the store
     int GetId(const LQRSstring& name) const;    // exact name, letter case counts; -1 when none
+    // The id of the first species other than exceptId that holds the name, exactly: as its name
+    // or, while it is in edit, as its saved name, which a close without saving returns it to.
+    // -1 when none. A new or changed name must be held by no other species.
+    int NameHolder(const LQRSstring& name, int exceptId = 0) const;
     int IndexOfId(int id) const;                // -1 when none
     Species* GetSpecies(int id);
     const Species* GetSpecies(int id) const;
@@ -87,7 +91,7 @@ public:
     // is left as it was and the result is false.
     // Copies the species of sourceId (-1: the first in the store) under a new name, as a new
     // unprotected species without comment file, stamped now. False when the source is absent
-    // or the name is taken.
+    // or the name is taken (NameHolder).
     bool CopySpecies(int sourceId, const LQRSstring& newName);
     // Stores a full copy under a new id; the caller keeps its species and checks the name.
     bool AddSpecies(const Species* species);

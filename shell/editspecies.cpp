@@ -552,8 +552,11 @@ bool TEDDialog::CanClose() {
   }
   SpeciesStore* store = GetSpeciesStore();
   if (!store || !unsavedChanges) return true;
-  // The question is about this editor: it comes to the front first.
-  if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) window->Client().Activate(window);
+  // The question is about this editor: it comes out of its icon and to the front first.
+  if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) {
+    if (window->IsIconic()) window->ShowWindow(fw::SW_RESTORE);
+    window->Client().Activate(window);
+  }
   const int answer = Box("\n\nChanges have been made to the species data.  Do you want to save?",
                          fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
   if (answer == fw::IDCANCEL) return false;

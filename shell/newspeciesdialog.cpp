@@ -27,6 +27,14 @@ int StoredId(const LQRSstring& name) {
   return id > 0 ? id : 0;
 }
 
+// The id of another species that holds the name, also as the saved name of one in edit; 0
+// when none.
+int HolderId(const LQRSstring& name, int ownId) {
+  SpeciesStore* store = GetSpeciesStore();
+  const int id = store ? store->NameHolder(name, ownId) : -1;
+  return id > 0 ? id : 0;
+}
+
 }  // namespace
 
 bool CheckSpeciesNameText(const LQRSstring& name, int ownId, LQRSstring& message, LQRSstring& accepted) {
@@ -40,8 +48,7 @@ bool CheckSpeciesNameText(const LQRSstring& name, int ownId, LQRSstring& message
   }
   LQRSstring trimmed = name;
   TrimBlanks(trimmed);
-  const int id = StoredId(trimmed);
-  if (id > 0 && id != ownId) {
+  if (HolderId(trimmed, ownId) > 0) {
     message = "The species name " + Quoted(trimmed) + " is currently in use.\nPlease select another name...";
     return false;
   }
@@ -66,7 +73,7 @@ void TNewSpecDlg::CmOk() {
   TrimBlanks(name);
   overwriteId_ = 0;
   int ownId = 0;
-  if (const int existing = StoredId(name); existing > 0) {
+  if (const int existing = HolderId(name, 0); existing > 0) {
     SpeciesStore* store = GetSpeciesStore();
     const int model = StoredId(list->GetSelString(kModelChars));
     if (existing == model) {

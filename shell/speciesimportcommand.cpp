@@ -19,7 +19,8 @@ std::string ImportSpecies(const std::string& fileName, fw::Window* parent) {
   SpeciesStore* store = GetSpeciesStore();
   if (!read.species || !store) return std::string();
   const std::string name = read.species->GetName();
-  const int existing = store->GetId(name);
+  // A species in edit holds its saved name too: a No at its editor's close returns it there.
+  const int existing = store->NameHolder(name);
   bool stored = false;
   if (existing > 0) {
     if (fw::MessageBox(parent, name + " already exists.  Overwrite?", kImportCaption,

@@ -486,6 +486,46 @@ TEST_F(StoreOperationsTest, EditCancelRestoresBackupWithoutWriting) {
     EXPECT_FALSE(store.DropBackup(2));
 }
 
+// A species in edit holds its saved name as well as the name it has now: a close without
+// saving returns it to the saved one, which must then still be its own.
+TEST_F(StoreOperationsTest, ASpeciesInEditHoldsItsSavedAndItsCurrentName) {
+    CountingStore store(file());
+    Species* edited = store.BeginEdit(7);
+    ASSERT_NE(edited, nullptr);
+    edited->SetName("Gamma renamed");
+    struct Case {
+        const char* name;
+        int exceptId;
+        int holder;
+    };
+    const Case cases[] = {
+        {.name = "Gamma", .exceptId = 0, .holder = 7},          // saved
+        {.name = "Gamma renamed", .exceptId = 0, .holder = 7},  // current
+        {.name = "Gamma", .exceptId = 7, .holder = -1},         // its own names
+        {.name = "Gamma renamed", .exceptId = 2, .holder = 7},
+        {.name = "Beta", .exceptId = 7, .holder = 5},    // not in edit: its name only
+        {.name = "gamma", .exceptId = 0, .holder = -1},  // letter case counts
+    };
+    for (const Case& c : cases) EXPECT_EQ(store.NameHolder(c.name, c.exceptId), c.holder) << c.name;
+    EXPECT_EQ(store.GetId("Gamma"), -1);  // lookups go by the name a species has now
+    const std::string before = ReadFile(file());
+    EXPECT_FALSE(store.CopySpecies(2, "Gamma"));
+    EXPECT_FALSE(store.CopySpecies(2, " Gamma renamed "));
+    EXPECT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(ReadFile(file()), before);
+
+    // Back to the saved name: the new one is free again.
+    store.EndEdit(7, false);
+    EXPECT_EQ(store.GetName(7), "Gamma");
+    EXPECT_EQ(store.NameHolder("Gamma renamed"), -1);
+    // Kept: the saved name goes with the edit.
+    store.BeginEdit(7)->SetName("Gamma kept");
+    ASSERT_TRUE(store.SaveEdit(7));
+    EXPECT_EQ(store.NameHolder("Gamma"), -1);
+    EXPECT_EQ(store.NameHolder("Gamma kept"), 7);
+    EXPECT_TRUE(store.CopySpecies(2, "Gamma"));
+}
+
 TEST_F(StoreOperationsTest, EditKeepStampsAndWrites) {
     CountingStore store(file());
     Species* edited = store.BeginEdit(2);

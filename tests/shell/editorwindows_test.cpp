@@ -1,7 +1,8 @@
 // Species editors among other windows on the default data: a close of several windows that is
 // cancelled at one editor leaves every editor open and in edit; the window the user clicks is
 // the active one and the one the frame's commands act on; a range error at a change of group
-// keeps the user's place.
+// keeps the user's place; a renamed species keeps its saved name from New and other editors; a
+// close question brings its editor out of its icon.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -11,9 +12,11 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTest>
+#include <set>
 
 #include "platform/printing.h"
 #include "shell/editspecies.h"
+#include "shell/shellmessages.h"
 #include "speciesfixture.h"
 
 namespace {
@@ -310,6 +313,111 @@ TEST_F(EditorWindows, ARangeErrorAtAGroupChangeKeepsTheParameter) {
   dialog->SelectRow(104, 2);
   EXPECT_EQ(Stored(kTemperate, DV1), 17.0f);
   EXPECT_EQ(Stored(kTemperate, DV0), 8.0f);
+}
+
+// The tropical insect renamed in its editor (committed, not saved) keeps its saved name as well:
+// New refuses either name, and so does a rename saved in a second editor; answered No, the
+// species is back under its saved name, the only species of that name.
+TEST_F(EditorWindows, ARenamedSpeciesInEditKeepsBothNames) {
+  constexpr const char* kRenamed = "Tropical renamed";
+  const std::string original = FileBytes(SpeciesFile());
+  auto records = [this](const std::string& name) {
+    const std::string file = FileBytes(SpeciesFile()), line = "SPECIES  " + name + "\r\n";
+    int count = 0;
+    for (std::size_t at = file.find(line); at != std::string::npos; at = file.find(line, at + 1)) ++count;
+    return count;
+  };
+  OpenEditor(kTropical);
+  TMDIEditSpecies* renamedWindow = EditorOf(kTropical);
+  renamedWindow->GetDialog()->SetControlText(101, kRenamed);
+  ASSERT_EQ(renamedWindow->SendMessage(UM_COMMITEDITS), 0);
+  ASSERT_EQ(Store()->GetName(renamedWindow->GetDialog()->GetSpeciesId()), kRenamed);
+
+  for (const char* name : {kTropical, kRenamed}) {
+    SCOPED_TRACE(name);
+    const std::string inUse =
+        std::string("The species name \"") + name + "\" is currently in use.\nPlease select another name...";
+    // New: the overwrite is refused (the species is in edit), then the name is in use.
+    services.messageBoxes->Expect(fw::IDYES, std::string(name) + " already exists.  Overwrite?");
+    services.messageBoxes->Expect(
+        fw::IDOK, "Cannot Overwrite " + std::string(name) + ".  Species is currently being editted or is Protected.");
+    services.messageBoxes->Expect(fw::IDOK, inUse);
+    services.OnModal("DLG_NEWSPECIES", [name](fw::Dialog& dialog) {
+      dialog.SetControlText(102, name);
+      auto* list = dynamic_cast<fw::ListBox*>(dialog.ChildWithId(803));
+      list->SetSelIndex(list->FindExactString(kTemperate));
+      dialog.PressButton(fw::IDOK);
+      EXPECT_EQ(dialog.GetControlText(102), name);  // still open
+      dialog.PressButton(fw::IDCANCEL);
+    });
+    Command(812);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(Store()->GetCount(), 4);
+    EXPECT_EQ(FileBytes(SpeciesFile()), original);
+
+    // A second editor: the rename is refused at its save, and nothing is written.
+    TEDDialog* temperate = OpenEditor(kTemperate);
+    temperate->SetControlText(101, name);
+    services.messageBoxes->Expect(fw::IDOK, inUse);
+    temperate->PressButton(106);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(temperate->GetControlText(101), kTemperate);
+    EXPECT_EQ(Store()->GetName(IdOf(kTemperate)), kTemperate);
+    EXPECT_EQ(FileBytes(SpeciesFile()), original);
+  }
+  EXPECT_EQ(records(kTropical), 1);
+  EXPECT_EQ(records(kRenamed), 0);
+
+  // No at every close: each species under its own name, each reached by it.
+  services.messageBoxes->Expect(fw::IDNO, "Do you want to save?");
+  services.messageBoxes->Expect(fw::IDNO, "Do you want to save?");
+  Command(fw::CM_CLOSECHILDREN);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  ASSERT_EQ(CountChildren<TMDIEditSpecies>(), 0);
+  std::set<std::string> names;
+  for (const SpeciesItem& item : Store()->Items()) {
+    const std::string name = item.species->GetName();
+    names.insert(name);
+    EXPECT_EQ(IdOf(name), item.id) << name;
+    ChooseInList("DLG_EDSELECT", name);
+    Command(811);
+    ASSERT_NE(EditorOf(name), nullptr) << name;
+    EXPECT_EQ(EditorOf(name)->GetDialog()->GetSpeciesId(), item.id) << name;
+    Command(fw::CM_CLOSECHILDREN);
+  }
+  EXPECT_EQ(names, (std::set<std::string>{kTemperate, kTropical, "Example Mediterranean weed",
+                                          "Example cold-tolerant shrub"}));
+  EXPECT_EQ(FileBytes(SpeciesFile()), original);
+}
+
+// Exit with two changed editors made icons: each question comes with its own editor restored,
+// active and in front, so the user sees which species it is about.
+TEST_F(EditorWindows, ACloseQuestionRestoresItsMinimisedEditor) {
+  TEDDialog* temperate = OpenEditor(kTemperate);
+  temperate->SetControlText(105, "9");
+  TEDDialog* tropical = OpenEditor(kTropical);
+  tropical->SetControlText(105, "16");
+  for (const char* name : {kTropical, kTemperate}) {
+    EditorOf(name)->ShowWindow(fw::SW_MINIMIZE);
+    fw::test::ProcessEvents();
+    ASSERT_TRUE(EditorOf(name)->IsIconic()) << name;
+  }
+  std::vector<std::string> asked;
+  auto check = [this, &asked] {
+    auto* editor = dynamic_cast<TMDIEditSpecies*>(Client()->GetActiveMdiChild());
+    ASSERT_NE(editor, nullptr);
+    asked.push_back(editor->GetSpeciesName());
+    EXPECT_FALSE(editor->IsIconic()) << asked.back();
+    EXPECT_TRUE(editor->GetWidget()->isVisible()) << asked.back();
+    EXPECT_EQ(InFront(), editor) << asked.back();
+  };
+  services.messageBoxes->Expect(fw::IDNO, "Do you want to save?", check);
+  services.messageBoxes->Expect(fw::IDNO, "Do you want to save?", check);
+  Command(fw::CM_EXIT);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_FALSE(Frame()->IsWindow());
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{kTemperate, kTropical}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/speciesimport.h"
 #include "platform/controls.h"
 #include "shell/editspecies.h"
+#include "shell/shellmessages.h"
 #include "shell/specieslist.h"
 #include "speciesfixture.h"
 #include "tests/support/testfiles.h"
@@ -163,6 +164,38 @@ TEST_F(SpeciesCommands, ImportOverAnExistingSpecies) {
   Import(file);
   EXPECT_EQ(Store()->GetCount(), 5);
   EXPECT_EQ(Store()->FindByName("Imported moth")->GetCommentFile(), "param/tropins.cmt");
+}
+
+// A species renamed in its editor and not saved still holds its saved name: an import of that
+// name is refused as an overwrite of a species in edit, and so is one of its new name. Answered
+// No at its close, the species is the only one of its saved name again.
+TEST_F(SpeciesCommands, ImportRefusesBothNamesOfARenamedSpeciesInEdit) {
+  const std::string file = Path("tropical.vdp");
+  Export(kTropical, file);
+  const std::string saved = FileBytes(file);
+  TEDDialog* editor = OpenEditor(kTropical);
+  editor->SetControlText(101, "Tropical renamed");
+  ASSERT_EQ(editor->SendMessage(UM_COMMITEDITS), 0);
+  const std::string before = FileBytes(SpeciesFile());
+  for (const std::string name : {std::string(kTropical), std::string("Tropical renamed")}) {
+    SCOPED_TRACE(name);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << std::string(saved).replace(9, std::string(kTropical).size(), name);
+    ExpectBox(fw::IDOK, "associated comment file");
+    ExpectBox(fw::IDYES, name + " already exists.  Overwrite?");
+    ExpectBox(fw::IDOK, "Cannot Overwrite " + name + ".  Species is currently being edited or is Protected.");
+    Import(file);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(Store()->GetCount(), 4);
+    EXPECT_EQ(FileBytes(SpeciesFile()), before);
+  }
+  ExpectBox(fw::IDNO, "Do you want to save?");
+  Command(fw::CM_CLOSECHILDREN);
+  const int id = IdOf(kTropical);
+  ASSERT_GT(id, 0);
+  EXPECT_FALSE(Store()->IsInEdit(id));
+  EXPECT_EQ(Store()->NameHolder(kTropical, id), -1);
+  EXPECT_EQ(IdOf("Tropical renamed"), -1);
 }
 
 // A name typed without an extension is exported as "<name>.vdp", the file the dialog asks about.

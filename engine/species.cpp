@@ -2,6 +2,7 @@
 // lookup, soil-model values and the stress tests.
 #include "engine/species.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -62,7 +63,7 @@ const char* const kGroupNames[SPECIES_PARAM_GROUP_COUNT] = {
 const int kGroupSizes[SPECIES_PARAM_GROUP_COUNT] = {5, 4, 5, 2, 4, 4, 2, 2, 3, 3, 3, 3};
 
 // Margin kept between a parameter and the neighbour that bounds it.
-constexpr float kNeighbourMargin = 0.001f;
+constexpr float kNeighbourMargin = Species::NEIGHBOUR_MARGIN;
 // Below this a value counts as the switched-off value 0.
 constexpr float kZeroTolerance = 1e-7f;
 
@@ -223,6 +224,28 @@ bool Species::GetParamRange(const LQRSstring& paramName, float& minOut, float& m
         return false;
     }
     return GetParamRange(index, minOut, maxOut, zeroAllowedOut, dependent);
+}
+
+std::vector<ParamOrder> Species::BrokenOrders() const {
+    std::vector<ParamOrder> broken;
+    auto add = [&broken](int low, int high, int switchable) {
+        const bool known = std::any_of(broken.begin(), broken.end(),
+                                       [&](const ParamOrder& o) { return o.low == low && o.high == high; });
+        if (!known) broken.push_back({low, high, switchable});
+    };
+    // The test of SetParam with dependent ranges, applied to each stored value.
+    for (int index = 0; index < SPECIES_PARAM_COUNT; ++index) {
+        float lo, hi;
+        bool zeroOk = false;
+        if (!GetParamRange(index, lo, hi, zeroOk, true)) continue;
+        const float value = param[index].GetValue();
+        if (zeroOk && std::fabs(value) < kZeroTolerance) continue;
+        const DependentRange bound = DependentRangeOf(index);
+        const int switchable = zeroOk ? index : -1;
+        if (bound.minNeighbour >= 0 && value < lo) add(bound.minNeighbour, index, switchable);
+        if (bound.maxNeighbour >= 0 && value > hi) add(index, bound.maxNeighbour, switchable);
+    }
+    return broken;
 }
 
 bool Species::SetParam(int index, float value, bool independent) {

@@ -2,6 +2,8 @@
 // name, protection, comment file and modification date; and the species parameter table.
 #pragma once
 
+#include <vector>
+
 #include "engine/parameter.h"
 #include "foundation/lqrsstring.h"
 
@@ -55,8 +57,19 @@ int GetSpeciesParamGroupSize(int group);
 // Index of the first parameter of group 0..11, SPECIES_PARAM_COUNT outside.
 int GetSpeciesParamGroupStart(int group);
 
+// Two parameters that the dependent ranges keep in order: high at least the neighbour margin
+// above low. switchable: the one of them that may be 0 instead (its switched-off value), -1
+// when neither.
+struct ParamOrder {
+    int low;
+    int high;
+    int switchable;
+};
+
 class Species {
 public:
+    // Least distance the dependent ranges keep between a parameter and its bounding neighbour.
+    static constexpr float NEIGHBOUR_MARGIN = 0.001f;
     // Value returned by GetParam(name) for a name outside the table and for STRMAX/PETCF.
     static constexpr float NOT_A_PARAM = 3.4028235e38f;
     // Value of STRMAX and PETCF when the species has none of its own.
@@ -104,6 +117,10 @@ public:
                        bool dependent) const;
     bool GetParamRange(const LQRSstring& paramName, float& minOut, float& maxOut,
                        bool& zeroAllowedOut, bool dependent) const;
+
+    // The ordered pairs whose values the dependent ranges would refuse (a stored species may hold
+    // such values: each is read within its own range alone), in table order, each pair once.
+    std::vector<ParamOrder> BrokenOrders() const;
 
     // Stores the value when it lies in the range (dependent ranges unless independent), or
     // when |value| < 1e-7 and zero is accepted. False (nothing stored) otherwise.

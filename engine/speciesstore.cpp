@@ -72,6 +72,23 @@ void NoteSoilValue(Species& species, const char* key, float low, float high, flo
                     ", the range its dialog accepts; it is used as stored.");
 }
 
+// A note for each pair of values that the species editor keeps in order and the species does
+// not: each was read within its own range, so both are kept, and the editor's range of either
+// then shows why.
+void NoteParamOrder(const Species& species, std::vector<std::string>& notes) {
+    for (const ParamOrder& order : species.BrokenOrders()) {
+        const std::string low = GetSpeciesParamName(order.low);
+        const std::string high = GetSpeciesParamName(order.high);
+        notes.push_back("Species \"" + std::string(species.GetName()) + "\": " + low + " is " +
+                        FormatGeneral(species.GetParam(order.low)) + " and " + high + " " +
+                        FormatGeneral(species.GetParam(order.high)) + ", though the species editor keeps " + high +
+                        " at least " + FormatGeneral(Species::NEIGHBOUR_MARGIN) + " above " + low +
+                        (order.switchable >= 0 ? " (or " + std::string(GetSpeciesParamName(order.switchable)) + " at 0)"
+                                               : std::string()) +
+                        "; both are used as stored.");
+    }
+}
+
 }  // namespace
 
 SpeciesItem::SpeciesItem(int itemId, std::unique_ptr<Species> itemSpecies)
@@ -423,6 +440,7 @@ bool SpeciesStore::ReadAll() {
         valueNotes.clear();
         return false;
     }
+    for (const SpeciesItem& item : items) NoteParamOrder(*item.species, valueNotes);
     return true;
 }
 

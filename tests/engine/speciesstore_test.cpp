@@ -31,6 +31,16 @@ std::string Record(int id, const std::string& name, const std::string& extra = "
     return "ID  " + std::to_string(id) + "\r\nSPECIES  " + name + "\r\n" + extra + "*END\r\n";
 }
 
+// The values of the dependent ranges in the order the species editor keeps them (TTHS stays at
+// 0, switched off); a record line given after them replaces one.
+const std::string kOrderedValues =
+    "PARAM  DV0    10\r\nPARAM  DV1    15\r\nPARAM  DV2    25\r\nPARAM  DV3    30\r\n"
+    "PARAM  SM0    0.1\r\nPARAM  SM1    0.2\r\nPARAM  SM2    0.8\r\nPARAM  SM3    1.5\r\nPARAM  TTCS   -2\r\n";
+
+std::string OrderedRecord(int id, const std::string& name, const std::string& extra = "") {
+    return Record(id, name, kOrderedValues + extra);
+}
+
 class SpeciesStoreTest : public ::testing::Test {
 protected:
     std::string file() const { return ws.species() + "/species.par"; }
@@ -880,7 +890,7 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        Write(Record(1, "A", c.lines));
+        Write(OrderedRecord(1, "A", c.lines));
         SpeciesStore store(file());
         const Species* species = store.GetSpecies(1);
         ASSERT_NE(species, nullptr);
@@ -895,8 +905,8 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
     }
     // One note a value, in the file's order; reading again starts afresh, and reading changes
     // nothing in the file.
-    const std::string bytes = Record(3, "B", "PARAM  STRMAX -5\r\nPARAM  PETCF  -2\r\n") + Record(4, "C") +
-                              Record(5, "D", "PARAM  PETCF  9\r\n");
+    const std::string bytes = OrderedRecord(3, "B", "PARAM  STRMAX -5\r\nPARAM  PETCF  -2\r\n") +
+                              OrderedRecord(4, "C") + OrderedRecord(5, "D", "PARAM  PETCF  9\r\n");
     Write(bytes);
     SpeciesStore store(file());
     ASSERT_EQ(store.ValueNotes().size(), 3u);
@@ -906,6 +916,61 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
     ASSERT_TRUE(store.ReadAll());
     EXPECT_EQ(store.ValueNotes().size(), 3u);
     EXPECT_EQ(ReadFile(file()), bytes);
+}
+
+// Values that lie each within its own range but out of the order the species editor keeps
+// between neighbours (at least 0.001 apart) are told, one sentence a pair, and used as stored.
+TEST_F(SpeciesStoreTest, ValuesOutOfTheEditorsOrderAreNoted) {
+    const std::string tail = ", though the species editor keeps ";
+    const std::string used = "; both are used as stored.";
+    struct Case {
+        const char* lines;  // after the ordered values
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {.lines = "", .notes = {}},
+        {.lines = "PARAM  TTHS   0\r\n", .notes = {}},  // switched off
+        {.lines = "PARAM  TTHS   26\r\nPARAM  DV1    10.5\r\n", .notes = {}},
+        {.lines = "PARAM  DV0    8\r\nPARAM  DV1    5\r\n",
+         .notes = {"Species \"A\": DV0 is 8 and DV1 5" + tail + "DV1 at least 0.001 above DV0" + used}},
+        {.lines = "PARAM  DV1    10.0005\r\n",
+         .notes = {"Species \"A\": DV0 is 10 and DV1 10.0005" + tail + "DV1 at least 0.001 above DV0" + used}},
+        {.lines = "PARAM  DV2    12\r\n",
+         .notes = {"Species \"A\": DV1 is 15 and DV2 12" + tail + "DV2 at least 0.001 above DV1" + used}},
+        {.lines = "PARAM  SM3    0.5\r\n",
+         .notes = {"Species \"A\": SM2 is 0.8 and SM3 0.5" + tail + "SM3 at least 0.001 above SM2" + used}},
+        {.lines = "PARAM  TTCS   20\r\n",
+         .notes = {"Species \"A\": TTCS is 20 and DV1 15" + tail + "DV1 at least 0.001 above TTCS" + used}},
+        {.lines = "PARAM  TTHS   20\r\n",
+         .notes = {"Species \"A\": DV2 is 25 and TTHS 20" + tail + "TTHS at least 0.001 above DV2 (or TTHS at 0)" +
+                   used}},
+        {.lines = "PARAM  SM0    5\r\nPARAM  DV0    40\r\n",
+         .notes = {"Species \"A\": DV0 is 40 and DV1 15" + tail + "DV1 at least 0.001 above DV0" + used,
+                   "Species \"A\": SM0 is 5 and SM1 0.2" + tail + "SM1 at least 0.001 above SM0" + used}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string bytes = OrderedRecord(1, "A", c.lines);
+        Write(bytes);
+        SpeciesStore store(file());
+        EXPECT_EQ(store.ValueNotes(), c.notes);
+        EXPECT_EQ(ReadFile(file()), bytes);
+    }
+    // Kept as read: DV0 8 above DV1 5.
+    Write(OrderedRecord(1, "A", "PARAM  DV0    8\r\nPARAM  DV1    5\r\n"));
+    SpeciesStore store(file());
+    EXPECT_EQ(store.GetSpecies(1)->GetParam(DV0), 8.0f);
+    EXPECT_EQ(store.GetSpecies(1)->GetParam(DV1), 5.0f);
+
+    // A record without values holds 0 everywhere: every pair the editor keeps apart, except
+    // the switched-off TTHS, is named, in the order of the parameter table.
+    Write(Record(1, "Bare"));
+    SpeciesStore bare(file());
+    std::vector<std::string> pairs;
+    for (const std::string& note : bare.ValueNotes()) pairs.push_back(note.substr(16, note.find(", though") - 16));
+    EXPECT_EQ(pairs, (std::vector<std::string>{"DV0 is 0 and DV1 0", "DV1 is 0 and DV2 0", "DV2 is 0 and DV3 0",
+                                               "SM0 is 0 and SM1 0", "SM1 is 0 and SM2 0", "SM2 is 0 and SM3 0",
+                                               "TTCS is 0 and DV1 0"}));
 }
 
 TEST_F(SpeciesStoreTest, CommonSoilModelValuesAreTheSharedValuesWhateverTheyAre) {

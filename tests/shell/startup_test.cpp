@@ -120,7 +120,10 @@ protected:
         fs::create_directories(file.parent_path());
         SpeciesStore store(file.string());
         Species species("Test species");
-        species.SetParam(DV0, 5.0f, true);
+        // In the order the species editor keeps, so that start-up has nothing to tell of it.
+        const std::pair<int, float> values[] = {{DV0, 5.0f}, {DV1, 10.0f}, {DV2, 20.0f}, {DV3, 30.0f}, {SM0, 0.1f},
+                                                {SM1, 0.5f}, {SM2, 1.0f},  {SM3, 2.0f},  {TTCS, 0.0f}};
+        for (const auto& [param, value] : values) species.SetParam(param, value, true);
         ASSERT_TRUE(store.AddSpecies(&species));
     }
     static void MakeScenarioFile(const fs::path& file)
@@ -425,6 +428,30 @@ TEST_F(StartUp, SoilValuesAndMatchParametersThatCannotServeAreToldInTheSameBox) 
   EXPECT_EQ(GetOptions()->MC_Params[0], -0.15f);
   EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetSTRMAX(), -5.0f);
   EXPECT_FALSE(GetSpeciesStore()->FindByName("Sandy")->HasPETCF());
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+}
+
+// A stored species whose DV1 lies below its DV0, each value within its own range: start-up
+// names the pair, and the species keeps both values, in memory and in its file.
+TEST_F(StartUp, AStoredPairOutOfTheEditorsOrderIsTold) {
+  const std::string species =
+      "ID  1\r\nSPECIES  Backward\r\nPARAM  DV0    8.000000\r\nPARAM  DV1    5.000000\r\n"
+      "PARAM  DV2    20.000000\r\nPARAM  DV3    30.000000\r\nPARAM  SM0    0.100000\r\nPARAM  SM1    0.500000\r\n"
+      "PARAM  SM2    1.000000\r\nPARAM  SM3    2.000000\r\nPARAM  TTCS   -2.000000\r\n*END\r\n";
+  WriteText(folder / "param" / "species.par", species);
+  services.messageBoxes->Expect(fw::IDOK, "Please check these values of the configuration, species or scenario file:");
+  ASSERT_EQ(Start(), -1);
+  const auto& shown = services.messageBoxes->Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("\nSpecies \"Backward\": DV0 is 8 and DV1 5, though the species editor keeps DV1 at "
+                               "least 0.001 above DV0; both are used as stored."),
+            std::string::npos)
+      << shown[0].text;
+  const Species* stored = GetSpeciesStore()->FindByName("Backward");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetParam(DV0), 8.0f);
+  EXPECT_EQ(stored->GetParam(DV1), 5.0f);
+  app.reset();
   EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
 }
 

@@ -232,7 +232,7 @@ TEST(StationPosition, WhereTheSourcesDisagreeTheStationsPlaceReferees) {
          .reason = PositionReason::InCountry},
         {.what = "a source outside the country is not taken, however near the place",
          .kmNorth = {1010, 800},
-         .references = {1000},
+         .references = {995},
          .source = 1,
          .reason = PositionReason::InCountry},
         {.what = "no references: the rule",

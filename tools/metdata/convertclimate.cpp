@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
         {"humidity",
          "measured 09 h and 15 h normals where the station has them; otherwise derived from the vapour "
          "pressure (a=0.50, b=0.20) or the mean relative humidity (a=0.55, b=0.10) with the daily "
-         "temperature range; the column humidity_origin tells which"},
+         "temperature range, for a DWD station whose vapour pressure normal is passed over from the median "
+         "vapour pressure of its monthly reports of 2003-2021; the column humidity_origin tells which"},
     };
     if (!writeMetDatabase(options.base, locations, info, &error)) {
         std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());

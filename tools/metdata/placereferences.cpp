@@ -23,6 +23,7 @@ constexpr std::string_view kLatinExtendedA =
     "oo++rrrrrrssssss"
     "ssttttttuuuuuuuu"
     "uuuuwwyyyzzzzzzs";
+static_assert(kLatin1.size() == 0x100 - 0xC0 && kLatinExtendedA.size() == 0x180 - 0x100);
 
 const char* twoLetters(unsigned code) {
     switch (code) {

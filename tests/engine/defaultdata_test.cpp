@@ -21,6 +21,7 @@
 #include "engine/ecoindex.h"
 #include "engine/locbase.h"
 #include "engine/matchclim.h"
+#include "engine/matchindex.h"
 #include "engine/species.h"
 #include "engine/speciesfile.h"
 #include "engine/speciesstore.h"
@@ -257,9 +258,12 @@ TEST_F(DefaultDataTest, ExamplesGiveASpreadOfSuitabilityOverTheWorld) {
     }
 }
 
-// Harare's highveld climate, matched over Africa with the program's own matching options, finds
-// the Malawi plateau close behind: Chitedze (Lilongwe, 1,150 m, 14 S) among the ten best, where a
-// station placed in the wrong hemisphere would have its seasons six months out.
+// Harare's highveld climate, matched over Africa, finds the Malawi plateau close behind, where a
+// station placed in the wrong hemisphere would have its seasons six months out: with the
+// program's own matching options Chitedze (Lilongwe, 1,150 m, 14 S) among the ten best; with
+// humidity weighted as well a station of Malawi at 1,000 m or more among the twenty best. Its
+// humidity matches that of Lusaka (1,154 m, 15 S, 400 km north-west, the same summer rains),
+// which a garbled humidity series of Harare would not.
 TEST_F(DefaultDataTest, HarareMatchesTheMalawiPlateauOverAfrica) {
     VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
     MetDatabase* base = setMetDatabase((kDataFolder + "/metdata.bmt").c_str());
@@ -270,27 +274,62 @@ TEST_F(DefaultDataTest, HarareMatchesTheMalawiPlateauOverAfrica) {
         if (directory.getLocation(i)->name == "Harare (Kutsaga)") harare = directory.getLocation(i)->key;
     }
     ASSERT_NE(harare, 0);
+    const auto onMalawiPlateau = [&](const std::string& name) {
+        for (int i = 0; i < base->getNumLocations(); ++i) {
+            const LocationData& r = *base->getRecordAt(i);
+            if (r.name == name && std::string(r.country) == "Malawi" && r.elevation >= 1000) return true;
+        }
+        return false;
+    };
 
-    MatchClim run(nullptr);
-    ASSERT_EQ(run.SetTargets(1, &harare), RUN_OK);
-    ASSERT_EQ(run.SetSelection(kDataFolder + "/sel/africa.sel"), RUN_OK);
-    bool months[12];
-    std::fill(std::begin(months), std::end(months), true);
-    ASSERT_EQ(run.SetEnvironment(options.MC_EquLat, options.MC_Params, options.MC_Weights, months, -1), RUN_OK);
-    int code = RUN_OK, percent = 0;
-    for (int calls = 0; code == RUN_OK && calls < 1000; ++calls) code = run.Run(5, &percent);
-    ASSERT_EQ(code, RUN_DONE);
+    constexpr std::size_t kHumidityWeight = 3;  // maximum and minimum temperature, rain, humidity, pattern
+    const struct {
+        const char* what;
+        float humidityWeight;
+        int best;           // how many of the best matches (after Harare itself) are looked at
+        const char* among;  // a station that must be among them, else one of the Malawi plateau
+    } cases[] = {
+        {.what = "the program's options",
+         .humidityWeight = options.MC_Weights[kHumidityWeight],
+         .best = 9,
+         .among = "Chitedze"},
+        {.what = "humidity weighted", .humidityWeight = 1.0f, .best = 20, .among = nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        float weights[5];
+        std::copy(std::begin(options.MC_Weights), std::end(options.MC_Weights), weights);
+        weights[kHumidityWeight] = c.humidityWeight;
+        MatchClim run(nullptr);
+        ASSERT_EQ(run.SetTargets(1, &harare), RUN_OK);
+        ASSERT_EQ(run.SetSelection(kDataFolder + "/sel/africa.sel"), RUN_OK);
+        bool months[12];
+        std::fill(std::begin(months), std::end(months), true);
+        ASSERT_EQ(run.SetEnvironment(options.MC_EquLat, options.MC_Params, weights, months, -1), RUN_OK);
+        int code = RUN_OK, percent = 0;
+        for (int calls = 0; code == RUN_OK && calls < 1000; ++calls) code = run.Run(5, &percent);
+        ASSERT_EQ(code, RUN_DONE);
 
-    // With one target the locations come in match order, the target itself first.
-    std::vector<std::string> best;
-    for (int i = 0; i < 10 && i < run.GetNumLocations(); ++i) {
-        std::string name;
-        ASSERT_EQ(run.GetLocationName(i, name), RUN_OK);
-        best.push_back(name);
+        // With one target the locations come in match order, the target itself first.
+        std::vector<std::string> best;
+        float lusakaHumidity = -1;
+        for (int i = 0; i < run.GetNumLocations(); ++i) {
+            std::string name;
+            ASSERT_EQ(run.GetLocationName(i, name), RUN_OK);
+            if (i <= c.best) best.push_back(name);
+            if (name == "Lusaka Int'l") {
+                ASSERT_EQ(run.GetMatchValue(0, i, MATCH_HUMIDITY, &lusakaHumidity), RUN_OK);
+            }
+        }
+        ASSERT_FALSE(best.empty());
+        EXPECT_EQ(best.front(), "Harare (Kutsaga)");
+        if (c.among != nullptr) {
+            EXPECT_TRUE(std::find(best.begin(), best.end(), c.among) != best.end()) << ::testing::PrintToString(best);
+        } else {
+            EXPECT_TRUE(std::any_of(best.begin(), best.end(), onMalawiPlateau)) << ::testing::PrintToString(best);
+        }
+        EXPECT_GT(lusakaHumidity, 0.6f);
     }
-    ASSERT_FALSE(best.empty());
-    EXPECT_EQ(best.front(), "Harare (Kutsaga)");
-    EXPECT_TRUE(std::find(best.begin(), best.end(), "Chitedze") != best.end()) << ::testing::PrintToString(best);
 }
 
 }  // namespace

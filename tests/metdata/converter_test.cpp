@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "metdata/textfield.h"
 #include "tools/metdata/basebuilder.h"
@@ -322,6 +324,132 @@ TEST(Humidity, GarbledSourcesArePassedOver) {
     EXPECT_FALSE(isSmoothTemperature(lostSign, kLargestTemperatureStep));
 }
 
+// Harare (Kutsaga)'s DWD normals of 2001-2006: temperatures and a garbled vapour pressure.
+const Months kHarareTmin = {15.5, 15.5, 14.5, 12.9, 9.8, 7.6, 6.9, 8.6, 11.5, 14.1, 15.4, 15.7};
+const Months kHarareTmax = {26.0, 26.3, 26.4, 25.5, 23.6, 21.5, 21.4, 23.8, 27.0, 28.4, 27.4, 26.4};
+const Months kHarareVapour = {12.2, 19.5, 18.8, 10.4, 12.5, 10.5, 9.3, 10.4, 11.6, 7.9, 16.3, 9.2};
+
+TEST(Humidity, ASeriesThatZigZagsIsPassedOver) {
+    // A month more than 15 points above or below both its neighbours, beyond the allowance.
+    const Months smooth = {78, 78, 76, 70, 62, 58, 54, 50, 46, 50, 60, 72};
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::size_t, double>> changed;  // months set otherwise than smooth
+        double allowance = 0;
+        int month = -1;
+    } cases[] = {
+        {.what = "smooth", .changed = {}},
+        {.what = "16 below both", .changed = {{5, 38}}, .month = 5},
+        {.what = "15 below the lower neighbour", .changed = {{5, 39}}},
+        {.what = "16 above both", .changed = {{7, 70.1}}, .month = 7},
+        {.what = "December between November and January", .changed = {{11, 40}}, .month = 11},
+        {.what = "January between December and February", .changed = {{0, 95}}, .month = 0},
+        {.what = "a steep season is no zig-zag", .changed = {{4, 30}, {5, 30}, {6, 30}}},
+        {.what = "within what the rounding can make", .changed = {{5, 38}}, .allowance = 1},
+        {.what = "beyond it", .changed = {{5, 34}}, .allowance = 1, .month = 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Months series = smooth;
+        for (const auto& [m, value] : c.changed) series[m] = value;
+        EXPECT_EQ(zigZagMonth(series, constant(c.allowance)), c.month);
+    }
+
+    // Harare's 9 am humidity from its garbled vapour pressure: 78 % in March, 47 % in April,
+    // 66 % in May (e over es at Tmin + DTR / 2), which the factor of three lets through.
+    EXPECT_TRUE(isSmoothRatio(kHarareVapour, kLargestHumidityRatio));
+    StationHumidity humidity;
+    EXPECT_FALSE(humidityFromVapourPressure(kHarareVapour, kHarareTmin, kHarareTmax, &humidity));
+    EXPECT_EQ(humidity.passedOver, "vapour pressure: 9 am humidity of April 47 % (78 and 66 beside it)");
+
+    // A cold station's vapour pressure in whole hPa: 1 and 2 hPa are 62 % and 100 % at 9 am at
+    // -17 deg C (es 1.61 hPa), but half a hPa is 31 points there: kept. In tenths it is garbled.
+    const Months tmin = constant(-22), tmax = constant(-12);
+    const Months wholeHpa = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
+    StationHumidity cold;
+    ASSERT_TRUE(humidityFromVapourPressure(wholeHpa, tmin, tmax, &cold));
+    EXPECT_NEAR(cold.at9am[0], 62.1, 0.1);
+    EXPECT_EQ(cold.at9am[1], 100.0);
+    EXPECT_TRUE(cold.passedOver.empty());
+    Months tenths = wholeHpa;
+    tenths[0] = 1.1;
+    EXPECT_FALSE(humidityFromVapourPressure(tenths, tmin, tmax, &cold));
+
+    // Measured normals that zig-zag: the vapour pressure next, and what was passed over is told.
+    Months measured9am = constant(60), measured3pm = constant(45);
+    measured9am[10] = 90;
+    StationHumidity next;
+    ASSERT_TRUE(wmoHumidity({{"1179", measured9am}, {"1185", measured3pm}, {"1401", constant(10)}}, constant(10),
+                            constant(20), &next));
+    EXPECT_EQ(next.origin, HumidityOrigin::VapourPressure);
+    EXPECT_EQ(next.passedOver, "measured: 9 am humidity of November 90 % (60 and 60 beside it)");
+    // Mean humidity that zig-zags at 3 pm, with nothing after it.
+    Months mean = constant(60);
+    mean[2] = 30;
+    EXPECT_FALSE(wmoHumidity({{"1101", mean}}, constant(10), constant(20), &next));
+}
+
+TEST(DwdNormals, ObservedVapourPressureStandsInForANormalPassedOver) {
+    // Harare (Kutsaga)'s monthly reports: the medians 19.1 ... 18.1 hPa of 2003-2021, five
+    // years a month; 2010's are flagged, one year of October is missing.
+    const Months reported = {19.1, 18.3, 17.8, 15.2, 11.6, 9.9, 8.7, 8.8, 10.1, 12.5, 15.0, 18.1};
+    const std::set<std::string> flagged = {"67775,2010,1", "67775,2010,2"};
+    MonthlyValues observed;
+    EXPECT_FALSE(addDwdMonthlyVapourPressure("67775,2004,1,15.5,26.0,21.1,189,", flagged, &observed));
+    EXPECT_FALSE(addDwdMonthlyVapourPressure("67775,2010,1,15.5,26.0,21.1,189,1.9", flagged, &observed));
+    for (int year = 2004; year < 2009; ++year) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            if (m == 9 && year == 2008) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "67775,%d,%zu,15.0,26.0,20.0,100,%.1f", year, m + 1,
+                          reported[m] + 0.5 * (year - 2006));
+            ASSERT_TRUE(addDwdMonthlyVapourPressure(line, flagged, &observed));
+        }
+    }
+    const Months medians = medianByMonth(observed.at("67775"), kLeastObservedYears);
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (m == 9) {
+            EXPECT_TRUE(std::isnan(medians[m]));  // four years
+        } else {
+            EXPECT_NEAR(medians[m], reported[m], 1e-9) << m;
+        }
+    }
+
+    SourceData s;
+    DwdNormals harare;
+    harare.period = "2001-2006";
+    harare.tmin = kHarareTmin;
+    harare.tmax = kHarareTmax;
+    harare.rain = {189, 143, 92, 41, 14, 4, 2, 3, 8, 33, 92, 169};
+    harare.vapourPressure = kHarareVapour;
+    s.dwdStations["67775"] = DwdStation{"67775", "Harare (Kutsaga)", "Zimbabwe", true, -17.93, 31.09, true, 1480};
+    s.dwdNormals["67775"] = harare;
+    s.dwdObservedVapourPressure["67775"] = reported;
+    // The same station's twin without reports enough: left out.
+    s.dwdStations["67776"] = s.dwdStations["67775"];
+    s.dwdStations["67776"].wmoId = "67776";
+    s.dwdNormals["67776"] = harare;
+    s.dwdObservedVapourPressure["67776"] = medians;
+    BuildReport report;
+    const std::vector<LocationToWrite> locations = buildLocations(s, CountryOutlines(), PlaceReferences(), &report);
+    ASSERT_EQ(locations.size(), 1u);
+    const LocationData& r = locations[0].record;
+    EXPECT_EQ(r.key, 67775);
+    EXPECT_EQ(r.humidityOrigin, HumidityOrigin::VapourPressure);
+    for (std::size_t m = 0; m < 12; ++m) {
+        const HumidityPair pair =
+            deriveHumidity(kHarareTmin[m], kHarareTmax[m], reported[m], kVapourPressureA, kVapourPressureB);
+        EXPECT_NEAR(r.humidity9am[m], pair.at9am, 0.05) << m;
+        EXPECT_NEAR(r.humidity3pm[m], pair.at3pm, 0.05) << m;
+    }
+    EXPECT_EQ(report.withoutHumidity, 1);
+    EXPECT_EQ(report.humidityPassedOver,
+              (std::vector<std::string>{"67775 Harare (Kutsaga) (Zimbabwe): vapour pressure: 9 am humidity of April "
+                                        "47 % (78 and 66 beside it); took vapour pressure of its reports of 2003-2021",
+                                        "67776 Harare (Kutsaga): vapour pressure: 9 am humidity of April 47 % (78 and "
+                                        "66 beside it); left out, without another humidity measure"}));
+}
+
 TEST(DwdNormals, RainNormalsAreComparedWithTheObservations) {
     std::map<std::string, std::array<std::vector<double>, 12>> observed;
     EXPECT_FALSE(addDwdMonthlyRain("wmo_id,year,month,tmin_c,tmax_c,tmean_c,rain_mm,vapour_pressure_hpa", &observed));
@@ -508,7 +636,8 @@ SourceData smallSources() {
 
 TEST(StationChoice, SourcesKeysNamesAndContinents) {
     BuildReport report;
-    const std::vector<LocationToWrite> locations = buildLocations(smallSources(), CountryOutlines(), &report);
+    const std::vector<LocationToWrite> locations =
+        buildLocations(smallSources(), CountryOutlines(), PlaceReferences(), &report);
     std::map<std::int32_t, const LocationToWrite*> byKey;
     for (const LocationToWrite& l : locations) byKey[l.record.key] = &l;
     std::vector<std::int32_t> keys;
@@ -568,6 +697,20 @@ TEST(StationChoice, SourcesKeysNamesAndContinents) {
     EXPECT_STREQ(pseudo.name, "Nowhere In Particula");
 }
 
+// Adds a copy of a WMO station under another number and printed name, at the two fields given,
+// with Tokyo's normals.
+void addWmoStation(SourceData& s, const WmoStation& like, const char* number, const char* name, GeoPoint member,
+                   GeoPoint publication) {
+    WmoStation station = like;
+    station.key = like.key.substr(0, 3) + number + std::string(9, ' ');
+    station.wmoNumber = number;
+    station.printedName = name;
+    station.memberPosition = member;
+    station.publicationPosition = publication;
+    s.wmoStations.push_back(station);
+    s.wmoNormals[station.key] = tokyoElements();
+}
+
 // Japan's outline as a box: lon 129..146, lat 30..46.
 const char* const kJapanBox = R"({"type":"Topology","arcs":[[[129,30],[146,30],[146,46],[129,46],[129,30]]],
     "objects":{"countries":{"type":"GeometryCollection","geometries":[
@@ -578,32 +721,13 @@ TEST(StationChoice, PositionsFromAllSources) {
     // Tokyo's member field in the wrong hemisphere: the Pub. 9 field, which DWD's list confirms.
     s.wmoStations[0].memberPosition->latitude *= -1;
     // Two fields only, the member's in the wrong hemisphere: the one in Japan.
-    WmoStation kobe = s.wmoStations[0];
-    kobe.key = "2JP47770         ";
-    kobe.wmoNumber = "47770";
-    kobe.printedName = "Kobe";
-    kobe.memberPosition = GeoPoint{-34.7, 135.2};
-    kobe.publicationPosition = GeoPoint{34.7, 135.2};
-    s.wmoStations.push_back(kobe);
-    s.wmoNormals[kobe.key] = tokyoElements();
+    const WmoStation tokyo = s.wmoStations[0];
+    addWmoStation(s, tokyo, "47770", "Kobe", {-34.7, 135.2}, {34.7, 135.2});
     // Neither near Japan: the member field stays.
-    WmoStation astray = kobe;
-    astray.key = "2JP47771         ";
-    astray.wmoNumber = "47771";
-    astray.memberPosition = GeoPoint{10, 135};
-    astray.publicationPosition = GeoPoint{20, 135};
-    s.wmoStations.push_back(astray);
-    s.wmoNormals[astray.key] = tokyoElements();
+    addWmoStation(s, tokyo, "47771", "Kobe", {10, 135}, {20, 135});
     // The member field is Kobe's Pub. 9 field, copied from one line to the other: it comes after
     // Nagoya's own Pub. 9 field, both in Japan (and Kobe's is Nagoya's too).
-    WmoStation nagoya = kobe;
-    nagoya.key = "2JP47636         ";
-    nagoya.wmoNumber = "47636";
-    nagoya.printedName = "Nagoya";
-    nagoya.memberPosition = kobe.publicationPosition;
-    nagoya.publicationPosition = GeoPoint{35.17, 136.97};
-    s.wmoStations.push_back(nagoya);
-    s.wmoNormals[nagoya.key] = tokyoElements();
+    addWmoStation(s, tokyo, "47636", "Nagoya", {34.7, 135.2}, {35.17, 136.97});
     // Yuma, whose DWD normals are taken: the member field confirms DWD's list, Pub. 9's is south.
     s.wmoStations[1].memberPosition = GeoPoint{32.67, -114.6};
     s.wmoStations[1].publicationPosition = GeoPoint{-32.67, -114.6};
@@ -612,7 +736,7 @@ TEST(StationChoice, PositionsFromAllSources) {
     std::string error;
     ASSERT_TRUE(outlines.read(kJapanBox, &error)) << error;
     BuildReport report;
-    const std::vector<LocationToWrite> locations = buildLocations(s, outlines, &report);
+    const std::vector<LocationToWrite> locations = buildLocations(s, outlines, PlaceReferences(), &report);
     std::map<std::int32_t, const LocationData*> byKey;
     for (const LocationToWrite& l : locations) byKey[l.record.key] = &l.record;
     EXPECT_EQ(byKey.at(47662)->latitude, static_cast<float>(35 + 41 / 60.0));
@@ -657,6 +781,72 @@ TEST(StationChoice, PositionsFromAllSources) {
     EXPECT_EQ(report.positions[1].country, "Japan");
     EXPECT_EQ(report.positions[1].sources[2].what, "DWD list");
     EXPECT_EQ(report.positions[0].sources[0].sharedWith, "47770 Kobe");
+}
+
+TEST(StationChoice, AnElevationMissingFromTheFirstSourceComesFromAnother) {
+    SourceData s = smallSources();
+    // Saiq: the WMO set gives no elevation, the DWD list 1986 m.
+    WmoStation noElevation = s.wmoStations[0];
+    noElevation.hasElevation = false;
+    noElevation.elevation = 0;
+    const GeoPoint at = *noElevation.memberPosition;
+    addWmoStation(s, noElevation, "41254", "Saiq", at, at);
+    s.dwdStations["41254"] = DwdStation{"41254", "Saiq", "Oman", true, at.latitude, at.longitude, true, 1986};
+    // Mbala: no source gives one.
+    addWmoStation(s, noElevation, "67413", "Mbala", at, at);
+    // A DWD station without elevation takes the WMO set's (Tokyo's line, 5 m).
+    s.dwdStations["47690"].hasElevation = false;
+    s.dwdStations["47690"].elevation = 0;
+    s.wmoStations[0].key = "2JP47690         ";
+    s.wmoStations[0].wmoNumber = "47690";
+    s.wmoNormals.erase("2JP47662         ");
+    s.wmoNormals[s.wmoStations[0].key] = tokyoElements({"1179", "1185", "1401"});
+
+    BuildReport report;
+    const std::vector<LocationToWrite> locations = buildLocations(s, CountryOutlines(), PlaceReferences(), &report);
+    std::map<std::int32_t, const LocationData*> byKey;
+    for (const LocationToWrite& l : locations) byKey[l.record.key] = &l.record;
+    EXPECT_EQ(byKey.at(41254)->elevation, 1986);
+    EXPECT_EQ(byKey.at(67413)->elevation, 0);
+    EXPECT_EQ(byKey.at(47690)->code, kCodeDwdNormals);
+    EXPECT_EQ(byKey.at(47690)->elevation, 5);
+    EXPECT_EQ(byKey.at(72280)->elevation, 63);  // the DWD list's own
+    EXPECT_EQ(report.elevationFromOtherSource,
+              (std::vector<std::string>{"41254 Saiq (Japan): 1986 m from the DWD list",
+                                        "47690 Ōmaezaki Meteorolog (Japan): 5 m from the WMO station list"}));
+    EXPECT_EQ(report.withoutElevation, (std::vector<std::string>{"67413 Mbala (Japan)"}));
+}
+
+TEST(StationChoice, TheStationsPlaceRefereesItsSources) {
+    SourceData s = smallSources();
+    // Kobe's two fields 60 km apart, both in Japan: the first would stand; the city is near the
+    // second. Nagoya's fields agree with each other against the DWD list, which the city is near.
+    addWmoStation(s, s.wmoStations[0], "47770", "Kobe", {34.7, 134.55}, {34.7, 135.2});
+    addWmoStation(s, s.wmoStations[0], "47636", "Nagoya Obs.", {35.17, 137.97}, {35.18, 137.97});
+    s.dwdStations["47636"] = DwdStation{"47636", "Nagoya", "Nippon", true, 35.17, 136.97, true, 51};
+    // Yuma's fields where DWD's list has it, so that only the two above are noted.
+    s.wmoStations[1].memberPosition = s.wmoStations[1].publicationPosition = GeoPoint{32.67, -114.6};
+
+    CountryOutlines outlines;
+    std::string error;
+    ASSERT_TRUE(outlines.read(kJapanBox, &error)) << error;
+    PlaceReferences references;
+    references.add("Kōbe", {"GeoNames place Kōbe", {34.69, 135.195}});
+    references.add("Kobe", {"GeoNames place Kobe", {-10, 135.2}});  // a homonym elsewhere
+    references.add("Nagoya", {"GeoNames place Nagoya", {35.17, 136.92}});
+    BuildReport report;
+    const std::vector<LocationToWrite> locations = buildLocations(s, outlines, references, &report);
+    std::map<std::int32_t, const LocationData*> byKey;
+    for (const LocationToWrite& l : locations) byKey[l.record.key] = &l.record;
+    EXPECT_EQ(byKey.at(47770)->longitude, 135.2f);
+    EXPECT_EQ(byKey.at(47636)->longitude, 136.97f);
+    EXPECT_EQ(report.refereed, 2);
+    ASSERT_EQ(report.positions.size(), 2u);
+    EXPECT_EQ(report.positions[0].key, 47636);
+    EXPECT_EQ(report.positions[0].why, "the DWD list, 5 km from the GeoNames place Nagoya");
+    EXPECT_EQ(report.positions[0].choice.unrefereedSource, 0u);
+    EXPECT_EQ(report.positions[1].key, 47770);
+    EXPECT_EQ(report.positions[1].why, "the Pub. 9 field, 1 km from the GeoNames place Kōbe");
 }
 
 TEST(StationChoice, ImplausibleRecordsAreRefused) {

@@ -1,5 +1,5 @@
-// The rule that places a station among the positions its sources give, the build's reasons, and
-// the outline names of the WMO set's countries.
+// The rule that places a station among the positions its sources give, refereed by its place or
+// airport where they disagree, the build's reasons, and the outline names of the WMO set's countries.
 #include "tools/metdata/stationposition.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +168,104 @@ TEST(StationPosition, TheRuleTakesAConfirmedPositionElseOneInTheCountry) {
     }
 }
 
+TEST(StationPosition, WhereTheSourcesDisagreeTheStationsPlaceReferees) {
+    const double noOutline = std::nan("");
+    // The country reaches 1000 km north and south of the first source.
+    const auto inCountry = [](GeoPoint p) { return std::fabs(p.latitude) * kDegreeKm <= 1000 ? 0.0 : kInfinity; };
+    const struct {
+        const char* what;
+        std::vector<double> kmNorth;     // the sources
+        std::vector<double> references;  // km north
+        std::size_t source = 0;
+        PositionReason reason = PositionReason::OnlySource;
+        double referenceKm = 0;  // with Refereed
+        std::size_t unrefereedSource = 0;
+        bool noOutline = false;
+    } cases[] = {
+        {.what = "two in the country 156 km apart, the place 1 km from the second",
+         .kmNorth = {0, 156},
+         .references = {155},
+         .source = 1,
+         .reason = PositionReason::Refereed,
+         .referenceKm = 1,
+         .unrefereedSource = 0},
+        {.what = "two that confirm each other share an error, the third 2 km from the place",
+         .kmNorth = {0, 7, 113},
+         .references = {111},
+         .source = 2,
+         .reason = PositionReason::Refereed,
+         .referenceKm = 2,
+         .unrefereedSource = 0},
+        {.what = "the place agrees with the rule",
+         .kmNorth = {0, 100},
+         .references = {3},
+         .source = 0,
+         .reason = PositionReason::Refereed,
+         .referenceKm = 3,
+         .unrefereedSource = 0},
+        {.what = "sources within 10 km are not refereed",
+         .kmNorth = {0, 9.5},
+         .references = {9.5},
+         .source = 0,
+         .reason = PositionReason::Confirmed},
+        {.what = "a homonym far from every source counts for nothing",
+         .kmNorth = {0, 156},
+         .references = {400},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "51 km away is a homonym too",
+         .kmNorth = {0, 200},
+         .references = {251},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "of two places, the one nearer a source",
+         .kmNorth = {0, 156},
+         .references = {40, 150},
+         .source = 1,
+         .reason = PositionReason::Refereed,
+         .referenceKm = 6,
+         .unrefereedSource = 0},
+        {.what = "a place outside the country is another country's",
+         .kmNorth = {0, 990},
+         .references = {1010},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "a source outside the country is not taken, however near the place",
+         .kmNorth = {1010, 800},
+         .references = {995},
+         .source = 1,
+         .reason = PositionReason::InCountry},
+        {.what = "no references: the rule",
+         .kmNorth = {0, 156},
+         .references = {},
+         .source = 0,
+         .reason = PositionReason::InCountry},
+        {.what = "a country without outline: the place anywhere",
+         .kmNorth = {0, 156},
+         .references = {155},
+         .source = 1,
+         .reason = PositionReason::Refereed,
+         .referenceKm = 1,
+         .unrefereedSource = 0,
+         .noOutline = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PositionSource> sources;
+        for (double km : c.kmNorth) sources.push_back({"source " + std::to_string(sources.size()), north(km), ""});
+        std::vector<ReferencePlace> references;
+        for (double km : c.references) references.push_back({"place at " + std::to_string(km), north(km)});
+        const auto distance = [&](GeoPoint p) { return c.noOutline ? noOutline : inCountry(p); };
+        const PositionChoice choice = choosePosition(sources, distance, references);
+        EXPECT_EQ(choice.source, c.source);
+        EXPECT_EQ(choice.reason, c.reason);
+        if (c.reason != PositionReason::Refereed) continue;
+        EXPECT_NEAR(choice.referenceKm, c.referenceKm, 1e-6);
+        EXPECT_EQ(choice.unrefereedSource, c.unrefereedSource);
+        EXPECT_NEAR(distanceKm(choice.reference.position, sources[choice.source].position), c.referenceKm, 1e-6);
+    }
+}
+
 TEST(StationPosition, TheBuildSaysWhyAPositionWasTaken) {
     const std::vector<PositionSource> sources = {
         {"member field", north(0), ""}, {"Pub. 9 field", north(3000), ""}, {"DWD list", north(3001), ""}};
@@ -198,6 +296,12 @@ TEST(StationPosition, TheBuildSaysWhyAPositionWasTaken) {
          .shared = true},
         {.choice = {.source = 1, .reason = PositionReason::Confirmed, .confirmedBy = 2},
          .text = "the Pub. 9 field, which the DWD list confirms",
+         .shared = true},
+        {.choice = {.source = 2,
+                    .reason = PositionReason::Refereed,
+                    .reference = {"GeoNames place Macapá", north(3002)},
+                    .referenceKm = 2.4},
+         .text = "the DWD list, 2 km from the GeoNames place Macapá",
          .shared = true},
     };
     for (const auto& c : cases) EXPECT_EQ(describeChoice(c.shared ? shared : sources, c.choice, "Malawi"), c.text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
@@ -73,6 +74,7 @@ struct DwdCandidate {
     const DwdStation* station = nullptr;
     const DwdNormals* normals = nullptr;
     StationHumidity humidity;
+    bool observedVapourPressure = false;  // from the reports of 2003-2021, the normal passed over
 };
 
 enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, Implausible };
@@ -91,7 +93,14 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     }
     if (!sane(n.tmin, n.tmax, n.rain)) return DwdVerdict::Implausible;
     if (!humidityFromVapourPressure(n.vapourPressure, n.tmin, n.tmax, &candidate->humidity)) {
-        return DwdVerdict::NoHumidity;
+        // A normal of vapour pressure passed over as implausible: the station's own reports of
+        // 2003-2021 are its next measure.
+        const auto observedVapour = sources.dwdObservedVapourPressure.find(wmoId);
+        if (!isComplete(n.vapourPressure) || observedVapour == sources.dwdObservedVapourPressure.end() ||
+            !humidityFromVapourPressure(observedVapour->second, n.tmin, n.tmax, &candidate->humidity)) {
+            return DwdVerdict::NoHumidity;
+        }
+        candidate->observedVapourPressure = true;
     }
     candidate->station = &station->second;
     candidate->normals = &n;
@@ -136,14 +145,16 @@ std::vector<PositionSource> wmoFields(const WmoStation& s, const StationsByPosit
 
 struct Placement {
     GeoPoint position;
-    bool noted = false;  // the sources disagree, or the first is not taken
+    bool noted = false;  // the sources disagree, the first is not taken, or a reference moved it
+    bool refereed = false;
     PositionNote note;
 };
 
 // Places a station among its sources' positions (the first is the one its values come with);
 // wmoCountry is the WMO set's name of its country, shown as country.
 Placement place(const std::vector<PositionSource>& candidates, const std::string& wmoCountry,
-                const std::string& country, const CountryOutlines& outlines) {
+                const std::string& country, const std::string& name, const CountryOutlines& outlines,
+                const PlaceReferences& references) {
     std::vector<std::string> names;
     for (const std::string& name : outlineNamesOf(wmoCountry)) {
         if (outlines.has(name)) names.push_back(name);
@@ -154,10 +165,17 @@ Placement place(const std::vector<PositionSource>& candidates, const std::string
         for (const std::string& name : names) nearest = std::min(nearest, outlines.distanceKm(name, p, kNearCountryKm));
         return nearest;
     };
+    std::vector<ReferencePlace> named;
+    for (const std::string& placeName : placeNamesOfStation(name)) {
+        const std::vector<ReferencePlace>& found = references.named(placeName);
+        named.insert(named.end(), found.begin(), found.end());
+    }
     Placement placement;
-    const PositionChoice choice = choosePosition(candidates, distanceToCountry);
+    const PositionChoice choice = choosePosition(candidates, distanceToCountry, named);
     placement.position = candidates[choice.source].position;
-    if (choice.spreadKm > kNearCountryKm || choice.source != 0) {
+    placement.refereed = choice.reason == PositionReason::Refereed;
+    if (choice.spreadKm > kNearCountryKm || choice.source != 0 ||
+        (placement.refereed && choice.unrefereedSource != choice.source)) {
         placement.noted = true;
         placement.note.country = country;
         placement.note.sources = candidates;
@@ -168,11 +186,56 @@ Placement place(const std::vector<PositionSource>& candidates, const std::string
 }
 
 void notePosition(const Placement& placement, const LocationData& r, BuildReport* report) {
+    if (placement.refereed) ++report->refereed;
     if (!placement.noted) return;
     PositionNote note = placement.note;
     note.key = r.key;
     note.name = r.name;
     report->positions.push_back(note);
+}
+
+std::string keyAndName(const LocationData& r) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%05d ", static_cast<int>(r.key));
+    return key + std::string(r.name) + " (" + r.country + ")";
+}
+
+// from: null when the first source gives the elevation, empty when no source does.
+void noteElevation(const LocationData& r, const char* from, BuildReport* report) {
+    if (from == nullptr) return;
+    if (*from == '\0') {
+        report->withoutElevation.push_back(keyAndName(r));
+    } else {
+        report->elevationFromOtherSource.push_back(keyAndName(r) + ": " + std::to_string(r.elevation) + " m from " +
+                                                   from);
+    }
+}
+
+void noteHumidity(const LocationData& r, const StationHumidity& humidity, bool observed, BuildReport* report) {
+    if (humidity.passedOver.empty() && !observed) return;
+    const std::string why =
+        humidity.passedOver.empty() ? "vapour pressure: a garbled month or wrong units" : humidity.passedOver;
+    report->humidityPassedOver.push_back(keyAndName(r) + ": " + why + "; took " + humidityOriginText(humidity.origin) +
+                                         (observed ? " of its reports of 2003-2021" : ""));
+}
+
+constexpr const char* kLeftOut = "left out, without another humidity measure";
+
+// A station not taken for its humidity, when a zig-zag passed a measure over.
+void noteHumidityPassedOver(const std::string& number, const std::string& name, const StationHumidity& humidity,
+                            const char* then, BuildReport* report) {
+    if (humidity.passedOver.empty()) return;
+    report->humidityPassedOver.push_back(number + " " + name + ": " + humidity.passedOver + "; " + then);
+}
+
+// The first source's elevation, else the other's; *from then names the other source, or is
+// empty when neither gives one (0 m), and stays null while the first gives it.
+double elevationOf(bool hasFirst, double first, bool hasOther, double other, const char* otherSource,
+                   const char** from) {
+    *from = nullptr;
+    if (hasFirst) return first;
+    *from = hasOther ? otherSource : "";
+    return hasOther ? other : 0;
 }
 
 }  // namespace
@@ -189,7 +252,7 @@ bool isPlausible(const LocationData& r) {
 }
 
 std::vector<LocationToWrite> buildLocations(const SourceData& sources, const CountryOutlines& outlines,
-                                            BuildReport* report) {
+                                            const PlaceReferences& references, BuildReport* report) {
     BuildReport ignored;
     if (report == nullptr) report = &ignored;
     std::vector<LocationToWrite> out;
@@ -238,11 +301,14 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         if (!wmoHumidity(elements, tmin, tmax, &humidity)) {
             // The DWD pass may take the station from its CLIMAT normals.
             DwdCandidate candidate;
-            if (!s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable) {
+            const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+            if (fromDwd) {
                 ++report->dwdInsteadOfWmo;
             } else {
                 ++report->withoutHumidity;
             }
+            noteHumidityPassedOver(s.wmoNumber, s.printedName, humidity,
+                                   fromDwd ? "taken from its DWD CLIMAT normals instead" : kLeftOut, report);
             continue;
         }
         LocationToWrite location;
@@ -270,10 +336,16 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         if (!s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasPosition) {
             candidates.push_back({"DWD list", {dwd->second.latitude, dwd->second.longitude}, {}});
         }
-        const Placement placement = place(candidates, s.countryName, titleCase(s.countryName), outlines);
+        const Placement placement =
+            place(candidates, s.countryName, titleCase(s.countryName), name, outlines, references);
         r.latitude = static_cast<float>(placement.position.latitude);
         r.longitude = static_cast<float>(placement.position.longitude);
-        r.elevation = static_cast<std::int16_t>(std::lround(s.elevation));
+        // The Member's elevation, else that of Pub. 9, else the DWD list's.
+        const char* elevationFrom = nullptr;
+        const bool dwdElevation = !s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasElevation;
+        r.elevation = static_cast<std::int16_t>(
+            std::lround(elevationOf(s.hasElevation, s.elevation, dwdElevation, dwdElevation ? dwd->second.elevation : 0,
+                                    "the DWD list", &elevationFrom)));
         fillMonths(r, tmin, tmax, rain, humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
@@ -282,6 +354,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         location.source = "WMO 1961-1990 normals";
         location.period = "1961-1990";
         notePosition(placement, r, report);
+        noteElevation(r, elevationFrom, report);
+        noteHumidity(r, humidity, false, report);
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->wmoUsed;
@@ -296,7 +370,13 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             case DwdVerdict::Usable: break;
             case DwdVerdict::NoStation: ++report->withoutPosition; continue;
             case DwdVerdict::Incomplete: ++report->incomplete; continue;
-            case DwdVerdict::NoHumidity: ++report->withoutHumidity; continue;
+            case DwdVerdict::NoHumidity: {
+                ++report->withoutHumidity;
+                const auto station = sources.dwdStations.find(id);
+                noteHumidityPassedOver(id, station != sources.dwdStations.end() ? station->second.name : std::string(),
+                                       candidate.humidity, kLeftOut, report);
+                continue;
+            }
             case DwdVerdict::Flagged: ++report->flagged; continue;
             case DwdVerdict::Implausible: ++report->implausible; continue;
         }
@@ -337,10 +417,15 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             for (const PositionSource& p : wmoFields(*wmo->second, byPosition)) candidates.push_back(p);
             wmoCountry = wmo->second->countryName;
         }
-        const Placement placement = place(candidates, wmoCountry, country, outlines);
+        const Placement placement = place(candidates, wmoCountry, country, r.name, outlines, references);
         r.latitude = static_cast<float>(placement.position.latitude);
         r.longitude = static_cast<float>(placement.position.longitude);
-        r.elevation = static_cast<std::int16_t>(std::lround(s.elevation));
+        // The DWD list's elevation, else that of the WMO set's station of that number.
+        const char* elevationFrom = nullptr;
+        const bool wmoElevation = wmo != wmoByNumber.end() && wmo->second->hasElevation;
+        r.elevation = static_cast<std::int16_t>(std::lround(elevationOf(s.hasElevation, s.elevation, wmoElevation,
+                                                                        wmoElevation ? wmo->second->elevation : 0,
+                                                                        "the WMO station list", &elevationFrom)));
         fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
@@ -349,6 +434,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         location.source = "DWD CLIMAT normals";
         location.period = normals.period;
         notePosition(placement, r, report);
+        noteElevation(r, elevationFrom, report);
+        noteHumidity(r, candidate.humidity, candidate.observedVapourPressure, report);
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->dwdUsed;

@@ -11,6 +11,7 @@
 #include "metdata/metdatawriter.h"
 #include "tools/common/countryoutlines.h"
 #include "tools/metdata/climatesources.h"
+#include "tools/metdata/placereferences.h"
 #include "tools/metdata/stationposition.h"
 
 namespace climate {
@@ -22,6 +23,9 @@ struct SourceData {
     std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
     std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal
     std::map<std::string, Months> dwdObservedRain;   // median observed rain by calendar month
+    // The median observed vapour pressure by calendar month (not flagged, NaN for a month with
+    // fewer than kLeastObservedYears reports).
+    std::map<std::string, Months> dwdObservedVapourPressure;
 };
 
 // A station of the base whose sources disagree, and the position taken.
@@ -38,9 +42,18 @@ struct BuildReport {
     int withoutPosition = 0, incomplete = 0, withoutHumidity = 0, implausible = 0, flagged = 0;
     std::map<HumidityOrigin, int> byOrigin;
     std::map<std::string, int> byContinent;
-    // In key order: the stations whose sources lie more than kNearCountryKm apart, or whose
-    // position is not their first source's.
+    // In key order: the stations whose sources lie more than kNearCountryKm apart, whose
+    // position is not their first source's, or whom their place or airport moved from the source
+    // the rule would take without it.
     std::vector<PositionNote> positions;
+    int refereed = 0;  // stations placed by a place or airport, moved or not
+    // The stations that take their elevation from another source than the first, and those that
+    // no source gives one (shown as 0 m).
+    std::vector<std::string> elevationFromOtherSource, withoutElevation;
+    // The stations whose humidity measure was passed over for a zig-zag, and what they took or
+    // that they were left out; and those whose vapour pressure normal was passed over (for a
+    // zig-zag, a garbled month or wrong units) and that took their reports' vapour pressure.
+    std::vector<std::string> humidityPassedOver;
 };
 
 // Codes of the data set a location comes from (the record's one-byte code).
@@ -49,10 +62,10 @@ inline constexpr int kCodeDwdNormals = 2;
 // Keys of WMO stations without a usable WMO number: this plus the station's line number.
 inline constexpr int kPseudoKeyBase = 1000000;
 
-// The locations in ascending order of key; the countries' outlines place the stations whose
-// sources disagree (choosePosition).
+// The locations in ascending order of key; the places and airports of the references and the
+// countries' outlines place the stations whose sources disagree (choosePosition).
 std::vector<LocationToWrite> buildLocations(const SourceData& sources, const CountryOutlines& outlines,
-                                            BuildReport* report);
+                                            const PlaceReferences& references, BuildReport* report);
 
 // Checks a finished record: complete and within the ranges of real climates (temperatures -75
 // to 50 deg C with the minimum not above the maximum, rain 0 to 3000 mm, humidity 0 to 100 %).

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 
 namespace climate {
 
@@ -150,21 +152,37 @@ bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* 
     return true;
 }
 
-bool addDwdMonthlyRain(std::string_view line, std::map<std::string, std::array<std::vector<double>, 12>>* rain) {
+namespace {
+
+// Adds the value of field column of a monthly.csv row, unless flagged lists its "wmo_id,year,month".
+bool addDwdMonthlyField(std::string_view line, std::size_t column, const std::set<std::string>* flagged,
+                        MonthlyValues* out) {
     const std::vector<std::string> f = splitCsv(line);
     if (f.size() != 8 || f[0].size() != 5) return false;
     const double month = parseNumber(f[2]);
-    const double value = parseNumber(f[6]);
+    const double value = parseNumber(f[column]);
     if (!(month >= 1 && month <= 12) || std::isnan(value)) return false;
-    (*rain)[f[0]][static_cast<std::size_t>(month) - 1].push_back(value);
+    if (flagged != nullptr && flagged->count(f[0] + "," + f[1] + "," + f[2]) != 0) return false;
+    (*out)[f[0]][static_cast<std::size_t>(month) - 1].push_back(value);
     return true;
 }
 
-Months medianRain(const std::array<std::vector<double>, 12>& observed) {
+}  // namespace
+
+bool addDwdMonthlyRain(std::string_view line, MonthlyValues* rain) {
+    return addDwdMonthlyField(line, 6, nullptr, rain);
+}
+
+bool addDwdMonthlyVapourPressure(std::string_view line, const std::set<std::string>& flagged,
+                                 MonthlyValues* vapourPressure) {
+    return addDwdMonthlyField(line, 7, &flagged, vapourPressure);
+}
+
+Months medianByMonth(const std::array<std::vector<double>, 12>& observed, std::size_t leastValues) {
     Months medians;
     for (std::size_t m = 0; m < 12; ++m) {
         std::vector<double> values = observed[m];
-        if (values.size() < 2) {
+        if (values.empty() || values.size() < leastValues) {
             medians[m] = kNaN;
             continue;
         }
@@ -242,14 +260,55 @@ bool inPercentRange(const Months& values) {
     return true;
 }
 
+// Derives the humidities from a vapour pressure given to the nearest step hPa; *allowance9am and
+// *allowance3pm get the points that half a step moves each month's humidity (none with step 0).
 void derive(const Months& vapourPressure, const Months& tmin, const Months& tmax, double a, double b,
-            StationHumidity* humidity) {
+            StationHumidity* humidity, double step = 0, Months* allowance9am = nullptr,
+            Months* allowance3pm = nullptr) {
     for (std::size_t m = 0; m < 12; ++m) {
         const HumidityPair pair = deriveHumidity(tmin[m], tmax[m], vapourPressure[m], a, b);
         humidity->at9am[m] = roundTenth(pair.at9am);
         humidity->at3pm[m] = roundTenth(pair.at3pm);
+        if (allowance9am != nullptr) {
+            const double range = tmax[m] - tmin[m];
+            (*allowance9am)[m] = 100.0 * step / 2 / saturationVapourPressure(tmin[m] + a * range);
+            (*allowance3pm)[m] = 100.0 * step / 2 / saturationVapourPressure(tmax[m] - b * range);
+        }
     }
 }
+
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+
+// Whether neither series zig-zags; where one does, *why (when still empty) tells where, after what.
+bool smoothHumidity(const StationHumidity& humidity, const Months& allowance9am, const Months& allowance3pm,
+                    const char* what, std::string* why) {
+    for (const auto& [series, allowance, hour] :
+         {std::tuple{&humidity.at9am, &allowance9am, "9 am"}, std::tuple{&humidity.at3pm, &allowance3pm, "3 pm"}}) {
+        const int m = zigZagMonth(*series, *allowance);
+        if (m < 0) continue;
+        if (why->empty()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s: %s humidity of %s %.0f %% (%.0f and %.0f beside it)", what, hour,
+                          kMonthNames[m], (*series)[static_cast<std::size_t>(m)],
+                          (*series)[static_cast<std::size_t>((m + 11) % 12)],
+                          (*series)[static_cast<std::size_t>((m + 1) % 12)]);
+            *why = text;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The step a vapour pressure series is given to: 1 hPa when every value is whole, else 0.1.
+double stepOf(const Months& vapourPressure) {
+    for (double v : vapourPressure) {
+        if (v != std::round(v)) return 0.1;
+    }
+    return 1.0;
+}
+
+const Months kNoAllowance{};
 
 // A derived set whose 3 pm humidity averages below this over the year is taken for a source in
 // wrong units: even the driest stations of the data keep about twice as much.
@@ -280,13 +339,31 @@ bool isSmoothTemperature(const Months& values, double largestStep) {
     return true;
 }
 
+int zigZagMonth(const Months& humidity, const Months& allowance) {
+    for (std::size_t m = 0; m < 12; ++m) {
+        const std::size_t before = (m + 11) % 12, after = (m + 1) % 12;
+        const double reach = kLargestHumidityZigZag + allowance[m] + std::max(allowance[before], allowance[after]);
+        const double above = humidity[m] - std::max(humidity[before], humidity[after]);
+        const double below = std::min(humidity[before], humidity[after]) - humidity[m];
+        if (above > reach || below > reach) return static_cast<int>(m);
+    }
+    return -1;
+}
+
 bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin, const Months& tmax,
                                 StationHumidity* humidity) {
     if (!isComplete(vapourPressure) || !isSmoothRatio(vapourPressure, kLargestHumidityRatio)) return false;
     StationHumidity derived;
-    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived);
-    if (!believable(derived)) return false;
+    Months allowance9am{}, allowance3pm{};
+    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived, stepOf(vapourPressure),
+           &allowance9am, &allowance3pm);
+    if (!believable(derived) ||
+        !smoothHumidity(derived, allowance9am, allowance3pm, humidityOriginText(HumidityOrigin::VapourPressure),
+                        &humidity->passedOver)) {
+        return false;
+    }
     derived.origin = HumidityOrigin::VapourPressure;
+    derived.passedOver = humidity->passedOver;
     *humidity = derived;
     return true;
 }
@@ -297,10 +374,16 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
     const Months at3pm = firstComplete(elements, {"1185"});
     if (isComplete(at9am) && isComplete(at3pm) && inPercentRange(at9am) && inPercentRange(at3pm) &&
         isSmoothRatio(at9am, kLargestHumidityRatio) && isSmoothRatio(at3pm, kLargestHumidityRatio)) {
-        humidity->origin = HumidityOrigin::Measured;
-        humidity->at9am = at9am;
-        humidity->at3pm = at3pm;
-        return true;
+        StationHumidity measured;
+        measured.at9am = at9am;
+        measured.at3pm = at3pm;
+        if (smoothHumidity(measured, kNoAllowance, kNoAllowance, humidityOriginText(HumidityOrigin::Measured),
+                           &humidity->passedOver)) {
+            humidity->origin = HumidityOrigin::Measured;
+            humidity->at9am = at9am;
+            humidity->at3pm = at3pm;
+            return true;
+        }
     }
     if (humidityFromVapourPressure(firstComplete(elements, {"1401", "1469"}), tmin, tmax, humidity)) {
         return true;
@@ -311,8 +394,12 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
         for (std::size_t m = 0; m < 12; ++m) e[m] = vapourPressureFromMeanHumidity(mean[m], tmin[m], tmax[m]);
         StationHumidity derived;
         derive(e, tmin, tmax, kMeanHumidityA, kMeanHumidityB, &derived);
-        if (!believable(derived)) return false;
+        if (!believable(derived) ||
+            !smoothHumidity(derived, kNoAllowance, kNoAllowance, humidityOriginText(origin), &humidity->passedOver)) {
+            return false;
+        }
         derived.origin = origin;
+        derived.passedOver = humidity->passedOver;
         *humidity = derived;
         return true;
     };
@@ -324,8 +411,11 @@ bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& 
         StationHumidity derived;
         if (isSmoothRatio(e, kLargestHumidityRatio)) {
             derive(e, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived);
-            if (believable(derived)) {
+            if (believable(derived) &&
+                smoothHumidity(derived, kNoAllowance, kNoAllowance, humidityOriginText(HumidityOrigin::DewPoint),
+                               &humidity->passedOver)) {
                 derived.origin = HumidityOrigin::DewPoint;
+                derived.passedOver = humidity->passedOver;
                 *humidity = derived;
                 return true;
             }

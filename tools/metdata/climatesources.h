@@ -9,6 +9,7 @@
 #include <istream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,11 +92,22 @@ struct DwdStation {
 // Parses a row of normals.csv (wmo_id,period,month,tmin_c,tmax_c,tmean_c,rain_mm,
 // vapour_pressure_hpa) into the station's normals; false for a header or malformed row.
 bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* normals);
+// The values of one field of monthly.csv by station and calendar month.
+using MonthlyValues = std::map<std::string, std::array<std::vector<double>, 12>>;
 // Collects a row of monthly.csv (wmo_id,year,month,tmin_c,tmax_c,tmean_c,rain_mm,
 // vapour_pressure_hpa): the month's rain, by station and calendar month.
-bool addDwdMonthlyRain(std::string_view line, std::map<std::string, std::array<std::vector<double>, 12>>* rain);
+bool addDwdMonthlyRain(std::string_view line, MonthlyValues* rain);
+// The same for the month's vapour pressure, unless the quality flags list it as suspect:
+// flagged holds "wmo_id,year,month" of the flagged vapour pressures.
+bool addDwdMonthlyVapourPressure(std::string_view line, const std::set<std::string>& flagged,
+                                 MonthlyValues* vapourPressure);
+// The median of each calendar month's values; NaN for a month with fewer than leastValues.
+Months medianByMonth(const std::array<std::vector<double>, 12>& observed, std::size_t leastValues);
 // The median of each calendar month's observed rain; NaN for a month with fewer than 2 values.
-Months medianRain(const std::array<std::vector<double>, 12>& observed);
+inline Months medianRain(const std::array<std::vector<double>, 12>& observed) { return medianByMonth(observed, 2); }
+// A station's observed vapour pressure stands for a humidity measure where each calendar month
+// has this many years of reports.
+inline constexpr std::size_t kLeastObservedYears = 5;
 // Rain normals that agree with the station's own observations: no month above 4 times its
 // observed median plus 100 mm (normals in 0.1 mm, or a garbled month), and, where every month
 // has observations, the annual total within a factor of 4 of the medians' total (the medians
@@ -125,16 +137,26 @@ double vapourPressureFromMeanHumidity(double meanHumidity, double tmin, double t
 
 // The 9 am and 3 pm humidities of a station and how they were obtained, from the best source
 // it has: measured 09 h and 15 h normals, then vapour pressure, mean humidity, dew point, the
-// mean of daily maximum and minimum humidity. A source with a garbled month, or whose derived
-// 3 pm humidity averages below 8 % (wrong units), is passed over. False when none is left.
+// mean of daily maximum and minimum humidity. A source with a garbled month, whose derived 3 pm
+// humidity averages below 8 % (wrong units), or whose humidity zig-zags (zigZagMonth), is passed
+// over. False when none is left; *passedOver then, or when a later source was taken, names the
+// first that was passed over for a zig-zag.
 struct StationHumidity {
     HumidityOrigin origin = HumidityOrigin::Unknown;
     Months at9am{}, at3pm{};
+    std::string passedOver;  // e.g. "vapour pressure: 9 am humidity of December 37 % (64 and 50 beside it)"
 };
 bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& tmax,
                  StationHumidity* humidity);
 bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin,
                                 const Months& tmax, StationHumidity* humidity);
+
+// A humidity series zig-zags where a month lies more than kLargestHumidityZigZag points above
+// both its neighbours or below both (Dec and Jan are neighbours), beyond what the rounding of
+// the values it comes from can make: allowance[m] is the points that rounding can move month
+// m's humidity. Returns the first such month, or -1.
+int zigZagMonth(const Months& humidity, const Months& allowance);
+inline constexpr double kLargestHumidityZigZag = 15.0;
 
 // Checks against garbled months (a decimal point lost or misplaced in one month): every month
 // within a factor of the mean of its two neighbours (positive series: vapour pressure,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,13 +20,14 @@
 namespace {
 
 struct Options {
-    std::string xz = "xz", wmo, dwd, outlines, base, selections;
+    std::string xz = "xz", wmo, dwd, outlines, gazetteer, airports, base, selections;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: veldrix-metdata --wmo <wmo-normals folder> --dwd <dwd-climat folder> "
-                 "--outlines <countries TopoJSON> --base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
+                 "--outlines <countries TopoJSON> --gazetteer <cities.json> --airports <airports.json> "
+                 "--base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
 }
 
 bool readLines(const Options& options, const std::string& file,
@@ -64,14 +66,24 @@ bool readSources(const Options& options, climate::SourceData* sources) {
     });
     ok = ok && readLines(options, dwd + "normals.csv.xz",
                          [&](const std::string& line) { addDwdNormalsRow(line, &sources->dwdNormals); });
-    std::map<std::string, std::array<std::vector<double>, 12>> observedRain;
-    ok = ok && readLines(options, dwd + "monthly.csv.xz",
-                         [&](const std::string& line) { addDwdMonthlyRain(line, &observedRain); });
-    for (const auto& [id, observed] : observedRain) sources->dwdObservedRain[id] = medianRain(observed);
+    // file,wmo_id,year_or_period,month,field,...: suspect normals, and suspect monthly vapour pressures.
+    std::set<std::string> flaggedVapour;
     ok = ok && readLines(options, dwd + "quality_flags.csv.xz", [&](const std::string& line) {
         const std::vector<std::string> f = splitCsv(line);
         if (f.size() >= 2 && f[0] == "normals") sources->dwdFlagged.insert(f[1]);
+        if (f.size() >= 5 && f[0] == "monthly" && f[4] == "vapour_pressure_hpa") {
+            flaggedVapour.insert(f[1] + "," + f[2] + "," + f[3]);
+        }
     });
+    MonthlyValues observedRain, observedVapour;
+    ok = ok && readLines(options, dwd + "monthly.csv.xz", [&](const std::string& line) {
+             addDwdMonthlyRain(line, &observedRain);
+             addDwdMonthlyVapourPressure(line, flaggedVapour, &observedVapour);
+         });
+    for (const auto& [id, observed] : observedRain) sources->dwdObservedRain[id] = medianRain(observed);
+    for (const auto& [id, observed] : observedVapour) {
+        sources->dwdObservedVapourPressure[id] = medianByMonth(observed, kLeastObservedYears);
+    }
     return ok;
 }
 
@@ -127,6 +139,29 @@ void printPositions(const climate::BuildReport& report) {
     }
 }
 
+// The stations that their place or airport moved from the source the rule would take without it:
+// the reference, and how far from it each of the two sources lies.
+void printRefereed(const climate::BuildReport& report) {
+    std::vector<const climate::PositionNote*> moved;
+    for (const climate::PositionNote& note : report.positions) {
+        if (note.choice.reason == climate::PositionReason::Refereed &&
+            note.choice.unrefereedSource != note.choice.source) {
+            moved.push_back(&note);
+        }
+    }
+    std::printf("  %d stations placed by their place or airport, of which %zu moved:\n", report.refereed, moved.size());
+    for (const climate::PositionNote* note : moved) {
+        const climate::PositionChoice& c = note->choice;
+        const climate::PositionSource& before = note->sources[c.unrefereedSource];
+        const climate::PositionSource& after = note->sources[c.source];
+        std::printf("    %05d %s (%s): %s at %s; %s %s, %.0f km from it -> %s %s, %.0f km\n",
+                    static_cast<int>(note->key), note->name.c_str(), note->country.c_str(), c.reference.what.c_str(),
+                    positionText(c.reference.position).c_str(), before.what.c_str(),
+                    positionText(before.position).c_str(), distanceKm(before.position, c.reference.position),
+                    after.what.c_str(), positionText(after.position).c_str(), c.referenceKm);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +172,8 @@ int main(int argc, char** argv) {
         else if (name == "--wmo") options.wmo = value;
         else if (name == "--dwd") options.dwd = value;
         else if (name == "--outlines") options.outlines = value;
+        else if (name == "--gazetteer") options.gazetteer = value;
+        else if (name == "--airports") options.airports = value;
         else if (name == "--base") options.base = value;
         else if (name == "--sel") options.selections = value;
         else {
@@ -145,7 +182,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0 || options.wmo.empty() || options.dwd.empty() || options.outlines.empty() ||
-        options.base.empty() || options.selections.empty()) {
+        options.gazetteer.empty() || options.airports.empty() || options.base.empty() || options.selections.empty()) {
         usage();
         return 2;
     }
@@ -166,8 +203,14 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    climate::PlaceReferences references;
+    if (!references.readGazetteerFile(options.gazetteer, &error) ||
+        !references.readAirportsFile(options.airports, &error)) {
+        std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
+        return 1;
+    }
     climate::BuildReport report;
-    const std::vector<LocationToWrite> locations = climate::buildLocations(sources, outlines, &report);
+    const std::vector<LocationToWrite> locations = climate::buildLocations(sources, outlines, references, &report);
 
     std::error_code fsError;
     const std::filesystem::path baseFolder = std::filesystem::path(options.base).parent_path();
@@ -182,7 +225,8 @@ int main(int argc, char** argv) {
         {"humidity",
          "measured 09 h and 15 h normals where the station has them; otherwise derived from the vapour "
          "pressure (a=0.50, b=0.20) or the mean relative humidity (a=0.55, b=0.10) with the daily "
-         "temperature range; the column humidity_origin tells which"},
+         "temperature range, for a DWD station whose vapour pressure normal is passed over from the median "
+         "vapour pressure of its monthly reports of 2003-2021; the column humidity_origin tells which"},
     };
     if (!writeMetDatabase(options.base, locations, info, &error)) {
         std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
@@ -224,5 +268,14 @@ int main(int argc, char** argv) {
         std::printf("  %s: %d\n", continent.c_str(), count);
     }
     printPositions(report);
+    printRefereed(report);
+    const auto printList = [](const char* title, const std::vector<std::string>& lines) {
+        std::printf("  %zu %s:\n", lines.size(), title);
+        for (const std::string& line : lines) std::printf("    %s\n", line.c_str());
+    };
+    printList("stations whose elevation comes from another source than the first", report.elevationFromOtherSource);
+    printList("stations whose elevation no source gives (0 m)", report.withoutElevation);
+    printList("stations whose humidity zig-zags, or whose vapour pressure normal is replaced by their reports'",
+              report.humidityPassedOver);
     return 0;
 }

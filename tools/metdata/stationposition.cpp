@@ -10,8 +10,10 @@
 
 namespace climate {
 
-PositionChoice choosePosition(const std::vector<PositionSource>& sources,
-                              const std::function<double(GeoPoint)>& distanceToCountry) {
+namespace {
+
+PositionChoice chooseByConfirmationAndCountry(const std::vector<PositionSource>& sources,
+                                              const std::function<double(GeoPoint)>& distanceToCountry) {
     PositionChoice choice;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         for (std::size_t j = i + 1; j < sources.size(); ++j) {
@@ -54,6 +56,41 @@ PositionChoice choosePosition(const std::vector<PositionSource>& sources,
     return choice;
 }
 
+bool inCountry(double kmFromCountry) { return std::isnan(kmFromCountry) || kmFromCountry <= kInCountryKm; }
+
+}  // namespace
+
+PositionChoice choosePosition(const std::vector<PositionSource>& sources,
+                              const std::function<double(GeoPoint)>& distanceToCountry,
+                              const std::vector<ReferencePlace>& references) {
+    PositionChoice choice = chooseByConfirmationAndCountry(sources, distanceToCountry);
+    if (choice.spreadKm <= kRefereedSpreadKm || references.empty()) return choice;
+    std::vector<bool> sourceInCountry;
+    for (const PositionSource& s : sources) sourceInCountry.push_back(inCountry(distanceToCountry(s.position)));
+    double nearest = kReferenceReachKm;
+    const ReferencePlace* taken = nullptr;
+    std::size_t source = 0;
+    for (const ReferencePlace& reference : references) {
+        bool checked = false;  // the country is asked about only for a reference near a source
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const double km = distanceKm(reference.position, sources[i].position);
+            if (!sourceInCountry[i] || km > nearest || (km == nearest && taken != nullptr)) continue;
+            if (!checked && !inCountry(distanceToCountry(reference.position))) break;
+            checked = true;
+            nearest = km;
+            taken = &reference;
+            source = i;
+        }
+    }
+    if (taken == nullptr) return choice;
+    choice.unrefereedSource = choice.source;
+    choice.source = source;
+    choice.reason = PositionReason::Refereed;
+    choice.reference = *taken;
+    choice.referenceKm = nearest;
+    return choice;
+}
+
 std::string describeChoice(const std::vector<PositionSource>& sources, const PositionChoice& choice,
                            const std::string& country) {
     const std::string taken = "the " + sources[choice.source].what;
@@ -62,6 +99,12 @@ std::string describeChoice(const std::vector<PositionSource>& sources, const Pos
     std::string why = taken;
     switch (choice.reason) {
         case PositionReason::OnlySource: why += ", its only source"; break;
+        case PositionReason::Refereed: {
+            char km[24];
+            std::snprintf(km, sizeof km, ", %.0f km from the ", choice.referenceKm);
+            why += km + choice.reference.what;
+            break;
+        }
         case PositionReason::Confirmed: why += ", which the " + sources[choice.confirmedBy].what + " confirms"; break;
         case PositionReason::InCountry: why += ", the first that lies in " + country; break;
         case PositionReason::NearCountry: why += ", the first within " + std::string(reach) + " of " + country; break;

@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/printing.h"
 #include "resultstest.h"
+#include "shell/ownfiles.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -183,6 +184,56 @@ TEST_F(TableTest, AFailedSaveIsToldNamingTheFileAndLeavesNoFile) {
   }
   EXPECT_EQ(testfiles::ReadFile((locked / "old.csv").string()), "old\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()), 1);
+}
+
+// Save Table onto a name that is a link to one of the program's own files is refused with the
+// reason and the dialog comes again; the file stays as it was. A link to a file of the user is
+// asked about by that file.
+TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
+  namespace fs = std::filesystem;
+  testfiles::TempDir dir;
+  testfiles::InFolder working(dir.path());
+  for (const char* folder : {"param", "map", "sel", "notes"}) fs::create_directory(dir / folder);
+  const char* const files[] = {"vdwin.ini",     "param/species.par", "param/scenario.par", "param/insect.cmt",
+                               "map/world.rdf", "sel/world.sel",     "notes/old.txt"};
+  for (const char* name : files) testfiles::WriteFile(dir / name, std::string("[General Options]\n") + name + "\n");
+  TGlobalOptions options("vdwin.ini");
+  ScopedOptions scoped(&options);
+  fw::SetOwnFileKind(ProgramFileKind);
+  FixtureTable* table = Filled();
+  const struct {
+    const char* link;
+    const char* target;
+    const char* kind;
+  } cases[] = {
+      {.link = "results.txt", .target = "param/species.par", .kind = "the species file"},
+      {.link = "settings.txt", .target = "vdwin.ini", .kind = "the configuration file"},
+      {.link = "scenarios.txt", .target = "param/scenario.par", .kind = "the scenario file"},
+      {.link = "comment.txt", .target = "param/insect.cmt", .kind = "a species' comment file"},
+      {.link = "map.txt", .target = "map/world.rdf", .kind = "a map file"},
+      {.link = "selection.csv", .target = "sel/world.sel", .kind = "a location selection file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(c.target, dir / c.link);
+    services.fileDialogs->Expect(dir / c.link);
+    services.messageBoxes->Expect(fw::IDOK,
+                                  std::string("it is a symbolic link to ") + c.kind + " \"" + c.target + "\"");
+    services.fileDialogs->Expect(std::nullopt);
+    table->SaveAs();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.fileDialogs->Pending(), 0u);
+  }
+  // A user's file: asked about by its own name; No leaves it too.
+  fs::create_symlink("notes/old.txt", dir / "mine.txt");
+  services.fileDialogs->Expect(dir / "mine.txt");
+  services.messageBoxes->Expect(fw::IDNO, "notes/old.txt already exists.");
+  services.fileDialogs->Expect(std::nullopt);
+  table->SaveAs();
+  fw::SetOwnFileKind({});
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  for (const char* name : files)
+    EXPECT_EQ(testfiles::ReadFile(dir / name), std::string("[General Options]\n") + name + "\n") << name;
 }
 
 TEST_F(TableTest, CopyPutsTheShownSelectionOnTheClipboard) {

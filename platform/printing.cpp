@@ -2,6 +2,7 @@
 // the PDF printer.
 #include "platform/printing.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -162,34 +163,35 @@ bool PrintIntoFile(Window* parent, const QPrinter* settings, Printout& printout,
   return false;
 }
 
-// The print dialog, whose "Print to File (PDF)" the program writes as it writes every save: the
-// name is asked about (and refused) as the save dialog's is, and the dialog itself is handed a
-// fresh name in a folder of its own instead, so that nothing it does with the name it is given
-// (trying, opening) reaches the file of the chosen name.
+// The print dialog, whose "Print to File (PDF)" the program writes as it writes every save: when
+// Print is pressed, the dialog's own checks are handed a fresh name in a folder of its own instead
+// of the chosen one, so that nothing they do with a name (trying it, opening it: a pipe would hold
+// the dialog, a link be followed) reaches the file of that name.
 class PrintDialog : public QPrintDialog {
  public:
-  PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {}
+  PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+      QObject::disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+      QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { Print(); });
+    }
+  }
   // The file chosen to print into; empty when a printer was chosen.
   const std::string& FileName() const { return fileName_; }
 
-  void accept() override {
+ private:
+  void Print() {
     fileName_.clear();
     QLineEdit* name = findChild<QLineEdit*>("filename");
-    const QString typed = name && name->isEnabled() ? name->text() : QString();
-    if (typed.isEmpty() || !folder_.isValid()) {
-      QPrintDialog::accept();
-      return;
-    }
-    // A name without a folder is taken in the home folder, as the dialog takes it.
-    const std::string chosen = QDir::home().absoluteFilePath(typed).toStdString();
-    if (!MayReplaceFile(nullptr, chosen, windowTitle().toStdString())) return;
-    name->setText(folder_.filePath("print.pdf"));
-    QPrintDialog::accept();
+    const QString typed = name && name->isEnabled() && folder_.isValid() ? name->text() : QString();
+    if (!typed.isEmpty()) name->setText(folder_.filePath("print.pdf"));
+    // The dialog's own checks, which accept it when they pass.
+    if (!QMetaObject::invokeMethod(this, "_q_checkFields")) QPrintDialog::accept();
+    if (typed.isEmpty()) return;
     name->setText(typed);
-    if (result() == QDialog::Accepted) fileName_ = chosen;
+    // A name without a folder is taken in the home folder, as the dialog takes it.
+    if (result() == QDialog::Accepted) fileName_ = QDir::home().absoluteFilePath(typed).toStdString();
   }
 
- private:
   QTemporaryDir folder_;
   std::string fileName_;
 };
@@ -211,11 +213,17 @@ class RealPrinter : public PrinterService {
         printout.SetPrintParams(probeDC, PrintableSize(printer_));
         printout.GetDialogInfo(minPage, maxPage, selFromPage, selToPage);
       }
-      PrintDialog dialog(&printer_, parent ? parent->GetWidget() : nullptr);
-      dialog.setMinMax(minPage, maxPage);
-      if (dialog.exec() != QDialog::Accepted) return false;
-      // The dialog left its own name in the printer; the next dialog shows the user's.
-      if (!dialog.FileName().empty()) printer_.setOutputFileName(QString::fromStdString(dialog.FileName()));
+      // A file is asked about as a save's is, once the dialog has closed; No (or a name refused)
+      // shows the dialog again.
+      for (;;) {
+        PrintDialog dialog(&printer_, parent ? parent->GetWidget() : nullptr);
+        dialog.setMinMax(minPage, maxPage);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (dialog.FileName().empty()) break;
+        // The dialog left its own name in the printer; the next dialog shows the user's.
+        printer_.setOutputFileName(QString::fromStdString(dialog.FileName()));
+        if (MayReplaceFile(parent, dialog.FileName(), "Print")) break;
+      }
       if (printer_.fromPage() > 0) {
         fromPage = printer_.fromPage();
         toPage = printer_.toPage();

@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dc.h"
 #include "platform/printing.h"
@@ -29,24 +33,41 @@ class Square : public Printout {
   void PrintPage(int, DC& dc, const Rect&) override { dc.FillRect(Rect{0, 0, 100, 100}, Brush(Color{0, 0, 0})); }
 };
 
-// Once the print dialog is up: chooses its file printer and the name, presses Print, and closes
-// the dialog with Cancel when it is still open after that.
-void AnswerPrintDialog(const std::string& name) {
-  QTimer::singleShot(0, [name] {
+// Answers the print dialogs as they come up, one answer each: a name chooses the file printer
+// and that name and presses Print; an empty answer presses Cancel.
+class PrintDialogAnswers {
+ public:
+  explicit PrintDialogAnswers(std::vector<std::string> answers) : answers_(std::move(answers)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(10);
+  }
+  std::size_t Left() const { return answers_.size() - next_; }
+
+ private:
+  void Answer() {
     auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr) << "no print dialog";
+    if (!dialog || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
     auto* printers = dialog->findChild<QComboBox*>("printers");
     auto* file = dialog->findChild<QLineEdit*>("filename");
-    if (!printers || !file) {
+    if (next_ >= answers_.size() || answers_[next_].empty() || !printers || !file) {
+      EXPECT_TRUE(printers && file) << "the print dialog has no file printer";
+      EXPECT_LT(next_, answers_.size()) << "a print dialog more than expected";
+      ++next_;
       dialog->reject();
-      FAIL() << "the print dialog has no file printer";
+      return;
     }
     printers->setCurrentIndex(printers->count() - 1);
-    file->setText(QString::fromStdString(name));
-    dialog->accept();
-    if (dialog->isVisible()) dialog->reject();
-  });
-}
+    file->setText(QString::fromStdString(answers_[next_++]));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->button(QDialogButtonBox::Ok)->click();
+  }
+
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+  QTimer timer_;
+};
 
 class PrintDialogTest : public test::WindowTest {
  protected:
@@ -89,7 +110,9 @@ TEST_F(PrintDialogTest, TheChosenFileIsAskedAboutAndWrittenAsASave) {
     SCOPED_TRACE(c.name);
     if (c.question) services.messageBoxes->Expect(c.answer, std::string(c.question) + ".\nDo you want to replace it?");
     if (c.failure) services.messageBoxes->Expect(IDOK, c.failure);
-    AnswerPrintDialog(dir / c.name);
+    // No, or a name refused, shows the dialog again, which is then cancelled.
+    PrintDialogAnswers answers(c.printed || c.failure ? std::vector<std::string>{dir / c.name}
+                                                      : std::vector<std::string>{dir / c.name, ""});
     Square printout;
     {
       std::optional<testfiles::FileSizeLimit> full;
@@ -97,6 +120,7 @@ TEST_F(PrintDialogTest, TheChosenFileIsAskedAboutAndWrittenAsASave) {
       EXPECT_EQ(printer->Print(nullptr, printout, true), c.printed);
     }
     EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(answers.Left(), 0u);
     if (!c.printed) {
       EXPECT_EQ(testfiles::ReadFile(dir / "old.pdf"), old);
     }

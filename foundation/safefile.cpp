@@ -250,23 +250,32 @@ void SafeFileOutput::OpenTemporary() {
     const std::string start = TemporaryPrefix(leaf);
     RemoveLeftovers(
         folder, [&](std::string_view name) { return name.substr(0, start.size()) == start && IsTemporaryName(name); });
+    // The file is held locked from the moment it is known to be ours until it is renamed: a later
+    // save of the name, in any process, removes it only once no process holds it. A sweep that
+    // took it in the moment between its making and its lock removes it; another name is made.
+    int openError = 0;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary_ = prefix + start + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        Fail("the folder cannot be written to", errno);
-        return;
-    }
-    // Held while the file is written: a later save of the name removes it only once no process
-    // holds it.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
-    struct stat info {};
-    if (::fstat(fd_, &info) == 0) {
-        temporaryFile_ = FileOf(info);
+        if (fd_ < 0) {
+            openError = errno;
+            if (openError != EEXIST) break;
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || ::fstat(fd_, &opened) != 0 || ::lstat(temporary_.c_str(), &named) != 0 ||
+            FileOf(opened) != FileOf(named)) {
+            openError = EEXIST;
+            ::close(fd_);
+            fd_ = -1;
+            continue;
+        }
+        temporaryFile_ = FileOf(opened);
         Live().Add(temporaryFile_);
     }
+    if (fd_ < 0) Fail("the folder cannot be written to", openError);
 }
 
 SafeFileOutput::~SafeFileOutput() { Discard(); }
@@ -314,9 +323,13 @@ bool SafeFileOutput::Commit(std::string* error) {
     }
     const int fd = fd_;
     fd_ = -1;
+    // A second descriptor of the same open file keeps its lock after the close, which reports
+    // what the system could not write, until the rename has given the file its real name.
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const int closeError = ::close(fd) != 0 ? errno : 0;
     const int renameError = closeError != 0 ? 0 : ::rename(temporary_.c_str(), path_.c_str()) != 0 ? errno : 0;
     if (closeError != 0 || renameError != 0) ::unlink(temporary_.c_str());
+    if (held >= 0) ::close(held);
     Live().Remove(temporaryFile_);
     if (closeError != 0) {
         error_ = Reason(requestedPath_, "closing failed", closeError);

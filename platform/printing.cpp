@@ -2,16 +2,23 @@
 // the PDF printer.
 #include "platform/printing.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "platform/qtpainterdc.h"
+#include "platform/services.h"
 #include "platform/window.h"
 
 namespace fw {
@@ -99,6 +106,96 @@ bool PrintOn(QPrinter& printer, Printout& printout, int fromPage, int toPage) {
   return painter.end() && printed;
 }
 
+// Whether bytes are a whole PDF file: Qt's PDF writer tells no failed write, so a file cut short
+// or missing a piece is found by its end, which gives the offset of its cross-reference table.
+bool IsWholePdf(const std::string& bytes) {
+  std::size_t end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r')) --end;
+  constexpr std::string_view kEnd = "%%EOF";
+  if (end < kEnd.size() || bytes.compare(end - kEnd.size(), kEnd.size(), kEnd) != 0) return false;
+  const std::size_t start = bytes.rfind("startxref", end);
+  if (start == std::string::npos) return false;
+  const char* digits = bytes.c_str() + start + 9;
+  char* after = nullptr;
+  const unsigned long long offset = std::strtoull(digits, &after, 10);
+  return after != digits && offset < start && bytes.compare(offset, 4, "xref") == 0;
+}
+
+// Tells the user why a printout was not printed.
+void ReportPrintFailure(Window* parent, const Printout& printout, const std::string& reason) {
+  MessageBox(parent, "\"" + printout.Title() + "\" could not be printed.\n\n" + reason, "Print", MB_OK | MB_ICONSTOP);
+}
+
+// Prints into the PDF file path the way every save writes a file: the document is made in a
+// folder of the program's own, where nothing else can be put under its name, and then written
+// over path by the safe writer with its rules (no link leading out, no pipe or device, a file
+// without write permission kept), so that a failed print leaves an older file of that name as
+// it was. The pages take the layout and colours of settings (A4 without). A failure is told.
+bool PrintIntoFile(Window* parent, const QPrinter* settings, Printout& printout, int fromPage, int toPage,
+                   const std::string& path) {
+  QTemporaryDir folder;
+  const std::string made = folder.isValid() ? folder.filePath("print.pdf").toStdString() : std::string();
+  bool ok = !made.empty();
+  if (ok) {
+    // A printer of its own for each document: Qt's PDF writer keeps a failed write's state, and
+    // would write nothing into every later document.
+    QPrinter printer(QPrinter::HighResolution);
+    if (settings) {
+      printer.setPageLayout(settings->pageLayout());
+      printer.setColorMode(settings->colorMode());
+      printer.setFullPage(settings->fullPage());
+    } else {
+      printer.setPageSize(QPageSize(QPageSize::A4));
+    }
+    printer.setOutputFileName(QString::fromStdString(made));
+    ok = PrintOn(printer, printout, fromPage, toPage);
+  }
+  std::string bytes;
+  if (ok) ok = ReadRegularFile(made, bytes, kAnyFileSize) == FileOpenStatus::Opened && IsWholePdf(bytes);
+  std::string error;
+  if (!ok) {
+    error = "Cannot write \"" + path + "\": the document could not be made whole in the folder of temporary files " +
+            (made.empty() ? std::string("(none could be made)") : "(the disk may be full)");
+  } else if (WriteFileSafely(path, bytes, &error)) {
+    return true;
+  }
+  ReportPrintFailure(parent, printout, error);
+  return false;
+}
+
+// The print dialog, whose "Print to File (PDF)" the program writes as it writes every save: when
+// Print is pressed, the dialog's own checks are handed a fresh name in a folder of its own instead
+// of the chosen one, so that nothing they do with a name (trying it, opening it: a pipe would hold
+// the dialog, a link be followed) reaches the file of that name.
+class PrintDialog : public QPrintDialog {
+ public:
+  PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+      QObject::disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+      QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] { Print(); });
+    }
+  }
+  // The file chosen to print into; empty when a printer was chosen.
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  void Print() {
+    fileName_.clear();
+    QLineEdit* name = findChild<QLineEdit*>("filename");
+    const QString typed = name && name->isEnabled() && folder_.isValid() ? name->text() : QString();
+    if (!typed.isEmpty()) name->setText(folder_.filePath("print.pdf"));
+    // The dialog's own checks, which accept it when they pass.
+    if (!QMetaObject::invokeMethod(this, "_q_checkFields")) QPrintDialog::accept();
+    if (typed.isEmpty()) return;
+    name->setText(typed);
+    // A name without a folder is taken in the home folder, as the dialog takes it.
+    if (result() == QDialog::Accepted) fileName_ = QDir::home().absoluteFilePath(typed).toStdString();
+  }
+
+  QTemporaryDir folder_;
+  std::string fileName_;
+};
+
 class RealPrinter : public PrinterService {
  public:
   bool Print(Window* parent, Printout& printout, bool prompt) override {
@@ -116,15 +213,27 @@ class RealPrinter : public PrinterService {
         printout.SetPrintParams(probeDC, PrintableSize(printer_));
         printout.GetDialogInfo(minPage, maxPage, selFromPage, selToPage);
       }
-      QPrintDialog dialog(&printer_, parent ? parent->GetWidget() : nullptr);
-      dialog.setMinMax(minPage, maxPage);
-      if (dialog.exec() != QDialog::Accepted) return false;
+      // A file is asked about as a save's is, once the dialog has closed; No (or a name refused)
+      // shows the dialog again.
+      for (;;) {
+        PrintDialog dialog(&printer_, parent ? parent->GetWidget() : nullptr);
+        dialog.setMinMax(minPage, maxPage);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        if (dialog.FileName().empty()) break;
+        // The dialog left its own name in the printer; the next dialog shows the user's.
+        printer_.setOutputFileName(QString::fromStdString(dialog.FileName()));
+        if (MayReplaceFile(parent, dialog.FileName(), "Print")) break;
+      }
       if (printer_.fromPage() > 0) {
         fromPage = printer_.fromPage();
         toPage = printer_.toPage();
       }
     }
-    return PrintOn(printer_, printout, fromPage, toPage);
+    if (!printer_.outputFileName().isEmpty())
+      return PrintIntoFile(parent, &printer_, printout, fromPage, toPage, printer_.outputFileName().toStdString());
+    if (PrintOn(printer_, printout, fromPage, toPage)) return true;
+    ReportPrintFailure(parent, printout, "The printer did not take the pages.");
+    return false;
   }
 
   bool Setup(Window* parent) override {
@@ -138,25 +247,14 @@ class RealPrinter : public PrinterService {
 
 }  // namespace
 
-bool PdfPrinter::Print(Window*, Printout& printout, bool) {
-  // The PDF goes to a folder of its own first, where nothing else can be put under its name
-  // (a link or a pipe beside the target would be opened as it is found), then through the safe
-  // writer, so that a failed print leaves an older file of that name as it was.
-  QTemporaryDir folder;
-  if (!folder.isValid()) return false;
-  const std::string printed = folder.filePath("print.pdf").toStdString();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(printed));
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  bool ok = PrintOn(printer, printout, 0, 0);
-  std::string bytes;
-  if (ok) ok = ReadRegularFile(printed, bytes, kAnyFileSize) == FileOpenStatus::Opened;
-  return ok && !bytes.empty() && WriteFileSafely(path_, bytes);
+bool PdfPrinter::Print(Window* parent, Printout& printout, bool) {
+  return PrintIntoFile(parent, nullptr, printout, 0, 0, path_);
 }
 
+std::shared_ptr<PrinterService> MakeSystemPrinter() { return std::make_shared<RealPrinter>(); }
+
 std::shared_ptr<PrinterService>& GetPrinterService() {
-  static std::shared_ptr<PrinterService> service = std::make_shared<RealPrinter>();
+  static std::shared_ptr<PrinterService> service = MakeSystemPrinter();
   return service;
 }
 

@@ -70,7 +70,10 @@ class PrinterService {
   virtual bool Setup(Window* parent) = 0;
 };
 
-// Prints straight into a PDF file, without a dialog (A4 at the printer's resolution).
+// Prints straight into a PDF file, without a dialog (A4 at the printer's resolution), as the
+// print dialog's file choice is printed: the document is made in a folder of its own and then
+// written over the name by the safe writer, so that a file it may not or cannot replace stays as
+// it was. A failure is told to the user.
 class PdfPrinter : public PrinterService {
  public:
   explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
@@ -81,6 +84,11 @@ class PdfPrinter : public PrinterService {
  private:
   std::string path_;
 };
+
+// The system's printers behind the print dialog; a file chosen there is printed as PdfPrinter
+// prints, and the name is asked about as a save's is (MayReplaceFile). A failure is told to the
+// user. The program's default service.
+std::shared_ptr<PrinterService> MakeSystemPrinter();
 
 std::shared_ptr<PrinterService>& GetPrinterService();
 

@@ -52,7 +52,8 @@ class FileDialogService {
   // The same for a file to write, request.fileName being the name that will be written: a name
   // without an extension has the default one (or the chosen filter's) added. With
   // overwritePrompt, a file of that final name is replaced only when the user answers Yes to the
-  // question; No shows the dialog again.
+  // question (MayReplaceFile); No shows the dialog again, as does a name that is a link to a file
+  // of the program's own, asked or not.
   bool Save(Window* owner, FileDialogRequest& request);
 
  protected:
@@ -62,6 +63,18 @@ class FileDialogService {
 
 // The name a save dialog's choice is written under (see FileDialogService::Save).
 std::string SavedFileName(const FileDialogRequest& request);
+
+// Asks before a save replaces the file at path, the box titled caption: true when nothing is
+// there to replace or the user answered Yes. A link is asked about by the file it leads to; one
+// that leads to a file of the program's own is refused, with that reason (false). Every save
+// dialog asks this way, and so does the print dialog for a file to print into.
+bool MayReplaceFile(Window* owner, const std::string& path, const std::string& caption);
+
+// Tells the program's own files by their real names (links resolved): the kind of file
+// ("the species file"), or empty for any other. The program sets it at start; a user's save is
+// never written through a link to one of them. Unset, every file is the user's.
+using OwnFileKind = std::function<std::string(const std::string& realPath)>;
+void SetOwnFileKind(OwnFileKind kind);
 
 class HelpService {
  public:

@@ -28,6 +28,7 @@
 #include "shell/filedescriptorlist.h"
 #include "shell/globaloptionsdialog.h"
 #include "shell/newspeciesdialog.h"
+#include "shell/ownfiles.h"
 #include "shell/progressdialogs.h"
 #include "shell/scenariodialog.h"
 #include "shell/shellmessages.h"
@@ -266,6 +267,7 @@ void TVDwinApp::InitInstance()
     LoadSpeciesFile();
     LoadScenarioFile();
     RemoveLeftoversOfKilledSaves(*GetOptions());
+    fw::SetOwnFileKind(ProgramFileKind);
     ShowReadNotes();
     // 10. The introduction.
     if (!GetOptions()->IntroOff) {

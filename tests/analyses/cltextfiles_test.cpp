@@ -304,7 +304,11 @@ TEST_F(CompareLocationsFilesTest, FileThatCannotBeWrittenIsReportedAndNeverLeftH
       if (weekly && !c.weekly) continue;
       SCOPED_TRACE(std::string(c.what) + (weekly ? ", week files" : ", yearly file"));
       const std::string named = weekly ? dialog->WeekFileName(c.path.string(), 1) : c.path.string();
-      if (c.exists && !weekly) services.messageBoxes->Expect(fw::IDYES, c.path.filename().string() + " already exists");
+      // A link is asked about by the file it leads to.
+      if (c.exists && !weekly)
+        services.messageBoxes->Expect(
+            fw::IDYES, (fs::is_symlink(c.path) ? fs::read_symlink(c.path).string() : c.path.filename().string()) +
+                           " already exists");
       services.messageBoxes->Expect(fw::IDOK, named);
       {
         std::unique_ptr<testfiles::FileSizeLimit> full;

@@ -728,7 +728,10 @@ TEST_F(CompareYearsOutputsTest, AResultFileThatCannotBeWrittenIsReportedAndNoHal
     if (c.oldContents) testfiles::WriteFile(path.string(), c.oldContents);
     if (c.linkTo) fs::create_symlink(c.linkTo, path);
     // The save dialog asks before an existing file is replaced.
-    if (fs::exists(path)) services.messageBoxes->Expect(fw::IDYES, path.filename().string() + " already exists");
+    // A link is asked about by the file it leads to.
+    if (fs::exists(path))
+      services.messageBoxes->Expect(fw::IDYES,
+                                    (c.linkTo ? std::string(c.linkTo) : path.filename().string()) + " already exists");
     services.messageBoxes->Expect(fw::IDOK, path.string());
     {
       std::optional<testfiles::FileSizeLimit> full;

@@ -619,8 +619,11 @@ TEST_F(MatchOutputsTest, FileIsWrittenWholeOrNotAtAll) {
     const auto before = fs::exists(folder) ? std::distance(fs::directory_iterator(folder), {}) : 0;
     services.fileDialogs->Expect(c.path);
     // The save dialog asks before an existing file is replaced.
+    // A link is asked about by the file it leads to.
     if (fs::exists(c.path))
-      services.messageBoxes->Expect(fw::IDYES, fs::path(c.path).filename().string() + " already exists");
+      services.messageBoxes->Expect(fw::IDYES, (fs::is_symlink(c.path) ? fs::read_symlink(c.path).string()
+                                                                       : fs::path(c.path).filename().string()) +
+                                                   " already exists");
     if (c.reason) services.messageBoxes->Expect(fw::IDOK, c.path);
     {
       std::optional<testfiles::FileSizeLimit> limit;

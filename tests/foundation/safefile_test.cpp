@@ -311,6 +311,39 @@ TEST_F(SafeFileTest, TheSweepOfAFolderRemovesWhatKilledSavesOfEveryNameLeft) {
     EXPECT_EQ(TemporaryFiles(dir.path()), kept);
 }
 
+// Two processes saving one name, each sweeping the other's leftovers as every save does, and a
+// third sweeping the whole folder without pause: a save under way is never taken, so none fails.
+TEST_F(SafeFileTest, SavesOfOneNameInTwoProcessesBesideASweepAllSucceed) {
+    WriteFile(file, "old");
+    constexpr int kSaves = 50;
+    const pid_t sweeper = ::fork();
+    ASSERT_GE(sweeper, 0);
+    if (sweeper == 0) {
+        for (;;) RemoveLeftoverTemporaries(dir.path());
+    }
+    pid_t writers[2];
+    for (pid_t& writer : writers) {
+        writer = ::fork();
+        if (writer == 0) {
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i) failed += WriteFileSafely(file, "saved " + std::to_string(i)) ? 0 : 1;
+            ::_exit(std::min(failed, 100));
+        }
+    }
+    int failed = 0;
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed += WEXITSTATUS(status);
+    }
+    ::kill(sweeper, SIGKILL);
+    ::waitpid(sweeper, nullptr, 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(ReadFile(file).rfind("saved ", 0), 0u);
+    EXPECT_EQ(FileCount(dir.path()), 1);
+}
+
 // A file of the program's own takes the place of a link: the link is replaced, never written
 // through, wherever it leads.
 TEST_F(SafeFileTest, AnOwnFileReplacesALink) {

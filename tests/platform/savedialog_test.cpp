@@ -168,6 +168,65 @@ TEST_F(SaveDialog, AnAddedExtensionFindsTheFileInAnyLetterCase) {
   }
 }
 
+// A name that is a link is asked about by the file a save would replace, the one it leads to; a
+// link to a file of the program's own is refused with that reason and the dialog comes again,
+// whether the save asks about existing files or not.
+TEST_F(SaveDialog, ALinkIsAskedAboutByItsFileAndOneToAnOwnFileIsRefused) {
+  testfiles::InFolder working(dir.path());
+  fs::create_directories(dir / "notes");
+  fs::create_directories(dir / "param");
+  testfiles::WriteFile(dir / "notes/old.txt", "old\n");
+  testfiles::WriteFile(dir / "param/species.par", "species\n");
+  const std::string species = fs::canonical(dir / "param/species.par").string();
+  SetOwnFileKind([&](const std::string& real) { return real == species ? "the species file" : std::string(); });
+  fs::create_symlink("notes/old.txt", dir / "mine.txt");
+  fs::create_symlink(dir / "param/species.par", dir / "results.txt");
+  const struct {
+    const char* typed;
+    bool overwritePrompt;
+    const char* box;  // the first words of the box shown
+    int answer;
+    bool saved;
+  } cases[] = {
+      {.typed = "mine",
+       .overwritePrompt = true,
+       .box = "notes/old.txt already exists.",
+       .answer = IDYES,
+       .saved = true},
+      {.typed = "mine",
+       .overwritePrompt = true,
+       .box = "notes/old.txt already exists.",
+       .answer = IDNO,
+       .saved = false},
+      {.typed = "results",
+       .overwritePrompt = true,
+       .box = "Cannot write \"results.txt\": it is a symbolic link to the species file \"param/species.par\", one "
+              "of the program's own files.",
+       .answer = IDOK,
+       .saved = false},
+      {.typed = "results.txt",
+       .overwritePrompt = false,
+       .box = "Cannot write \"results.txt\": it is a symbolic link to the species file",
+       .answer = IDOK,
+       .saved = false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    services.fileDialogs->Expect(c.typed);
+    services.messageBoxes->Expect(c.answer, c.box);
+    if (!c.saved) services.fileDialogs->Expect(std::nullopt);
+    FileDialogRequest request = Request();
+    request.overwritePrompt = c.overwritePrompt;
+    EXPECT_EQ(GetServices().fileDialog->Save(nullptr, request), c.saved);
+    ASSERT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().text.rfind(c.box, 0), 0u)
+        << services.messageBoxes->Shown().back().text;
+    if (c.saved) EXPECT_EQ(request.fileName, "mine.txt");
+  }
+  SetOwnFileKind({});
+  EXPECT_EQ(testfiles::ReadFile(dir / "param/species.par"), "species\n");
+}
+
 TEST_F(SaveDialog, ALinkWithoutItsFileIsAskedAbout) {
   fs::create_symlink(dir / "gone.txt", dir / "link.txt");
   services.fileDialogs->Expect(dir / "link");

@@ -3,12 +3,14 @@
 #include "results/table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QProcess>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/printing.h"
 #include "resultstest.h"
+#include "shell/ownfiles.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -185,6 +188,56 @@ TEST_F(TableTest, AFailedSaveIsToldNamingTheFileAndLeavesNoFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()), 1);
 }
 
+// Save Table onto a name that is a link to one of the program's own files is refused with the
+// reason and the dialog comes again; the file stays as it was. A link to a file of the user is
+// asked about by that file.
+TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
+  namespace fs = std::filesystem;
+  testfiles::TempDir dir;
+  testfiles::InFolder working(dir.path());
+  for (const char* folder : {"param", "map", "sel", "notes"}) fs::create_directory(dir / folder);
+  const char* const files[] = {"vdwin.ini",     "param/species.par", "param/scenario.par", "param/insect.cmt",
+                               "map/world.rdf", "sel/world.sel",     "notes/old.txt"};
+  for (const char* name : files) testfiles::WriteFile(dir / name, std::string("[General Options]\n") + name + "\n");
+  TGlobalOptions options("vdwin.ini");
+  ScopedOptions scoped(&options);
+  fw::SetOwnFileKind(ProgramFileKind);
+  FixtureTable* table = Filled();
+  const struct {
+    const char* link;
+    const char* target;
+    const char* kind;
+  } cases[] = {
+      {.link = "results.txt", .target = "param/species.par", .kind = "the species file"},
+      {.link = "settings.txt", .target = "vdwin.ini", .kind = "the configuration file"},
+      {.link = "scenarios.txt", .target = "param/scenario.par", .kind = "the scenario file"},
+      {.link = "comment.txt", .target = "param/insect.cmt", .kind = "a species' comment file"},
+      {.link = "map.txt", .target = "map/world.rdf", .kind = "a map file"},
+      {.link = "selection.csv", .target = "sel/world.sel", .kind = "a location selection file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(c.target, dir / c.link);
+    services.fileDialogs->Expect(dir / c.link);
+    services.messageBoxes->Expect(fw::IDOK,
+                                  std::string("it is a symbolic link to ") + c.kind + " \"" + c.target + "\"");
+    services.fileDialogs->Expect(std::nullopt);
+    table->SaveAs();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.fileDialogs->Pending(), 0u);
+  }
+  // A user's file: asked about by its own name; No leaves it too.
+  fs::create_symlink("notes/old.txt", dir / "mine.txt");
+  services.fileDialogs->Expect(dir / "mine.txt");
+  services.messageBoxes->Expect(fw::IDNO, "notes/old.txt already exists.");
+  services.fileDialogs->Expect(std::nullopt);
+  table->SaveAs();
+  fw::SetOwnFileKind({});
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  for (const char* name : files)
+    EXPECT_EQ(testfiles::ReadFile(dir / name), std::string("[General Options]\n") + name + "\n") << name;
+}
+
 TEST_F(TableTest, CopyPutsTheShownSelectionOnTheClipboard) {
   FixtureTable* table = Filled();
   table->Sheet().SetSelection(3, 1, 4, 4);  // two stations, the hidden column inside the block
@@ -257,6 +310,57 @@ TEST_F(TableTest, PrintsTheCaptionAndThePageNumbersIntoAPdf) {
   EXPECT_EQ(table->Sheet().PrintSetup().header, "&CWeekly Table - Tanga && Coast");
   EXPECT_EQ(table->Sheet().PrintSetup().footer, "&C&P/&N");
   EXPECT_EQ(table->Sheet().PrintTitle(), "VDWin Table");
+}
+
+// A print into a file is written as every save is: a file it may not or cannot replace stays as
+// it was, the user is told why, and the next print is whole.
+TEST_F(TableTest, APrintIntoAFileThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
+  namespace fs = std::filesystem;
+  testfiles::TempDir dir;
+  fs::create_directory(dir / "work");
+  testfiles::InFolder working(dir / "work");
+  FixtureTable* table = Filled();
+  const std::string old = "%PDF-1.4 an older report\n";
+  for (const char* name : {"outside.pdf", "work/report.pdf", "work/kept.pdf"}) testfiles::WriteFile(dir / name, old);
+  ASSERT_EQ(::chmod((dir / "work/kept.pdf").c_str(), 0444), 0);
+  fs::create_symlink(dir / "outside.pdf", dir / "work/out.pdf");
+  ASSERT_EQ(::mkfifo((dir / "work/pipe.pdf").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    bool diskFull = false;
+    const char* reason;
+  } cases[] = {
+      {.name = "report.pdf", .diskFull = true, .reason = "the document could not be made whole"},
+      {.name = "out.pdf", .reason = "it is a symbolic link to a file outside the working folder"},
+      {.name = "kept.pdf", .reason = "the file is read-only"},
+      {.name = "pipe.pdf", .reason = "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.messageBoxes->Expect(fw::IDOK, c.reason);
+    {
+      std::optional<testfiles::FileSizeLimit> full;
+      if (c.diskFull) full.emplace(1024);
+      PrinterGuard guard(std::make_shared<fw::PdfPrinter>(c.name));
+      table->EvCommand(CM_FILEPRINT);
+    }
+    ASSERT_EQ(services.messageBoxes->Pending(), 0u);
+    const fw::test::ShownMessageBox& box = services.messageBoxes->Shown().back();
+    EXPECT_EQ(
+        box.text.rfind("\"VDWin Table\" could not be printed.\n\nCannot write \"" + std::string(c.name) + "\"", 0), 0u)
+        << box.text;
+    EXPECT_EQ(box.flags, fw::MB_OK | fw::MB_ICONSTOP);
+  }
+  for (const char* name : {"outside.pdf", "work/report.pdf", "work/kept.pdf"})
+    EXPECT_EQ(testfiles::ReadFile(dir / name), old) << name;
+  EXPECT_TRUE(fs::is_fifo(dir / "work/pipe.pdf"));
+  EXPECT_TRUE(fs::is_symlink(dir / "work/out.pdf"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "work"), fs::directory_iterator()), 4) << "no temporary file";
+  {
+    PrinterGuard guard(std::make_shared<fw::PdfPrinter>("report.pdf"));
+    table->EvCommand(CM_FILEPRINT);
+  }
+  EXPECT_NE(PdfText(dir / "work/report.pdf").find("Tanga, Coast"), std::string::npos);
 }
 
 TEST_F(TableTest, ThePrintDialogIsShownAndItsCancelPrintsNothing) {

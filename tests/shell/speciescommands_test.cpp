@@ -177,7 +177,7 @@ TEST_F(SpeciesCommands, ImportRefusesBothNamesOfARenamedSpeciesInEdit) {
   editor->SetControlText(101, "Tropical renamed");
   ASSERT_EQ(editor->SendMessage(UM_COMMITEDITS), 0);
   const std::string before = FileBytes(SpeciesFile());
-  for (const std::string name : {std::string(kTropical), std::string("Tropical renamed")}) {
+  for (const std::string& name : {std::string(kTropical), std::string("Tropical renamed")}) {
     SCOPED_TRACE(name);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         << std::string(saved).replace(9, std::string(kTropical).size(), name);

@@ -180,10 +180,18 @@ std::string LinkRefusal(const std::string& path) {
     return std::string();
 }
 
+// Whether path is a folder without any write permission bit: nothing is made in it, also when the
+// superuser runs the program, whom its permissions do not bind.
+bool WithoutWritePermission(const std::string& folder) {
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 bool CreateNewFile(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty() || WithoutWritePermission(FolderPart(path))) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     ::close(fd);
@@ -231,6 +239,11 @@ SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) 
     // without any write permission is protected from the superuser as well.
     if (hadOld_ && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path_.c_str(), W_OK) != 0)) {
         Fail("the file is read-only", (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? 0 : errno);
+        return;
+    }
+    // So is a folder without any write permission bit.
+    if (WithoutWritePermission(FolderPart(path_))) {
+        Fail("the folder cannot be written to", EACCES);
         return;
     }
     oldMode_ = old.st_mode & 07777;

@@ -20,7 +20,8 @@ enum class AtLink {
 
 // Writes the bytes as the whole new content of path. A file that may not be written is not
 // replaced: one without any write permission bit (also when the superuser runs the program) or
-// that the user may not write. A link is handled as atLink says. False on failure, with a reason
+// that the user may not write; nor is anything written into a folder without any write permission
+// bit, by the superuser either. A link is handled as atLink says. False on failure, with a reason
 // for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
 //
 // The temporary file is named "." + the start of the name + "." + a hash of the name +
@@ -31,7 +32,8 @@ bool WriteFileSafely(const std::string& path, std::string_view contents, std::st
                      AtLink atLink = AtLink::FollowInsideWorkingFolder);
 
 // Creates an empty file under a name that is free: false when anything, a link too, is there or
-// the file cannot be made (nothing is then followed or changed).
+// the file cannot be made, as in a folder without any write permission bit (nothing is then
+// followed or changed).
 bool CreateNewFile(const std::string& path);
 // Removes a file of the program's own: a file or a link (never what it leads to), never a folder.
 // False when nothing was removed.

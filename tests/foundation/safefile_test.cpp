@@ -144,6 +144,33 @@ TEST_F(SafeFileTest, ReadOnlyFolderFails) {
     EXPECT_EQ(FileCount(dir.path()), 1);
 }
 
+// A folder without any write permission bit is protected from every user, the superuser too: no
+// save and no file of the program's own is made in it.
+TEST_F(SafeFileTest, AFolderWithoutWritePermissionRefusesEveryUser) {
+    fs::create_directory(dir / "kept");
+    const std::string kept = dir / "kept";
+    const std::string inside = dir / "kept/species.par";
+    WriteFile(inside, "old");
+    ::chmod(inside.c_str(), 0666);
+    for (mode_t mode : {0555, 0500, 0111, 0000}) {
+        SCOPED_TRACE(mode);
+        ::chmod(kept.c_str(), mode);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(inside, "new", &error));
+        EXPECT_NE(error.find("the folder cannot be written to"), std::string::npos) << error;
+        EXPECT_FALSE(WriteFileSafely(dir / "kept/new.txt", "new", &error));
+        EXPECT_NE(error.find("the folder cannot be written to"), std::string::npos) << error;
+        EXPECT_FALSE(CreateNewFile(dir / "kept/cc0.ccc"));
+        ::chmod(kept.c_str(), 0755);
+        EXPECT_EQ(ReadFile(inside), "old");
+        EXPECT_EQ(FileCount(kept), 1);
+    }
+    // One write permission bit is enough for the user it lets in.
+    ::chmod(kept.c_str(), 0700);
+    EXPECT_TRUE(WriteFileSafely(inside, "new"));
+    EXPECT_EQ(ReadFile(inside), "new");
+}
+
 // A file without any write permission bit is protected from every user, the superuser too.
 TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
     WriteFile(file, "old");

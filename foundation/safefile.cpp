@@ -204,6 +204,25 @@ void RemoveLeftoverTemporaries(const std::string& folder) {
     if (!folder.empty()) RemoveLeftovers(folder, IsTemporaryName);
 }
 
+void RemoveUnheldFiles(const std::string& folder, const std::function<bool(std::string_view)>& belongs) {
+    if (!folder.empty()) RemoveLeftovers(folder, belongs);
+}
+
+FileHold::FileHold(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    // Shared: the sweep's exclusive lock fails while any hold is on the file.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileHold::~FileHold() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) : requestedPath_(requestedPath) {
     if (requestedPath.empty()) {
         error_ = "Cannot write a file without a name.";

@@ -340,6 +340,31 @@ TEST_F(SafeFileTest, TheSweepOfAFolderRemovesWhatKilledSavesOfEveryNameLeft) {
 
 // A file of the program's own takes the place of a link: the link is replaced, never written
 // through, wherever it leads.
+// Files of the program's own for a moment go in a sweep unless held: a hold is on the file under
+// the name when it was made, so a file the safe writer replaced since needs a new one.
+TEST_F(SafeFileTest, ASweepOfOwnFilesTakesOnlyThoseNoOneHolds) {
+    const auto mine = [](std::string_view name) { return name.substr(0, 3) == "own"; };
+    for (const char* name : {"own1", "own2", "own3", "user"}) WriteFile(dir / name, name);
+    fs::create_symlink(dir / "user", dir / "own4");
+    fs::create_directory(dir / "own5");
+    FileHold held(dir / "own1");
+    ASSERT_TRUE(held.Held());
+    FileHold replaced(dir / "own2");
+    ASSERT_TRUE(WriteFileSafely(dir / "own2", "new", nullptr, AtLink::Replace));
+    RemoveUnheldFiles(dir.path(), mine);
+    EXPECT_EQ(ReadFile(dir / "own1"), "own1");
+    EXPECT_FALSE(fs::exists(dir / "own2"));
+    EXPECT_FALSE(fs::exists(dir / "own3"));
+    EXPECT_FALSE(fs::is_symlink(dir / "own4"));
+    EXPECT_EQ(ReadFile(dir / "user"), "user");
+    EXPECT_TRUE(fs::is_directory(dir / "own5"));
+    // Neither a link nor anything but a regular file is held.
+    fs::create_symlink(dir / "user", dir / "own6");
+    EXPECT_FALSE(FileHold(dir / "own6").Held());
+    EXPECT_FALSE(FileHold(dir / "own5").Held());
+    EXPECT_FALSE(FileHold(dir / "missing").Held());
+}
+
 TEST_F(SafeFileTest, AnOwnFileReplacesALink) {
     testfiles::InFolder working(dir.path());
     fs::create_directory(dir / "param");

@@ -75,7 +75,8 @@ ScenarioParams::ScenarioParams() {
 
 VDScenarioSet::VDScenarioSet(const std::string& file) : fileName(file) {
     const std::string path = DiskPath(fileName);
-    if (CheckRegularFile(path, false, nullptr, filesizes::kScenarioFileMaxBytes) != FileOpenStatus::Opened) return;
+    fileStatus = CheckRegularFile(path, false, &fileProblem, filesizes::kScenarioFileMaxBytes);
+    if (fileStatus != FileOpenStatus::Opened) return;
     if (!HoldsScenarios(path)) {
         // Another kind of file (a species file chosen by mistake) is neither used nor written.
         notScenarioFile = true;

@@ -8,6 +8,7 @@
 
 #include "engine/climate.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/regularfile.h"
 
 // One stored scenario: a name and the 19 values in ScenarioKey order.
 class ScenarioParams {
@@ -38,6 +39,10 @@ public:
     bool Loaded() const { return loaded; }
     bool Writable() const { return writable; }
     bool NotScenarioFile() const { return notScenarioFile; }
+    // What the check of the file for reading found when the set was made (Opened when it could be
+    // read), and why it was refused otherwise ("it is a folder", ...).
+    FileOpenStatus GetFileStatus() const { return fileStatus; }
+    const std::string& GetFileProblem() const { return fileProblem; }
     // One sentence for each value read that lay outside the range the scenario dialog accepts
     // (it is used as stored) or was not finite (it reads as 0).
     const std::vector<std::string>& ValueNotes() const { return valueNotes; }
@@ -93,6 +98,8 @@ private:
     std::unique_ptr<ScenarioParams> item[MaxScenarios];
     std::string writeError;
     bool notScenarioFile = false;
+    FileOpenStatus fileStatus = FileOpenStatus::Missing;
+    std::string fileProblem;
     std::vector<std::string> valueNotes;
 };
 

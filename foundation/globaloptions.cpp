@@ -218,6 +218,7 @@ void TGlobalOptions::SetDefaults() {
 void TGlobalOptions::Read() {
     SetDefaults();
     LQRSini ini(IniFile, ",");
+    readProblem = ini.ReadProblem();
     ini.SetSection(SectionName);
 
     EndofRunBeep = FlagOnByDefault(ini, "EndofRunBeep");

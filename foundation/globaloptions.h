@@ -87,6 +87,9 @@ public:
     // default; ReadNotes() holds one sentence per such value.
     void Read();
     const std::vector<std::string>& ReadNotes() const { return readNotes; }
+    // Why IniFile exists but could not be read at the last Read() (the defaults are then in use
+    // and Write() keeps the file as it is); empty when it was read or is missing.
+    const std::string& ReadProblem() const { return readProblem; }
     // Writes section "General Options" of IniFile, keeping every other section. Returns false
     // (with a reason in *error) when the file could not be written; the old file is then intact.
     // Also false when a setting could not be stored without changing the file's structure (a
@@ -155,6 +158,7 @@ public:
 private:
     bool writeOnDestroy = false;
     std::vector<std::string> readNotes;
+    std::string readProblem;
 };
 
 // The program-wide record. Never null: when none is installed, a record with every default

@@ -42,6 +42,8 @@ public:
     bool Read();
     // True when the file exists but could not be read; Write() then refuses to replace it.
     bool IsUnreadable() const { return unreadable; }
+    // Why such a file could not be read ("it is larger than 16 MB, ..."); empty otherwise.
+    std::string ReadProblem() const { return unreadable ? readProblem : std::string(); }
     // Writes the whole file now through the safe writer (CR LF line ends). True on success,
     // which also clears the change mark; on failure the old file is intact, the mark stays and
     // LastError() says why. A file that existed but could not be read is never replaced.

@@ -191,9 +191,11 @@ protected:
             if (offset == 0) return pos_type(logical);
             target = logical + offset;
         } else {
-            const off_t end = ::lseek(fd_, 0, SEEK_END);
-            if (end < 0) return pos_type(off_type(-1));
-            target = end + offset;
+            // The size from the file's status: a seek to the end would move the file's position
+            // before the target is known to be valid.
+            struct stat info {};
+            if (::fstat(fd_, &info) != 0) return pos_type(off_type(-1));
+            target = info.st_size + offset;
         }
         if (target < 0 || ::lseek(fd_, target, SEEK_SET) < 0) return pos_type(off_type(-1));
         setg(data_, data_, data_);

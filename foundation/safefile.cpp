@@ -180,10 +180,18 @@ std::string LinkRefusal(const std::string& path) {
     return std::string();
 }
 
+// Whether path is a folder without any write permission bit: nothing is made in it, also when the
+// superuser runs the program, whom its permissions do not bind.
+bool WithoutWritePermission(const std::string& folder) {
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 bool CreateNewFile(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty() || WithoutWritePermission(FolderPart(path))) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     ::close(fd);
@@ -194,6 +202,25 @@ bool RemoveOwnFile(const std::string& path) { return !path.empty() && ::unlink(p
 
 void RemoveLeftoverTemporaries(const std::string& folder) {
     if (!folder.empty()) RemoveLeftovers(folder, IsTemporaryName);
+}
+
+void RemoveUnheldFiles(const std::string& folder, const std::function<bool(std::string_view)>& belongs) {
+    if (!folder.empty()) RemoveLeftovers(folder, belongs);
+}
+
+FileHold::FileHold(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    // Shared: the sweep's exclusive lock fails while any hold is on the file.
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+FileHold::~FileHold() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) : requestedPath_(requestedPath) {
@@ -231,6 +258,11 @@ SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) 
     // without any write permission is protected from the superuser as well.
     if (hadOld_ && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path_.c_str(), W_OK) != 0)) {
         Fail("the file is read-only", (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? 0 : errno);
+        return;
+    }
+    // So is a folder without any write permission bit.
+    if (WithoutWritePermission(FolderPart(path_))) {
+        Fail("the folder cannot be written to", EACCES);
         return;
     }
     oldMode_ = old.st_mode & 07777;

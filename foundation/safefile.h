@@ -2,6 +2,7 @@
 // is flushed and checked, and then renamed over the old file; on failure the old file is intact.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -20,7 +21,8 @@ enum class AtLink {
 
 // Writes the bytes as the whole new content of path. A file that may not be written is not
 // replaced: one without any write permission bit (also when the superuser runs the program) or
-// that the user may not write. A link is handled as atLink says. False on failure, with a reason
+// that the user may not write; nor is anything written into a folder without any write permission
+// bit, by the superuser either. A link is handled as atLink says. False on failure, with a reason
 // for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
 //
 // The temporary file is named "." + the start of the name + "." + a hash of the name +
@@ -31,7 +33,8 @@ bool WriteFileSafely(const std::string& path, std::string_view contents, std::st
                      AtLink atLink = AtLink::FollowInsideWorkingFolder);
 
 // Creates an empty file under a name that is free: false when anything, a link too, is there or
-// the file cannot be made (nothing is then followed or changed).
+// the file cannot be made, as in a folder without any write permission bit (nothing is then
+// followed or changed).
 bool CreateNewFile(const std::string& path);
 // Removes a file of the program's own: a file or a link (never what it leads to), never a folder.
 // False when nothing was removed.
@@ -39,6 +42,25 @@ bool RemoveOwnFile(const std::string& path);
 // Removes what killed saves of any name left in folder, as the next save of a name does for that
 // name: the program does this at start-up in the folders of its own files.
 void RemoveLeftoverTemporaries(const std::string& folder);
+// The same for the files of the program's own whose names belong says, which it makes for a moment
+// beside the user's (the comment editor's working copy): those that no process holds with a
+// FileHold (or as a temporary file), and links under such names, are removed.
+void RemoveUnheldFiles(const std::string& folder, const std::function<bool(std::string_view)>& belongs);
+
+// Holds the regular file now under path (never through a link) for the holder's lifetime, so that
+// no sweep of any process removes it. A file replaced since (by the safe writer, which renames a
+// new file over it) is held again by a new FileHold.
+class FileHold {
+public:
+    explicit FileHold(const std::string& path);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 // The form for content too large to hold in memory: the bytes go to the temporary file as they
 // are written, and Commit() renames it over the old file. The same policy as WriteFileSafely

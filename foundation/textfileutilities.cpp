@@ -60,6 +60,20 @@ std::string MakeTempFileName(const std::string& directory, const std::string& pr
     return std::string();
 }
 
+bool IsTempFileName(std::string_view name, std::string_view prefix, std::string_view extension) {
+    if (name.size() <= prefix.size() + 1 + extension.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - extension.size()) != extension || name[name.size() - extension.size() - 1] != '.')
+        return false;
+    const std::string_view number = name.substr(prefix.size(), name.size() - prefix.size() - extension.size() - 1);
+    if (number.size() > 5 || (number.size() > 1 && number[0] == '0')) return false;
+    long value = 0;
+    for (char c : number) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= 65534;
+}
+
 LQRSstring SplitCommentPath(const LQRSstring& path, LQRSstring& directory) {
     directory = OptionFolder(&TGlobalOptions::SpeciesDirectory);
     if (path.empty()) return LQRSstring();

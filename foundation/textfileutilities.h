@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "foundation/lqrsstring.h"
 #include "foundation/safefile.h"
@@ -26,6 +27,9 @@ void TrimBlanks(LQRSstring& text);
 // extension is longer than 3 characters or holds a '.', when a name cannot be tested (for
 // example the directory cannot be read), or when every number is taken. Nothing is created.
 std::string MakeTempFileName(const std::string& directory, const std::string& prefix, const std::string& extension);
+// Whether name (without folder) is one that MakeTempFileName gives for that prefix and extension:
+// prefix, a number from 0 to 65534 written without leading zeros, a point and extension.
+bool IsTempFileName(std::string_view name, std::string_view prefix, std::string_view extension);
 
 // The file name of a stored comment path without its folder and extension ("param\tempins.cmt"
 // gives "tempins"). directory receives the folder: the options' species directory when the path

@@ -18,6 +18,7 @@
 #include "shell/commentdialog.h"
 #include "shell/floatvalidator.h"
 #include "shell/newspeciesdialog.h"
+#include "shell/producttexts.h"
 #include "shell/progressdialogs.h"
 #include "shell/shellmessages.h"
 #include "shell/soildialog.h"
@@ -396,6 +397,7 @@ void TEDDialog::CmComment() {
   // Each command starts anew from the stored comment: the earlier working copy goes.
   DeleteCommentWorkFile();
   commentWorkFile = workFile;
+  HoldCommentWorkFile();
   if (commentName.empty()) {
     LQRSstring folder;
     commentName = SplitCommentPath(species->GetCommentFile(), folder);
@@ -407,7 +409,9 @@ void TEDDialog::CmComment() {
     const std::string found = FindStoredFile(path);
     std::string reason;
     // The working copy is the program's own file: a link put in its place is replaced.
-    if (found.empty() || !CopyTextFile(found, commentWorkFile, &reason, AtLink::Replace)) {
+    const bool copied = !found.empty() && CopyTextFile(found, commentWorkFile, &reason, AtLink::Replace);
+    HoldCommentWorkFile();
+    if (!copied) {
       const std::string message =
           "Unable to open comment file \"" + path + "\"." + (reason.empty() ? "" : "\n" + reason + ".");
       if (locked) {
@@ -420,13 +424,30 @@ void TEDDialog::CmComment() {
   LQRSstring name = commentName;
   TCommentDialog dialog(this, "DLG_COMMENT", name, locked, commentWorkFile, species->GetName());
   if (!locked) dialog.SetNameCheck([this](const LQRSstring& chosen) { return MayUseCommentName(chosen); });
-  if (dialog.Execute() != fw::IDOK || locked) return;
+  const int answer = dialog.Execute();
+  HoldCommentWorkFile();  // the dialog may have written it
+  if (answer != fw::IDOK || locked) return;
   AcceptCommentEdit(name, commentWorkFile);
+}
+
+namespace {
+
+constexpr const char* kWorkPrefix = "cc";
+constexpr const char* kWorkExtension = "ccc";
+
+}  // namespace
+
+void RemoveLeftoverCommentWorkFiles(const std::string& folder) {
+  RemoveUnheldFiles(folder.empty() ? std::string(".") : ToNativePath(folder),
+                    [](std::string_view name) { return IsTempFileName(name, kWorkPrefix, kWorkExtension); });
 }
 
 std::string TEDDialog::MakeCommentWorkFile() {
   const TGlobalOptions* options = GetOptions();
-  const std::string path = MakeTempFileName(options ? std::string(options->BaseDirectory) : std::string(), "cc", "ccc");
+  const std::string folder = options ? std::string(options->BaseDirectory) : std::string();
+  // What a killed program left goes first, as a save removes a killed save's temporary file.
+  RemoveLeftoverCommentWorkFiles(folder);
+  const std::string path = MakeTempFileName(folder, kWorkPrefix, kWorkExtension);
   // Made only where nothing is, a link included: the working copy is never written through a link.
   if (path.empty() || !CreateNewFile(ToNativePath(path))) return std::string();
   return path;
@@ -440,6 +461,7 @@ void TEDDialog::AcceptCommentEdit(const LQRSstring& name, const std::string& wor
   if (workFile != commentWorkFile) DeleteCommentWorkFile();
   commentName = name;
   commentWorkFile = workFile;
+  HoldCommentWorkFile();
   commentChanged = true;
   unsavedChanges = true;
   // The editor's caption names the comment file the edit will be stored in.
@@ -481,9 +503,9 @@ bool TEDDialog::MayUseCommentName(const LQRSstring& name) {
              fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES;
 }
 
-bool TEDDialog::StoreCommentFile() {
+bool TEDDialog::StoreCommentFile(std::string* reason) {
   const std::string path = CommentFilePath(commentName, "cmt");
-  if (path.empty() || !CopyTextFile(commentWorkFile, path)) return false;
+  if (path.empty() || !CopyTextFile(commentWorkFile, path, reason)) return false;
   const TGlobalOptions* options = GetOptions();
   species->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
   if (savedCommentName != commentName) {
@@ -494,13 +516,18 @@ bool TEDDialog::StoreCommentFile() {
   return true;
 }
 
+void TEDDialog::HoldCommentWorkFile() {
+  commentWorkHold = commentWorkFile.empty() ? nullptr : std::make_unique<FileHold>(ToNativePath(commentWorkFile));
+}
+
 void TEDDialog::DeleteCommentWorkFile() {
+  commentWorkHold.reset();
   if (!commentWorkFile.empty()) RemoveOwnFile(ToNativePath(commentWorkFile));
 }
 
-bool TEDDialog::StoreChangedComment() {
+bool TEDDialog::StoreChangedComment(std::string* reason) {
   if (!commentChanged) return true;
-  if (!StoreCommentFile()) return false;
+  if (!StoreCommentFile(reason)) return false;
   savedCommentName = commentName;
   commentChanged = false;
   return true;
@@ -524,7 +551,8 @@ void TEDDialog::CmSaveSpecies() {
   SpeciesStore* store = GetSpeciesStore();
   if (!store) return;
   Cursor wait;
-  if (!StoreChangedComment()) Box("Unable to save any comment file changes.", fw::MB_ICONEXCLAMATION | fw::MB_OK);
+  if (std::string reason; !StoreChangedComment(&reason))
+    Box(vdwin::WithReason("Unable to save any comment file changes.", reason), fw::MB_ICONEXCLAMATION | fw::MB_OK);
   SaveToFile(*store);
 }
 
@@ -564,8 +592,9 @@ bool TEDDialog::CanClose() {
   // Yes saves at once. The file is written before the edit ends, so a failed write keeps the
   // editor and its values.
   Cursor wait;
-  if (!StoreChangedComment() &&
-      Box("Unable to save comment file.  Close anyway?", fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+  if (std::string reason;
+      !StoreChangedComment(&reason) && Box(vdwin::WithReason("Unable to save comment file.  Close anyway?", reason),
+                                           fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
     return false;
   return SaveToFile(*store);
 }

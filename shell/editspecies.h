@@ -4,10 +4,12 @@
 // writes the text report and asks before a close loses changes.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/species.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/safefile.h"
 #include "platform/controls.h"
 #include "platform/validator.h"
 #include "shell/dialogbases.h"
@@ -28,6 +30,10 @@ const char* ValueCharacters(float min, float max);
 std::string ValueText(float value);
 // The text of a group's value static: "%-5s\t%g" per parameter, lines joined by "\r".
 std::string GroupValuesText(const Species& species, int group);
+
+// Removes the comment editor's working copies ("cc" + number + ".ccc") that a killed program left in
+// folder: those that no running editor holds.
+void RemoveLeftoverCommentWorkFiles(const std::string& folder);
 
 class TEDDialog : public MDIDlgGlyph {
  public:
@@ -75,8 +81,9 @@ class TEDDialog : public MDIDlgGlyph {
   // An accepted comment edit: the working copy holds the new text of the comment name. It is
   // stored with the species.
   void AcceptCommentEdit(const LQRSstring& name, const std::string& workFile);
-  // Copies the working copy to the comment file and names it in the species.
-  bool StoreCommentFile();
+  // Copies the working copy to the comment file and names it in the species; false, with the
+  // reason for the user in *reason, when it could not be stored.
+  bool StoreCommentFile(std::string* reason = nullptr);
   // Whether the comment may be stored under that name: a file of that name that is not this
   // species' own is overwritten only when the user agrees.
   bool MayUseCommentName(const LQRSstring& name);
@@ -103,8 +110,10 @@ class TEDDialog : public MDIDlgGlyph {
   void SetValueCharacters();
   // Commits a typed value; false (the error shown) when it cannot be stored.
   bool CommitPendingValue();
-  // Stores an accepted comment edit; false when it could not be stored.
-  bool StoreChangedComment();
+  // Holds the working copy as it is now under its name.
+  void HoldCommentWorkFile();
+  // Stores an accepted comment edit; false, with the reason in *reason, when it could not be stored.
+  bool StoreChangedComment(std::string* reason);
   // Writes the species to the file (the state a close without saving returns to); false, with
   // the message shown, when the file could not be written.
   bool SaveToFile(SpeciesStore& store);
@@ -127,6 +136,8 @@ class TEDDialog : public MDIDlgGlyph {
   LQRSstring commentName;
   LQRSstring savedCommentName;
   std::string commentWorkFile;
+  // Held while the editor has it, so that no sweep takes it; held anew after each write of it.
+  std::unique_ptr<FileHold> commentWorkHold;
   int currentParam = 0;
   int currentGroup = 0;
   int speciesId;

@@ -14,4 +14,9 @@ const char* const kIniMissingQuestion =
     "The initialization file (VDWIN.INI) was not found in the working directory.\n"
     "This indicates a possible installation error.  Continue?";
 const char* const kHelpFile = "vdhelp.hlp";
+
+std::string WithReason(const std::string& text, const std::string& reason) {
+  if (reason.empty()) return text;
+  return text + "\n\nReason: " + reason + (reason.back() == '.' ? "" : ".");
+}
 }  // namespace vdwin

@@ -2,6 +2,8 @@
 // from the application object so that dialogs do not depend on it.
 #pragma once
 
+#include <string>
+
 namespace vdwin {
 extern const char* const kProductName;         // "VELDRIX": box captions, frame title
 extern const char* const kMetDataManager;      // "wxvault"
@@ -11,4 +13,8 @@ extern const char* const kMetDataLoadError;
 extern const char* const kIntroText;
 extern const char* const kIniMissingQuestion;
 extern const char* const kHelpFile;  // "vdhelp.hlp"
+
+// A box's text with the reason below it: text, a blank line, "Reason: " and the reason ended by a
+// point; the text alone when there is no reason.
+std::string WithReason(const std::string& text, const std::string& reason);
 }  // namespace vdwin

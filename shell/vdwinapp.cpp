@@ -11,6 +11,7 @@
 #include "engine/speciesexport.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
+#include "foundation/folderlock.h"
 #include "foundation/globaloptions.h"
 #include "foundation/lqrsini.h"
 #include "foundation/paths.h"
@@ -41,8 +42,10 @@
 namespace {
 
 using namespace fw;
+using vdwin::WithReason;
 
 constexpr unsigned kQuestion = MB_YESNO | MB_ICONEXCLAMATION | MB_TASKMODAL;
+constexpr const char* kAlreadyRunning = "\n\nVeldrix is already running.";
 
 TVDwinApp* theApp = nullptr;
 
@@ -50,14 +53,6 @@ TVDwinApp* theApp = nullptr;
 bool Usable(MetDatabase* base)
 {
     return base && !base->isEmpty() && base->isValid();
-}
-
-// A reason added below the text of a box.
-std::string WithReason(const std::string& text, const std::string& reason)
-{
-    if (reason.empty())
-        return text;
-    return text + "\n\nReason: " + reason + (reason.back() == '.' ? "" : ".");
 }
 
 // Why the library could not use a base.
@@ -69,8 +64,9 @@ std::string BaseProblem(const MetDatabase* base)
 }
 
 // Removes what saves killed midway left beside the program's own files: the configuration, the
-// species and scenario files, the comment files and the temporary map files. A save of a name
-// removes its own leftovers too; these folders are cleared at once.
+// species and scenario files, the comment files and the temporary map files, and the comment
+// editor's working copies that a killed program left. A save of a name removes its own leftovers
+// too; these folders are cleared at once.
 void RemoveLeftoversOfKilledSaves(const TGlobalOptions& options) {
   std::vector<std::filesystem::path> done;
   const std::string folders[] = {FolderOf(ToNativePath(options.IniFile)), FolderOf(ToNativePath(options.Specfile)),
@@ -84,17 +80,19 @@ void RemoveLeftoversOfKilledSaves(const TGlobalOptions& options) {
     done.push_back(real);
     RemoveLeftoverTemporaries(folder);
   }
+  RemoveLeftoverCommentWorkFiles(options.BaseDirectory);
 }
 
-// Why a species store was not loaded, when its file exists but may not be read and written; empty
-// otherwise (missing, or read but without species).
-std::string SpeciesFileProblem(const SpeciesStore& store)
-{
-    const FileOpenStatus status = store.GetFileStatus();
-    if (status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess ||
-        status == FileOpenStatus::TooLarge)
-      return store.GetFileProblem();
-    return std::string();
+// Why a species store or scenario set was not loaded, when its file exists but may not be used
+// (read, and for the species written too); empty otherwise (missing, or read but without
+// species or scenarios).
+template <typename Loaded>
+std::string FileProblem(const Loaded& loaded) {
+  const FileOpenStatus status = loaded.GetFileStatus();
+  if (status == FileOpenStatus::NotRegularFile || status == FileOpenStatus::NoAccess ||
+      status == FileOpenStatus::TooLarge)
+    return loaded.GetFileProblem();
+  return std::string();
 }
 
 // The full name of a chosen file.
@@ -230,11 +228,20 @@ void TVDwinApp::CloseSplash()
 
 void TVDwinApp::InitInstance()
 {
-    // 1. One instance at a time.
-    if (GetServices().instance->AnotherInstanceRunning()) {
-        Box("\n\nVeldrix is already running.", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
-        EndProcess(1);
-    }
+  // 1. One instance at a time for the user, and one copy at a time in the working folder,
+  // whoever runs it and wherever: two copies would each rewrite its files from their memory.
+  if (GetServices().instance->AnotherInstanceRunning()) {
+    Box(kAlreadyRunning, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    EndProcess(1);
+  }
+  folderLock = std::make_unique<FolderLock>(".");
+  if (folderLock->GetState() == FolderLock::State::HeldByAnother) {
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    Box(WithReason(kAlreadyRunning, "another copy of the program is using the working folder " + here),
+        MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    EndProcess(1);
+  }
     // 2. Splash window.
     ShowSplash();
     // 3. The configuration file in the working directory.
@@ -252,6 +259,12 @@ void TVDwinApp::InitInstance()
     fw::Application::InitInstance();
     // 6.
     CloseSplash();
+    // A configuration file that is there but was refused is told now, not only at the end.
+    if (const std::string& problem = GetOptions()->ReadProblem(); !problem.empty())
+      Box(WithReason("The initialization file (VDWIN.INI) cannot be read, so the program starts with the "
+                     "default settings; the changes made in this session will not be saved in it.",
+                     problem),
+          MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     // 7. The met-data base; any failure inside the library ends the program.
     try {
         OpenMetDataBase();
@@ -428,7 +441,7 @@ void TVDwinApp::LoadSpeciesFile()
     if (GetSpeciesStore()->Loaded())
         return;
     // A file that is there but may not be read and written is not called missing.
-    const std::string problem = SpeciesFileProblem(*GetSpeciesStore());
+    const std::string problem = FileProblem(*GetSpeciesStore());
     std::string firstQuestion = "Species file not found at location specified in configuration file.\n"
                                 "Do you want to try and find the file yourself?";
     if (GetSpeciesStore()->NotSpeciesFile())
@@ -444,7 +457,7 @@ void TVDwinApp::LoadSpeciesFile()
         "Species Parameter File (*.par)|*.par|", options->Specfile,
         [](const std::string& file, std::string& note) {
             delete SetSpeciesStore(new WinSpeciesStore(file));
-            const std::string problem = SpeciesFileProblem(*GetSpeciesStore());
+            const std::string problem = FileProblem(*GetSpeciesStore());
             if (GetSpeciesStore()->NotSpeciesFile())
                 note = OtherKindNote(file, "species");
             else if (!problem.empty())
@@ -464,20 +477,29 @@ void TVDwinApp::LoadScenarioFile()
                 MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }
+    // A file that is there but may not be read is not called missing.
+    const std::string problem = FileProblem(*GetScenarioSet());
     std::string firstQuestion =
         "Greenhouse Scenario file not found at location specified in configuration file.\n"
         "Do you want to try and find the file yourself?";
     if (GetScenarioSet()->NotScenarioFile())
         firstQuestion = OtherKindNote(options->ScenFile, "scenario") +
                         "Do you want to try and find the file yourself?";
+    else if (!problem.empty())
+      firstQuestion = WithReason(
+          "Greenhouse Scenario file at location specified in configuration file cannot be "
+          "read.\nDo you want to try and find the file yourself?",
+          problem);
     delete SetScenarioSet(nullptr);
     options->ScenFile = SearchUntilLoaded(
         firstQuestion, "Invalid Scenario file.  Do you want to try again?", "Open Scenario File",
         "Scenario File (*.par)|*.par|", options->ScenFile,
         [](const std::string& file, std::string& note) {
             delete SetScenarioSet(new VDScenarioSet(file));
+            const std::string problem = FileProblem(*GetScenarioSet());
             if (GetScenarioSet()->NotScenarioFile())
                 note = OtherKindNote(file, "scenario");
+            else if (!problem.empty()) note = "The file cannot be read: " + problem + ".\n";
             return GetScenarioSet()->Loaded();
         });
 }

@@ -12,6 +12,7 @@
 #include "shell/producttexts.h"
 #include "shell/windowopeners.h"
 
+class FolderLock;
 class VDMDIClient;
 
 namespace fw {
@@ -107,6 +108,8 @@ private:
     // end; empty when none was chosen.
     std::string chosenMetDataFile;
     std::unique_ptr<fw::SplashWindow> splash;
+    // The working folder's lock, held until the program ends.
+    std::unique_ptr<FolderLock> folderLock;
 };
 
 // The program a configured sibling-program name stands for: a name with a folder as it is, a bare

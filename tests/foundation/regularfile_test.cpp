@@ -153,6 +153,57 @@ TEST(RegularFile, StreamReadsLinesAcrossItsBufferAndReopens) {
     EXPECT_FALSE(std::getline(in, line));
 }
 
+// A seek lands where it is asked to; one before the start fails and leaves the position where it
+// was, whatever it was counted from. The file is larger than the stream's buffer, so that the
+// position read from the file and the position in the buffer differ.
+TEST(RegularFile, AFailedSeekLeavesThePositionWhereItWas) {
+    TempDir dir;
+    constexpr std::streamoff kSize = 100000;
+    std::string digits(kSize, '0');
+    for (std::streamoff i = 0; i < kSize; ++i) digits[i] = static_cast<char>('0' + i % 10);
+    testfiles::WriteFile(dir / "digits.dat", digits);
+    struct Case {
+        const char* description;
+        std::streamoff offset;
+        std::ios_base::seekdir from;
+        std::streamoff landsAt;  // -1: the seek fails
+    };
+    const Case cases[] = {
+        {.description = "from the start", .offset = 77777, .from = std::ios_base::beg, .landsAt = 77777},
+        {.description = "back from here", .offset = -2, .from = std::ios_base::cur, .landsAt = 1},
+        {.description = "back from the end", .offset = -4, .from = std::ios_base::end, .landsAt = kSize - 4},
+        {.description = "to the end", .offset = 0, .from = std::ios_base::end, .landsAt = kSize},
+        {.description = "before the start", .offset = -1, .from = std::ios_base::beg, .landsAt = -1},
+        {.description = "before the start from here", .offset = -4, .from = std::ios_base::cur, .landsAt = -1},
+        {.description = "before the start from the end",
+         .offset = -kSize - 1,
+         .from = std::ios_base::end,
+         .landsAt = -1},
+        {.description = "far before the start from the end",
+         .offset = -10 * kSize,
+         .from = std::ios_base::end,
+         .landsAt = -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        RegularFileStream in(dir / "digits.dat", kAnyFileSize);
+        char first[3] = {};
+        ASSERT_TRUE(in.read(first, 3));
+        in.seekg(c.offset, c.from);
+        if (c.landsAt < 0) {
+            EXPECT_TRUE(in.fail());
+            in.clear();
+            EXPECT_EQ(in.tellg(), std::streampos(3));
+            EXPECT_EQ(in.get(), '3');
+        } else {
+            ASSERT_FALSE(in.fail());
+            EXPECT_EQ(in.tellg(), std::streampos(c.landsAt));
+            EXPECT_EQ(in.get(),
+                      c.landsAt < kSize ? '0' + static_cast<int>(c.landsAt % 10) : std::char_traits<char>::eof());
+        }
+    }
+}
+
 TEST(RegularFile, FilesThatMayNotBeReadOrWrittenAreNoAccess) {
     TempDir dir;
     testfiles::WriteFile(dir / "species.par", "x");

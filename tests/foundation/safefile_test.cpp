@@ -144,6 +144,33 @@ TEST_F(SafeFileTest, ReadOnlyFolderFails) {
     EXPECT_EQ(FileCount(dir.path()), 1);
 }
 
+// A folder without any write permission bit is protected from every user, the superuser too: no
+// save and no file of the program's own is made in it.
+TEST_F(SafeFileTest, AFolderWithoutWritePermissionRefusesEveryUser) {
+    fs::create_directory(dir / "kept");
+    const std::string kept = dir / "kept";
+    const std::string inside = dir / "kept/species.par";
+    WriteFile(inside, "old");
+    ::chmod(inside.c_str(), 0666);
+    for (mode_t mode : {0555, 0500, 0111, 0000}) {
+        SCOPED_TRACE(mode);
+        ::chmod(kept.c_str(), mode);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(inside, "new", &error));
+        EXPECT_NE(error.find("the folder cannot be written to"), std::string::npos) << error;
+        EXPECT_FALSE(WriteFileSafely(dir / "kept/new.txt", "new", &error));
+        EXPECT_NE(error.find("the folder cannot be written to"), std::string::npos) << error;
+        EXPECT_FALSE(CreateNewFile(dir / "kept/cc0.ccc"));
+        ::chmod(kept.c_str(), 0755);
+        EXPECT_EQ(ReadFile(inside), "old");
+        EXPECT_EQ(FileCount(kept), 1);
+    }
+    // One write permission bit is enough for the user it lets in.
+    ::chmod(kept.c_str(), 0700);
+    EXPECT_TRUE(WriteFileSafely(inside, "new"));
+    EXPECT_EQ(ReadFile(inside), "new");
+}
+
 // A file without any write permission bit is protected from every user, the superuser too.
 TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
     WriteFile(file, "old");
@@ -346,6 +373,31 @@ TEST_F(SafeFileTest, SavesOfOneNameInTwoProcessesBesideASweepAllSucceed) {
 
 // A file of the program's own takes the place of a link: the link is replaced, never written
 // through, wherever it leads.
+// Files of the program's own for a moment go in a sweep unless held: a hold is on the file under
+// the name when it was made, so a file the safe writer replaced since needs a new one.
+TEST_F(SafeFileTest, ASweepOfOwnFilesTakesOnlyThoseNoOneHolds) {
+    const auto mine = [](std::string_view name) { return name.substr(0, 3) == "own"; };
+    for (const char* name : {"own1", "own2", "own3", "user"}) WriteFile(dir / name, name);
+    fs::create_symlink(dir / "user", dir / "own4");
+    fs::create_directory(dir / "own5");
+    FileHold held(dir / "own1");
+    ASSERT_TRUE(held.Held());
+    FileHold replaced(dir / "own2");
+    ASSERT_TRUE(WriteFileSafely(dir / "own2", "new", nullptr, AtLink::Replace));
+    RemoveUnheldFiles(dir.path(), mine);
+    EXPECT_EQ(ReadFile(dir / "own1"), "own1");
+    EXPECT_FALSE(fs::exists(dir / "own2"));
+    EXPECT_FALSE(fs::exists(dir / "own3"));
+    EXPECT_FALSE(fs::is_symlink(dir / "own4"));
+    EXPECT_EQ(ReadFile(dir / "user"), "user");
+    EXPECT_TRUE(fs::is_directory(dir / "own5"));
+    // Neither a link nor anything but a regular file is held.
+    fs::create_symlink(dir / "user", dir / "own6");
+    EXPECT_FALSE(FileHold(dir / "own6").Held());
+    EXPECT_FALSE(FileHold(dir / "own5").Held());
+    EXPECT_FALSE(FileHold(dir / "missing").Held());
+}
+
 TEST_F(SafeFileTest, AnOwnFileReplacesALink) {
     testfiles::InFolder working(dir.path());
     fs::create_directory(dir / "param");

@@ -72,6 +72,30 @@ TEST(TextFileUtilities, TempFileNamesRefuseBadPartsAndSkipTakenNumbers) {
     EXPECT_FALSE(std::filesystem::exists(name)) << "the name is not created";
 }
 
+// The names of the temporary files MakeTempFileName makes, and only those, are told as its own.
+TEST(TextFileUtilities, TempFileNamesAreKnownAgain) {
+    struct Case {
+        const char* name;
+        bool made;
+    };
+    const Case cases[] = {
+        {.name = "cc0.ccc", .made = true},      {.name = "cc9.ccc", .made = true},
+        {.name = "cc10.ccc", .made = true},     {.name = "cc65534.ccc", .made = true},
+        {.name = "cc65535.ccc", .made = false}, {.name = "cc100000.ccc", .made = false},
+        {.name = "cc00.ccc", .made = false},    {.name = "cc01.ccc", .made = false},
+        {.name = "cc.ccc", .made = false},      {.name = "cc-1.ccc", .made = false},
+        {.name = "cc1a.ccc", .made = false},    {.name = "cc1.cc", .made = false},
+        {.name = "cc1.cccc", .made = false},    {.name = "cc1ccc", .made = false},
+        {.name = "dd1.ccc", .made = false},     {.name = "CC1.ccc", .made = false},
+        {.name = "cc1.CCC", .made = false},     {.name = "", .made = false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsTempFileName(c.name, "cc", "ccc"), c.made) << c.name;
+    // Every name MakeTempFileName gives is one.
+    TempDir dir;
+    const std::string made = MakeTempFileName(dir.path(), "cc", "ccc");
+    EXPECT_TRUE(IsTempFileName(made.substr(made.rfind('/') + 1), "cc", "ccc")) << made;
+}
+
 TEST(TextFileUtilities, TempFileNameEndsWhenTheFolderCannotBeSearched) {
     TempDir dir;
     WriteFile(dir / "plain", "a file, not a folder");

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +79,33 @@ TEST_F(CommentEditor, TheWorkingCopyLivesInTheBaseDirectoryAndGoesWithTheEditor)
   Close(editor);
   EXPECT_TRUE(WorkingCopies(folder).empty());
   EXPECT_EQ(FileBytes(CommentPath("tempins")), stored);
+}
+
+// A working copy that a killed program left goes at the next Comment command, as a killed save's
+// temporary file goes at the next save; one that an open editor holds stays, also after its
+// dialog has written it.
+TEST_F(CommentEditor, AWorkingCopyAKilledProgramLeftGoesAtTheNextCommand) {
+  std::ofstream(folder / "cc0.ccc", std::ios::binary) << "left by a killed program\n";
+  std::ofstream(folder / "cc2.ccc", std::ios::binary) << "left by a killed program\n";
+  TEDDialog* first = Open(kTemperate);
+  Comment(first, [&](fw::Dialog& dialog) {
+    EXPECT_EQ(WorkingCopies(folder), std::vector<std::string>{"cc0.ccc"});
+    TypeInto(TextOf(dialog), "First notes");
+    dialog.PressButton(fw::IDOK);
+  });
+  TEDDialog* second = Open(kTropical);
+  Comment(second, [&](fw::Dialog& dialog) {
+    std::vector<std::string> copies = WorkingCopies(folder);
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, (std::vector<std::string>{"cc0.ccc", "cc1.ccc"}));
+    dialog.PressButton(fw::IDCANCEL);
+  });
+  EXPECT_NE(FileBytes((folder / "cc0.ccc").string()).find("First notes"), std::string::npos);
+  Close(second);
+  first->PressButton(106);
+  EXPECT_NE(FileBytes(CommentPath("tempins")).find("First notes"), std::string::npos);
+  Close(first);
+  EXPECT_TRUE(WorkingCopies(folder).empty());
 }
 
 // The working copy is the program's own file: a link put in its place while the comment is edited

@@ -14,6 +14,7 @@
 #include "shell/specbmpstatic.h"
 #include "shell/specieslist.h"
 #include "speciesfixture.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -471,6 +472,39 @@ TEST_F(Saving, AFailedCommentStoreKeepsTheSpeciesUnsaved) {
   EXPECT_FALSE(std::filesystem::exists(folder / "param" / "tempins.cmt"));
   EXPECT_EQ(Store()->GetSpecies(IdOf("Example temperate insect"))->GetCommentFile(), "param/notes.cmt");
   EXPECT_FALSE(dialog->HasUnsavedChanges());
+}
+
+// A comment file that cannot be stored is told with the reason, at Save and at the close; what is
+// in its place stays as it was.
+TEST_F(Saving, ACommentFileThatCannotBeStoredIsToldWithItsReason) {
+  struct Case {
+    const char* kind;
+    void (*make)(const std::filesystem::path&);
+  };
+  const Case cases[] = {
+      {.kind = "pipe", .make = [](const std::filesystem::path& p) { ASSERT_TRUE(testfiles::MakePipe(p.string())); }},
+      {.kind = "folder", .make = [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::filesystem::path target = folder / "param" / "notes.cmt";
+    c.make(target);
+    TEDDialog* dialog = Open("Example temperate insect");
+    std::ofstream(folder / "work.ccc", std::ios::binary) << "new comment\n";
+    dialog->AcceptCommentEdit("notes", (folder / "work.ccc").string());
+    const std::string reason = "\n\nReason: Cannot write \"" + target.string() + "\": it is not a regular file.";
+    services.messageBoxes->Expect(fw::IDOK, "Unable to save any comment file changes." + reason);
+    dialog->PressButton(106);
+    EXPECT_TRUE(dialog->HasUnsavedChanges());
+    services.messageBoxes->Expect(fw::IDYES, "Do you want to save?");
+    services.messageBoxes->Expect(fw::IDYES, "Unable to save comment file.  Close anyway?" + reason);
+    dialog->Parent()->SendMessage(fw::WM_CLOSE);
+    fw::test::ProcessEvents();
+    EXPECT_EQ(CountChildren<TMDIEditSpecies>(), 0);
+    EXPECT_FALSE(std::filesystem::is_regular_file(target));
+    EXPECT_TRUE(std::filesystem::exists(folder / "param" / "tempins.cmt"));
+    std::filesystem::remove(target);
+  }
 }
 
 TEST_F(Saving, TextReportShowsTheValuesInEdit) {

@@ -1,8 +1,12 @@
 // Start-up, the file finders, the main frame and shutdown of the program, in a working folder
 // made by each test, with message boxes, file dialogs and exits answered by script.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QScreen>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +15,11 @@
 #include <stdexcept>
 #include <string>
 
-#include <QAbstractScrollArea>
-#include <QImage>
-#include <QScreen>
-
 #include "engine/species.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
+#include "foundation/safefile.h"
 #include "metdata/metdatabase.h"
 #include "metdata/metdatawriter.h"
 #include "platform/dialog.h"
@@ -30,6 +31,7 @@
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
 #include "tests/support/defaultdata.h"
+#include "tests/support/otherprocesslock.h"
 #include "tests/support/otherprocesssave.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
@@ -146,6 +148,21 @@ protected:
         return -1;
     }
     fw::MdiFrame* Frame() const { return dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()); }
+    // No box of the start-up called a file missing.
+    void ExpectNothingCalledMissing() const {
+      for (const auto& shown : services.messageBoxes->Shown())
+        EXPECT_EQ(shown.text.find("not found"), std::string::npos) << shown.text;
+    }
+    // After a finder test: the file the user found ("found.par") back in place of file, what was
+    // chosen before it gone, and the configuration and the library as they were.
+    void PutBackFound(const fs::path& file) {
+      fs::remove_all(file);
+      fs::remove_all(folder / "chosen.par");
+      fs::rename(folder / "found.par", file);
+      WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
+      services.Reset();
+      setMetDatabase("metdata.bmt");
+    }
 
     fs::path previousFolder;
     fs::path folder;
@@ -202,6 +219,47 @@ TEST_F(StartUp, AnotherInstanceEndsWithCodeOne)
     services.messageBoxes->Expect(fw::IDOK, "already running");
     EXPECT_EQ(Start(), 1);
     services.instance->another = false;
+}
+
+// One copy of the program at a time in a working folder, also when the user's own check does not
+// see the other (another runtime folder, another user, another machine): the second is refused as
+// a second instance is, and a copy that was killed leaves no lock behind.
+TEST_F(StartUp, AnotherCopyOnTheWorkingFolderEndsWithCodeOne) {
+  {
+    testfiles::FolderLockInAnotherProcess other(folder.string());
+    ASSERT_TRUE(other.Held());
+    services.messageBoxes->Expect(fw::IDOK,
+                                  "\n\nVeldrix is already running.\n\nReason: another copy of the "
+                                  "program is using the working folder " +
+                                      folder.string() + ".");
+    EXPECT_EQ(Start(), 1);
+    ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+    EXPECT_EQ(services.messageBoxes->Shown()[0].caption, "VELDRIX");
+  }
+  // The killed copy's lock is taken over; now this copy holds the folder.
+  ASSERT_EQ(Start(), -1);
+  testfiles::FolderLockInAnotherProcess second(folder.string());
+  EXPECT_FALSE(second.Held());
+  // Another folder is free.
+  const fs::path copy = folder / "copy";
+  fs::create_directory(copy);
+  testfiles::FolderLockInAnotherProcess elsewhere(copy.string());
+  EXPECT_TRUE(elsewhere.Held());
+  app.reset();
+  testfiles::FolderLockInAnotherProcess after(folder.string());
+  EXPECT_TRUE(after.Held());
+}
+
+// A working folder where no lock can be made starts as before; the configuration cannot be
+// written back there, which the end tells.
+TEST_F(StartUp, AReadOnlyWorkingFolderStillOpens) {
+  ::chmod(folder.c_str(), 0555);
+  const int started = Start();
+  EXPECT_FALSE(fs::exists(folder / ".veldrix.lock"));
+  services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file");
+  app.reset();
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(started, -1);
 }
 
 TEST_F(StartUp, MetDataBaseFromTheCommonDirectory)
@@ -523,16 +581,75 @@ TEST_F(StartUp, SpeciesFilesThatCannotBeReadOrWrittenAreNotCalledMissing)
         services.fileDialogs->Expect((folder / "found.par").string());
         ASSERT_EQ(Start(), -1) << c.kind;
         EXPECT_EQ(GetOptions()->Specfile, (folder / "found.par").string()) << c.kind;
-        for (const auto& shown : services.messageBoxes->Shown())
-            EXPECT_EQ(shown.text.find("not found"), std::string::npos) << shown.text;
+        ExpectNothingCalledMissing();
         app.reset();
-        fs::remove_all(species);
-        fs::remove_all(folder / "chosen.par");
-        fs::rename(folder / "found.par", species);
-        WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
-        services.Reset();
-        setMetDatabase("metdata.bmt");
+        PutBackFound(species);
     }
+}
+
+// A scenario file that is there but cannot be read is not called missing either: it is told with
+// its reason, and so is a chosen file that cannot be read.
+TEST_F(StartUp, ScenarioFilesThatCannotBeReadAreNotCalledMissing) {
+  struct Case {
+    const char* kind;
+    void (*make)(const fs::path&);
+    const char* reason;
+  };
+  // Larger than the 1 MB a scenario file may have: sparse, so nothing of it is written.
+  const auto oversized = [](const fs::path& p) {
+    MakeScenarioFile(p);
+    fs::resize_file(p, 1024 * 1024 + 1);
+  };
+  const Case cases[] = {
+      {"over its bound", oversized, "\n\nReason: it is larger than 1 MB"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "\n\nReason: it is a folder."},
+      {"pipe", [](const fs::path& p) { ASSERT_TRUE(testfiles::MakePipe(p.string())); }, "\n\nReason: it is a pipe."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const fs::path scenario = folder / "param" / "scenario.par";
+    fs::rename(scenario, folder / "found.par");
+    c.make(scenario);
+    oversized(folder / "chosen.par");
+    services.messageBoxes->Expect(fw::IDYES, std::string("Greenhouse Scenario file at location specified in "
+                                                         "configuration file cannot be read.\nDo you want to "
+                                                         "try and find the file yourself?") +
+                                                 c.reason);
+    services.fileDialogs->Expect((folder / "chosen.par").string());
+    services.messageBoxes->Expect(fw::IDYES, "The file cannot be read: it is larger than 1 MB");
+    services.fileDialogs->Expect((folder / "found.par").string());
+    ASSERT_EQ(Start(), -1);
+    EXPECT_EQ(GetOptions()->ScenFile, (folder / "found.par").string());
+    ASSERT_EQ(services.messageBoxes->Shown().size(), 2u);
+    EXPECT_NE(services.messageBoxes->Shown()[1].text.find("\nInvalid Scenario file.  Do you want to try again?"),
+              std::string::npos);
+    ExpectNothingCalledMissing();
+    app.reset();
+    EXPECT_EQ(fs::file_size(folder / "chosen.par"), 1024u * 1024u + 1u);
+    PutBackFound(scenario);
+  }
+}
+
+// A configuration file over its bound is refused at start-up, which says so with the reason: the
+// program runs on the defaults (the introduction shows although the file switches it off) and
+// keeps the file as it is at the end, saying so again.
+TEST_F(StartUp, AConfigurationFileOverItsBoundIsToldAtStartUp) {
+  WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n");
+  const std::uintmax_t size = 16 * 1024 * 1024 + 1;
+  fs::resize_file(folder / "vdwin.ini", size);
+  services.messageBoxes->Expect(fw::IDOK,
+                                "The initialization file (VDWIN.INI) cannot be read, so the program "
+                                "starts with the default settings; the changes made in this session "
+                                "will not be saved in it.\n\nReason: it is larger than 16 MB");
+  services.OnModal("DLG_INTRO", [](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+  ASSERT_EQ(Start(), -1);
+  ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+  EXPECT_EQ(services.messageBoxes->Shown()[0].caption, "VELDRIX");
+  EXPECT_FALSE(GetOptions()->IntroOff);
+  services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file");
+  app.reset();
+  EXPECT_EQ(fs::file_size(folder / "vdwin.ini"), size);
+  EXPECT_EQ(ReadAll(folder / "vdwin.ini").substr(0, 20), "[General Options]\r\nI");
 }
 
 TEST_F(StartUp, AConfigurationFileThatIsAPipeIsTakenAsMissing)
@@ -597,6 +714,20 @@ TEST_F(StartUp, WhatKilledSavesLeftBesideTheProgramsFilesIsRemoved) {
   EXPECT_EQ(temporaries(folder / "notes"), 1);
   EXPECT_EQ(ReadAll(folder / "notes" / "report.txt"), "older\r\n");
   EXPECT_EQ(ReadAll(folder / "param" / "moth.cmt"), "A comment\r\n");
+}
+
+// The comment editor's working copies that a killed program left in the base directory go at
+// start-up too; one that a running editor holds stays, and so do files of other names.
+TEST_F(StartUp, WorkingCopiesOfTheCommentEditorThatAKilledProgramLeftAreRemoved) {
+  const char* const left[] = {"cc0.ccc", "cc12.ccc", "cc65534.ccc"};
+  const char* const kept[] = {"cc.ccc", "cc01.ccc", "cc65535.ccc", "ccx.ccc", "cc3.cccc", "dd0.ccc", "cc4.ccc"};
+  for (const char* name : left) WriteText(folder / name, "working copy\n");
+  for (const char* name : kept) WriteText(folder / name, "kept\n");
+  FileHold held((folder / "cc4.ccc").string());
+  ASSERT_TRUE(held.Held());
+  ASSERT_EQ(Start(), -1);
+  for (const char* name : left) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : kept) EXPECT_EQ(ReadAll(folder / name), "kept\n") << name;
 }
 
 TEST_F(StartUp, AnExitDuringStartUpWritesNoConfiguration)

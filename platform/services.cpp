@@ -235,13 +235,15 @@ class RealHelp : public HelpService {
 
  private:
   // Puts the help window under another window (or none), where it was and as it was shown.
+  // Its place is kept as that of its client area: shown anew under the other owner, the window
+  // does not know its frame until the window manager has framed it, so a frame position given
+  // to it can be taken for the client's, and the window moved up and left by its frame's margins
+  // at each change of owner.
   void MoveTo(QWidget* window) {
-    const QPoint place = browser_->pos();  // of its frame
-    const QSize size = browser_->size();
+    const QRect place = browser_->geometry();  // of its client area
     const bool shown = browser_->isVisible();
     browser_->setParent(window, browser_->windowFlags() | Qt::Window);
-    browser_->resize(size);
-    browser_->move(place);
+    browser_->setGeometry(place);
     if (!shown) return;
     browser_->show();
     // Taking another owner makes the help window a new one on the screen, which a window manager
@@ -252,22 +254,23 @@ class RealHelp : public HelpService {
     QTimer::singleShot(1000, keep, &QObject::deleteLater);
   }
 
-  // Moves the window back to its place at its first move after being shown, then goes.
+  // Moves the window's client area back to its place at its first move elsewhere after being
+  // shown, then goes.
   class KeepPlace : public QObject {
    public:
-    explicit KeepPlace(QPoint place) : place_(place) {}
+    explicit KeepPlace(QRect place) : place_(place) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
       auto* window = qobject_cast<QWidget*>(watched);
-      if (event->type() == QEvent::Move && window && window->pos() != place_) {
+      if (event->type() == QEvent::Move && window && window->geometry().topLeft() != place_.topLeft()) {
         window->removeEventFilter(this);
-        window->move(place_);
+        window->setGeometry(place_);
         deleteLater();
       }
       return false;
     }
 
    private:
-    QPoint place_;
+    QRect place_;
   };
 
   // When the window the help belongs to closes, the help window goes to the main window.

@@ -199,4 +199,65 @@ TEST_F(RealServicesTest, HelpWindowOutlivesTheDialogThatOpenedIt) {
   EXPECT_TRUE(HelpWindow()->isVisible());
 }
 
+// Help asked again and again from dialogs puts the help window under each dialog and back, and
+// leaves it where it was on the screen each time, also where the window manager places it anew
+// each time it is shown under another owner: its frame and its client area, not moved by the
+// frame's margins at each change of owner.
+TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
+  RegisterHelpDialog();
+  GetServices().help = MakeRealHelpService();
+  GetServices().help->Help(nullptr, "vdhelp.hlp", HELP_CONTENTS, 0);
+  QTextBrowser* help = HelpWindow();
+  ASSERT_NE(help, nullptr);
+  help->move(300, 200);
+  test::ProcessEvents();
+  const QRect frame = help->frameGeometry();
+  const QRect client = help->geometry();
+  ASSERT_EQ(frame.topLeft(), QPoint(300, 200));
+  // As a window manager does with a window shown anew: places it as it likes, here at the
+  // screen's corner, once it is on the screen.
+  class PlacesNewWindows : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* window = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Show && window) QTimer::singleShot(0, window, [window] { window->move(40, 40); });
+      return false;
+    }
+  } windowManager;
+  help->installEventFilter(&windowManager);
+
+  struct Case {
+    const char* what;
+    bool modal;
+  };
+  const Case cases[] = {{.what = "from a modal dialog", .modal = true},
+                        {.what = "from a modeless dialog", .modal = false}};
+  for (const Case& c : cases) {
+    for (int press = 1; press <= 30; ++press) {
+      if (c.modal) {
+        services.OnModal("HELPING_DLG", [](Dialog& d) {
+          GetServices().help->Help(&d, "vdhelp.hlp", HELP_CONTENTS, 0);
+          test::ProcessEvents();
+          d.PressButton(IDOK);
+        });
+        Dialog modal(nullptr, "HELPING_DLG");
+        modal.Execute();
+      } else {
+        Dialog modeless(nullptr, "HELPING_DLG");
+        ASSERT_TRUE(modeless.Create());
+        GetServices().help->Help(&modeless, "vdhelp.hlp", HELP_CONTENTS, 0);
+        test::ProcessEvents();
+        modeless.Destroy();
+      }
+      test::ProcessEvents();
+      ASSERT_EQ(HelpWindow(), help) << c.what;
+      EXPECT_TRUE(help->isVisible()) << c.what << ", press " << press;
+      EXPECT_EQ(help->frameGeometry(), frame) << c.what << ", press " << press;
+      EXPECT_EQ(help->geometry(), client) << c.what << ", press " << press;
+      if (help->frameGeometry() != frame) break;
+    }
+  }
+  help->removeEventFilter(&windowManager);
+}
+
 }  // namespace

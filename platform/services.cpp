@@ -5,20 +5,26 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -42,6 +48,32 @@ QWidget* OwnerWidget(Window* owner) { return owner ? owner->GetWidget() : nullpt
 // The room a window manager takes beside a title: the icon, the buttons and the margins.
 constexpr int kTitleBarExtra = 140;
 
+// The screen's room for a box shown over a window (or the active one, or the screen).
+QRect Available(QWidget* over) {
+  QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The widest a message box makes itself on that screen: the screen on a small one, else 480
+// less than the screen and at most 1000.
+int WidestBox(const QRect& available) {
+  return available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
+}
+
+// The height a message box needs besides its lines: its title bar, margins and buttons.
+constexpr int kRoomBesideLines = 160;
+
+// Centres a box shown over a window (over that window, else the screen), whole on the screen.
+void PlaceOver(QWidget* box, QWidget* over) {
+  const QRect available = Available(over);
+  const QRect area = over && over != box ? over->frameGeometry() : available;
+  QRect placed(QPoint(0, 0), box->frameGeometry().size());
+  placed.moveCenter(area.center());
+  placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width())));
+  placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height())));
+  box->move(placed.topLeft());
+}
+
 // A message box as wide as its title and its longest line need, so that neither is cut, and
 // centred over its owner's window once its size is known (or over the active window, or the
 // screen, without an owner). The box sizes itself when shown and again when its layout changes,
@@ -51,16 +83,17 @@ class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
-  static QRect Available(QWidget* over) {
-    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  }
-
   // Sets the text, broken into lines that fit beside the icon within the widest box.
   void SetWrappedText(const std::string& text, QWidget* over) {
     setTextFormat(Qt::PlainText);
     const int most = std::min(Available(over).width() * 3 / 5, WidestBox(Available(over)) - AroundText() - 4);
     setText(QString::fromStdString(WrapMessageText(text, fontMetrics(), std::max(most, 100))));
+  }
+
+  // True when the text set would make the box taller than the screen leaves for it.
+  bool TooTall(QWidget* over) const {
+    const int lines = static_cast<int>(text().count('\n')) + 1;
+    return lines * fontMetrics().lineSpacing() > Available(over).height() - kRoomBesideLines;
   }
 
  protected:
@@ -77,22 +110,10 @@ class CentredMessageBox : public QMessageBox {
       label->setMinimumWidth(std::min(std::max(widest + 2, title), WidestBox(available) - AroundText()));
     }
     QMessageBox::showEvent(event);  // sizes the box
-    const QRect area = over && over != this ? over->frameGeometry() : available;
-    QRect placed(QPoint(0, 0), frameGeometry().size());
-    placed.moveCenter(area.center());
-    // Whole on the screen.
-    placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width())));
-    placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height())));
-    move(placed.topLeft());
+    PlaceOver(this, over);
   }
 
  private:
-  // The widest the box makes itself on that screen: the screen on a small one, else 480 less
-  // than the screen and at most 1000.
-  static int WidestBox(const QRect& available) {
-    return available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
-  }
-
   // The width beside the text: the box's margins, and the icon with its spacing.
   int AroundText() const {
     int around = 0;
@@ -104,6 +125,59 @@ class CentredMessageBox : public QMessageBox {
     }
     return around;
   }
+};
+
+// A message box whose lines are more than its screen can show: the box as a message box has it
+// (icon, buttons, centred over its owner's window), its lines in a read-only text that scrolls,
+// as wide as they need within the message box's limit and as tall as the screen leaves.
+class ScrollingMessageBox : public QDialog {
+ public:
+  ScrollingMessageBox(QWidget* owner, const QString& caption, const QPixmap& icon, const QString& lines)
+      : QDialog(owner) {
+    setWindowTitle(caption);
+    auto* grid = new QGridLayout(this);
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(icon);
+    grid->addWidget(iconLabel, 0, 0, Qt::AlignTop);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName("veldrix_msgbox_lines");
+    text_->setReadOnly(true);
+    text_->setPlainText(lines);
+    grid->addWidget(text_, 0, 1);
+    buttons_ = new QDialogButtonBox(this);
+    grid->addWidget(buttons_, 1, 0, 1, 2);
+  }
+
+  QAbstractButton* addButton(const QString& label, QMessageBox::ButtonRole role) {
+    QPushButton* button = buttons_->addButton(label, static_cast<QDialogButtonBox::ButtonRole>(role));
+    QObject::connect(button, &QPushButton::clicked, this, [this, button] {
+      clicked_ = button;
+      accept();
+    });
+    return button;
+  }
+  QAbstractButton* clickedButton() const { return clicked_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    const QRect available = Available(over);
+    int widest = 0;
+    for (const QString& line : text_->toPlainText().split('\n'))
+      widest = std::max(widest, text_->fontMetrics().horizontalAdvance(line));
+    const int beside = static_cast<int>(2 * text_->document()->documentMargin()) + 2 * text_->frameWidth() +
+                       text_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    text_->setMinimumWidth(std::min(widest + beside, WidestBox(available) - 100));
+    text_->setMinimumHeight(std::max(100, available.height() - kRoomBesideLines));
+    QDialog::showEvent(event);
+    adjustSize();
+    PlaceOver(this, over);
+  }
+
+ private:
+  QPlainTextEdit* text_ = nullptr;
+  QDialogButtonBox* buttons_ = nullptr;
+  QAbstractButton* clicked_ = nullptr;
 };
 
 class RealMessageBox : public MessageBoxService {
@@ -120,7 +194,19 @@ class RealMessageBox : public MessageBoxService {
       default: break;
     }
     // After the icon, whose width the lines are fitted beside.
-    box.SetWrappedText(text, OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow());
+    QWidget* over = OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow();
+    box.SetWrappedText(text, over);
+    if (box.TooTall(over)) {
+      ScrollingMessageBox tall(OwnerWidget(owner), box.windowTitle(), box.iconPixmap(), box.text());
+      return Run(tall, flags);
+    }
+    return Run(box, flags);
+  }
+
+ private:
+  // Adds the buttons of flags to the box, runs it and answers the id of the button pressed.
+  template <class Box>
+  static int Run(Box& box, unsigned flags) {
     std::map<QAbstractButton*, int> ids;
     auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
       ids[box.addButton(QString::fromUtf8(label), role)] = id;

@@ -574,12 +574,9 @@ void TVDwinApp::ShowReadNotes()
         notes.insert(notes.end(), GetScenarioSet()->ValueNotes().begin(), GetScenarioSet()->ValueNotes().end());
     if (notes.empty())
         return;
-    constexpr std::size_t kShown = 10;
+    // Every value, each named once: the box scrolls where they are more than the screen shows.
     std::string text = "Please check these values of the configuration, species or scenario file:\n";
-    for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
-        text += "\n" + notes[i];
-    if (notes.size() > kShown)
-        text += "\n... and " + std::to_string(notes.size() - kShown) + " more.";
+    for (const std::string& note : notes) text += "\n" + note;
     Box(text, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 

@@ -8,8 +8,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -148,6 +151,69 @@ TEST_F(RealServicesTest, MessageBoxIsWideEnoughForItsTitleAndItsLines) {
   EXPECT_GT(shown.text.count('\n'), 1);
   QString flat = shown.text;
   EXPECT_EQ(flat.replace('\n', "").remove(' '), QString::fromStdString(cases[1].text).replace('\n', "").remove(' '));
+}
+
+// A box grows with its lines while the screen holds them; one of more lines than the screen
+// shows keeps every line in a text that scrolls, the whole box on the screen, and answers with
+// its buttons as any box.
+TEST_F(RealServicesTest, MessageBoxOfMoreLinesThanTheScreenShowsScrolls) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  auto linesOf = [](int count) {
+    std::string text = "Please check these values:\n";
+    for (int i = 1; i <= count; ++i) text += "\nThe value " + std::to_string(i) + " of a key lies outside its range.";
+    return text;
+  };
+  // Twenty lines: a message box of them all, taller than twenty lines.
+  const Shown grown = ShowRealBox(linesOf(20), "VELDRIX");
+  EXPECT_EQ(grown.text.count('\n'), 21);
+  EXPECT_GT(grown.box.height(), 20 * QFontMetrics(QApplication::font()).lineSpacing());
+  EXPECT_LE(grown.box.height(), screen.height());
+
+  struct Case {
+    const char* what;
+    unsigned flags;
+    const char* button;  // "": Escape
+    int answer;
+  };
+  const Case cases[] = {
+      {.what = "OK pressed", .flags = MB_OK | MB_ICONINFORMATION, .button = "OK", .answer = IDOK},
+      {.what = "No pressed", .flags = MB_YESNO | MB_ICONQUESTION, .button = "&No", .answer = IDNO},
+      {.what = "Escape", .flags = MB_OKCANCEL | MB_ICONEXCLAMATION, .button = "", .answer = IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    const std::string text = linesOf(300);
+    QRect frame;
+    QString shownText;
+    int scrollRange = 0;
+    bool isMessageBox = true;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) {
+        ADD_FAILURE() << "no box";
+        return;
+      }
+      isMessageBox = qobject_cast<QMessageBox*>(box) != nullptr;
+      frame = box->frameGeometry();
+      if (auto* lines = box->findChild<QPlainTextEdit*>("veldrix_msgbox_lines")) {
+        shownText = lines->toPlainText();
+        scrollRange = lines->verticalScrollBar()->maximum();
+      }
+      if (!*c.button) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        return;
+      }
+      for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        if (button->text() == c.button) button->click();
+    });
+    EXPECT_EQ(MakeRealMessageBoxService()->Show(nullptr, text, "VELDRIX", c.flags), c.answer) << c.what;
+    EXPECT_FALSE(isMessageBox) << c.what;
+    EXPECT_TRUE(screen.contains(frame)) << c.what;
+    EXPECT_GT(scrollRange, 0) << c.what;
+    // Every line, as given: none is cut or left for a count.
+    QString expected = QString::fromStdString(text);
+    EXPECT_EQ(shownText, expected) << c.what;
+  }
 }
 
 void RegisterHelpDialog() {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -143,6 +145,27 @@ protected:
         return -1;
     }
     fw::MdiFrame* Frame() const { return dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()); }
+
+    // Starts with vdwin.ini of these lines, this species file and the scenario file with these
+    // keys of its first scenario set to these values; answers the text of the start-up note.
+    std::string StartWithNote(const std::string& iniLines, const std::string& species,
+                              const std::vector<std::pair<std::string, std::string>>& scenarioValues) {
+      WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n" + iniLines);
+      WriteText(folder / "param" / "species.par", species);
+      std::string scenarios = ReadAll(folder / "param" / "scenario.par");
+      for (const auto& [key, value] : scenarioValues) {
+        const std::size_t at = scenarios.find(key + " ");
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at != std::string::npos) scenarios.replace(at, scenarios.find('\n', at) - at, key + " " + value);
+      }
+      WriteText(folder / "param" / "scenario.par", scenarios);
+      services.messageBoxes->Expect(fw::IDOK,
+                                    "Please check these values of the configuration, species or scenario file:");
+      EXPECT_EQ(Start(), -1);
+      const auto& shown = services.messageBoxes->Shown();
+      EXPECT_EQ(shown.size(), 1u);
+      return shown.empty() ? std::string() : shown[0].text;
+    }
 
     fs::path previousFolder;
     fs::path folder;
@@ -426,6 +449,33 @@ TEST_F(StartUp, SoilValuesAndMatchParametersThatCannotServeAreToldInTheSameBox) 
   EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetSTRMAX(), -5.0f);
   EXPECT_FALSE(GetSpeciesStore()->FindByName("Sandy")->HasPETCF());
   EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+}
+
+// The one start-up box names every value it reports, however many: eleven values of the three
+// files that their dialogs would refuse, each in its own line, none left for a count of more.
+TEST_F(StartUp, EveryValueTheDialogsWouldRefuseIsNamedInTheOneBox) {
+  const std::string text = StartWithNote(
+      "RH3to9Ratio=5\r\nEvapotransporationCoefficient=2\r\nMaxSoilMoistureStorage=300\r\nMCMinIndexToMap=1.5\r\n"
+      "CurrentIrrigation=250,0\r\nMC_Weights=1,2,1,0,1\r\nMCMatchNumber=-3\r\n",
+      "ID  1\r\nSPECIES  Sandy\r\nPARAM  STRMAX -5.000000\r\nPARAM  PETCF  2\r\n*END\r\n",
+      {{"EQULAT", "95"}, {"WINMININC", "25"}});
+  const std::string range = ", the range its dialog accepts; it is used as stored.";
+  const std::string lines[] = {
+      "The value 300 of MaxSoilMoistureStorage lies outside 0.0001 to 200" + range,
+      "The value 2 of EvapotransporationCoefficient lies outside 0.4 to 1.5" + range,
+      "The value 5 of RH3to9Ratio lies outside 0.5 to 1.2" + range,
+      "The value 1.5 of MCMinIndexToMap lies outside 0 to 1" + range,
+      "The value -3 of MCMatchNumber lies outside 0 to 2147483647" + range,
+      "The value 2 of MC_Weights item 2 lies outside 0 to 1" + range,
+      "The value 250 of CurrentIrrigation lies outside 0 to 200" + range,
+      "Species \"Sandy\": the value -5 of STRMAX lies outside 0.0001 to 200" + range,
+      "Species \"Sandy\": the value 2 of PETCF lies outside 0.4 to 1.5" + range,
+      "Scenario \"Warm south\": the value 95 of EQULAT lies outside 0 to 90" + range,
+      "Scenario \"Warm south\": the value 25 of WINMININC lies outside -20 to 20" + range,
+  };
+  std::string expected = "Please check these values of the configuration, species or scenario file:\n";
+  for (const std::string& line : lines) expected += "\n" + line;
+  EXPECT_EQ(text, expected);
 }
 
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)

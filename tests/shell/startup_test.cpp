@@ -478,6 +478,43 @@ TEST_F(StartUp, EveryValueTheDialogsWouldRefuseIsNamedInTheOneBox) {
   EXPECT_EQ(text, expected);
 }
 
+// A value that holds no number (nan, inf, a word) in any of the three files is named as the file
+// holds it, with the value used instead, in the same box as a value out of its range; the value
+// used is the one the program keeps and writes back at the end.
+TEST_F(StartUp, ValuesThatAreNotNumbersAreNamedWithTheValueUsedInstead) {
+  const std::string species = "ID  1\r\nSPECIES  Sandy\r\nPARAM  DV0    x\r\nPARAM  PETCF  nan\r\n*END\r\n";
+  const std::string text =
+      StartWithNote("RH3to9Ratio=nan\r\nMCMinIndexToMap=inf\r\nCurrentIrrigation=abc,5\r\nMC_EquLat=12abc\r\n", species,
+                    {{"WINMAXINC", "warm"}, {"EQULAT", "95"}});
+  const std::string expected =
+      "Please check these values of the configuration, species or scenario file:\n"
+      "\nThe value nan of RH3to9Ratio is not a number; 0 is used instead, which lies outside 0.5 to 1.2, the range "
+      "its dialog accepts."
+      "\nThe value inf of MCMinIndexToMap is not a number; 0 is used instead."
+      "\nThe value abc of CurrentIrrigation is not a number; 0 is used instead."
+      "\nSpecies \"Sandy\": the value x of DV0 is not a number; 0 is used instead."
+      "\nSpecies \"Sandy\": the value nan of PETCF is not a number; 0 is used instead, which lies outside 0.4 to "
+      "1.5, the range its dialog accepts."
+      "\nScenario \"Warm south\": the value 95 of EQULAT lies outside 0 to 90, the range its dialog accepts; it is "
+      "used as stored."
+      "\nScenario \"Warm south\": the value warm of WINMAXINC is not a number; 0 is used instead.";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(GetOptions()->RH3to9Ratio, 0.0f);
+  EXPECT_EQ(GetOptions()->MCMinIndexToMap, 0.0f);
+  EXPECT_EQ(GetOptions()->CurrentIrrigation[0], 0.0f);
+  EXPECT_EQ(GetOptions()->CurrentIrrigation[1], 5.0f);
+  EXPECT_EQ(GetOptions()->MC_EquLat, 12.0f);  // the leading number, as always
+  EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetPETCF(), 0.0f);
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+
+  // What the box said is used is what the end writes back.
+  app.reset();
+  const std::string ini = ReadAll(folder / "vdwin.ini");
+  EXPECT_NE(ini.find("\r\nRH3to9Ratio=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nMCMinIndexToMap=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nCurrentIrrigation=0,5\r\n"), std::string::npos) << ini;
+}
+
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)
 {
     struct Case {

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -410,11 +411,24 @@ class RealProcess : public ProcessService {
     QString name = QString::fromStdString(program);
     // A bare name is looked up on the search path, a name with a folder is taken as it is.
     QString path = name.contains('/') ? name : QStandardPaths::findExecutable(name);
-    if (path.isEmpty() || !QFileInfo::exists(path)) return START_FILE_NOT_FOUND;
-    if (!QFileInfo(path).isExecutable()) return START_NOT_EXECUTABLE;
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) return START_FILE_NOT_FOUND;
+    if (file.isDir()) return START_NOT_EXECUTABLE;
+    if (!file.isExecutable()) return START_ACCESS_DENIED;
     QStringList args;
     for (const std::string& a : arguments) args << QString::fromStdString(a);
-    return QProcess::startDetached(path, args) ? START_OK : 31;
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(args);
+    if (process.startDetached()) return START_OK;
+    // The reason the system gave, which the failure's text ends with.
+    const QString reason = process.errorString();
+    auto says = [&reason](int code) { return reason.endsWith(qt_error_string(code)); };
+    // A file the system cannot run as a program, or whose interpreter or loader is missing.
+    if (says(ENOEXEC) || says(ENOENT) || says(ELIBBAD)) return START_NOT_EXECUTABLE;
+    if (says(EACCES) || says(EPERM)) return START_ACCESS_DENIED;
+    if (says(ENOMEM) || says(EAGAIN)) return START_NO_MEMORY;
+    return 31;
   }
 };
 

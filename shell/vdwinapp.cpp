@@ -725,6 +725,8 @@ void TVDwinApp::RunSiblingProgram(const std::string& program, const std::vector<
   if (code == START_NO_MEMORY) text = "Not enough memory or resources to run " + displayName;
   else if (code == START_FILE_NOT_FOUND || code == START_PATH_NOT_FOUND)
     text = "Could not find " + displayName + ". Check its path.";
+  else if (code == START_ACCESS_DENIED)
+    text = "Could not start " + displayName + ". Its file is not executable: check its permissions.";
   else if (code == START_NOT_EXECUTABLE) text = displayName + " is not a valid Windows executable file.";
   else
     text = displayName + " Error.\nThis is usually due to low memory/system resources or " + displayName +

@@ -129,8 +129,9 @@ class CentredMessageBox : public QMessageBox {
 };
 
 // A message box whose lines are more than its screen can show: the box as a message box has it
-// (icon, buttons, centred over its owner's window), its lines in a read-only text that scrolls,
-// as wide as they need within the message box's limit and as tall as the screen leaves.
+// (icon, buttons, centred over its owner's window), its lines in a read-only text that scrolls
+// and breaks them at blanks, as wide as they need within the message box's limit and as tall as
+// the screen leaves.
 class ScrollingMessageBox : public QDialog {
  public:
   ScrollingMessageBox(QWidget* owner, const QString& caption, const QPixmap& icon, const QString& lines)
@@ -143,6 +144,8 @@ class ScrollingMessageBox : public QDialog {
     text_ = new QPlainTextEdit(this);
     text_->setObjectName("veldrix_msgbox_lines");
     text_->setReadOnly(true);
+    // The keys move through the lines as well as the scroll bar does.
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setPlainText(lines);
     grid->addWidget(text_, 0, 1);
     buttons_ = new QDialogButtonBox(this);
@@ -198,7 +201,8 @@ class RealMessageBox : public MessageBoxService {
     QWidget* over = OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow();
     box.SetWrappedText(text, over);
     if (box.TooTall(over)) {
-      ScrollingMessageBox tall(OwnerWidget(owner), box.windowTitle(), box.iconPixmap(), box.text());
+      // The lines as given: the text breaks them at blanks to its own width.
+      ScrollingMessageBox tall(OwnerWidget(owner), box.windowTitle(), box.iconPixmap(), QString::fromStdString(text));
       return Run(tall, flags);
     }
     return Run(box, flags);

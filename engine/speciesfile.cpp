@@ -14,6 +14,7 @@
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/textencoding.h"
+#include "foundation/valuenote.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ bool IsSpeciesIdLine(std::string_view line, int& id) {
     return true;
 }
 
-bool ReadSpecies(std::istream& in, Species& species) {
+bool ReadSpecies(std::istream& in, Species& species, std::vector<UnreadNumber>* unread) {
     species.SetProtected(false);
     std::string line;
     int counted = 0;
@@ -108,13 +109,25 @@ bool ReadSpecies(std::istream& in, Species& species) {
         } else if (!keyword.empty()) {
             const std::string_view name = NextWord(text, pos);
             if (name.empty()) continue;
-            const float value = static_cast<float>(ParseLeadingDouble(NextWord(text, pos)));
+            const std::string_view held = NextWord(text, pos);
+            const float value = static_cast<float>(ParseLeadingDouble(held));
+            // The last line of a value is the one that stands: one entry a value at most.
+            auto note = [&](const char* noted, float used) {
+                if (!unread) return;
+                std::erase_if(*unread, [noted](const UnreadNumber& u) { return u.name == noted; });
+                if (HoldsNoNumber(held)) unread->push_back({noted, std::string(held), used});
+            };
             if (SameNoCase(name, "STRMAX") || SameNoCase(name, "STRM")) {
                 species.SetSTRMAX(value);
+                note("STRMAX", species.GetSTRMAX());
             } else if (SameNoCase(name, "PETCF") || SameNoCase(name, "PETC")) {
                 species.SetPETCF(value);
+                note("PETCF", species.GetPETCF());
             } else {
+                const int index = Species::FindParam(LQRSstring(name));
                 species.SetParam(LQRSstring(name), value, true);
+                if (index >= 0 && index < SPECIES_PARAM_COUNT)
+                    note(GetSpeciesParamName(index), species.GetParam(index));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/lqrsstring.h"
 
@@ -40,7 +41,15 @@ bool IsSpeciesIdLine(std::string_view line, int& id);
 // outside a parameter's table range are dropped. False when the record has no name, holds more
 // than SPECIES_RECORD_MAX_LINES lines, or the input ends before its '*' line. The species is
 // normally a fresh one made from an empty name. Line ends CR LF and LF both read.
-bool ReadSpecies(std::istream& in, Species& species);
+// With unread, each value whose text holds no number (nan, inf, a word), which reads as 0, is
+// added to it: the parameter's name, the text as the record holds it and the value the species
+// holds after that line.
+struct UnreadNumber {
+    std::string name;
+    std::string held;
+    float used = 0.0f;
+};
+bool ReadSpecies(std::istream& in, Species& species, std::vector<UnreadNumber>* unread = nullptr);
 
 // Writes one record with the given id, lines ended by CR LF, numbers in the C locale.
 void WriteSpecies(std::ostream& out, const Species& species, int id);

@@ -3,6 +3,7 @@
 #include "engine/speciesstore.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
+#include "foundation/valuenote.h"
 #include "metdata/metdatabase.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +89,24 @@ void NoteParamOrder(const Species& species, std::vector<std::string>& notes) {
                                                : std::string()) +
                         "; both are used as stored.");
     }
+}
+
+// The notes on a species' values that hold no number: each named as the record holds it, with
+// the value used instead; a soil-model value with its dialog's range where that value lies
+// outside it.
+void NoteUnreadNumbers(const Species& species, const std::vector<UnreadNumber>& unread,
+                       std::vector<std::string>& notes) {
+    const std::string where = "Species \"" + std::string(species.GetName()) + "\": ";
+    for (const UnreadNumber& value : unread) {
+        float low = -FLT_MAX, high = FLT_MAX;
+        if (value.name == "STRMAX") low = Species::GetSTRMAXMin(), high = Species::GetSTRMAXMax();
+        if (value.name == "PETCF") low = Species::GetPETCFMin(), high = Species::GetPETCFMax();
+        notes.push_back(NotANumberNote(where, value.held, value.name, value.used, low, high));
+    }
+}
+
+bool Names(const std::vector<UnreadNumber>& unread, const char* name) {
+    return std::any_of(unread.begin(), unread.end(), [name](const UnreadNumber& value) { return value.name == name; });
 }
 
 }  // namespace
@@ -424,11 +444,15 @@ bool SpeciesStore::ReadAll() {
         if (id == 0) break;
         if (id >= nextId) nextId = id == INT_MAX ? INT_MAX : id + 1;
         auto species = std::make_unique<Species>(LQRSstring());
-        if (!ReadSpecies(in, *species)) continue;
-        NoteSoilValue(*species, "STRMAX", Species::GetSTRMAXMin(), Species::GetSTRMAXMax(), &Species::GetSTRMAX,
-                      &Species::SetSTRMAX, valueNotes);
-        NoteSoilValue(*species, "PETCF", Species::GetPETCFMin(), Species::GetPETCFMax(), &Species::GetPETCF,
-                      &Species::SetPETCF, valueNotes);
+        std::vector<UnreadNumber> unread;
+        if (!ReadSpecies(in, *species, &unread)) continue;
+        NoteUnreadNumbers(*species, unread, valueNotes);
+        if (!Names(unread, "STRMAX"))
+            NoteSoilValue(*species, "STRMAX", Species::GetSTRMAXMin(), Species::GetSTRMAXMax(), &Species::GetSTRMAX,
+                          &Species::SetSTRMAX, valueNotes);
+        if (!Names(unread, "PETCF"))
+            NoteSoilValue(*species, "PETCF", Species::GetPETCFMin(), Species::GetPETCFMax(), &Species::GetPETCF,
+                          &Species::SetPETCF, valueNotes);
         InsertItem(id, std::move(species));
     }
     // A file that grew past its bound while it was read is not taken in part: written back, it

@@ -14,6 +14,7 @@
 #include "foundation/regularfile.h"
 #include "foundation/safefile.h"
 #include "foundation/textencoding.h"
+#include "foundation/valuenote.h"
 
 namespace {
 
@@ -31,8 +32,9 @@ std::string DiskPath(const std::string& name) {
 }
 
 // The next key line of a block: blank lines skipped, the line stripped, its start matched
-// against the keys in key order. False at the end of the input or when no key matches.
-bool ParseKeyLine(std::istream& in, int& key, float& value) {
+// against the keys in key order; held is the value's text. False at the end of the input or when
+// no key matches.
+bool ParseKeyLine(std::istream& in, int& key, float& value, LQRSstring& held) {
     LQRSstring line;
     do {
         if (!ReadLine(in, line)) return false;
@@ -42,7 +44,8 @@ bool ParseKeyLine(std::istream& in, int& key, float& value) {
         const std::string keyName = GetScenarioKeyName(k);
         if (line.compare(0, keyName.size(), keyName) != 0) continue;
         key = k;
-        value = static_cast<float>(line.SubString(static_cast<unsigned>(keyName.size()) + 1, 100).AsDouble());
+        held = line.SubString(static_cast<unsigned>(keyName.size()) + 1, 100);
+        value = static_cast<float>(held.AsDouble());
         return true;
     }
     return false;
@@ -122,13 +125,21 @@ bool VDScenarioSet::ReadAll() {
         for (int i = 0; i < SCENARIO_KEY_COUNT; ++i) {
             int key = 0;
             float value = 0.0f;
-            if (!ParseKeyLine(in, key, value)) {
+            LQRSstring held;
+            if (!ParseKeyLine(in, key, value, held)) {
                 faulty = true;
                 continue;
             }
             if (seen[key]) faulty = true;
             seen[key] = true;
             const ValueRange& range = kValueRanges[key];
+            if (HoldsNoNumber(held)) {
+                // Read as 0, as a text without a leading number, and told to the user.
+                block->value[key] = value;
+                valueNotes.push_back(NotANumberNote("Scenario \"" + block->name + "\": ", held, GetScenarioKeyName(key),
+                                                    value, range.low, range.high));
+                continue;
+            }
             if (!std::isfinite(value)) {
                 // Kept at 0, the value that changes nothing, and told to the user.
                 block->value[key] = 0.0f;

@@ -12,6 +12,7 @@
 #include "foundation/lqrsini.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/valuenote.h"
 
 namespace {
 
@@ -81,10 +82,16 @@ std::string OutsideRangeNote(const std::string& value, const char* key, int inde
            ", the range its dialog accepts; it is used as stored.";
 }
 
-// Narrows a value read for key (item index) to float. A value that is not finite keeps fallback;
-// one outside range is kept; either adds a note.
-float Checked(double value, const Range& range, float fallback, const char* key, int index,
+// Narrows a value read for key (item index) from its item's text held to float. A text that
+// holds no number reads as 0; a value that is not finite keeps fallback; one outside range is
+// kept; each adds a note.
+float Checked(const std::string& held, double value, const Range& range, float fallback, const char* key, int index,
               std::vector<std::string>& notes) {
+    if (HoldsNoNumber(held)) {
+        notes.push_back(NotANumberNote("", held, ItemName(key, index), value, static_cast<float>(range.low),
+                                       static_cast<float>(range.high)));
+        return static_cast<float>(value);
+    }
     const float narrowed = static_cast<float>(value);
     if (!std::isfinite(narrowed)) {
         notes.push_back("The value " + FormatGeneral(value) + " of " + ItemName(key, index) +
@@ -231,11 +238,12 @@ void TGlobalOptions::Read() {
     // Read a decimal of key (item index) when its first item is given; keep the default else.
     auto readChecked = [&](const char* key, int index, const Range& range, float& field) {
         if (IsEmptyItem(ini, key)) return;
-        field = Checked(ini.GetDouble(key, index), range, field, key, index, readNotes);
+        field = Checked(ini.GetString(key, index), ini.GetDouble(key, index), range, field, key, index, readNotes);
     };
     if (!IsEmptyItem(ini, "MaxSoilMoistureStorage")) {
-        MaxSoilMoistureStorage = Checked(ini.GetInt("MaxSoilMoistureStorage", 0), moistureStorageRange,
-                                         DefaultMaxSoilMoistureStorage, "MaxSoilMoistureStorage", 0, readNotes);
+        MaxSoilMoistureStorage =
+            Checked(ini.GetString("MaxSoilMoistureStorage", 0), ini.GetInt("MaxSoilMoistureStorage", 0),
+                    moistureStorageRange, DefaultMaxSoilMoistureStorage, "MaxSoilMoistureStorage", 0, readNotes);
     }
     readChecked("EvapotransporationCoefficient", 0, evapotranspirationRange, EvapotransporationCoefficient);
     readChecked("RH3to9Ratio", 0, humidityRatioRange, RH3to9Ratio);
@@ -263,11 +271,13 @@ void TGlobalOptions::Read() {
     CurrentGreenhouse = ini.GetString("CurrentGreenhouse", 0);
 
     readChecked("MCMinIndexToMap", 0, matchLevelRange, MCMinIndexToMap);
-    CLMinIndexToMap =
-        Checked(ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue, 0.0f, "CLMinIndexToMap", 0, readNotes);
+    CLMinIndexToMap = Checked(ini.GetString("CLMinIndexToMap", 0), ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue,
+                              0.0f, "CLMinIndexToMap", 0, readNotes);
     if (!IsEmptyItem(ini, "MCMatchNumber")) {
         MCMatchNumber = ini.GetInt("MCMatchNumber", 0);
-        if (MCMatchNumber < 0)
+        if (const LQRSstring held = ini.GetString("MCMatchNumber", 0); HoldsNoNumber(held))
+            readNotes.push_back(NotANumberNote("", held, "MCMatchNumber", MCMatchNumber, 0, 2147483647));
+        else if (MCMatchNumber < 0)
             readNotes.push_back(OutsideRangeNote(FormatInt(MCMatchNumber), "MCMatchNumber", 0, "0", "2147483647"));
     }
     readChecked("MC_EquLat", 0, anyFiniteValue, MC_EquLat);

@@ -276,6 +276,11 @@ double ParseLeadingDouble(std::string_view text) {
     return value;
 }
 
+bool StartsWithNumber(std::string_view text) {
+    double value = 0.0;
+    return ParseNumberPrefix(text.substr(SkipSpace(text)), value) > 0;
+}
+
 bool ParseDouble(std::string_view text, double& value) {
     std::size_t i = SkipSpace(text);
     std::size_t used = ParseNumberPrefix(text.substr(i), value);

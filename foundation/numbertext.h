@@ -41,6 +41,9 @@ long ParseLeadingLong(std::string_view text);
 // number; 0.0 when there is none. Hexadecimal, "inf" and "nan" are not numbers here ("0x10" is
 // 0); only an exponent beyond the range of double gives an infinity, as atof does.
 double ParseLeadingDouble(std::string_view text);
+// True when the atof rule finds a number at the start of text (after white space): false for
+// "nan", "inf", a word or an empty text, true for "12abc".
+bool StartsWithNumber(std::string_view text);
 // Strict form: true when the whole text (white space around it allowed) is one number.
 bool ParseDouble(std::string_view text, double& value);
 bool ParseLong(std::string_view text, long& value);

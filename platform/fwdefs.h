@@ -142,6 +142,7 @@ constexpr int START_OK = 33;
 constexpr int START_NO_MEMORY = 0;
 constexpr int START_FILE_NOT_FOUND = 2;
 constexpr int START_PATH_NOT_FOUND = 3;
-constexpr int START_NOT_EXECUTABLE = 11;
+constexpr int START_ACCESS_DENIED = 5;    // a file the user may not run
+constexpr int START_NOT_EXECUTABLE = 11;  // a file or folder that is not a program
 
 }  // namespace fw

@@ -5,25 +5,32 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -43,6 +50,32 @@ QWidget* OwnerWidget(Window* owner) { return owner ? owner->GetWidget() : nullpt
 // The room a window manager takes beside a title: the icon, the buttons and the margins.
 constexpr int kTitleBarExtra = 140;
 
+// The screen's room for a box shown over a window (or the active one, or the screen).
+QRect Available(QWidget* over) {
+  QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The widest a message box makes itself on that screen: the screen on a small one, else 480
+// less than the screen and at most 1000.
+int WidestBox(const QRect& available) {
+  return available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
+}
+
+// The height a message box needs besides its lines: its title bar, margins and buttons.
+constexpr int kRoomBesideLines = 160;
+
+// Centres a box shown over a window (over that window, else the screen), whole on the screen.
+void PlaceOver(QWidget* box, QWidget* over) {
+  const QRect available = Available(over);
+  const QRect area = over && over != box ? over->frameGeometry() : available;
+  QRect placed(QPoint(0, 0), box->frameGeometry().size());
+  placed.moveCenter(area.center());
+  placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width())));
+  placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height())));
+  box->move(placed.topLeft());
+}
+
 // A message box as wide as its title and its longest line need, so that neither is cut, and
 // centred over its owner's window once its size is known (or over the active window, or the
 // screen, without an owner). The box sizes itself when shown and again when its layout changes,
@@ -52,16 +85,17 @@ class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
-  static QRect Available(QWidget* over) {
-    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  }
-
   // Sets the text, broken into lines that fit beside the icon within the widest box.
   void SetWrappedText(const std::string& text, QWidget* over) {
     setTextFormat(Qt::PlainText);
     const int most = std::min(Available(over).width() * 3 / 5, WidestBox(Available(over)) - AroundText() - 4);
     setText(QString::fromStdString(WrapMessageText(text, fontMetrics(), std::max(most, 100))));
+  }
+
+  // True when the text set would make the box taller than the screen leaves for it.
+  bool TooTall(QWidget* over) const {
+    const int lines = static_cast<int>(text().count('\n')) + 1;
+    return lines * fontMetrics().lineSpacing() > Available(over).height() - kRoomBesideLines;
   }
 
  protected:
@@ -78,22 +112,10 @@ class CentredMessageBox : public QMessageBox {
       label->setMinimumWidth(std::min(std::max(widest + 2, title), WidestBox(available) - AroundText()));
     }
     QMessageBox::showEvent(event);  // sizes the box
-    const QRect area = over && over != this ? over->frameGeometry() : available;
-    QRect placed(QPoint(0, 0), frameGeometry().size());
-    placed.moveCenter(area.center());
-    // Whole on the screen.
-    placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width())));
-    placed.moveTop(std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height())));
-    move(placed.topLeft());
+    PlaceOver(this, over);
   }
 
  private:
-  // The widest the box makes itself on that screen: the screen on a small one, else 480 less
-  // than the screen and at most 1000.
-  static int WidestBox(const QRect& available) {
-    return available.width() <= 1024 ? available.width() : std::min(available.width() - 480, 1000);
-  }
-
   // The width beside the text: the box's margins, and the icon with its spacing.
   int AroundText() const {
     int around = 0;
@@ -105,6 +127,62 @@ class CentredMessageBox : public QMessageBox {
     }
     return around;
   }
+};
+
+// A message box whose lines are more than its screen can show: the box as a message box has it
+// (icon, buttons, centred over its owner's window), its lines in a read-only text that scrolls
+// and breaks them at blanks, as wide as they need within the message box's limit and as tall as
+// the screen leaves.
+class ScrollingMessageBox : public QDialog {
+ public:
+  ScrollingMessageBox(QWidget* owner, const QString& caption, const QPixmap& icon, const QString& lines)
+      : QDialog(owner) {
+    setWindowTitle(caption);
+    auto* grid = new QGridLayout(this);
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(icon);
+    grid->addWidget(iconLabel, 0, 0, Qt::AlignTop);
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName("veldrix_msgbox_lines");
+    text_->setReadOnly(true);
+    // The keys move through the lines as well as the scroll bar does.
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setPlainText(lines);
+    grid->addWidget(text_, 0, 1);
+    buttons_ = new QDialogButtonBox(this);
+    grid->addWidget(buttons_, 1, 0, 1, 2);
+  }
+
+  QAbstractButton* addButton(const QString& label, QMessageBox::ButtonRole role) {
+    QPushButton* button = buttons_->addButton(label, static_cast<QDialogButtonBox::ButtonRole>(role));
+    QObject::connect(button, &QPushButton::clicked, this, [this, button] {
+      clicked_ = button;
+      accept();
+    });
+    return button;
+  }
+  QAbstractButton* clickedButton() const { return clicked_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    const QRect available = Available(over);
+    int widest = 0;
+    for (const QString& line : text_->toPlainText().split('\n'))
+      widest = std::max(widest, text_->fontMetrics().horizontalAdvance(line));
+    const int beside = static_cast<int>(2 * text_->document()->documentMargin()) + 2 * text_->frameWidth() +
+                       text_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    text_->setMinimumWidth(std::min(widest + beside, WidestBox(available) - 100));
+    text_->setMinimumHeight(std::max(100, available.height() - kRoomBesideLines));
+    QDialog::showEvent(event);
+    adjustSize();
+    PlaceOver(this, over);
+  }
+
+ private:
+  QPlainTextEdit* text_ = nullptr;
+  QDialogButtonBox* buttons_ = nullptr;
+  QAbstractButton* clicked_ = nullptr;
 };
 
 class RealMessageBox : public MessageBoxService {
@@ -121,7 +199,20 @@ class RealMessageBox : public MessageBoxService {
       default: break;
     }
     // After the icon, whose width the lines are fitted beside.
-    box.SetWrappedText(text, OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow());
+    QWidget* over = OwnerWidget(owner) ? OwnerWidget(owner)->window() : QApplication::activeWindow();
+    box.SetWrappedText(text, over);
+    if (box.TooTall(over)) {
+      // The lines as given: the text breaks them at blanks to its own width.
+      ScrollingMessageBox tall(OwnerWidget(owner), box.windowTitle(), box.iconPixmap(), QString::fromStdString(text));
+      return Run(tall, flags);
+    }
+    return Run(box, flags);
+  }
+
+ private:
+  // Adds the buttons of flags to the box, runs it and answers the id of the button pressed.
+  template <class Box>
+  static int Run(Box& box, unsigned flags) {
     std::map<QAbstractButton*, int> ids;
     auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
       ids[box.addButton(QString::fromUtf8(label), role)] = id;
@@ -236,13 +327,15 @@ class RealHelp : public HelpService {
 
  private:
   // Puts the help window under another window (or none), where it was and as it was shown.
+  // Its place is kept as that of its client area: shown anew under the other owner, the window
+  // does not know its frame until the window manager has framed it, so a frame position given
+  // to it can be taken for the client's, and the window moved up and left by its frame's margins
+  // at each change of owner.
   void MoveTo(QWidget* window) {
-    const QPoint place = browser_->pos();  // of its frame
-    const QSize size = browser_->size();
+    const QRect place = browser_->geometry();  // of its client area
     const bool shown = browser_->isVisible();
     browser_->setParent(window, browser_->windowFlags() | Qt::Window);
-    browser_->resize(size);
-    browser_->move(place);
+    browser_->setGeometry(place);
     if (!shown) return;
     browser_->show();
     // Taking another owner makes the help window a new one on the screen, which a window manager
@@ -253,22 +346,23 @@ class RealHelp : public HelpService {
     QTimer::singleShot(1000, keep, &QObject::deleteLater);
   }
 
-  // Moves the window back to its place at its first move after being shown, then goes.
+  // Moves the window's client area back to its place at its first move elsewhere after being
+  // shown, then goes.
   class KeepPlace : public QObject {
    public:
-    explicit KeepPlace(QPoint place) : place_(place) {}
+    explicit KeepPlace(QRect place) : place_(place) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
       auto* window = qobject_cast<QWidget*>(watched);
-      if (event->type() == QEvent::Move && window && window->pos() != place_) {
+      if (event->type() == QEvent::Move && window && window->geometry().topLeft() != place_.topLeft()) {
         window->removeEventFilter(this);
-        window->move(place_);
+        window->setGeometry(place_);
         deleteLater();
       }
       return false;
     }
 
    private:
-    QPoint place_;
+    QRect place_;
   };
 
   // When the window the help belongs to closes, the help window goes to the main window.
@@ -322,11 +416,24 @@ class RealProcess : public ProcessService {
     QString name = QString::fromStdString(program);
     // A bare name is looked up on the search path, a name with a folder is taken as it is.
     QString path = name.contains('/') ? name : QStandardPaths::findExecutable(name);
-    if (path.isEmpty() || !QFileInfo::exists(path)) return START_FILE_NOT_FOUND;
-    if (!QFileInfo(path).isExecutable()) return START_NOT_EXECUTABLE;
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) return START_FILE_NOT_FOUND;
+    if (file.isDir()) return START_NOT_EXECUTABLE;
+    if (!file.isExecutable()) return START_ACCESS_DENIED;
     QStringList args;
     for (const std::string& a : arguments) args << QString::fromStdString(a);
-    return QProcess::startDetached(path, args) ? START_OK : 31;
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(args);
+    if (process.startDetached()) return START_OK;
+    // The reason the system gave, which the failure's text ends with.
+    const QString reason = process.errorString();
+    auto says = [&reason](int code) { return reason.endsWith(qt_error_string(code)); };
+    // A file the system cannot run as a program, or whose interpreter or loader is missing.
+    if (says(ENOEXEC) || says(ENOENT) || says(ELIBBAD)) return START_NOT_EXECUTABLE;
+    if (says(EACCES) || says(EPERM)) return START_ACCESS_DENIED;
+    if (says(ENOMEM) || says(EAGAIN)) return START_NO_MEMORY;
+    return 31;
   }
 };
 

@@ -87,7 +87,9 @@ class ProcessService {
  public:
   virtual ~ProcessService() = default;
   // Starts the program by name with its arguments, never through a shell. Answers START_OK or a
-  // start-failure code (START_FILE_NOT_FOUND, START_NOT_EXECUTABLE, START_NO_MEMORY, other).
+  // start-failure code: START_FILE_NOT_FOUND (no such file), START_ACCESS_DENIED (a file without
+  // the permission to run it), START_NOT_EXECUTABLE (a folder, or a file that is not a program:
+  // a text, a broken program, a script whose interpreter is missing), START_NO_MEMORY, other.
   virtual int Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
 };
 

@@ -598,12 +598,9 @@ void TVDwinApp::ShowReadNotes()
         notes.insert(notes.end(), GetScenarioSet()->ValueNotes().begin(), GetScenarioSet()->ValueNotes().end());
     if (notes.empty())
         return;
-    constexpr std::size_t kShown = 10;
+    // Every value, each named once: the box scrolls where they are more than the screen shows.
     std::string text = "Please check these values of the configuration, species or scenario file:\n";
-    for (std::size_t i = 0; i < notes.size() && i < kShown; ++i)
-        text += "\n" + notes[i];
-    if (notes.size() > kShown)
-        text += "\n... and " + std::to_string(notes.size() - kShown) + " more.";
+    for (const std::string& note : notes) text += "\n" + note;
     Box(text, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
@@ -752,6 +749,8 @@ void TVDwinApp::RunSiblingProgram(const std::string& program, const std::vector<
   if (code == START_NO_MEMORY) text = "Not enough memory or resources to run " + displayName;
   else if (code == START_FILE_NOT_FOUND || code == START_PATH_NOT_FOUND)
     text = "Could not find " + displayName + ". Check its path.";
+  else if (code == START_ACCESS_DENIED)
+    text = "Could not start " + displayName + ". Its file is not executable: check its permissions.";
   else if (code == START_NOT_EXECUTABLE) text = displayName + " is not a valid Windows executable file.";
   else
     text = displayName + " Error.\nThis is usually due to low memory/system resources or " + displayName +

@@ -187,7 +187,9 @@ TEST_F(ScenarioSetTest, ValueRules) {
     EXPECT_FLOAT_EQ(v.Get(WINMINLAT), 0.0f); // no number
     EXPECT_FLOAT_EQ(v.Get(SUMMININC), 1.0f); // a comma ends the number
     EXPECT_FLOAT_EQ(v.Get(SUMMINLAT), -0.2f);
-    EXPECT_TRUE(set.ValueNotes().empty());
+    // Only the text that holds no number is told; a missing value is not.
+    EXPECT_EQ(set.ValueNotes(),
+              std::vector<std::string>{"Scenario \"V\": the value x of WINMINLAT is not a number; 0 is used instead."});
 }
 
 TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndKeptAsStored) {
@@ -208,11 +210,12 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndKeptAsStored) {
         {.line = "WINRAININC 200", .key = WINRAININC, .expected = 200.0f, .noted = false},
         {.line = "EQURAININC -201", .key = EQURAININC, .expected = -201.0f, .noted = true},
         {.line = "SUMRAINLAT 4.5", .key = SUMRAINLAT, .expected = 4.5f, .noted = true},
-        {.line = "WINIRRI 1e999", .key = WINIRRI, .expected = 0.0f, .noted = true},      // not finite: 0
-        {.line = "SUMIRRI 1e39", .key = SUMIRRI, .expected = 0.0f, .noted = true},       // beyond a float: 0
-        {.line = "SUMIRRI 500", .key = SUMIRRI, .expected = 500.0f, .noted = false},     // not edited in a dialog
-        {.line = "WINMAXINC nan", .key = WINMAXINC, .expected = 0.0f, .noted = false},   // no number: 0
-        {.line = "WINMAXINC 0x10", .key = WINMAXINC, .expected = 0.0f, .noted = false},  // decimal only: 0
+        {.line = "WINIRRI 1e999", .key = WINIRRI, .expected = 0.0f, .noted = true},        // not finite: 0
+        {.line = "SUMIRRI 1e39", .key = SUMIRRI, .expected = 0.0f, .noted = true},         // beyond a float: 0
+        {.line = "SUMIRRI 500", .key = SUMIRRI, .expected = 500.0f, .noted = false},       // not edited in a dialog
+        {.line = "WINMAXINC nan", .key = WINMAXINC, .expected = 0.0f, .noted = true},      // no number: 0
+        {.line = "WINMAXINC 2.5abc", .key = WINMAXINC, .expected = 2.5f, .noted = false},  // its leading number
+        {.line = "WINMAXINC 0x10", .key = WINMAXINC, .expected = 0.0f, .noted = false},    // decimal only: 0
     };
     for (const Case& c : cases) {
         // The line replaces the block's own line of that key.
@@ -235,6 +238,24 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndKeptAsStored) {
               "used as stored.");
     EXPECT_EQ(set.ValueNotes()[1],
               "Scenario \"Hot\": the value inf of WINMININC is not a finite number; 0 is used instead.");
+
+    // A value that holds no number is named as the file holds it, with the 0 used instead.
+    Write(
+        "SCENARIO Damp\nEQULAT 10\nWINMININC nan\nWINMINLAT -inf\nSUMMININC 0\nSUMMINLAT 0\nEQUMININC 0\n"
+        "WINMAXINC warm\n" +
+        KeyLines(WINMAXLAT, 0.0f));
+    VDScenarioSet words(file());
+    ASSERT_TRUE(words.Loaded());
+    const std::vector<std::string> expected = {
+        "Scenario \"Damp\": the value nan of WINMININC is not a number; 0 is used instead.",
+        "Scenario \"Damp\": the value -inf of WINMINLAT is not a number; 0 is used instead.",
+        "Scenario \"Damp\": the value warm of WINMAXINC is not a number; 0 is used instead.",
+    };
+    EXPECT_EQ(words.ValueNotes(), expected);
+    ClimVar damp;
+    ASSERT_TRUE(words.Find("Damp", &damp));
+    EXPECT_EQ(damp.Get(WINMININC), 0.0f);
+    EXPECT_EQ(damp.Get(WINMAXINC), 0.0f);
 }
 
 TEST_F(ScenarioSetTest, AValueOutsideItsDialogRangeSurvivesChangesOfOtherScenarios) {

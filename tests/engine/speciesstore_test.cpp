@@ -860,6 +860,35 @@ TEST_F(SpeciesStoreTest, EffectiveSoilModelValues) {
     SetSpeciesStore(previous);
 }
 
+// A parameter whose text holds no number (nan, inf, a word) reads as 0 and is named as the record
+// holds it, with the 0 the species holds instead; a text that starts with a number is that
+// number, and a line of no parameter is not read at all. A value named twice is told by its last
+// line. Reading changes nothing in the file.
+TEST_F(SpeciesStoreTest, ParametersThatAreNotNumbersAreNamedAsStored) {
+    const std::string bytes =
+        Record(1, "Wordy",
+               "PARAM  DV0    inf\r\nPARAM  THCS   abc\r\nPARAM  PDD    12abc\r\nPARAM  XYZ    nan\r\n"
+               "PARAM  dv3    NaN\r\n"
+               // The last line of a value stands.
+               "PARAM  DV2    nan\r\nPARAM  DV2    0\r\nPARAM  HWS    x\r\nPARAM  HWS    y\r\n");
+    Write(bytes);
+    SpeciesStore store(file());
+    const Species* species = store.GetSpecies(1);
+    ASSERT_NE(species, nullptr);
+    EXPECT_EQ(species->GetParam(DV0), 0.0f);
+    EXPECT_EQ(species->GetParam(THCS), 0.0f);
+    EXPECT_EQ(species->GetParam(PDD), 12.0f);
+    EXPECT_EQ(species->GetParam(DV3), 0.0f);
+    const std::vector<std::string> expected = {
+        "Species \"Wordy\": the value inf of DV0 is not a number; 0 is used instead.",
+        "Species \"Wordy\": the value abc of THCS is not a number; 0 is used instead.",
+        "Species \"Wordy\": the value NaN of DV3 is not a number; 0 is used instead.",
+        "Species \"Wordy\": the value y of HWS is not a number; 0 is used instead.",
+    };
+    EXPECT_EQ(store.ValueNotes(), expected);
+    EXPECT_EQ(ReadFile(file()), bytes);
+}
+
 // Soil values the soil-model dialog would not take are told, one sentence each; those that are
 // finite are used as stored, one that is not is dropped for the program's setting.
 TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
@@ -887,6 +916,16 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
          .note = "Species \"A\": the value inf of PETCF is not a finite number; the program's soil model setting is "
                  "used instead."},
         {.lines = "PARAM  STRMAX 1e999\r\n", .strmax = -1, .petcf = -1, .note = "the value inf of STRMAX is not"},
+        // A text that holds no number reads as 0, named as held, with its range once.
+        {.lines = "PARAM  PETCF  nan\r\n",
+         .strmax = -1,
+         .petcf = 0,
+         .note = "Species \"A\": the value nan of PETCF is not a number; 0 is used instead, which lies outside 0.4 "
+                 "to 1.5, the range its dialog accepts."},
+        {.lines = "PARAM  STRM   none\r\n",
+         .strmax = 0,
+         .petcf = -1,
+         .note = "the value none of STRMAX is not a number; 0 is used instead, which lies outside 0.0001 to 200,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

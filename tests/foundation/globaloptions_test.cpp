@@ -305,7 +305,7 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
         {.line = "EvapotransporationCoefficient=0x1", .field = coefficient, .expected = 0.0f, .noted = true},
         {.line = "MCMatchNumber=-3", .field = matchNumber, .expected = -3.0f, .noted = true},
         {.line = "MC_EquLat=-1e39", .field = latitude, .expected = 10.0f, .noted = true},
-        {.line = "CLMinIndexToMap=inf", .field = clLevel, .expected = 0.0f, .noted = false},  // no number: 0
+        {.line = "CLMinIndexToMap=inf", .field = clLevel, .expected = 0.0f, .noted = true},  // no number: 0
         {.line = "CLMinIndexToMap=9e99", .field = clLevel, .expected = 0.0f, .noted = true},
     };
     for (const Case& c : cases) {
@@ -333,6 +333,91 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
               "The value -0.5 of MC_Params item 2 lies below 0, with which less similar climates can match better; "
               "it is used as stored.");
     EXPECT_EQ(o->ReadNotes()[1].substr(0, 34), "The value -2 of MC_Params item 4 l");
+}
+
+// A value that holds no number (nan, inf, a word) reads as 0, as the leading number of a text
+// that has none, and is named as the file holds it, with the 0 used in its place and, where its
+// dialog would not take 0, its range. A text that starts with a number is that number.
+TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed) {
+    struct Case {
+        const char* line;
+        float (*field)(const TGlobalOptions&);
+        float expected;
+        const char* note;  // "": none
+    };
+    auto ratio = [](const TGlobalOptions& o) { return o.RH3to9Ratio; };
+    auto matchLevel = [](const TGlobalOptions& o) { return o.MCMinIndexToMap; };
+    auto irrigationWinter = [](const TGlobalOptions& o) { return o.CurrentIrrigation[0]; };
+    auto irrigationSummer = [](const TGlobalOptions& o) { return o.CurrentIrrigation[1]; };
+    auto soil = [](const TGlobalOptions& o) { return o.MaxSoilMoistureStorage; };
+    auto matchNumber = [](const TGlobalOptions& o) { return static_cast<float>(o.MCMatchNumber); };
+    auto param2 = [](const TGlobalOptions& o) { return o.MC_Params[1]; };
+    auto weight4 = [](const TGlobalOptions& o) { return o.MC_Weights[3]; };
+    const Case cases[] = {
+        {.line = "RH3to9Ratio=nan",
+         .field = ratio,
+         .expected = 0.0f,
+         .note = "The value nan of RH3to9Ratio is not a number; 0 is used instead, which lies outside 0.5 to 1.2, "
+                 "the range its dialog accepts."},
+        {.line = "MCMinIndexToMap=inf",
+         .field = matchLevel,
+         .expected = 0.0f,
+         .note = "The value inf of MCMinIndexToMap is not a number; 0 is used instead."},
+        {.line = "CurrentIrrigation=abc,5",
+         .field = irrigationWinter,
+         .expected = 0.0f,
+         .note = "The value abc of CurrentIrrigation is not a number; 0 is used instead."},
+        {.line = "CurrentIrrigation=5, -inf ",
+         .field = irrigationSummer,
+         .expected = 0.0f,
+         .note = "The value -inf of CurrentIrrigation item 2 is not a number; 0 is used instead."},
+        {.line = "MaxSoilMoistureStorage=NaN",
+         .field = soil,
+         .expected = 0.0f,
+         .note = "The value NaN of MaxSoilMoistureStorage is not a number; 0 is used instead, which lies outside "
+                 "0.0001 to 200, the range its dialog accepts."},
+        {.line = "MCMatchNumber=many",
+         .field = matchNumber,
+         .expected = 0.0f,
+         .note = "The value many of MCMatchNumber is not a number; 0 is used instead."},
+        {.line = "MC_Params=0.15,x",
+         .field = param2,
+         .expected = 0.0f,
+         .note = "The value x of MC_Params item 2 is not a number; 0 is used instead."},
+        {.line = "MC_Weights=1,1,1,none,1",
+         .field = weight4,
+         .expected = 0.0f,
+         .note = "The value none of MC_Weights item 4 is not a number; 0 is used instead."},
+        // The leading number of a text, as before; out of range it is told so.
+        {.line = "MCMinIndexToMap=0.7abc", .field = matchLevel, .expected = 0.7f, .note = ""},
+        {.line = "RH3to9Ratio=12abc",
+         .field = ratio,
+         .expected = 12.0f,
+         .note = "The value 12 of RH3to9Ratio lies outside 0.5 to 1.2, the range its dialog accepts; it is used as "
+                 "stored."},
+        // A missing item after the first reads 0, as always, and is no text to name.
+        {.line = "CurrentIrrigation=5", .field = irrigationSummer, .expected = 0.0f, .note = ""},
+    };
+    for (const Case& c : cases) {
+        TGlobalOptions* o = nullptr;
+        Load(o, std::string(c.line) + "\r\n");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        EXPECT_EQ(c.field(*o), c.expected) << c.line;
+        if (*c.note) {
+            ASSERT_EQ(o->ReadNotes().size(), 1u) << c.line;
+            EXPECT_EQ(o->ReadNotes()[0], c.note) << c.line;
+        } else {
+            EXPECT_TRUE(o->ReadNotes().empty()) << c.line;
+        }
+    }
+    // A long text is named by its start.
+    TGlobalOptions* o = nullptr;
+    Load(o, "RH3to9Ratio=" + std::string(100, 'z') + "\r\n");
+    std::unique_ptr<TGlobalOptions> owner(o);
+    ASSERT_EQ(o->ReadNotes().size(), 1u);
+    EXPECT_EQ(o->ReadNotes()[0].rfind("The value " + std::string(40, 'z') + "... of RH3to9Ratio is not a number", 0),
+              0u)
+        << o->ReadNotes()[0];
 }
 
 TEST_F(GlobalOptionsTest, AValueOutsideItsDialogRangeIsWrittenBackAsStored) {

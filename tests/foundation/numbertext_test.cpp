@@ -70,34 +70,40 @@ TEST(NumberTextTest, CommaDecimalLocaleDoesNotChangeNumbers) {
 }
 
 TEST(NumberTextTest, ParsesLeadingNumbers) {
-    struct Case { const char* text; double value; bool strict; };
+    struct Case {
+        const char* text;
+        double value;
+        bool strict;
+        bool leading;
+    };
     const Case cases[] = {
-        {"1.5", 1.5, true},
-        {" 1.5 ", 1.5, true},
-        {"1.5x", 1.5, false},
-        {"", 0.0, false},
-        {"x", 0.0, false},
-        {"-0.25", -0.25, true},
-        {"+3", 3.0, true},
-        {"1e3", 1000.0, true},
-        {"++3", 0.0, false},
-        {"+-3", 0.0, false},
-        {".", 0.0, false},
-        {"1e999", HUGE_VAL, true},
+        {"1.5", 1.5, true, true},
+        {" 1.5 ", 1.5, true, true},
+        {"1.5x", 1.5, false, true},
+        {"", 0.0, false, false},
+        {"x", 0.0, false, false},
+        {"-0.25", -0.25, true, true},
+        {"+3", 3.0, true, true},
+        {"1e3", 1000.0, true, true},
+        {"++3", 0.0, false, false},
+        {"+-3", 0.0, false, false},
+        {".", 0.0, false, false},
+        {"1e999", HUGE_VAL, true, true},
         // Decimal text only: hexadecimal is the leading 0, infinity and NaN are no numbers.
-        {"0x10", 0.0, false},
-        {"-0x1p3", -0.0, false},
-        {"0x", 0.0, false},
-        {"nan", 0.0, false},
-        {"-inf", 0.0, false},
-        {"INFINITY", 0.0, false},
-        {" NaN(1)", 0.0, false},
-        {"1e5nan", 1e5, false},
+        {"0x10", 0.0, false, true},
+        {"-0x1p3", -0.0, false, true},
+        {"0x", 0.0, false, true},
+        {"nan", 0.0, false, false},
+        {"-inf", 0.0, false, false},
+        {"INFINITY", 0.0, false, false},
+        {" NaN(1)", 0.0, false, false},
+        {"1e5nan", 1e5, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ParseLeadingDouble(c.text), c.value) << '"' << c.text << '"';
         double strict = 0.0;
         EXPECT_EQ(ParseDouble(c.text, strict), c.strict) << '"' << c.text << '"';
+        EXPECT_EQ(StartsWithNumber(c.text), c.leading) << '"' << c.text << '"';
     }
     long n = 0;
     EXPECT_TRUE(ParseLong(" 12 ", n));

@@ -8,8 +8,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -150,6 +153,69 @@ TEST_F(RealServicesTest, MessageBoxIsWideEnoughForItsTitleAndItsLines) {
   EXPECT_EQ(flat.replace('\n', "").remove(' '), QString::fromStdString(cases[1].text).replace('\n', "").remove(' '));
 }
 
+// A box grows with its lines while the screen holds them; one of more lines than the screen
+// shows keeps every line in a text that scrolls, the whole box on the screen, and answers with
+// its buttons as any box.
+TEST_F(RealServicesTest, MessageBoxOfMoreLinesThanTheScreenShowsScrolls) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  auto linesOf = [](int count) {
+    std::string text = "Please check these values:\n";
+    for (int i = 1; i <= count; ++i) text += "\nThe value " + std::to_string(i) + " of a key lies outside its range.";
+    return text;
+  };
+  // Twenty lines: a message box of them all, taller than twenty lines.
+  const Shown grown = ShowRealBox(linesOf(20), "VELDRIX");
+  EXPECT_EQ(grown.text.count('\n'), 21);
+  EXPECT_GT(grown.box.height(), 20 * QFontMetrics(QApplication::font()).lineSpacing());
+  EXPECT_LE(grown.box.height(), screen.height());
+
+  struct Case {
+    const char* what;
+    unsigned flags;
+    const char* button;  // "": Escape
+    int answer;
+  };
+  const Case cases[] = {
+      {.what = "OK pressed", .flags = MB_OK | MB_ICONINFORMATION, .button = "OK", .answer = IDOK},
+      {.what = "No pressed", .flags = MB_YESNO | MB_ICONQUESTION, .button = "&No", .answer = IDNO},
+      {.what = "Escape", .flags = MB_OKCANCEL | MB_ICONEXCLAMATION, .button = "", .answer = IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    const std::string text = linesOf(300);
+    QRect frame;
+    QString shownText;
+    int scrollRange = 0;
+    bool isMessageBox = true;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) {
+        ADD_FAILURE() << "no box";
+        return;
+      }
+      isMessageBox = qobject_cast<QMessageBox*>(box) != nullptr;
+      frame = box->frameGeometry();
+      if (auto* lines = box->findChild<QPlainTextEdit*>("veldrix_msgbox_lines")) {
+        shownText = lines->toPlainText();
+        scrollRange = lines->verticalScrollBar()->maximum();
+      }
+      if (!*c.button) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        return;
+      }
+      for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        if (button->text() == c.button) button->click();
+    });
+    EXPECT_EQ(MakeRealMessageBoxService()->Show(nullptr, text, "VELDRIX", c.flags), c.answer) << c.what;
+    EXPECT_FALSE(isMessageBox) << c.what;
+    EXPECT_TRUE(screen.contains(frame)) << c.what;
+    EXPECT_GT(scrollRange, 0) << c.what;
+    // Every line, as given: none is cut or left for a count.
+    QString expected = QString::fromStdString(text);
+    EXPECT_EQ(shownText, expected) << c.what;
+  }
+}
+
 void RegisterHelpDialog() {
   DialogTemplate d;
   d.name = "HELPING_DLG";
@@ -197,6 +263,67 @@ TEST_F(RealServicesTest, HelpWindowOutlivesTheDialogThatOpenedIt) {
   EXPECT_EQ(HelpWindow(), help);
   ASSERT_NE(HelpWindow(), nullptr);
   EXPECT_TRUE(HelpWindow()->isVisible());
+}
+
+// Help asked again and again from dialogs puts the help window under each dialog and back, and
+// leaves it where it was on the screen each time, also where the window manager places it anew
+// each time it is shown under another owner: its frame and its client area, not moved by the
+// frame's margins at each change of owner.
+TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
+  RegisterHelpDialog();
+  GetServices().help = MakeRealHelpService();
+  GetServices().help->Help(nullptr, "vdhelp.hlp", HELP_CONTENTS, 0);
+  QTextBrowser* help = HelpWindow();
+  ASSERT_NE(help, nullptr);
+  help->move(300, 200);
+  test::ProcessEvents();
+  const QRect frame = help->frameGeometry();
+  const QRect client = help->geometry();
+  ASSERT_EQ(frame.topLeft(), QPoint(300, 200));
+  // As a window manager does with a window shown anew: places it as it likes, here at the
+  // screen's corner, once it is on the screen.
+  class PlacesNewWindows : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* window = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Show && window) QTimer::singleShot(0, window, [window] { window->move(40, 40); });
+      return false;
+    }
+  } windowManager;
+  help->installEventFilter(&windowManager);
+
+  struct Case {
+    const char* what;
+    bool modal;
+  };
+  const Case cases[] = {{.what = "from a modal dialog", .modal = true},
+                        {.what = "from a modeless dialog", .modal = false}};
+  for (const Case& c : cases) {
+    for (int press = 1; press <= 30; ++press) {
+      if (c.modal) {
+        services.OnModal("HELPING_DLG", [](Dialog& d) {
+          GetServices().help->Help(&d, "vdhelp.hlp", HELP_CONTENTS, 0);
+          test::ProcessEvents();
+          d.PressButton(IDOK);
+        });
+        Dialog modal(nullptr, "HELPING_DLG");
+        modal.Execute();
+      } else {
+        Dialog modeless(nullptr, "HELPING_DLG");
+        ASSERT_TRUE(modeless.Create());
+        GetServices().help->Help(&modeless, "vdhelp.hlp", HELP_CONTENTS, 0);
+        test::ProcessEvents();
+        modeless.Destroy();
+      }
+      test::ProcessEvents();
+      ASSERT_EQ(HelpWindow(), help) << c.what;
+      EXPECT_TRUE(help->isVisible()) << c.what << ", press " << press;
+      EXPECT_EQ(help->frameGeometry(), frame) << c.what << ", press " << press;
+      EXPECT_EQ(help->geometry(), client) << c.what << ", press " << press;
+      if (help->frameGeometry() != frame) break;
+    }
+  }
+  help->removeEventFilter(&windowManager);
 }
 
 }  // namespace

@@ -422,21 +422,44 @@ TEST_F(SiblingPrograms, TheMetDataManagerGetsTwoArgumentsOnlyForAnotherBase) {
   EXPECT_TRUE(starts[3].arguments.empty());
 }
 
+// Each reason a named program cannot be started is told as it is: a missing file, a file without
+// the permission to run it, and a folder or a file that is not a program (a text, a broken
+// program, a script whose interpreter is missing), also when it may be run.
 TEST_F(SiblingPrograms, EachStartFailureHasItsMessage) {
   const fs::path fake = folder / "fake programs";
   fs::create_directories(fake / "a folder");
-  std::ofstream(fake / "plain", std::ios::binary) << "not a program\n";
-  ::chmod((fake / "plain").c_str(), 0644);
+  auto make = [&fake](const char* name, const std::string& bytes, fs::perms mode) {
+    std::ofstream(fake / name, std::ios::binary) << bytes;
+    fs::permissions(fake / name, mode);
+  };
+  const fs::perms readOnly =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms runnable = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  make("plain", "not a program\n", readOnly);
+  make("runnable text", "not a program\n", runnable);
+  // The start of a 64-bit program's header and nothing of the program.
+  make("broken program",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                   16) +
+           "cut short",
+       runnable);
+  make("script", "#!/no/such/interpreter\necho hello\n", runnable);
+  make("empty", "", runnable);
   struct Case {
     std::string program;
     std::string message;
   };
+  const std::string notAProgram = "AtlasDesk is not a valid Windows executable file.";
   const Case cases[] = {
       {.program = (fake / "missing").string(), .message = "Could not find AtlasDesk. Check its path."},
-      {.program = (fake / "plain").string(), .message = "AtlasDesk is not a valid Windows executable file."},
-      {.program = (fake / "a folder").string(),
-       .message = "AtlasDesk Error.\nThis is usually due to low memory/system resources or AtlasDesk may already be "
-                  "running."},
+      {.program = (fake / "plain").string(),
+       .message = "Could not start AtlasDesk. Its file is not executable: check its permissions."},
+      {.program = (fake / "runnable text").string(), .message = notAProgram},
+      {.program = (fake / "broken program").string(), .message = notAProgram},
+      {.program = (fake / "script").string(), .message = notAProgram},
+      {.program = (fake / "empty").string(), .message = notAProgram},
+      {.program = (fake / "a folder").string(), .message = notAProgram},
   };
   fw::GetServices().process = RealStarter();
   for (const Case& c : cases) {

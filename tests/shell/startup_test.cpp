@@ -14,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/species.h"
 #include "engine/speciesstore.h"
@@ -162,6 +164,27 @@ protected:
       WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n\r\n");
       services.Reset();
       setMetDatabase("metdata.bmt");
+    }
+
+    // Starts with vdwin.ini of these lines, this species file and the scenario file with these
+    // keys of its first scenario set to these values; answers the text of the start-up note.
+    std::string StartWithNote(const std::string& iniLines, const std::string& species,
+                              const std::vector<std::pair<std::string, std::string>>& scenarioValues) {
+      WriteText(folder / "vdwin.ini", "[General Options]\r\nIntroOff=1\r\n" + iniLines);
+      WriteText(folder / "param" / "species.par", species);
+      std::string scenarios = ReadAll(folder / "param" / "scenario.par");
+      for (const auto& [key, value] : scenarioValues) {
+        const std::size_t at = scenarios.find(key + " ");
+        EXPECT_NE(at, std::string::npos) << key;
+        if (at != std::string::npos) scenarios.replace(at, scenarios.find('\n', at) - at, key + " " + value);
+      }
+      WriteText(folder / "param" / "scenario.par", scenarios);
+      services.messageBoxes->Expect(fw::IDOK,
+                                    "Please check these values of the configuration, species or scenario file:");
+      EXPECT_EQ(Start(), -1);
+      const auto& shown = services.messageBoxes->Shown();
+      EXPECT_EQ(shown.size(), 1u);
+      return shown.empty() ? std::string() : shown[0].text;
     }
 
     fs::path previousFolder;
@@ -511,6 +534,70 @@ TEST_F(StartUp, AStoredPairOutOfTheEditorsOrderIsTold) {
   EXPECT_EQ(stored->GetParam(DV1), 5.0f);
   app.reset();
   EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+}
+
+// The one start-up box names every value it reports, however many: eleven values of the three
+// files that their dialogs would refuse, each in its own line, none left for a count of more.
+TEST_F(StartUp, EveryValueTheDialogsWouldRefuseIsNamedInTheOneBox) {
+  const std::string text = StartWithNote(
+      "RH3to9Ratio=5\r\nEvapotransporationCoefficient=2\r\nMaxSoilMoistureStorage=300\r\nMCMinIndexToMap=1.5\r\n"
+      "CurrentIrrigation=250,0\r\nMC_Weights=1,2,1,0,1\r\nMCMatchNumber=-3\r\n",
+      "ID  1\r\nSPECIES  Sandy\r\nPARAM  STRMAX -5.000000\r\nPARAM  PETCF  2\r\n*END\r\n",
+      {{"EQULAT", "95"}, {"WINMININC", "25"}});
+  const std::string range = ", the range its dialog accepts; it is used as stored.";
+  const std::string lines[] = {
+      "The value 300 of MaxSoilMoistureStorage lies outside 0.0001 to 200" + range,
+      "The value 2 of EvapotransporationCoefficient lies outside 0.4 to 1.5" + range,
+      "The value 5 of RH3to9Ratio lies outside 0.5 to 1.2" + range,
+      "The value 1.5 of MCMinIndexToMap lies outside 0 to 1" + range,
+      "The value -3 of MCMatchNumber lies outside 0 to 2147483647" + range,
+      "The value 2 of MC_Weights item 2 lies outside 0 to 1" + range,
+      "The value 250 of CurrentIrrigation lies outside 0 to 200" + range,
+      "Species \"Sandy\": the value -5 of STRMAX lies outside 0.0001 to 200" + range,
+      "Species \"Sandy\": the value 2 of PETCF lies outside 0.4 to 1.5" + range,
+      "Scenario \"Warm south\": the value 95 of EQULAT lies outside 0 to 90" + range,
+      "Scenario \"Warm south\": the value 25 of WINMININC lies outside -20 to 20" + range,
+  };
+  std::string expected = "Please check these values of the configuration, species or scenario file:\n";
+  for (const std::string& line : lines) expected += "\n" + line;
+  EXPECT_EQ(text, expected);
+}
+
+// A value that holds no number (nan, inf, a word) in any of the three files is named as the file
+// holds it, with the value used instead, in the same box as a value out of its range; the value
+// used is the one the program keeps and writes back at the end.
+TEST_F(StartUp, ValuesThatAreNotNumbersAreNamedWithTheValueUsedInstead) {
+  const std::string species = "ID  1\r\nSPECIES  Sandy\r\nPARAM  DV0    x\r\nPARAM  PETCF  nan\r\n*END\r\n";
+  const std::string text =
+      StartWithNote("RH3to9Ratio=nan\r\nMCMinIndexToMap=inf\r\nCurrentIrrigation=abc,5\r\nMC_EquLat=12abc\r\n", species,
+                    {{"WINMAXINC", "warm"}, {"EQULAT", "95"}});
+  const std::string expected =
+      "Please check these values of the configuration, species or scenario file:\n"
+      "\nThe value nan of RH3to9Ratio is not a number; 0 is used instead, which lies outside 0.5 to 1.2, the range "
+      "its dialog accepts."
+      "\nThe value inf of MCMinIndexToMap is not a number; 0 is used instead."
+      "\nThe value abc of CurrentIrrigation is not a number; 0 is used instead."
+      "\nSpecies \"Sandy\": the value x of DV0 is not a number; 0 is used instead."
+      "\nSpecies \"Sandy\": the value nan of PETCF is not a number; 0 is used instead, which lies outside 0.4 to "
+      "1.5, the range its dialog accepts."
+      "\nScenario \"Warm south\": the value 95 of EQULAT lies outside 0 to 90, the range its dialog accepts; it is "
+      "used as stored."
+      "\nScenario \"Warm south\": the value warm of WINMAXINC is not a number; 0 is used instead.";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(GetOptions()->RH3to9Ratio, 0.0f);
+  EXPECT_EQ(GetOptions()->MCMinIndexToMap, 0.0f);
+  EXPECT_EQ(GetOptions()->CurrentIrrigation[0], 0.0f);
+  EXPECT_EQ(GetOptions()->CurrentIrrigation[1], 5.0f);
+  EXPECT_EQ(GetOptions()->MC_EquLat, 12.0f);  // the leading number, as always
+  EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetPETCF(), 0.0f);
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+
+  // What the box said is used is what the end writes back.
+  app.reset();
+  const std::string ini = ReadAll(folder / "vdwin.ini");
+  EXPECT_NE(ini.find("\r\nRH3to9Ratio=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nMCMinIndexToMap=0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nCurrentIrrigation=0,5\r\n"), std::string::npos) << ini;
 }
 
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)

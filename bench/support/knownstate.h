@@ -33,9 +33,10 @@ inline void DestroyNow(fw::Window* window) {
     DeleteLaterNow();
 }
 
-// The resident size in MB, after the allocator has given back the free memory it holds.
-inline double ResidentMB() {
-    malloc_trim(0);
+// The resident size in MB, after the allocator has given back the free memory it holds (unless
+// trim is false: reading it alone leaves the caches of the processor as they were).
+inline double ResidentMB(bool trim = true) {
+    if (trim) malloc_trim(0);
     long pages = 0, resident = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
@@ -103,8 +104,10 @@ public:
         return Steady(state, returned_, level);
     }
 
-    // After a repetition that keeps its windows open; false as for Returned.
-    bool Kept(benchmark::State& state) { return Steady(state, kept_, Level()); }
+    // After a repetition that keeps its windows open; false as for Returned. The allocator is not
+    // asked to give back what it holds, which between such repetitions stays the same, so that
+    // the next repetition finds the processor's caches as the one before left them.
+    bool Kept(benchmark::State& state) { return Steady(state, kept_, Level(false)); }
 
     // Kept with the benchmark's timer paused, for a loop that the timer times itself; a failed
     // check leaves it stopped, as the benchmark has ended.
@@ -133,9 +136,9 @@ private:
         int count = 0;
     };
 
-    double Level() {
+    double Level(bool trim = true) {
         LeakForTheCheck();
-        end_ = ResidentMB();
+        end_ = ResidentMB(trim);
         ++checks_;
         return end_;
     }

@@ -1,6 +1,7 @@
 // The outputs of the Compare Locations dialog: the map, the yearly table and the value getters
 // that the requests and the text files share.
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <filesystem>
@@ -70,31 +71,26 @@ class OutputProgress {
   int shown_ = 0;
 };
 
-// The runs of numbers of a location row: values first .. first + count - 1 from column col on,
-// with no decimals; the cell of a value the run does not hold is left empty, and a result that is
-// NaN is a number cell, shown as such.
-struct KnownRuns {
-  fw::SheetModel::NumberRun runs[32];
-  int count = 0;
-  // Answers the column after the values.
-  int Add(const float* values, const std::bitset<16>& held, int first, int valueCount, int col) {
-    int i = first;
-    const int end = first + valueCount;
-    while (i < end) {
-      if (!held[i]) {
-        ++col;
-        ++i;
-        continue;
-      }
-      int run = 1;
-      while (i + run < end && held[i + run]) ++run;
-      runs[count++] = {.col = col, .count = run, .values = values + i};
-      col += run;
-      i += run;
-    }
-    return col;
-  }
+// The yearly values by position (RAIN, DD, EI, then GI .. HWS): the result id of each, and
+// whether it is an index shown as a percentage.
+struct YearlyPosition {
+  int resultId;
+  bool percent;
 };
+constexpr std::array<YearlyPosition, 16> kYearlyPositions = [] {
+  std::array<YearlyPosition, 16> positions{{{RESULT_RAIN, false}, {RESULT_DD, false}, {RESULT_EI, true}}};
+  for (int i = kFirstComponentPosition; i < 16; ++i) positions[i] = {i - kFirstComponentPosition + 1, true};
+  return positions;
+}();
+
+// The yearly values of one location and slot from the run's results of it in id order.
+void YearlyValuesOf(const float* results, float values[16]) {
+  for (int i = 0; i < 16; ++i) {
+    const YearlyPosition position = kYearlyPositions[static_cast<std::size_t>(i)];
+    const float value = results[position.resultId];
+    values[i] = position.percent ? value * 100.0f : value;
+  }
+}
 
 // The point value of one location and slot: the index on the map's scale, or whole
 // generations; -1 (no symbol) without a result, and for 0 when zeros are omitted.
@@ -298,34 +294,35 @@ void TCLDialog::ShowYearlyTable() {
   auto* table = dynamic_cast<TCLYearlyTable*>(CreateTableWindow(true, selection, 0));
   if (!table) return;
   const int count = CompLocRun.GetNumLocations();
-  const bool slot0 = SlotInRun(0);
-  const bool slot1 = SlotInRun(1);
+  const bool filled[2] = {SlotInRun(0), SlotInRun(1)};
   {
     OutputProgress progress(this, "Building Table entries", count);
     table->SetRepaint(false);
     for (int i = 0; i < count; ++i) {
-      std::string name, state, country, continent;
-      CompLocRun.GetLocationName(i, name);
-      CompLocRun.GetLocationState(i, state);
-      CompLocRun.GetLocationCountry(i, country);
-      CompLocRun.GetLocationContinent(i, continent);
-      float values[2][16];
-      std::bitset<16> held[2];
+      // A location the run does not hold has empty texts and empty cells.
+      MultiLoc::LocationTexts texts;
+      CompLocRun.GetLocationTexts(i, texts);
       // RAIN once, from the first slot of the run; then a skipped cell and the 15 values of
-      // each slot. The row goes to the table at once.
-      KnownRuns runs;
+      // each slot, read from the run's results of the location as they lie. The row goes to the
+      // table at once.
+      float values[2][16];
+      fw::SheetModel::NumberRun runs[3];
+      int runCount = 0;
       int col = 6;
-      if (slot0) {
-        GetYearlyValues(i, 0, values[0], held[0]);
-        col = runs.Add(values[0], held[0], 0, 1, col);
-        col = runs.Add(values[0], held[0], 1, 15, col + 1);
+      bool rain = false;
+      for (int slot = 0; slot < 2; ++slot) {
+        if (!filled[slot]) continue;
+        const float* results = CompLocRun.GetIndexValues(i, slot);
+        if (results) YearlyValuesOf(results, values[slot]);
+        if (!rain) {
+          if (results) runs[runCount++] = {.col = col, .count = 1, .values = values[slot]};
+          col += 1;
+          rain = true;
+        }
+        if (results) runs[runCount++] = {.col = col + 1, .count = 15, .values = values[slot] + 1};
+        col += 16;
       }
-      if (slot1) {
-        GetYearlyValues(i, 1, values[1], held[1]);
-        if (!slot0) col = runs.Add(values[1], held[1], 0, 1, col);
-        col = runs.Add(values[1], held[1], 1, 15, col + 1);
-      }
-      table->PutLocationRow(name, continent, country, state, runs.runs, runs.count);
+      table->PutLocationRow(texts.name, texts.continent, texts.country, texts.state, runs, runCount);
       // The cursor past the values the run does not hold, as moving over their cells leaves it.
       if (table->GetColumn() != col) table->GoToColumn(col);
       progress.Done(i);
@@ -363,24 +360,15 @@ TTable* TCLDialog::CreateTableWindow(bool yearly, const LQRSstring& place, int l
 }
 
 bool TCLDialog::GetYearlyValues(int location, int slot, float values[16], std::bitset<16>& held) {
-  // Position: result id, and whether the value is an index shown as a percentage.
-  struct Position {
-    int resultId;
-    bool percent;
-  };
-  Position positions[16] = {{14, false}, {0, false}, {15, true}};
-  for (int i = kFirstComponentPosition; i < 16; ++i) positions[i] = {i - kFirstComponentPosition + 1, true};
-  held.reset();
-  for (int i = 0; i < 16; ++i) {
-    float value = 0.0f;
-    if (CompLocRun.GetIndexValue(location, slot, positions[i].resultId, &value) != RUN_OK) {
-      values[i] = std::numeric_limits<float>::quiet_NaN();
-      continue;
-    }
-    held.set(static_cast<std::size_t>(i));
-    values[i] = positions[i].percent ? value * 100.0f : value;
+  const float* results = CompLocRun.GetIndexValues(location, slot);
+  if (!results) {
+    held.reset();
+    std::fill(values, values + 16, std::numeric_limits<float>::quiet_NaN());
+    return false;
   }
-  return held.all();
+  YearlyValuesOf(results, values);
+  held.set();
+  return true;
 }
 
 int TCLDialog::GetWeeklyValues(int location, int slot, const float* series[14]) {

@@ -1,6 +1,7 @@
 // The Match Climates outputs' reading of a finished run: rows, file, table fill and point file.
 #include "analyses/matchoutputs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analyses/mapoutput.h"
@@ -113,9 +114,8 @@ bool WriteMatchFile(std::ostream& out, const MatchClim& run, const MatchFileHead
 }
 
 bool FillMatchTable(TMCYearlyTable& table, const MatchClim& run, int rowCount, const ProgressReport& progress) {
-  const int targets = run.GetNumTargets();
+  const int targets = std::min(run.GetNumTargets(), MatchClim::kMaxTargets);
   int reported = 0;
-  MatchRow row;
   // Every cell would otherwise notify the view on its own.
   table.SetRepaint(false);
   struct RepaintOn {
@@ -123,17 +123,20 @@ bool FillMatchTable(TMCYearlyTable& table, const MatchClim& run, int rowCount, c
     ~RepaintOn() { table.SetRepaint(true); }
   } repaintOn{table};
   for (int r = 0; r < rowCount; ++r) {
-    if (!ReadMatchRow(run, r, row)) return false;
+    // The row's texts and each target's six values as the run holds them.
+    MultiLoc::LocationTexts texts;
+    const float* matches[MatchClim::kMaxTargets];
+    if (run.GetLocationTexts(r, texts) != RUN_OK || run.GetMatchValues(r, matches) != RUN_OK) return false;
     // The row at once: its location texts, then the six cells of each target from column 6 on,
     // a cell left between targets; the cursor ends past the cell after the last target, as
     // putting the targets one by one leaves it.
     fw::SheetModel::NumberRun runs[MatchClim::kMaxTargets];
     float values[MatchClim::kMaxTargets][MATCH_RESULT_COUNT];
     for (int t = 0; t < targets; ++t) {
-      for (int id = 0; id < MATCH_RESULT_COUNT; ++id) values[t][id] = row.values[t][id] * 100.0f;
+      for (int id = 0; id < MATCH_RESULT_COUNT; ++id) values[t][id] = matches[t][id] * 100.0f;
       runs[t] = {.col = 6 + t * (MATCH_RESULT_COUNT + 1), .count = MATCH_RESULT_COUNT, .values = values[t]};
     }
-    table.PutLocationRow(row.name, row.continent, row.country, row.state, runs, targets);
+    table.PutLocationRow(texts.name, texts.continent, texts.country, texts.state, runs, targets);
     if (targets > 0) table.MoveRight(1);
     const int percent = static_cast<int>(static_cast<long long>(r + 1) * 100 / rowCount);
     if (percent != reported) {

@@ -36,6 +36,10 @@ public:
 
     // Annual result id 0..16 of a processed location and a filled slot.
     int GetIndexValue(int loc, int slot, int resultId, float* out) const;
+    // All RESULT_COUNT annual results of a processed location and a filled slot, in result id
+    // order, as the run holds them (valid until the next run or reset), for callers that read
+    // every value of every location; null where GetIndexValue answers RUN_BADINDEX for each id.
+    const float* GetIndexValues(int loc, int slot) const { return Result(loc, slot); }
     // 52 weekly values of component 0..13; RUN_EMPTY for EI (id 15, tested first). The series
     // are rebuilt from the location's climate as the run built it and kept by the run until the
     // next reset, so that asking again gives the same addresses. RUN_BADINDEX for a location

@@ -217,6 +217,16 @@ int MatchClim::GetMatchValue(int t, int loc, int id, float* out) const
     return RUN_OK;
 }
 
+int MatchClim::GetMatchValues(int loc, const float* out[kMaxTargets]) const {
+    const int i = Mapped(loc);
+    if (i < 0) return RUN_BADINDEX;
+    for (int t = 0; t < numTargets; ++t) {
+        if (i >= static_cast<int>(results[t].size())) return RUN_BADINDEX;
+        out[t] = results[t][static_cast<std::size_t>(i)].Values();
+    }
+    return RUN_OK;
+}
+
 int MatchClim::GetMetData(int loc, int series, const float** out, bool monthly)
 {
     if (loc < 0 || loc >= GetNumLocations())
@@ -250,6 +260,8 @@ int MatchClim::GetLocationContinent(int i, std::string& out) const
 {
     return MultiLoc::GetLocationContinent(Mapped(i), out);
 }
+
+int MatchClim::GetLocationTexts(int i, LocationTexts& out) const { return MultiLoc::GetLocationTexts(Mapped(i), out); }
 
 int MatchClim::GetLocationLatitude(int i, float* out) const
 {

@@ -48,6 +48,10 @@ public:
 
     // Match value id 0..5 of target t and location loc (in match order with one target).
     int GetMatchValue(int t, int loc, int id, float* out) const;
+    // The six match values (id order) of every target for location loc at once, out[t] for
+    // target t, as the run holds them (valid until the next run or reset): RUN_OK, or
+    // RUN_BADINDEX where GetMatchValue answers it for a target.
+    int GetMatchValues(int loc, const float* out[kMaxTargets]) const;
     // A matched location's values read afresh from the base, with the run's scenario and, once
     // the run has begun, the option values it matched with.
     int GetMetData(int loc, int series, const float** out, bool monthly);
@@ -59,6 +63,7 @@ public:
     int GetLocationLatitude(int i, float* out) const override;
     int GetLocationLongitude(int i, float* out) const override;
     int GetLocationElevation(int i, float* out) const override;
+    int GetLocationTexts(int i, LocationTexts& out) const override;
 
 private:
     void StartResults(int count) override;

@@ -56,6 +56,8 @@ public:
 
     // Result id 0..5, not checked.
     float GetValue(int id) const { return value[id]; }
+    // The six results in id order.
+    const float* Values() const { return value; }
 
     // Ordered by the composite.
     bool operator==(const MatchIndex& other) const { return value[0] == other.value[0]; }

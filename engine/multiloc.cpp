@@ -101,8 +101,8 @@ namespace {
 
 // A text field of a record up to its NUL, never past the field.
 template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
+std::string_view FieldText(const char (&field)[N]) {
+    return std::string_view(field, strnlen(field, N));
 }
 
 // One field of a processed location: RUN_BADINDEX when there is none.
@@ -137,6 +137,16 @@ int MultiLoc::GetLocationContinent(int i, std::string& out) const
 {
     return CopyRecordField(
         ProcessedLocation(i), [](const LocationData& r) { return FieldText(r.continent); }, &out);
+}
+
+int MultiLoc::GetLocationTexts(int i, LocationTexts& out) const {
+    const LocationData* record = ProcessedLocation(i);
+    if (!record) return RUN_BADINDEX;
+    out = {.name = FieldText(record->name),
+           .state = FieldText(record->state),
+           .country = FieldText(record->country),
+           .continent = FieldText(record->continent)};
+    return RUN_OK;
 }
 
 int MultiLoc::GetLocationLatitude(int i, float* out) const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/climatesettings.h"
@@ -41,6 +42,13 @@ public:
     virtual int GetLocationLatitude(int i, float* out) const;
     virtual int GetLocationLongitude(int i, float* out) const;
     virtual int GetLocationElevation(int i, float* out) const;
+    // The four texts of the i-th processed location at once, as the base holds them (valid while
+    // the run keeps its results), for callers that walk every location: RUN_OK, or RUN_BADINDEX
+    // (with out left as it was) outside the processed range.
+    struct LocationTexts {
+        std::string_view name, state, country, continent;
+    };
+    virtual int GetLocationTexts(int i, LocationTexts& out) const;
 
     // Number of locations processed since the last reset.
     int GetNumProcessed() const { return static_cast<int>(locations.size()); }

@@ -124,8 +124,8 @@ TYearlyTable::TYearlyTable(const TableShape& shape, bool greenhouse, bool irriga
 }
 
 // Flattened: called for every row of a large table, whose quick write then runs without a call.
-[[gnu::flatten]] void TYearlyTable::PutLocationRow(const std::string& name, const std::string& continent,
-                                                   const std::string& country, const std::string& state,
+[[gnu::flatten]] void TYearlyTable::PutLocationRow(std::string_view name, std::string_view continent,
+                                                   std::string_view country, std::string_view state,
                                                    const fw::SheetModel::NumberRun* runs, int runCount) {
   // The texts go to the row's first four cells, and the numbers after them, at once; the cursor
   // moves past the empty cell after the texts, as putting them one by one moves it.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/lqrsstring.h"
@@ -45,15 +46,15 @@ class TYearlyTable : public TTable {
   // Starts a new row and writes its continent, country, state and location cells; a continent,
   // country or state equal to the one above in its group is left empty. The cursor ends in
   // column 6 (column 5 stays empty).
-  void PutLocation(const std::string& name, const std::string& continent, const std::string& country,
-                   const std::string& state) {
+  void PutLocation(std::string_view name, std::string_view continent, std::string_view country,
+                   std::string_view state) {
     PutLocationRow(name, continent, country, state, nullptr, 0);
   }
   // The same, then each run's numbers without decimals from its column on, as PutNumbers puts
   // them with the cursor there; the cursor ends past the last run (in column 6 without one). The
   // row goes to the sheet at once where it can.
-  void PutLocationRow(const std::string& name, const std::string& continent, const std::string& country,
-                      const std::string& state, const fw::SheetModel::NumberRun* runs, int runCount);
+  void PutLocationRow(std::string_view name, std::string_view continent, std::string_view country,
+                      std::string_view state, const fw::SheetModel::NumberRun* runs, int runCount);
 
   void CellDoubleClicked(int row, int col) override;
   void ApplyColumnStates() override;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
         int locations = 0;
         double runMs = 0, tableMs = 0, mapMs = 0;
         int rounds = 0;
+        // The first round fills Qt's caches and the map's; the resident size is read from its end.
+        std::optional<ResidentCheck> resident;
         for (auto _ : state) {
             if (!dialog->IsControlEnabled(103)) dialog->ResetRunState();
             services.OnModal("DLG_RUNNING", [&services](fw::Dialog& d) {
@@ -141,12 +144,16 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
             for (fw::MdiChild* child : client->MdiChildren())
                 if (dynamic_cast<TMCYearlyTable*>(child) || dynamic_cast<MapChild*>(child)) child->CloseWindow();
             DeleteLaterNow();
-            state.ResumeTiming();
             if (!shown || !failure.empty()) {
                 state.SkipWithError(failure.empty() ? "the table or the map was not shown" : failure.c_str());
                 break;
             }
+            // A failed check has ended the benchmark with its timer stopped.
+            if (!resident) resident.emplace();
+            else if (!resident->Returned(state)) break;
+            state.ResumeTiming();
         }
+        if (resident) resident->Report(state);
         state.counters["locations"] = locations;
         state.counters["rss_MB"] = ResidentMB();
         if (rounds > 0) {

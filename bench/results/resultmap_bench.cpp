@@ -2,7 +2,7 @@
 // and read back, and the whole map output (both temporary files written, the map window made
 // on them, the files removed); the repaint of a map window of the largest point file, on Qt's
 // offscreen platform; and the repaint of a map window over the world outlines of the default data
-// beside its floor. Each reads the resident size after its figure and checks that it comes back
+// beside its floor. Each checks the resident size after every repetition and that it comes back
 // once its windows are gone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -203,9 +203,9 @@ void BM_OpenResultMap(benchmark::State& state) {
         figureMB = ResidentMB();
         child->CloseWindow();
         DeleteLaterNow();
-        const bool returned = resident.Returned(state);
+        // A failed check has ended the benchmark with its timer stopped.
+        if (!resident.Returned(state)) break;
         state.ResumeTiming();
-        if (!returned) break;
     }
     state.counters["locations"] = static_cast<double>(file.points.size());
     state.counters["figure_rss_MB"] = figureMB;
@@ -215,7 +215,8 @@ BENCHMARK(BM_OpenResultMap)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // Measures with the result map window of a point file over a folder's map in a known state: a
 // first such window fills Qt's caches and the symbol pictures the screen keeps for the process
-// before the resident size is first read, and it is checked to come back once the window is gone.
+// before the resident size is first read; measure checks it after each repetition with the window
+// open, and it is checked to come back once the window is gone.
 template <class Measure>
 void WithResultMap(benchmark::State& state, const std::string& folder, const PointFile& file, Measure&& measure) {
     { ShownResultMap first(folder, file); }
@@ -226,7 +227,7 @@ void WithResultMap(benchmark::State& state, const std::string& folder, const Poi
             state.SkipWithError("the map window could not be made");
             return;
         }
-        measure(*shown.Child());
+        measure(*shown.Child(), resident);
     }
     resident.Returned(state);
     resident.Report(state);
@@ -237,9 +238,12 @@ void WithResultMap(benchmark::State& state, const std::string& folder, const Poi
 void BM_RepaintResultMap(benchmark::State& state) {
     MapFolder folder;
     const PointFile file = VariedMap(static_cast<int>(state.range(0)));
-    WithResultMap(state, folder.Path(), file, [&](MapChild& child) {
+    WithResultMap(state, folder.Path(), file, [&](MapChild& child, ResidentCheck& resident) {
         QWidget* map = child.GetMap()->GetWidget();
-        for (auto _ : state) map->repaint();
+        for (auto _ : state) {
+            map->repaint();
+            if (!resident.KeptUntimed(state)) break;
+        }
         state.counters["points"] = static_cast<double>(file.points.size());
         state.counters["width"] = map->width();
         state.counters["height"] = map->height();
@@ -493,7 +497,7 @@ QImage Shown(QWidget& widget) {
 
 // The repaint of the map window beside the floor's, rep by rep, once the floor is seen to show
 // the very pixels the map window shows; the resident size is read after the last.
-void RepaintBesideFloor(benchmark::State& state, MapChild& child) {
+void RepaintBesideFloor(benchmark::State& state, MapChild& child, ResidentCheck& resident) {
     QWidget* mapWidget = child.GetMap()->GetWidget();
     cartix::Display& display = *child.GetMap()->GetMapDisplay()->GetDisplay();
     const FloorDrawing drawing = FloorOf(*display.GetMap());
@@ -506,7 +510,7 @@ void RepaintBesideFloor(benchmark::State& state, MapChild& child) {
     const QImage mapShown = Shown(*mapWidget), floorShown = Shown(floorWidget);
     if (mapShown.isNull() ||
         mapShown.convertToFormat(QImage::Format_RGB32) != floorShown.convertToFormat(QImage::Format_RGB32)) {
-        state.SkipWithError("the floor does not show the map window's pixels");
+        FailCheck(state, "the floor does not show the map window's pixels");
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -519,6 +523,7 @@ void RepaintBesideFloor(benchmark::State& state, MapChild& child) {
         mapWidget->repaint();
         const Clock::time_point painted = Clock::now();
         times.Add(ms(painted - floored), ms(floored - start));
+        if (!resident.KeptUntimed(state)) break;
     }
     long vertices = 0;
     for (const auto& [pen, runs] : drawing.outlines)
@@ -543,7 +548,8 @@ void WorldMapRepaintBesideFloor(benchmark::State& state) {
         return;
     }
     const PointFile file = VariedMap(static_cast<int>(state.range(0)));
-    WithResultMap(state, folder.Path(), file, [&](MapChild& child) { RepaintBesideFloor(state, child); });
+    WithResultMap(state, folder.Path(), file,
+                  [&](MapChild& child, ResidentCheck& resident) { RepaintBesideFloor(state, child, resident); });
 }
 BENCHMARK(WorldMapRepaintBesideFloor)
     ->Arg(2284)

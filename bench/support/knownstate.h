@@ -1,6 +1,7 @@
 // What the window benchmarks need so that every figure starts from the same state: a window
-// destroyed at once together with its widgets, and the resident size of the process, checked to
-// come back to where it was once the windows of an iteration are gone.
+// destroyed at once together with its widgets, and the resident size of the process, checked
+// after every repetition to stay where it was. A failed check fails its benchmark and makes the
+// benchmark program exit non-zero.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include <QEvent>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/window.h"
@@ -30,9 +33,10 @@ inline void DestroyNow(fw::Window* window) {
     DeleteLaterNow();
 }
 
-// The resident size in MB, after the allocator has given back the free memory it holds.
-inline double ResidentMB() {
-    malloc_trim(0);
+// The resident size in MB, after the allocator has given back the free memory it holds (unless
+// trim is false: reading it alone leaves the caches of the processor as they were).
+inline double ResidentMB(bool trim = true) {
+    if (trim) malloc_trim(0);
     long pages = 0, resident = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
@@ -41,32 +45,127 @@ inline double ResidentMB() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// The resident size at the start of the measured iterations (after a warm-up that filled Qt's
-// caches), checked after each iteration once its windows are gone: an iteration that leaves more
-// than slackMB behind fails the benchmark, since the next figure would then start from another
-// state. Counters: rss_start_MB, rss_end_MB, rss_left_MB (the most left behind by an iteration).
+// Whether a check of a benchmark failed in this process; the benchmark program's exit status.
+inline bool& CheckFailed() {
+    static bool failed = false;
+    return failed;
+}
+
+// Fails the benchmark with the reason, and the program with it.
+inline void FailCheck(benchmark::State& state, const std::string& reason) {
+    CheckFailed() = true;
+    state.SkipWithError(reason.c_str());
+}
+
+// VELDRIX_BENCH_LEAK_KB=n makes every resident-size check first leak n KB, written to so that
+// they are resident: a run with it shows that the check catches a leak of that size in each
+// repetition.
+inline void LeakForTheCheck() {
+    static const long kilobytes = [] {
+        const char* set = std::getenv("VELDRIX_BENCH_LEAK_KB");
+        return set ? std::max(0L, std::strtol(set, nullptr, 10)) : 0L;
+    }();
+    if (kilobytes == 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(kilobytes) * 1024;
+    void* leaked = std::malloc(bytes);
+    if (leaked) std::memset(leaked, 1, bytes);
+    benchmark::DoNotOptimize(leaked);
+}
+
+// The resident size at the start of the measured repetitions (after a warm-up that filled Qt's
+// caches), checked after each repetition:
+// - Returned, once the repetition's windows are gone: at most totalSlackMB above the start;
+// - Returned and Kept (after a repetition that keeps its window open, such as a repaint or a
+//   save of a table shown once), each against the first of its kind: at most a jitter of
+//   jitterMB and perRepetitionMB more for each repetition since, so that a small leak of every
+//   repetition fails within a few repetitions, not only once it has added up to the total.
+// An iteration that fails fails the benchmark, since the next figure would start from another
+// state. Counters: rss_start_MB, rss_end_MB, rss_left_MB (the most a repetition left above the
+// start), rss_growth_MB (the most above the first repetition of its kind) and rss_checks.
 class ResidentCheck {
 public:
-    explicit ResidentCheck(double slackMB = 8.0) : start_(ResidentMB()), slack_(slackMB) {}
+    static constexpr double kTotalSlackMB = 8.0;
+    static constexpr double kJitterMB = 0.25;
+    static constexpr double kPerRepetitionMB = 0.016;
 
-    // False, with the benchmark failed, when the iteration left too much behind.
+    explicit ResidentCheck(double totalSlackMB = kTotalSlackMB, double jitterMB = kJitterMB,
+                           double perRepetitionMB = kPerRepetitionMB)
+        : start_(ResidentMB()), totalSlack_(totalSlackMB), jitter_(jitterMB), perRepetition_(perRepetitionMB) {}
+
+    // After a repetition whose windows are gone. False, with the benchmark failed, when it left
+    // too much behind.
     bool Returned(benchmark::State& state) {
-        end_ = ResidentMB();
-        left_ = std::max(left_, end_ - start_);
-        if (end_ - start_ <= slack_) return true;
-        state.SkipWithError(("an iteration left " + std::to_string(end_ - start_) + " MB resident").c_str());
-        return false;
+        const double level = Level();
+        left_ = std::max(left_, level - start_);
+        if (level - start_ > totalSlack_) {
+            FailCheck(state, "a repetition left " + std::to_string(level - start_) + " MB resident");
+            return false;
+        }
+        return Steady(state, returned_, level);
     }
+
+    // After a repetition that keeps its windows open; false as for Returned. The allocator is not
+    // asked to give back what it holds, which between such repetitions stays the same, so that
+    // the next repetition finds the processor's caches as the one before left them.
+    bool Kept(benchmark::State& state) { return Steady(state, kept_, Level(false)); }
+
+    // Kept with the benchmark's timer paused, for a loop that the timer times itself; a failed
+    // check leaves it stopped, as the benchmark has ended.
+    bool KeptUntimed(benchmark::State& state) {
+        state.PauseTiming();
+        if (!Kept(state)) return false;
+        state.ResumeTiming();
+        return true;
+    }
+
+    // The level the last check read.
+    double Last() const { return end_; }
 
     void Report(benchmark::State& state) const {
         state.counters["rss_start_MB"] = start_;
         state.counters["rss_end_MB"] = end_;
         state.counters["rss_left_MB"] = left_;
+        state.counters["rss_growth_MB"] = growth_;
+        state.counters["rss_checks"] = checks_;
     }
 
 private:
+    // The levels of one kind of repetition: the first's and how many since.
+    struct Series {
+        double first = 0.0;
+        int count = 0;
+    };
+
+    double Level(bool trim = true) {
+        LeakForTheCheck();
+        end_ = ResidentMB(trim);
+        ++checks_;
+        return end_;
+    }
+
+    bool Steady(benchmark::State& state, Series& series, double level) {
+        if (series.count++ == 0) {
+            series.first = level;
+            return true;
+        }
+        const double growth = level - series.first;
+        growth_ = std::max(growth_, growth);
+        const double allowed = jitter_ + perRepetition_ * (series.count - 1);
+        if (growth <= allowed) return true;
+        FailCheck(state, "the resident size grew by " + std::to_string(growth * 1e3) + " KB in " +
+                             std::to_string(series.count - 1) + " repetitions (" + std::to_string(allowed * 1e3) +
+                             " KB allowed)");
+        return false;
+    }
+
     double start_;
-    double slack_;
+    double totalSlack_;
+    double jitter_;
+    double perRepetition_;
     double end_ = 0.0;
     double left_ = 0.0;
+    double growth_ = 0.0;
+    int checks_ = 0;
+    Series returned_;
+    Series kept_;
 };

@@ -1,9 +1,11 @@
 // The main of the benchmarks that drive windows: Qt's offscreen platform unless another is set,
-// the Qt application and the program's resources, then Google Benchmark.
+// the Qt application and the program's resources, then Google Benchmark. The exit status is 1
+// when a benchmark's check failed (its known state or its floor), so that a script sees it.
 #include <benchmark/benchmark.h>
 
 #include <QtGlobal>
 
+#include "bench/support/knownstate.h"
 #include "platform/application.h"
 #include "resources/resources.h"
 
@@ -14,5 +16,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return CheckFailed() ? 1 : 0;
 }

@@ -117,6 +117,16 @@ protected:
         return calls;
     }
 
+    // The run to its end in slices of 5 percent, or only its first slice.
+    static void RunWholeOrFirstSlice(RunBase& run, bool whole) {
+        int percent = 0;
+        if (whole) {
+            RunToEnd(run, 5);
+        } else {
+            EXPECT_EQ(run.Run(5, &percent), RUN_OK);
+        }
+    }
+
     TGlobalOptions options;
     TGlobalOptions* previousOptions = nullptr;
     fs::path folder;
@@ -218,6 +228,64 @@ TEST_F(LocationRuns, CompareLocationsGivesEachLocationsModelResult)
     bool hasPDD = false;
     EXPECT_EQ(run.HasPDD(0, &hasPDD), RUN_OK);
     EXPECT_TRUE(hasPDD);
+}
+
+// The readers of a whole row (a location's four texts, a slot's results in id order) give what
+// the getters of one value give, and nothing where those give nothing: past what the run has
+// processed, outside the run, for an empty slot and after a reset.
+TEST_F(LocationRuns, CompareLocationsRowReadersGiveWhatTheOneValueGettersGive) {
+    const struct {
+        const char* what;
+        const char* second;  // the species of slot 1, "" for none
+        bool whole;          // the run to its end, else its first slice of one location
+        bool reset;          // the selection opened again after the run
+        int processed;
+    } cases[] = {
+        {.what = "two species", .second = "Cold lover", .whole = true, .reset = false, .processed = kLocations},
+        {.what = "slot 1 empty", .second = "", .whole = true, .reset = false, .processed = kLocations},
+        {.what = "first slice", .second = "Cold lover", .whole = false, .reset = false, .processed = 1},
+        {.what = "reset", .second = "Cold lover", .whole = true, .reset = true, .processed = 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompLoc run(nullptr, store.get());
+        ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+        ASSERT_EQ(run.SetSpecies(0, "Warm lover"), RUN_OK);
+        ASSERT_EQ(run.SetSpecies(1, c.second), RUN_OK);
+        RunWholeOrFirstSlice(run, c.whole);
+        if (c.reset) {
+            ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+        }
+        ASSERT_EQ(run.GetNumProcessed(), c.processed);
+        for (int loc = -1; loc <= kLocations; ++loc) {
+            SCOPED_TRACE(loc);
+            const bool processed = loc >= 0 && loc < c.processed;
+            MultiLoc::LocationTexts texts{.name = "unchanged", .state = {}, .country = {}, .continent = {}};
+            ASSERT_EQ(run.GetLocationTexts(loc, texts), processed ? RUN_OK : RUN_BADINDEX);
+            if (processed) {
+                EXPECT_EQ(texts.name, "Place " + std::to_string(loc));
+                EXPECT_EQ(texts.state, "nostates");
+                EXPECT_EQ(texts.country, "Testland");
+                EXPECT_EQ(texts.continent, "Europe");
+            } else {
+                EXPECT_EQ(texts.name, "unchanged");
+            }
+            for (int slot = 0; slot < 2; ++slot) {
+                const bool held = processed && (slot == 0 || *c.second != '\0');
+                const float* values = run.GetIndexValues(loc, slot);
+                ASSERT_EQ(values != nullptr, held) << "slot " << slot;
+                for (int id = 0; id < RESULT_COUNT; ++id) {
+                    float one = -1.0f;
+                    ASSERT_EQ(run.GetIndexValue(loc, slot, id, &one), held ? RUN_OK : RUN_BADINDEX);
+                    if (held) {
+                        EXPECT_EQ(values[id], one) << "slot " << slot << " " << GetEcoIndexTitle(id);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(run.GetIndexValues(0, 2), nullptr);
+        EXPECT_EQ(run.GetIndexValues(0, -1), nullptr);
+    }
 }
 
 TEST_F(LocationRuns, CompareLocationsAppliesTheScenarioAndIrrigation)
@@ -648,6 +716,68 @@ TEST_F(LocationRuns, MatchClimatesWithOneTargetOrdersByComposite)
     EXPECT_EQ(run.GetTargetName(1, name), RUN_BADINDEX);
     ASSERT_EQ(run.GetTargetMetData(0, CLIM_RAINFALL, &values, true), RUN_OK);
     EXPECT_FLOAT_EQ(values[0], 60.0f);
+}
+
+// The readers of a whole row (a location's four texts, every target's six match values) give
+// what the getters of one value give, in the order the run hands its locations out (by composite
+// with one target), and nothing where those give nothing.
+TEST_F(LocationRuns, MatchClimatesRowReadersGiveWhatTheOneValueGettersGive) {
+    const float factor[5] = {0.15f, 0.003f, 0.001f, 0.01f, 0.1f};
+    const float weight[5] = {1, 1, 1, 0, 1};
+    bool months[12];
+    std::fill(months, months + 12, true);
+    const struct {
+        const char* what;
+        std::vector<std::int32_t> targets;
+        bool whole;  // the run to its end, else its first slice of one location
+        int processed;
+        const char* first;  // the name of location 0
+    } cases[] = {
+        {.what = "one target, ranked", .targets = {103}, .whole = true, .processed = kLocations, .first = "Place 3"},
+        {.what = "two targets", .targets = {106, 100}, .whole = true, .processed = kLocations, .first = "Place 0"},
+        {.what = "first slice", .targets = {103}, .whole = false, .processed = 1, .first = "Place 0"},
+        {.what = "no target", .targets = {}, .whole = true, .processed = kLocations, .first = "Place 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchClim run(nullptr);
+        ASSERT_EQ(run.SetTargets(static_cast<int>(c.targets.size()), c.targets.data()), RUN_OK);
+        ASSERT_EQ(run.SetSelection(Path("all.sel")), RUN_OK);
+        ASSERT_EQ(run.SetEnvironment(10.0f, factor, weight, months, -1), RUN_OK);
+        RunWholeOrFirstSlice(run, c.whole);
+        ASSERT_EQ(run.GetNumProcessed(), c.processed);
+        for (int loc = -1; loc <= kLocations; ++loc) {
+            SCOPED_TRACE(loc);
+            const bool processed = loc >= 0 && loc < c.processed;
+            MultiLoc::LocationTexts texts{.name = "unchanged", .state = {}, .country = {}, .continent = {}};
+            ASSERT_EQ(run.GetLocationTexts(loc, texts), processed ? RUN_OK : RUN_BADINDEX);
+            const float* matches[MatchClim::kMaxTargets] = {};
+            ASSERT_EQ(run.GetMatchValues(loc, matches), processed ? RUN_OK : RUN_BADINDEX);
+            if (!processed) {
+                EXPECT_EQ(texts.name, "unchanged");
+                continue;
+            }
+            std::string name, state, country, continent;
+            ASSERT_EQ(run.GetLocationName(loc, name), RUN_OK);
+            ASSERT_EQ(run.GetLocationState(loc, state), RUN_OK);
+            ASSERT_EQ(run.GetLocationCountry(loc, country), RUN_OK);
+            ASSERT_EQ(run.GetLocationContinent(loc, continent), RUN_OK);
+            EXPECT_EQ(texts.name, name);
+            EXPECT_EQ(texts.state, state);
+            EXPECT_EQ(texts.country, country);
+            EXPECT_EQ(texts.continent, continent);
+            if (loc == 0) {
+                EXPECT_EQ(texts.name, c.first);
+            }
+            for (int t = 0; t < static_cast<int>(c.targets.size()); ++t) {
+                for (int id = 0; id < MATCH_RESULT_COUNT; ++id) {
+                    float one = -1.0f;
+                    ASSERT_EQ(run.GetMatchValue(t, loc, id, &one), RUN_OK);
+                    EXPECT_EQ(matches[t][id], one) << "target " << t << " value " << id;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LocationRuns, MatchClimatesMetDataCarryTheRunsScenario)

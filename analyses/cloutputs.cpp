@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -93,7 +94,8 @@ void YearlyValuesOf(const float* results, float values[16]) {
 }
 
 // The point value of one location and slot: the index on the map's scale, or whole
-// generations; -1 (no symbol) without a result, and for 0 when zeros are omitted.
+// generations; -1 (no symbol) without a result or for one that is no number, and for 0 when
+// zeros are omitted.
 int MapPointValue(const CompLoc& run, int mapIndex, int location, int slot) {
   float value = 0.0f;
   bool known = true;
@@ -108,8 +110,8 @@ int MapPointValue(const CompLoc& run, int mapIndex, int location, int slot) {
     const int resultId = mapIndex == 0 ? RESULT_EI : mapIndex == kGenerationsMapIndex ? RESULT_GEN : mapIndex;
     known = run.GetIndexValue(location, slot, resultId, &value) == RUN_OK;
   }
-  // A location without a result gets no symbol rather than a zero.
-  if (!known) return -1;
+  // A location without a result, or whose result is no number, gets no symbol rather than a zero.
+  if (!known || std::isnan(value)) return -1;
   int p = mapIndex == kGenerationsMapIndex ? GenerationPointValue(value, slot) : IndexPointValue(value);
   if (p == 0 && GetOptions()->OmitZeros) p = -1;
   return p;

@@ -13,8 +13,12 @@ constexpr std::uintmax_t kMegabyte = 1024 * 1024;
 constexpr std::uintmax_t kConfigurationFileMaxBytes = 16 * kMegabyte;
 // A location selection: a title and one key a line; ten million keys take about 120 MB.
 constexpr std::uintmax_t kSelectionFileMaxBytes = 128 * kMegabyte;
-// An outline file, binary or text: the most detailed world outlines take a few MB.
-constexpr std::uintmax_t kOutlineFileMaxBytes = 64 * kMegabyte;
+// An outline file, binary or text. The format bounds no line's points, and a coastline at full
+// resolution has millions (ten million take 160 MB in a binary file): the bound is only against
+// a file that no memory holds, such as a sparse one of many gigabytes; a file of 4 GB holds 268
+// million binary points. The map reader lowers it on a computer whose memory could not hold the
+// file with its points (map/linelayer.h).
+constexpr std::uintmax_t kOutlineFileMaxBytes = 4096 * kMegabyte;
 // A point file: at most 32,767 classes and 32,767 points of 20 bytes, about 3.3 MB.
 constexpr std::uintmax_t kPointFileMaxBytes = 4 * kMegabyte;
 // A weather data file: daily records over a thousand years take less than 50 MB.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ios>
@@ -138,8 +139,25 @@ FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std:
         ::close(fd);
         return failed;
     };
+    // The size the file has now is read straight into place, so that a large file is neither
+    // copied nor held twice while its buffer grows; what it grows by meanwhile follows.
+    struct stat info {};
+    std::size_t expected = 0;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        expected =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), maxBytes));
+    bytes.resize(expected);
+    std::size_t filled = 0;
+    while (filled < expected) {
+        const ssize_t got = ReadSome(fd, bytes.data() + filled, expected - filled);
+        if (got < 0)
+            return fail(FileOpenStatus::NoAccess, std::string("it cannot be read (") + std::strerror(errno) + ")");
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
     char chunk[65536];
-    for (;;) {
+    while (filled == expected) {
         const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
         if (got == 0) break;
         if (got < 0)

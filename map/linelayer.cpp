@@ -1,11 +1,14 @@
 // Outline layers and their two file kinds.
 #include "map/linelayer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string_view>
 
 #include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
+#include "foundation/regularfile.h"
 #include "map/bytereader.h"
 #include "map/transformation.h"
 
@@ -62,6 +65,35 @@ long CKOutline::PointCount() const {
 // ---------------------------------------------------------------------------------------------
 // LineLayer
 
+std::uintmax_t OutlineFileBound(bool binary, std::uintmax_t memoryBytes) {
+    // A file of b bytes takes b + (b / bytesPerPoint) x sizeof(Coordinate) bytes of memory.
+    const std::uintmax_t bytesPerPoint = binary ? 16 : 4;
+    const std::uintmax_t held = memoryBytes / (bytesPerPoint + sizeof(Coordinate)) * bytesPerPoint;
+    // In whole MB, as the reason for a refusal gives it.
+    return std::min(filesizes::kOutlineFileMaxBytes, held / filesizes::kMegabyte * filesizes::kMegabyte);
+}
+
+std::uintmax_t OutlineFileBound(bool binary) {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    // Where the memory cannot be told, the bound of the kind.
+    if (pages <= 0 || pageSize <= 0) return filesizes::kOutlineFileMaxBytes;
+    return OutlineFileBound(binary, static_cast<std::uintmax_t>(pages) * static_cast<std::uintmax_t>(pageSize));
+}
+
+bool LineLayer::ReadOutlineFile(bool binaryFile, std::string& bytes) {
+    const std::uintmax_t bound = OutlineFileBound(binaryFile);
+    if (ReadFileBytes(fileName, bytes, bound, &failureReason)) {
+        failureReason.clear();
+        return true;
+    }
+    // A bound the memory set is named as such.
+    if (bound < filesizes::kOutlineFileMaxBytes && failureReason == TooLargeReason(bound))
+        failureReason = "it is larger than " + std::to_string(bound / filesizes::kMegabyte) +
+                        " MB, more than the memory of this computer holds as an outline";
+    return false;
+}
+
 LineLayer::LineLayer(Map* map, const std::string& fileName, bool binary, const LineStyle& style, bool radians)
     : Layer(map, fileName, radians), binary(binary), style(style) {}
 
@@ -83,8 +115,7 @@ void LineLayer::AddLine(std::vector<Coordinate>& points) {
 bool LineLayer::ReadBinary() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes, filesizes::kOutlineFileMaxBytes, &failureReason)) return false;
-    failureReason.clear();
+    if (!ReadOutlineFile(true, bytes)) return false;
     ByteReader in(bytes);
     std::int16_t lineCount = 0;
     if (!in.ReadInt16(lineCount)) return true; // an empty file holds no lines
@@ -178,8 +209,7 @@ constexpr std::size_t kAsciiLineLimit = 254; // characters a line may hold
 bool LineLayer::ReadAscii() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes, filesizes::kOutlineFileMaxBytes, &failureReason)) return false;
-    failureReason.clear();
+    if (!ReadOutlineFile(false, bytes)) return false;
 
     std::string_view rest(bytes);
     auto nextLine = [&rest](std::string_view& line) {

@@ -2,6 +2,7 @@
 // projected through the display's transformation and drawn with one pen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ private:
     std::vector<std::unique_ptr<CKLine>> lines;
 };
 
+// The largest outline file that is read on a computer of that much memory: the bound of its
+// kind, lowered to what the memory holds with the file read whole and the most points a file of
+// that size can make, each kept in sizeof(Coordinate) bytes (a binary point takes 16 bytes of
+// the file, a text one at least 4: "0 0" and a separator).
+std::uintmax_t OutlineFileBound(bool binary, std::uintmax_t memoryBytes);
+// The same for this computer's physical memory.
+std::uintmax_t OutlineFileBound(bool binary);
+
 class LineLayer : public Layer {
 public:
     LineLayer(Map* map, const std::string& fileName, bool binary, const LineStyle& style, bool radians);
@@ -68,6 +77,8 @@ public:
 
 private:
     void AddLine(std::vector<Coordinate>& points);
+    // The whole file into bytes, refused above OutlineFileBound with the reason kept.
+    bool ReadOutlineFile(bool binaryFile, std::string& bytes);
 
     bool binary;
     LineStyle style;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
@@ -15,9 +16,11 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -118,6 +121,31 @@ class ChildAccessKeysFirst : public QObject {
 
  private:
   MdiClient* client_;
+  std::weak_ptr<int> life_;
+};
+
+// Ctrl+F4 pressed anywhere in the frame's window closes the active child as its close button
+// does (WM_CLOSE, so through its own question).
+class ActiveChildCloseKey : public QObject {
+ public:
+  ActiveChildCloseKey(MdiClient* client, QWidget* frame)
+      : QObject(frame), client_(client), frame_(frame), life_(client->LifeToken()) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (life_.expired() || key->key() != Qt::Key_F4 || key->modifiers() != Qt::ControlModifier || !widget ||
+        widget->window() != frame_)
+      return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+      if (MdiChild* child = client_->GetActiveMdiChild()) child->SendMessage(WM_CLOSE);
+    return true;
+  }
+
+ private:
+  MdiClient* client_;
+  QWidget* frame_;
   std::weak_ptr<int> life_;
 };
 
@@ -259,6 +287,19 @@ void MdiClient::ChildGone(MdiChild* child) {
       frame->ShowActiveChild(nullptr);
     }
   }
+}
+
+void MdiClient::ActivateNext(bool previous) {
+  std::vector<MdiChild*> shown;
+  for (MdiChild* child : MdiChildren())
+    if (child->IsVisible() || child->IsIconic()) shown.push_back(child);
+  if (shown.empty()) return;
+  const auto at = std::find(shown.begin(), shown.end(), active_);
+  const std::size_t count = shown.size();
+  std::size_t next = 0;
+  if (at == shown.end()) next = previous ? count - 1 : 0;
+  else next = (static_cast<std::size_t>(at - shown.begin()) + (previous ? count - 1 : 1)) % count;
+  Activate(shown[next]);
 }
 
 void MdiClient::Activate(MdiChild* child) {
@@ -635,6 +676,26 @@ void MdiFrame::SetupWindow() {
   if (client_ && client_->GetWidget()) main->setCentralWidget(client_->GetWidget());
   if (client_) main->menuBar()->installEventFilter(new ChildAccessKeysFirst(client_, main->menuBar()));
   BuildMenu(nullptr);
+  if (!client_) return;
+  // The MDI system keys, wherever the focus is in the frame (a modal dialog is a window of its
+  // own, which they do not reach).
+  std::weak_ptr<int> life = LifeToken();
+  auto systemKey = [main, life](QKeyCombination key, std::function<void()> act) {
+    auto* shortcut = new QShortcut(QKeySequence(key), main);
+    shortcut->setContext(Qt::WindowShortcut);
+    // A sub-window's own close action may share Ctrl+F4; the frame's key is the one that acts.
+    auto run = [life, act = std::move(act)] {
+      if (!life.expired()) act();
+    };
+    QObject::connect(shortcut, &QShortcut::activated, main, run);
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, main, run);
+  };
+  // Ctrl+F4 is also the key of each sub-window's own close action, which would make the frame's
+  // key ambiguous: the frame takes it first, as the key it overrides.
+  auto* closeKey = new ActiveChildCloseKey(client_, main);
+  qApp->installEventFilter(closeKey);
+  systemKey(Qt::CTRL | Qt::Key_F6, [this] { client_->ActivateNext(); });
+  systemKey(Qt::CTRL | Qt::SHIFT | Qt::Key_F6, [this] { client_->ActivateNext(true); });
 }
 
 void MdiFrame::SetMenuDescr(const MenuDescr& descr) {

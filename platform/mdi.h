@@ -66,6 +66,10 @@ class MdiClient : public Window {
   // Activates the child and brings it into the visible client: a child shown for the first time
   // is placed inside it, one shown before is scrolled to.
   void Activate(MdiChild* child);
+  // Activates the shown child after the active one in the order they were made (before it,
+  // with previous), from the last back to the first: the MDI system keys Ctrl+F6 and
+  // Ctrl+Shift+F6.
+  void ActivateNext(bool previous = false);
   MdiFrame* Frame() const;
   // Whether a child is shown (a minimised one counts; one made hidden until filled does not).
   bool HasShownChild() const;
@@ -153,6 +157,9 @@ class MdiChild : public Window {
   Size frameExtra_;  // the child's outer size less its client area's
 };
 
+// The frame also takes the MDI system keys wherever the focus is in it: Ctrl+F4 closes the
+// active child through its own close question, Ctrl+F6 and Ctrl+Shift+F6 activate the next and
+// the previous child.
 class MdiFrame : public Window {
  public:
   // The frame owns the client.

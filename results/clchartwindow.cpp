@@ -3,6 +3,7 @@
 #include "results/clchartwindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/fwdefs.h"
@@ -83,7 +84,10 @@ void TCLChartWindow::AddIndex(const char* label, const float values[52]) {
     const float v = std::min(values[WeekAt(q)], 1.0f);
     return Coordinate(bottom - 5 * static_cast<long double>(h) * v - 2);
   };
-  for (int q = 0; q < 51; ++q) curve->Add(new KGLine(WeekX(q), y(q), WeekX(q + 1), y(q + 1), n + 2));
+  // A week whose value is no number has no point: the curve breaks there.
+  auto drawn = [&](int q) { return !std::isnan(values[WeekAt(q)]); };
+  for (int q = 0; q < 51; ++q)
+    if (drawn(q) && drawn(q + 1)) curve->Add(new KGLine(WeekX(q), y(q), WeekX(q + 1), y(q + 1), n + 2));
   const int legendY = At(plotTop, 4.4, h);
   curve->Add(new KGLine(At(plotLeft, 10 * n + 6, w), legendY, At(plotLeft, 10 * n + 8, w), legendY, n + 2));
   curve->Add(new KGText(label, At(plotLeft, 10 * n + 9, w), legendY, 1, kLeftMiddle, false));

@@ -23,7 +23,7 @@ class TCLChartWindow : public TChartWindow {
   // Monthly rainfall (mm, January first) and weekly mean temperature (°C, week 1 first).
   void AddClimate(const float rainfall[12], const float meanTemperature[52]);
   // One index curve (fractions, 1 = 100 %, week 1 first) with its legend entry; ignored once
-  // four curves exist.
+  // four curves exist. A week whose value is no number has no point: the curve breaks there.
   void AddIndex(const char* label, const float values[52]);
   // Puts the curves into the drawing, the first on top. Called once, after the last AddIndex.
   void ShowIndices();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "foundation/numbertext.h"
 #include "platform/fwdefs.h"
 #include "platform/services.h"
 #include "results/clchartwindow.h"
@@ -27,10 +29,10 @@ constexpr int kEcoClimaticBox = 0;
 // The note of the values above the scale, written anew as each curve's label comes.
 class TCYChartWindow::Note : public KGDrawing {
  public:
-  void Replace(KGGraphic* text) {
+  void Replace(const std::vector<KGGraphic*>& lines) {
     for (KGGraphic* g : graphics) delete g;
     graphics.clear();
-    Add(text);
+    for (KGGraphic* line : lines) Add(line);
   }
 };
 
@@ -82,7 +84,8 @@ int TCYChartWindow::IndexY(float v) const {
 }
 
 bool TCYChartWindow::AboveScale(float v) const {
-  return IndexY(v) < At(plotTop, 0.5, h) + OffScaleInset + (MaxCurves - 1) * OffScaleStep;
+  // A value that is no number lies nowhere on the canvas, neither on the scale nor above it.
+  return !std::isnan(v) && IndexY(v) < At(plotTop, 0.5, h) + OffScaleInset + (MaxCurves - 1) * OffScaleStep;
 }
 
 int TCYChartWindow::YearlyY(int curve, float v) const {
@@ -136,11 +139,13 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
   const int pen = curve + 2;
   auto* group = new KGDrawing;
   if (!yearly) {
-    auto v = [&](int q) { return std::min(values[q], 1.0f); };
-    if (k > 0)
-      group->Add(new KGLine(YearX(k, -0.5, Yw), IndexY(lastValues[curve]), YearX(k, 0.5, Yw), IndexY(v(0)), pen));
-    for (int q = 0; q < 51; ++q)
-      group->Add(new KGLine(YearX(k, q + 0.5, Yw), IndexY(v(q)), YearX(k, q + 1.5, Yw), IndexY(v(q + 1)), pen));
+    // A week whose value is no number has no point: the line breaks there.
+    auto v = [&](int q) { return std::min(values[q], 1.0f); };  // NaN stays NaN
+    auto segment = [&](int x1, float from, int x2, float to) {
+      if (!std::isnan(from) && !std::isnan(to)) group->Add(new KGLine(x1, IndexY(from), x2, IndexY(to), pen));
+    };
+    if (k > 0) segment(YearX(k, -0.5, Yw), lastValues[curve], YearX(k, 0.5, Yw), v(0));
+    for (int q = 0; q < 51; ++q) segment(YearX(k, q + 0.5, Yw), v(q), YearX(k, q + 1.5, Yw), v(q + 1));
     lastValues[curve] = v(51);
   } else {
     float value = 0;
@@ -155,10 +160,12 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
     }
     // A yearly value is not limited (an accumulated stress reaches 999 %): one above the scale
     // is drawn along the top of the plot in the curve's lane, marked there with an arrowhead
-    // pointing up, and the note under the plot gives the values.
+    // pointing up, and the note beside the plot gives the values. A year whose value is no
+    // number has no point: the line breaks there, and it is neither marked nor noted.
     const int x = YearX(k, 0.5, Y);
     const int y = YearlyY(curve, value);
-    if (k > 0) group->Add(new KGLine(YearX(k, -0.5, Y), YearlyY(curve, lastValues[curve]), x, y, pen));
+    if (k > 0 && !std::isnan(value) && !std::isnan(lastValues[curve]))
+      group->Add(new KGLine(YearX(k, -0.5, Y), YearlyY(curve, lastValues[curve]), x, y, pen));
     if (AboveScale(value)) {
       // Narrower in narrow year slots, so that it stays inside its own.
       const int half = std::min(14, static_cast<int>(Y * 0.4f));
@@ -176,22 +183,27 @@ void TCYChartWindow::AddIndex(int curve, const float* values, bool stress, bool 
 }
 
 void TCYChartWindow::WriteOffScaleNote() {
-  // Rounded half up, of any size; an infinite value is written "inf".
-  auto percent = [](float v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.0f", std::floor(v * 100.0 + 0.5));
-    return std::string(text);
-  };
-  std::string text;
+  // As the yearly table shows the value: the percentage in single precision, cut toward zero
+  // and held at the limits of int.
+  auto percent = [](float v) { return FormatInt(TruncateToInt(static_cast<double>(v * 100.0f))); };
+  // Beside the index panel, right of the plot, where no other text is: a line for each curve
+  // under three of the heading, so that four curves with ranges fit as well as one, on the screen
+  // and on paper.
+  std::vector<std::string> lines;
   for (int c = 0; c < MaxCurves; ++c) {
     const OffScale& off = offScale[c];
     if (off.count == 0 || labels[c].empty()) continue;
-    text += text.empty() ? "^ above the scale, drawn along its top: " : "; ";
-    text += labels[c] + " " + percent(off.least);
-    if (percent(off.most) != percent(off.least)) text += "-" + percent(off.most);
-    text += " %";
+    std::string line = labels[c] + " " + percent(off.least);
+    if (percent(off.most) != percent(off.least)) line += "-" + percent(off.most);
+    lines.push_back(line + " %");
   }
-  if (!text.empty()) note->Replace(new KGText(text.c_str(), plotLeft, plotTop + plotHeight + 75, 4, kLeftTop, false));
+  if (lines.empty()) return;
+  lines.insert(lines.begin(), {"^ above the scale,", "drawn along", "its top:"});
+  std::vector<KGGraphic*> texts;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    texts.push_back(
+        new KGText(lines[i].c_str(), NoteLeft, NoteTop + static_cast<int>(i) * NoteLineStep, 4, kLeftTop, false));
+  note->Replace(texts);
 }
 
 void TCYChartWindow::AddIndexLabel(int curve, const char* label) {

@@ -27,10 +27,12 @@ class TCYChartWindow : public TChartWindow {
   // weekly ones is the year's last, not their mean. Ignored for other curves, once every year of
   // the curve is in, and for a single value in the weekly mode. A yearly value above the index
   // scale is drawn along the top of the plot with an arrowhead pointing up, each curve in a lane
-  // of its own, so that one does not hide another.
+  // of its own, so that one does not hide another. A week or year whose value is no number has
+  // no point: the line breaks there.
   void AddIndex(int curve, const float* values, bool stress, bool weekly);
-  // The legend entry of the curve; the note under the plot then names each labelled curve with
-  // values above the scale and gives the least and the most of them.
+  // The legend entry of the curve; the note beside the plot then names each labelled curve with
+  // values above the scale and gives the least and the most of them, as the yearly table shows
+  // them (whole percent, cut toward zero).
   void AddIndexLabel(int curve, const char* label);
 
   int GetYears() const { return years; }
@@ -41,6 +43,11 @@ class TCYChartWindow : public TChartWindow {
   // curve's lane, so that every value on it is drawn below every value above it.
   static constexpr int OffScaleInset = 4;
   static constexpr int OffScaleStep = 12;
+  // The note of the values above the scale: its lines left-aligned right of the plot from the
+  // height of the index scale's 100 % down, one a curve after three of the heading.
+  static constexpr int NoteLeft = 1760;
+  static constexpr int NoteTop = 470;
+  static constexpr int NoteLineStep = 36;
 
  private:
   int YearX(int k, double offset, float unit) const;
@@ -50,7 +57,7 @@ class TCYChartWindow : public TChartWindow {
   // top of the plot when it lies above the scale.
   int YearlyY(int curve, float v) const;
   bool AboveScale(float v) const;
-  // The note under the plot that names the curves with values above the scale.
+  // The note beside the plot that names the curves with values above the scale.
   void WriteOffScaleNote();
 
   // The yearly values of a curve above the scale.

@@ -1,6 +1,8 @@
 // The outputs of the Compare Locations window over a run of the small selection: the value
 // getters, the table windows, the yearly table, the map's point file, the map window and the map
 // options with the legend editor behind them.
+#include <QApplication>
+#include <QTest>
 #include <algorithm>
 #include <bitset>
 #include <cmath>
@@ -510,6 +512,54 @@ TEST_F(CompareLocationsOutputsTest, MapAsksForAMapFirstAndOpensTiedToTheRun) {
   EXPECT_EQ(services.messageBoxes->Shown().back().flags & fw::MB_ICONMASK, fw::MB_ICONSTOP);
   EXPECT_NE(services.messageBoxes->Shown().back().text.find(kTemporaryMapFileProblem), std::string::npos);
   EXPECT_EQ(FindChild<MapChild>(), nullptr);
+}
+
+// The MDI system keys in the program's own children, pressed where the focus is: Ctrl+F6 and
+// Ctrl+Shift+F6 go from a map to a table to a species editor and back, Ctrl+F4 closes each.
+TEST_F(CompareLocationsOutputsTest, TheSystemKeysWorkInAMapATableAndAnEditor) {
+  TCLDialog* dialog = OpenAndRun(kTemperate, "(none)", "Three European stations");
+  ASSERT_TRUE(dialog->IsControlEnabled(kShow));
+  ChooseMap(dialog, 0, "Test map");
+  dialog->PressButton(109);
+  dialog->PressButton(kShow);
+  fw::test::ProcessEvents();
+  dialog->PressButton(kTableRadio);
+  dialog->PressButton(kShow);
+  fw::test::ProcessEvents();
+  MapChild* map = FindChild<MapChild>();
+  TCLYearlyTable* table = FindChild<TCLYearlyTable>();
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(OpenEditor(kWeed), nullptr);
+  fw::MdiChild* editor = Client()->GetActiveMdiChild();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, table);
+  QApplication::setActiveWindow(Frame()->GetWidget());
+  auto key = [this](int k, Qt::KeyboardModifiers modifiers) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : Frame()->GetWidget(), static_cast<Qt::Key>(k), modifiers);
+    fw::test::ProcessEvents();
+  };
+  // The children in the order they were made: the analysis window, the map, the table, the editor.
+  const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+  key(Qt::Key_F6, back);
+  EXPECT_EQ(Client()->GetActiveMdiChild(), table);
+  key(Qt::Key_F6, back);
+  EXPECT_EQ(Client()->GetActiveMdiChild(), map);
+  key(Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(Client()->GetActiveMdiChild(), table);
+  key(Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(Client()->GetActiveMdiChild(), editor);
+  for (fw::MdiChild* child : {editor, static_cast<fw::MdiChild*>(table), static_cast<fw::MdiChild*>(map)}) {
+    Client()->Activate(child);
+    fw::test::ProcessEvents();
+    std::weak_ptr<int> life = child->LifeToken();
+    key(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(fw::test::ProcessEventsUntil([&] { return life.expired(); }, 5000));
+  }
+  EXPECT_EQ(FindChild<MapChild>(), nullptr);
+  EXPECT_EQ(FindChild<TCLYearlyTable>(), nullptr);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
 }
 
 TEST_F(CompareLocationsOutputsTest, GenerationsCanBeMappedOnlyAfterARunOfSpeciesWithThem) {

@@ -2,12 +2,15 @@
 // stale requests refused, the Result Details popup and its texts, the graph through the
 // selection dialog, the weekly and the met-data tables, all taken from what the last run holds.
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "comparelocfixture.h"
 #include "engine/ecoindex.h"
+#include "map/pointfile.h"
+#include "nanscenario.h"
 #include "platform/dialog.h"
 #include "results/assocmdichild.h"
 #include "results/clchartwindow.h"
@@ -238,6 +241,91 @@ TEST_F(CompareLocationsRequestsTest, ResultDetailsShowTheLocationAndEachSpeciesO
     Window()->CloseWindow();
     fw::test::ProcessEvents();
   }
+}
+
+// A run whose results are partly no number: the yearly table and the Result Details show
+// "NaN" for each of them and the other results as ever, and the map gives such a location no
+// symbol, as one without a result.
+TEST_F(CompareLocationsRequestsTest, AResultThatIsNoNumberShowsAsNaNAndHasNoSymbolOnTheMap) {
+  nanscenario::MakeResultsNoNumber("Moderate warming");
+  TCLDialog* dialog = RunOver(kTemperate, "(none)", true);
+  CompLoc& run = dialog->GetRun();
+  const int north = Location(dialog, kNorth);
+  auto value = [&](int id) {
+    float v = 0.0f;
+    EXPECT_EQ(run.GetIndexValue(north, 0, id, &v), RUN_OK);
+    return v;
+  };
+  ASSERT_TRUE(std::isnan(value(RESULT_EI))) << "the scenario gives no result that is no number";
+  ASSERT_FALSE(std::isnan(value(RESULT_MI))) << "every result is no number";
+
+  // The Result Details: EI, then GI .. HWS, whole percent.
+  TAssocMDIChild* window = ResultWindow(dialog);
+  Request(window, LA_DETAILS, north);
+  fw::Dialog* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  std::string column;
+  for (int id : {15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+    char field[16];
+    std::snprintf(field, sizeof field, "%3d", static_cast<int>(value(id) * 100.0f + 0.5f));
+    column += (column.empty() ? "" : "\r") + (std::isnan(value(id)) ? std::string("NaN") : std::string(field));
+  }
+  EXPECT_EQ(dynamic_cast<fw::Static*>(popup->ChildWithId(121))->GetText(), column);
+  EXPECT_NE(column.find("NaN"), std::string::npos);
+  Request(window, LA_DETAILS, -1);
+  window->CloseWindow();
+  fw::test::ProcessEvents();
+
+  // The yearly table: the location's row under the headings, each cell of a result that is no
+  // number "NaN", the others a number.
+  dialog->PressButton(110);
+  dialog->PressButton(112);
+  fw::test::ProcessEvents();
+  auto* table = FindChild<TCLYearlyTable>();
+  ASSERT_NE(table, nullptr);
+  auto cell = [table](int row, int col) { return table->Sheet().Model().DisplayText(row, col); };
+  int row = 0;
+  for (int r = 1; r <= table->GetRows() && !row; ++r)
+    for (int c = 1; c <= 10; ++c)
+      if (cell(r, c) == kNorth) row = r;
+  ASSERT_GT(row, 0);
+  const struct {
+    const char* heading;
+    int id;
+  } columns[] = {{"DD", RESULT_DD}, {"EI", RESULT_EI}, {"GI", RESULT_GI},  {"TI", RESULT_TI},
+                 {"MI", RESULT_MI}, {"CS", RESULT_CS}, {"HWS", RESULT_HWS}};
+  int nanCells = 0;
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.heading);
+    int col = 0;
+    for (int k = 1; k <= 60 && !col; ++k)
+      if (table->Sheet().Model().ColText(k) == c.heading) col = k;
+    ASSERT_GT(col, 0);
+    if (std::isnan(value(c.id))) {
+      EXPECT_EQ(cell(row, col), "NaN");
+      ++nanCells;
+    } else if (std::isinf(value(c.id))) {
+      EXPECT_EQ(cell(row, col), value(c.id) > 0 ? "inf" : "-inf");
+    } else {
+      EXPECT_FALSE(cell(row, col).empty());
+      EXPECT_EQ(cell(row, col).find_first_not_of("-0123456789."), std::string::npos) << cell(row, col);
+    }
+  }
+  EXPECT_GE(nanCells, 2);
+  table->CloseWindow();
+  fw::test::ProcessEvents();
+
+  // The map of EI: no symbol for the location, -1 in the point file.
+  ASSERT_EQ(dialog->GetMapIndex(), 0);
+  LQRSstring indexTitle;
+  const std::string points = (folder / "points.ucd").string();
+  ASSERT_TRUE(dialog->WriteMapData(points, true, false, indexTitle));
+  PointFile file;
+  ASSERT_EQ(ReadPointFile(points, file), PointFileStatus::Ok);
+  ASSERT_GT(file.points.size(), static_cast<std::size_t>(north));
+  EXPECT_EQ(file.points[static_cast<std::size_t>(north)].value1, -1);
+  Window()->CloseWindow();
+  fw::test::ProcessEvents();
 }
 
 TEST_F(CompareLocationsRequestsTest, ResultDetailsCloseWithTheirDialog) {

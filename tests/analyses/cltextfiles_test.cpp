@@ -2,6 +2,7 @@
 // files against expected files, the week files' names, the one question before week files are
 // replaced, and files that cannot be written.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +12,7 @@
 
 #include "comparelocfixture.h"
 #include "metdata/metdatawriter.h"
+#include "nanscenario.h"
 #include "platform/fwdefs.h"
 #include "tests/support/testfiles.h"
 
@@ -181,6 +183,63 @@ TEST_F(CompareLocationsFilesTest, YearlyAndWeekFilesEqualTheExpectedFiles) {
     Window()->CloseWindow();
     fw::test::ProcessEvents();
   }
+}
+
+// A result that is no number is written "NaN" in the yearly file, never an empty cell, which
+// is a value the run does not hold; an infinite one "inf", the others as ever.
+TEST_F(CompareLocationsFilesTest, AResultThatIsNoNumberIsWrittenNaN) {
+  nanscenario::MakeResultsNoNumber("Moderate warming");
+  TCLDialog* dialog = Ran(kTemperate, "(none)", true);
+  ListWeeks({});
+  Create(dialog, folder / "out" / "results.txt");
+  const std::string text = ReadFile((folder / "out" / "results.txt").string());
+  std::vector<std::vector<std::string>> lines;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::vector<std::string> cells;
+    std::size_t from = at;
+    for (;;) {
+      const std::size_t comma = text.find(',', from);
+      if (comma == std::string::npos || comma >= end) {
+        cells.push_back(text.substr(from, end - from));
+        break;
+      }
+      cells.push_back(text.substr(from, comma - from));
+      from = comma + 1;
+    }
+    lines.push_back(cells);
+    at = end + 1;
+  }
+  // CONTINENT, COUNTRY, STATE, LOCATION, RAIN, then DD, EI, GI .. HWS.
+  const int ids[15] = {RESULT_DD, RESULT_EI, RESULT_GI, RESULT_TI,  RESULT_MI,  RESULT_DI,  RESULT_LI, RESULT_CS,
+                       RESULT_HS, RESULT_DS, RESULT_WS, RESULT_CDS, RESULT_CWS, RESULT_HDS, RESULT_HWS};
+  CompLoc& run = dialog->GetRun();
+  int nanCells = 0;
+  for (int location = 0; location < 3; ++location) {
+    std::string name;
+    ASSERT_EQ(run.GetLocationName(location, name), RUN_OK);
+    SCOPED_TRACE(name);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::vector<std::string>& l) { return l.size() > 3 && l[3] == name; });
+    ASSERT_NE(line, lines.end());
+    ASSERT_EQ(line->size(), 20u);
+    for (int k = 0; k < 15; ++k) {
+      float value = 0.0f;
+      ASSERT_EQ(run.GetIndexValue(location, 0, ids[k], &value), RUN_OK);
+      const std::string& cell = (*line)[static_cast<std::size_t>(5 + k)];
+      if (std::isnan(value)) {
+        EXPECT_EQ(cell, "NaN") << "column " << 5 + k;
+        ++nanCells;
+      } else if (std::isinf(value)) {
+        EXPECT_EQ(cell, value > 0 ? "inf" : "-inf") << "column " << 5 + k;
+      } else {
+        EXPECT_FALSE(cell.empty()) << "column " << 5 + k;
+        EXPECT_EQ(cell.find_first_not_of("-0123456789."), std::string::npos) << cell;
+      }
+    }
+  }
+  EXPECT_GE(nanCells, 4) << "the scenario gives too few results that are no number";
 }
 
 TEST_F(CompareLocationsFilesTest, WeekFileNamesComeFromTheChosenName) {

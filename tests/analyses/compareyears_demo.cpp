@@ -2,8 +2,8 @@
 // looking at it on a screen: the first argument is species 1, the second species 2, the third
 // the weather data file (its format dialog is confirmed as it shows the stored layout) and a
 // fourth "run" presses Run (each optional; "-" leaves one unchosen). After a run a fifth argument
-// shows an output: "table" (yearly), "weekly", "chart" (yearly: EI, GI, CS and DS of species 1) or
-// "weeklychart".
+// shows an output: "table" (yearly), "weekly", "chart" (yearly: EI, GI, CS and DS of species 1),
+// "stresschart" (yearly: HS, DS, HDS and HWS of species 1) or "weeklychart".
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -35,12 +35,16 @@ void ConfirmModalSoon() {
 
 // Shows one output of a finished run without asking for the graph or the columns.
 void ShowOutput(TCYDialog* dialog, const std::string& output) {
-  if (output == "chart" || output == "weeklychart") {
+  if (output == "chart" || output == "weeklychart" || output == "stresschart") {
     dialog->GraphChosen = true;
     dialog->GraphSlot = 0;
-    dialog->GraphYearly = output == "chart";
-    for (int id : {RESULT_GI, RESULT_CS, RESULT_DS}) dialog->GraphIndices[id] = true;
-    dialog->GraphIndices[RESULT_EI] = dialog->GraphYearly;
+    dialog->GraphYearly = output != "weeklychart";
+    if (output == "stresschart") {
+      for (int id : {RESULT_HS, RESULT_DS, RESULT_HDS, RESULT_HWS}) dialog->GraphIndices[id] = true;
+    } else {
+      for (int id : {RESULT_GI, RESULT_CS, RESULT_DS}) dialog->GraphIndices[id] = true;
+      dialog->GraphIndices[RESULT_EI] = dialog->GraphYearly;
+    }
     dialog->PressButton(109);
   } else {
     dialog->TableColumns = std::make_unique<TColumnStates>();

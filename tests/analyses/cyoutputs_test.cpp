@@ -5,6 +5,7 @@
 // London-Heathrow weather file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +27,7 @@
 #include "engine/soilmodelguard.h"
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
+#include "nanscenario.h"
 #include "results/cychartwindow.h"
 #include "results/locmetdatatable.h"
 #include "results/resulttables.h"
@@ -413,7 +415,7 @@ TEST_F(CompareYearsOutputsTest, TheYearlyGraphDrawsAStressAtTheYearsAccumulatedV
     const auto records = charttest::Draw(*chart);
     // A segment from each year's point to the next, then the legend's sample line. The plot's
     // frame ends at y 65 (190 %): a value above it is drawn along the top, at y 69, with an
-    // arrowhead pointing up (two arms 20 units high), and the note under the plot gives the
+    // arrowhead pointing up (two arms 20 units high), and the note beside the plot gives the
     // least and the most of those values.
     constexpr int kPanelTop = 65;
     constexpr int kAlongTop = 69;
@@ -448,20 +450,60 @@ TEST_F(CompareYearsOutputsTest, TheYearlyGraphDrawsAStressAtTheYearsAccumulatedV
       EXPECT_EQ(segments[i].to, expected[i].second) << "segment " << i;
     }
     EXPECT_EQ(arms, 2 * above);
-    const std::vector<std::string> texts = ChartTexts(chart);
-    const auto note =
-        std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("^ ", 0) == 0; });
+    const std::string note = charttest::OffScaleNote(records);
     if (above == 0) {
-      EXPECT_EQ(note, texts.end());
+      EXPECT_EQ(note, "");
     } else {
-      auto percent = [](float v) { return std::to_string(static_cast<int>(v * 100.0 + 0.5)); };
+      // As the yearly table shows them: whole percent, cut toward zero.
+      auto percent = [](float v) { return std::to_string(Cut(v, 100)); };
       const std::string values = percent(least) == percent(most) ? percent(most) : percent(least) + "-" + percent(most);
-      ASSERT_NE(note, texts.end());
-      EXPECT_EQ(*note,
+      EXPECT_EQ(note,
                 std::string("^ above the scale, drawn along its top: ") + GetEcoIndexTitle(c.id) + " " + values + " %");
     }
     CloseAll();
   }
+}
+
+// At In Salah the heat and dry stresses of the temperate insect lie above the scale in many
+// years: the note gives the least and the most of them as the yearly table shows those years.
+TEST_F(CompareYearsOutputsTest, TheNoteAtInSalahAgreesWithTheYearlyTable) {
+  TCYDialog* dialog = OpenWithResults(kTemperate, "", false, false, "insalah.dat");
+  ASSERT_NE(dialog, nullptr);
+  services.OnModal("DLG_CYGRAPHSEL", [](fw::Dialog& d) {
+    d.PressButton(kGraphDialogYearly);
+    d.PressButton(111);  // Heat stress
+    d.PressButton(112);  // Dry stress
+    d.PressButton(fw::IDOK);
+  });
+  ShowWith(dialog, 109);
+  auto* chart = FindChild<TCYChartWindow>();
+  ASSERT_NE(chart, nullptr);
+  const std::string note = charttest::OffScaleNote(charttest::Draw(*chart));
+  ShowWith(dialog, 110);
+  auto* table = FindChild<TCYYearlyTable>();
+  ASSERT_NE(table, nullptr);
+  // A yearly value is drawn above the scale where its height, 918 - 450 x v, lies above the
+  // last curve's lane at 105; the table shows year y in row 5 + 2y, HS in column 17, DS in 18.
+  const struct {
+    const char* label;
+    int id;
+    int column;
+  } curves[] = {{.label = "HS", .id = RESULT_HS, .column = 17}, {.label = "DS", .id = RESULT_DS, .column = 18}};
+  std::string expected = "^ above the scale, drawn along its top:";
+  bool first = true;
+  for (const auto& curve : curves) {
+    std::vector<int> shown;
+    for (int y = 0; y < dialog->GetRun().GetNumYears(); ++y)
+      if (static_cast<int>(918.0L - 450.0L * Annual(dialog, y, 0, curve.id)) < 105)
+        shown.push_back(std::stoi(Cell(table, 5 + 2 * y, curve.column)));
+    ASSERT_FALSE(shown.empty()) << curve.label << ": none above the scale";
+    const int least = *std::min_element(shown.begin(), shown.end());
+    const int most = *std::max_element(shown.begin(), shown.end());
+    expected += std::string(first ? " " : "; ") + curve.label + " " + std::to_string(least) +
+                (least == most ? "" : "-" + std::to_string(most)) + " %";
+    first = false;
+  }
+  EXPECT_EQ(note, expected);
 }
 
 TEST_F(CompareYearsOutputsTest, ARequestForOneIndexDrawsItWithoutAsking) {
@@ -697,6 +739,64 @@ TEST_F(CompareYearsOutputsTest, TheTextFileEqualsItsExpectedFile) {
     }
     CloseAll();
   }
+}
+
+// A year's result that is no number shows as "NaN" in the yearly table and is written "NaN" in
+// the text file (its yearly EI and its weekly values), never as a figure or an empty cell.
+TEST_F(CompareYearsOutputsTest, AResultThatIsNoNumberIsNaNInTheTableAndTheTextFile) {
+  nanscenario::MakeResultsNoNumber("Moderate warming");
+  GetOptions()->CurrentGreenhouse = "Moderate warming";
+  TCYDialog* dialog = OpenWithResults(kTemperate, "", true);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(std::isnan(Annual(dialog, 0, 0, RESULT_EI))) << "the scenario gives no result that is no number";
+  ASSERT_FALSE(std::isnan(Annual(dialog, 0, 0, RESULT_MI))) << "every result is no number";
+
+  // The yearly table: year y in row 5 + 2y; EI in column 9, DD in 10, then GI .. HWS.
+  ShowWith(dialog, 110);
+  auto* yearly = FindChild<TCYYearlyTable>();
+  ASSERT_NE(yearly, nullptr);
+  const int years = dialog->GetRun().GetNumYears();
+  int nanCells = 0;
+  for (int y = 0; y < years; ++y) {
+    SCOPED_TRACE(y);
+    for (int id : {RESULT_EI, RESULT_DD, RESULT_GI, RESULT_TI, RESULT_MI, RESULT_HS}) {
+      const int col = id == RESULT_EI ? 9 : 9 + id + 1;
+      const float value = Annual(dialog, y, 0, id);
+      const std::string shown = Cell(yearly, 5 + 2 * y, col);
+      if (std::isnan(value)) {
+        EXPECT_EQ(shown, "NaN") << "column " << col;
+        ++nanCells;
+      } else {
+        EXPECT_EQ(shown, std::to_string(Cut(value, id == RESULT_DD ? 1.0f : 100.0f))) << "column " << col;
+      }
+    }
+  }
+  EXPECT_GE(nanCells, years);
+
+  // The text file: the yearly EI lines, then a line a week with DD, GI and TI in cells 7 to 9.
+  const fs::path path = folder / "nan.txt";
+  CreateFile(dialog, path);
+  const std::vector<std::string> lines = Lines(ReadFile(path));
+  ASSERT_EQ(lines.size(), 9u + static_cast<std::size_t>(years) + 52u * static_cast<std::size_t>(years));
+  for (int y = 0; y < years; ++y) {
+    const std::string ei = std::isnan(Annual(dialog, y, 0, RESULT_EI))
+                               ? std::string("NaN")
+                               : std::to_string(Cut(Annual(dialog, y, 0, RESULT_EI), 100));
+    EXPECT_EQ(lines[6 + static_cast<std::size_t>(y)], std::to_string(2001 + y) + " Yearly EI values: " + ei);
+  }
+  int nanWeeks = 0;
+  for (int y = 0; y < years; ++y)
+    for (int w = 0; w < 52; ++w) {
+      const std::vector<std::string> cells = Cells(lines[9 + static_cast<std::size_t>(years + 52 * y + w)]);
+      ASSERT_GE(cells.size(), 10u);
+      const float dd = Weekly(dialog, y, 0, RESULT_DD)[w];
+      const float gi = Weekly(dialog, y, 0, RESULT_GI)[w];
+      EXPECT_EQ(cells[7], std::isnan(dd) ? std::string("NaN") : FormatFixed(dd, 1)) << y << " " << w;
+      EXPECT_EQ(cells[8], std::isnan(gi) ? std::string("NaN") : std::to_string(IndexPercentage(gi))) << y << " " << w;
+      nanWeeks += std::isnan(dd) || std::isnan(gi) ? 1 : 0;
+    }
+  EXPECT_GT(nanWeeks, 0);
+  CloseAll();
 }
 
 TEST_F(CompareYearsOutputsTest, AResultFileThatCannotBeWrittenIsReportedAndNoHalfFileIsLeft) {

@@ -14,6 +14,7 @@
 
 #include "foundation/globaloptions.h"
 #include "map/datalayer.h"
+#include "map/linelayer.h"
 #include "map/map.h"
 #include "map/mapwindow.h"
 #include "platform/application.h"
@@ -406,7 +407,7 @@ TEST_F(ResultMapTest, AHugeOutlineIsRefusedWithItsReason) {
   fs::resize_file(dir.File("coast.mcd"), 30ull << 30);
   const std::string report = "Could not read " + dir.File("coast.mcd") + ".\n\nThe outline file " +
                              dir.File("coast.mcd") +
-                             " could not be read: it is larger than 64 MB, more than a file of its kind holds.";
+                             " could not be read: " + maptest::OutlineTooLargeReason(OutlineFileBound(true)) + ".";
   // The window asks before it draws the rest.
   services.messageBoxes->Expect(fw::IDYES, report + "\n\nDo you wish to ignore the file and continue?");
   MapChild* child = ShowResultMap(&dialog, 1, *app->client, output, points);

@@ -15,6 +15,14 @@
 
 namespace maptest {
 
+// The reason an outline file above its bound (OutlineFileBound) is refused with: the bound of its
+// kind, 4 GB, or the memory of this computer where that set it lower.
+inline std::string OutlineTooLargeReason(std::uintmax_t bound) {
+    if (bound == std::uintmax_t{4096} << 20) return "it is larger than 4096 MB, more than a file of its kind holds";
+    return "it is larger than " + std::to_string(bound >> 20) +
+           " MB, more than the memory of this computer holds as an outline";
+}
+
 // A fresh folder removed with everything in it when the object goes.
 class TempDir {
 public:

@@ -9,15 +9,19 @@
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "map/coordinate.h"
+#include "map/linelayer.h"
 #include "map/mapwindow.h"
 #include "map/pointfile.h"
+#include "map/transformation.h"
 #include "maptesthelpers.h"
 #include "platform/dialog.h"
+#include "platform/drawingimage.h"
 #include "platform/fwdefs.h"
 #include "platform/qtpainterdc.h"
 #include "windowtest.h"
@@ -454,6 +458,57 @@ TEST_F(MapWindowTest, ADamagedMapIsAskedAboutOnceBeforeThePaint) {
   Grab(window);
   EXPECT_EQ(services.messageBoxes->Shown().size(), 1u);
   EXPECT_EQ(window->GetMapDisplay()->GetMapSize(), (fw::Size{0, 0}));
+}
+
+// A detailed outline beyond the 64 MB that outline files were once held to, 4.5 million points
+// in 72 MB (a full-resolution coastline has millions), is read and drawn whole; a bound test
+// shows that ten million, 160 MB, are within the bound (a file that size takes here too long
+// for a test). The file is made sparse: its points between the first two and the last are
+// zeros, the point (0, 0).
+TEST(DetailedOutline, MillionsOfPointsAreReadAndDrawn) {
+  constexpr std::uintmax_t kPoints = 4'500'000;
+  maptest::TempDir dir;
+  const std::string path = dir.File("detailed.mcd");
+  {
+    std::string head;
+    maptest::PutInt16(head, 1);
+    for (double v : {10.0, -10.0, -10.0, 10.0}) maptest::PutDouble(head, v);
+    std::string tail;
+    for (double v : {10.0, 10.0, 999.0, 0.0}) maptest::PutDouble(tail, v);
+    std::ofstream out(path, std::ios::binary);
+    out << head;
+    out.seekp(static_cast<std::streamoff>(2 + (kPoints - 1) * 16));
+    out << tail;
+    ASSERT_TRUE(out.good());
+  }
+  ASSERT_EQ(std::filesystem::file_size(path), 2 + (kPoints + 1) * 16);
+  LineLayer layer(nullptr, path, true, LineStyle{}, false);
+  ASSERT_TRUE(layer.Read()) << layer.FailureReason();
+  ASSERT_EQ(layer.Outline()->LineCount(), 1);
+  EXPECT_EQ(layer.Outline()->PointCount(), static_cast<long>(kPoints));
+  // 20 degrees each way of (0, 0) over 200 pixels, 5 a degree (a little less, as the
+  // radians and the cut toward zero give it): (latitude, longitude) (10, -10) near (50, 50).
+  Transformation t;
+  t.SetWindow(-20, 20, 20, -20);
+  t.SetScale(-20 * kRadiansPerDegree, 20 * kRadiansPerDegree, 5 * kDegreesPerRadian);
+  layer.Project(&t);
+  const auto& points = layer.Outline()->Line(0).Points();
+  auto near = [](fw::Point p, int x, int y) { return std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1; };
+  const fw::Point first = points.front().ScreenPoint();
+  const fw::Point origin = points[2].ScreenPoint();
+  const fw::Point last = points.back().ScreenPoint();
+  EXPECT_TRUE(near(first, 50, 50));
+  EXPECT_TRUE(near(origin, 100, 100));
+  EXPECT_TRUE(near(points[kPoints / 2].ScreenPoint(), 100, 100));
+  EXPECT_TRUE(near(last, 150, 50));
+  // Drawn: the lines from the first point to (-10, 10), back through (0, 0) and to the last.
+  const fw::Bitmap image =
+    fw::DrawToBitmap(fw::Size{200, 200}, fw::Color::White, [&layer](fw::DC& dc) { layer.Draw(dc, false); });
+  ASSERT_FALSE(image.IsNull());
+  auto halfway = [](fw::Point a, fw::Point b) { return fw::Point{(a.x + b.x) / 2, (a.y + b.y) / 2}; };
+  for (const fw::Point p : {first, halfway(origin, last), halfway(first, origin)})
+    EXPECT_EQ(image.Pixel(p.x, p.y) & 0xFFFFFFu, 0u) << p.x << "," << p.y;
+  EXPECT_EQ(image.Pixel(100, 170) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -276,6 +276,70 @@ TEST_F(MdiTest, CloseAllAsksEveryChild) {
   EXPECT_TRUE(app->client->MdiChildren().empty());
 }
 
+// The MDI system keys, pressed where the focus is (a control of a hosted dialog, a child that
+// paints itself): Ctrl+F6 and Ctrl+Shift+F6 go round the shown children in the order they were
+// made, a hidden one left out; Ctrl+F4 closes the active child through its own close question.
+TEST_F(MdiTest, SystemKeysActivateTheNextChildAndCloseTheActiveOne) {
+  class Asking : public MdiChild {
+   public:
+    using MdiChild::MdiChild;
+    bool CanClose() override {
+      ++asked;
+      return allow;
+    }
+    bool allow = false;
+    int asked = 0;
+  };
+  auto* first = new MdiChild(*app->client, "First", new CountingDialog(nullptr));
+  first->Create();
+  auto* hidden = new MdiChild(*app->client, "Hidden");
+  hidden->SetVisibleOnCreate(false);
+  hidden->Create();
+  auto* second = new Asking(*app->client, "Second");
+  second->Create();
+  auto* third = new MdiChild(*app->client, "Third");
+  third->Create();
+  test::ProcessEvents();
+  QApplication::setActiveWindow(app->frame->GetWidget());
+  auto key = [this](int k, Qt::KeyboardModifiers modifiers) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : app->frame->GetWidget(), static_cast<Qt::Key>(k), modifiers);
+    test::ProcessEvents();
+  };
+  auto active = [this] { return app->client->GetActiveMdiChild(); };
+  app->client->Activate(first);
+  test::ProcessEvents();
+  ASSERT_EQ(active(), first);
+  const struct {
+    const char* what;
+    Qt::KeyboardModifiers modifiers;
+    MdiChild* next;
+  } steps[] = {
+      {.what = "next, the hidden one left out", .modifiers = Qt::ControlModifier, .next = second},
+      {.what = "next", .modifiers = Qt::ControlModifier, .next = third},
+      {.what = "next after the last: the first", .modifiers = Qt::ControlModifier, .next = first},
+      {.what = "previous before the first: the last",
+       .modifiers = Qt::ControlModifier | Qt::ShiftModifier,
+       .next = third},
+      {.what = "previous", .modifiers = Qt::ControlModifier | Qt::ShiftModifier, .next = second},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    key(Qt::Key_F6, step.modifiers);
+    EXPECT_EQ(active(), step.next);
+  }
+  ASSERT_EQ(active(), second);
+  std::weak_ptr<int> secondLife = second->LifeToken();
+  key(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(second->asked, 1);
+  EXPECT_EQ(app->client->MdiChildren().size(), 4u);  // it said no
+  second->allow = true;
+  key(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_TRUE(test::ProcessEventsUntil([&] { return secondLife.expired(); }));
+  EXPECT_EQ(app->client->MdiChildren().size(), 3u);
+  EXPECT_TRUE(hidden->IsWindow());
+}
+
 TEST_F(MdiTest, PostedMessageDroppedWhenWindowIsGone) {
   auto* child = new MdiChild(*app->client, "Short-lived");
   int received = 0;

@@ -110,6 +110,23 @@ inline std::vector<std::string> TextStrings(const std::vector<fw::DrawRecord>& r
   return out;
 }
 
+// The Compare Years note of the values above the scale as one sentence: its lines, written one
+// under the other at x 1760 from y 470 on, 36 apart, the three of its heading joined by blanks
+// and the curves' by "; " ("^ above the scale, drawn along its top: HS 222 %; DS 300-999 %");
+// "" for none. A line out of its place is added as "(misplaced ...)".
+inline std::string OffScaleNote(const std::vector<fw::DrawRecord>& records) {
+  std::vector<Written> lines;
+  for (const Written& w : Texts(records))
+    if (w.at.x == 1760) lines.push_back(w);
+  std::string note;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].at.y != 470 + 36 * static_cast<int>(i)) note += "(misplaced " + lines[i].text + ")";
+    note += i == 0 ? "" : i <= 3 ? " " : "; ";
+    note += lines[i].text;
+  }
+  return note;
+}
+
 // The screen pens of the charts' curves.
 inline fw::Pen ScreenPen(int slot) { return chartstyles::ScreenPen(slot); }
 inline fw::Pen PaperPen(int slot) { return chartstyles::PrinterPen(slot); }

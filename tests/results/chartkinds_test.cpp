@@ -1,17 +1,22 @@
 // The three charts as drawn on the recorder: the Compare Locations graph (bars, index heights,
 // legend, the southern year), the Compare Years graph (year labels, yearly and weekly modes) and
 // the climate comparison chart (the six-month shift, the key on paper).
+#include <QImage>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "chartfixture.h"
+#include "drawing/kgmetafiledc.h"
+#include "platform/qtpainterdc.h"
 #include "results/clchartwindow.h"
 #include "results/cychartwindow.h"
 #include "results/metchartwindow.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -297,7 +302,7 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
   // the scale, 4 units down for curve 0 and 12 more for each next: 69, 81, 93, 105. The scale
   // ends at the last lane: a yearly value of 1.81 (y 103) lies above it, 1.80 (y 108) not. A
   // value above is drawn in its curve's lane, with an arrowhead pointing up (two lines from 14
-  // units to each side and 20 below), and the note under the plot gives it.
+  // units to each side and 20 below), and the note beside the plot gives it.
   auto y = [](float v) { return static_cast<int>(920.0L - 5 * 90.0L * v - 2); };
   struct Curve {
     const char* label;
@@ -395,16 +400,225 @@ TEST_F(CYChartTest, YearlyValuesAboveTheScaleAreDrawnAlongTheTopMarkedAndNoted) 
       const auto segments = Segments(records);
       EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), anyLane(leftArm))), allMarks);
       EXPECT_EQ(static_cast<std::size_t>(std::count_if(segments.begin(), segments.end(), anyLane(rightArm))), allMarks);
-      std::vector<Written> notes;
-      for (const Written& w : Texts(records))
-        if (w.text.rfind("^ ", 0) == 0) notes.push_back(w);
-      if (c.note.empty()) {
-        EXPECT_TRUE(notes.empty());
-      } else {
-        ASSERT_EQ(notes.size(), 1u);
-        EXPECT_EQ(notes[0].text, c.note);
-        EXPECT_EQ(notes[0].at, (fw::Point{250, 995}));
+      EXPECT_EQ(OffScaleNote(records), c.note);
+    }
+  }
+}
+
+// A year whose value is no number has no point: no segment to or from it, no mark and nothing
+// in the note, never "nan"; the values above the scale beside it are marked and noted as ever.
+TEST_F(CYChartTest, AYearlyValueThatIsNoNumberBreaksTheLineAndIsNeitherMarkedNorNoted) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto y = [](float v) { return static_cast<int>(920.0L - 5 * 90.0L * v - 2); };
+  // Five years of 300 units: their middles at 400, 700, 1000, 1300, 1600.
+  struct Case {
+    const char* what;
+    std::vector<float> values;
+    std::vector<std::pair<fw::Point, fw::Point>> lines;
+    std::vector<int> marks;  // the x of each arrowhead
+    std::string note;
+  };
+  const Case cases[] = {
+      {.what = "between two years above the scale",
+       .values = {2.5f, nan, 3.0f, 0.5f, 0.5f},
+       .lines = {{{1000, 69}, {1300, y(0.5f)}}, {{1300, y(0.5f)}, {1600, y(0.5f)}}},
+       .marks = {400, 1000},
+       .note = "^ above the scale, drawn along its top: DS 250-300 %"},
+      {.what = "the first and the last",
+       .values = {nan, 0.5f, 0.25f, 2.0f, nan},
+       .lines = {{{700, y(0.5f)}, {1000, y(0.25f)}}, {{1000, y(0.25f)}, {1300, 69}}},
+       .marks = {1300},
+       .note = "^ above the scale, drawn along its top: DS 200 %"},
+      {.what = "every year", .values = {nan, nan, nan, nan, nan}, .lines = {}, .marks = {}, .note = ""},
+      {.what = "negative",
+       .values = {0.5f, -nan, 0.5f, 0.5f, 0.5f},
+       .lines = {{{1000, y(0.5f)}, {1300, y(0.5f)}}, {{1300, y(0.5f)}, {1600, y(0.5f)}}},
+       .marks = {},
+       .note = ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCYChartWindow chart(5, 2000, true, Client(), "Graph");
+    for (float v : c.values) chart.AddIndex(0, &v, true, false);
+    chart.AddIndexLabel(0, "DS");
+    for (const bool paper : {false, true}) {
+      SCOPED_TRACE(paper ? "paper" : "screen");
+      const auto records = Draw(chart, paper);
+      std::vector<std::pair<fw::Point, fw::Point>> lines;
+      std::vector<int> marks;
+      for (const Segment& s : SegmentsWith(records, paper ? PaperPen(2) : ScreenPen(2))) {
+        if (s.from.y == 416 && s.to.y == 416) continue;  // the legend
+        if (!paper && (s.from.y < 65 || s.to.y < 65)) ADD_FAILURE() << "a segment above the plot";
+        if (s.to.y == 69 && s.from.y == 89 && s.to.x - s.from.x == 14) marks.push_back(s.to.x);
+        else if (!(s.from.y == 69 && s.to.y == 89 && s.to.x - s.from.x == 14)) lines.emplace_back(s.from, s.to);
       }
+      if (!paper) {
+        EXPECT_EQ(lines, c.lines);  // on paper the frame shares the curve's pen
+      }
+      EXPECT_EQ(marks, c.marks);
+      for (const std::string& t : TextStrings(records)) {
+        std::string lower = t;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(lower.find("nan"), std::string::npos) << t;
+      }
+      EXPECT_EQ(OffScaleNote(records), c.note);
+    }
+  }
+}
+
+// A week whose value is no number has no point: the weekly line breaks there (no segment to or
+// from it), in the Compare Years graph and the Compare Locations one alike, and nothing is drawn
+// towards the top of the canvas.
+TEST_F(CYChartTest, AWeekThatIsNoNumberBreaksTheWeeklyLine) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<int> nanWeeks;  // 0-based
+    std::size_t segments;       // of the 51 between the weeks
+  };
+  const Case cases[] = {
+      {.what = "an inner week", .nanWeeks = {20}, .segments = 49},
+      {.what = "the first and the last week", .nanWeeks = {0, 51}, .segments = 49},
+      {.what = "two weeks side by side", .nanWeeks = {10, 11}, .segments = 48},
+      {.what = "every week", .nanWeeks = {}, .segments = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto values = Constant(0.5f);
+    if (c.segments == 0) values.fill(nan);
+    for (int q : c.nanWeeks) values[static_cast<std::size_t>(q)] = nan;
+    auto curveOf = [](const std::vector<fw::DrawRecord>& records) {
+      std::vector<Segment> curve;
+      for (const Segment& s : SegmentsWith(records, ScreenPen(2)))
+        if (!(s.from.y == 416 && s.to.y == 416)) curve.push_back(s);
+      return curve;
+    };
+    {
+      SCOPED_TRACE("Compare Years, one year");
+      TCYChartWindow chart(1, 2000, false, Client(), "Graph");
+      chart.AddIndex(0, values.data(), false, true);
+      chart.AddIndexLabel(0, "GI");
+      const auto curve = curveOf(Draw(chart));
+      EXPECT_EQ(curve.size(), c.segments);
+      for (const Segment& s : curve) {
+        EXPECT_EQ(s.from.y, 693);
+        EXPECT_EQ(s.to.y, 693);
+      }
+    }
+    {
+      SCOPED_TRACE("Compare Years, the joint into a second year");
+      TCYChartWindow chart(2, 2000, false, Client(), "Graph");
+      const auto whole = Constant(0.5f);
+      chart.AddIndex(0, values.data(), false, true);
+      chart.AddIndex(0, whole.data(), false, true);
+      const auto curve = curveOf(Draw(chart));
+      const bool lastNaN = std::isnan(values[51]);
+      EXPECT_EQ(curve.size(), c.segments + 51 + (lastNaN ? 0 : 1));
+      for (const Segment& s : curve) EXPECT_EQ(s.from.y, 693);
+    }
+    {
+      SCOPED_TRACE("Compare Locations");
+      TCLChartWindow chart(Client(), "Graph: test", true);
+      chart.AddIndex("GI", values.data());
+      chart.ShowIndices();
+      const auto curve = curveOf(Draw(chart));
+      EXPECT_EQ(curve.size(), c.segments);
+      for (const Segment& s : curve) {
+        EXPECT_EQ(s.from.y, 693);
+        EXPECT_EQ(s.to.y, 693);
+      }
+    }
+  }
+}
+
+// Every text a chart writes through the context, with its rectangle in canvas units as the
+// context measures it (an upward text runs up from its position).
+struct PlacedText {
+  std::string text;
+  fw::Rect rect;
+};
+template <typename Base>
+class TextRectsDC : public Base {
+ public:
+  using Base::Base;
+  void TextOut(int x, int y, std::string_view text) override {
+    const fw::Size extent = this->GetTextExtent(text);
+    const bool upward = this->GetFont().escapement == 900;
+    texts.push_back({std::string(text), upward ? fw::Rect{x, y - extent.cx, x + extent.cy, y}
+                                               : fw::Rect{x, y, x + extent.cx, y + extent.cy}});
+    Base::TextOut(x, y, text);
+  }
+  std::vector<PlacedText> texts;
+};
+
+// No two texts of the yearly graph overlap, with one curve or four above the scale, nor does a
+// text leave the canvas: measured on a real painter with the screen's fonts and the paper's,
+// and in a metafile.
+TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
+  struct Curve {
+    const char* label;
+    std::vector<float> values;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Curve> curves;
+  };
+  const Case cases[] = {
+      {.what = "one curve above", .curves = {{.label = "DS", .values = {0.5f, 9.99f, 3.0f, 0.4f, 0.3f, 0.2f, 0.1f}}}},
+      {.what = "four stresses above, from 200 to 999 %",
+       .curves = {{.label = "CDS", .values = {2.0f, 9.99f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f}},
+                  {.label = "CWS", .values = {9.99f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f}},
+                  {.label = "HDS", .values = {2.0f, 3.0f, 9.99f, 4.0f, 5.0f, 6.0f, 7.0f}},
+                  {.label = "HWS", .values = {2.0f, 3.0f, 4.0f, 9.99f, 5.0f, 6.0f, 7.0f}}}},
+  };
+  const auto rain = MonthRain();
+  const auto tmin = Constant(10.0f);
+  const auto tmax = Constant(25.0f);
+  auto expectApart = [](const std::vector<PlacedText>& texts, int width, int height) {
+    ASSERT_FALSE(texts.empty());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const fw::Rect& a = texts[i].rect;
+      EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= width && a.bottom <= height)
+          << texts[i].text << " leaves the canvas";
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        const fw::Rect& b = texts[j].rect;
+        const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        EXPECT_FALSE(overlap) << "\"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCYChartWindow chart(7, 2001, true, Client(), "Graph");
+    chart.AddTitle("[ G ] Example temperate insect/IN SALAH");
+    for (int k = 0; k < 7; ++k) chart.AddClimate(rain.data(), tmin.data(), tmax.data());
+    for (std::size_t i = 0; i < c.curves.size(); ++i) {
+      for (float v : c.curves[i].values) chart.AddIndex(static_cast<int>(i), &v, true, false);
+      chart.AddIndexLabel(static_cast<int>(i), c.curves[i].label);
+    }
+    const int width = chart.GetCanvasWidth();
+    const int height = chart.GetCanvasHeight();
+    const fw::Size size{width, height};
+    const fw::Rect page{0, 0, width, height};
+    std::size_t noteLines = 0;
+    for (const bool paper : {false, true}) {
+      SCOPED_TRACE(paper ? "paper" : "screen");
+      QImage image(width, height, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      TextRectsDC<fw::QtPainterDC> dc(image);
+      chart.DrawChart(dc, size, paper ? &page : nullptr);
+      expectApart(dc.texts, width, height);
+      noteLines = 0;
+      for (const PlacedText& t : dc.texts) noteLines += t.rect.left == TCYChartWindow::NoteLeft ? 1 : 0;
+      EXPECT_EQ(noteLines, 3 + c.curves.size());
+    }
+    {
+      SCOPED_TRACE("metafile");
+      testfiles::TempDir dir;
+      const std::string file = dir / "chart.wmf";
+      TextRectsDC<KGMetaFileDC> dc(file.c_str(), width, height);
+      chart.DrawChart(dc, size, nullptr);
+      expectApart(dc.texts, width, height);
     }
   }
 }
@@ -575,7 +789,7 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
     float value;
     int rainBottom;    // of the rainfall bars, which grow downwards from the plot's top
     int temperatureY;  // of the temperature lines, high values upwards
-    int indexY;        // of a weekly index line, cut at 100 %
+    int indexY;        // of a weekly index line, cut at 100 %; none for a value that is no number
   };
   const Case cases[] = {
       {.what = "the largest float",
@@ -594,7 +808,7 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
        .value = std::numeric_limits<float>::quiet_NaN(),
        .rainBottom = -kEdge,
        .temperatureY = -kEdge,
-       .indexY = -kEdge},
+       .indexY = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -616,7 +830,13 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
                               [&](const Segment& s) { return s.from.x == 132 && s.from.y == c.temperatureY; }));
       const auto index = SegmentsWith(records, ScreenPen(2));
       ASSERT_FALSE(index.empty());
-      EXPECT_EQ(index[0].from.y, c.indexY);
+      if (std::isnan(c.value)) {
+        // The legend's sample line alone.
+        ASSERT_EQ(index.size(), 1u);
+        EXPECT_EQ(index[0].from.y, 416);
+      } else {
+        EXPECT_EQ(index[0].from.y, c.indexY);
+      }
     }
     {
       TCYChartWindow chart(1, 2001, false, Client(), "Graph");
@@ -643,14 +863,16 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
   }
 }
 
-// A yearly value off the scale is noted with its percentage, of any size.
+// A yearly value off the scale is noted with its percentage as the yearly table shows it, of any
+// size: cut toward zero and held at the largest int, 2,147,483,647.
 TEST_F(FarOffScaleTest, TheCompareYearsNoteGivesAnyValueAboveTheScale) {
   const struct {
     float value;
     const char* note;
-  } cases[] = {
-      {.value = 1e30f, .note = "^ above the scale, drawn along its top: DS 100000001504746621987668885504000 %"},
-      {.value = std::numeric_limits<float>::infinity(), .note = "^ above the scale, drawn along its top: DS inf %"}};
+  } cases[] = {{.value = 1e30f, .note = "^ above the scale, drawn along its top: DS 2147483647 %"},
+               {.value = std::numeric_limits<float>::infinity(),
+                .note = "^ above the scale, drawn along its top: DS 2147483647 %"},
+               {.value = 4.0299997f, .note = "^ above the scale, drawn along its top: DS 402 %"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
     TCYChartWindow chart(1, 2000, true, Client(), "Graph");
@@ -658,8 +880,7 @@ TEST_F(FarOffScaleTest, TheCompareYearsNoteGivesAnyValueAboveTheScale) {
     chart.AddIndexLabel(0, "DS");
     const auto records = Draw(chart);
     ExpectWithinTheRange(records);
-    const auto texts = TextStrings(records);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(c.note)), 1);
+    EXPECT_EQ(OffScaleNote(records), c.note);
   }
 }
 

@@ -503,7 +503,9 @@ TEST_F(StartUp, SoilValuesAndMatchParametersThatCannotServeAreToldInTheSameBox) 
     const std::size_t found = text.find(part);
     EXPECT_NE(found, std::string::npos) << part << "\n" << text;
     // In this order: the configuration's, then the species file's.
-    if (found != std::string::npos) EXPECT_GE(found, at) << part;
+    if (found != std::string::npos) {
+      EXPECT_GE(found, at) << part;
+    }
     if (found != std::string::npos) at = found;
   }
   EXPECT_EQ(GetOptions()->MC_Params[0], -0.15f);
@@ -542,7 +544,9 @@ TEST_F(StartUp, EveryValueTheDialogsWouldRefuseIsNamedInTheOneBox) {
   const std::string text = StartWithNote(
       "RH3to9Ratio=5\r\nEvapotransporationCoefficient=2\r\nMaxSoilMoistureStorage=300\r\nMCMinIndexToMap=1.5\r\n"
       "CurrentIrrigation=250,0\r\nMC_Weights=1,2,1,0,1\r\nMCMatchNumber=-3\r\n",
-      "ID  1\r\nSPECIES  Sandy\r\nPARAM  STRMAX -5.000000\r\nPARAM  PETCF  2\r\n*END\r\n",
+      "ID  1\r\nSPECIES  Sandy\r\nPARAM  STRMAX -5.000000\r\nPARAM  PETCF  2\r\nPARAM  DV0    5\r\n"
+      "PARAM  DV1    10\r\nPARAM  DV2    20\r\nPARAM  DV3    30\r\nPARAM  SM0    0.1\r\nPARAM  SM1    0.5\r\n"
+      "PARAM  SM2    1\r\nPARAM  SM3    2\r\n*END\r\n",
       {{"EQULAT", "95"}, {"WINMININC", "25"}});
   const std::string range = ", the range its dialog accepts; it is used as stored.";
   const std::string lines[] = {
@@ -567,7 +571,10 @@ TEST_F(StartUp, EveryValueTheDialogsWouldRefuseIsNamedInTheOneBox) {
 // holds it, with the value used instead, in the same box as a value out of its range; the value
 // used is the one the program keeps and writes back at the end.
 TEST_F(StartUp, ValuesThatAreNotNumbersAreNamedWithTheValueUsedInstead) {
-  const std::string species = "ID  1\r\nSPECIES  Sandy\r\nPARAM  DV0    x\r\nPARAM  PETCF  nan\r\n*END\r\n";
+  const std::string species =
+      "ID  1\r\nSPECIES  Sandy\r\nPARAM  DV0    x\r\nPARAM  PETCF  nan\r\n"
+      "PARAM  DV1    10\r\nPARAM  DV2    20\r\nPARAM  DV3    30\r\nPARAM  SM0    0.1\r\nPARAM  SM1    0.5\r\n"
+      "PARAM  SM2    1\r\nPARAM  SM3    2\r\n*END\r\n";
   const std::string text =
       StartWithNote("RH3to9Ratio=nan\r\nMCMinIndexToMap=inf\r\nCurrentIrrigation=abc,5\r\nMC_EquLat=12abc\r\n", species,
                     {{"WINMAXINC", "warm"}, {"EQULAT", "95"}});

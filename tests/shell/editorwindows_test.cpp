@@ -50,6 +50,7 @@ class EditorWindows : public ProgramOnDefaultData {
  protected:
   void SetUp() override {
     StartProgram();
+    if (IsSkipped()) return;  // no default data: no program to show
     fw::test::ActivateWindow(Frame()->GetWidget());
   }
   TMDIEditSpecies* EditorOf(const std::string& name) const {

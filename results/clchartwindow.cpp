@@ -65,12 +65,15 @@ void TCLChartWindow::AddClimate(const float rainfall[12], const float meanTemper
   auto* bars = new KGDrawing;
   for (int p = 0; p < 12; ++p) {
     const float r = rainfall[MonthAt(p)];
-    bars->Add(new KGRect(MonthX(p + 0.1), top, MonthX(p + 0.9), At(plotTop, 0.01 * r + 0.5, h), 0, 2));
+    if (ClimateDrawn(r))
+      bars->Add(new KGRect(MonthX(p + 0.1), top, MonthX(p + 0.9), At(plotTop, 0.01 * r + 0.5, h), 0, 2));
   }
   drawing.Add(bars);
   auto* line = new KGDrawing;
   auto y = [&](int q) { return At(plotTop, 3.3 - 0.07 * meanTemperature[WeekAt(q)], h); };
-  for (int q = 0; q < 51; ++q) line->Add(new KGLine(WeekX(q), y(q), WeekX(q + 1), y(q + 1), 1));
+  auto drawn = [&](int q) { return ClimateDrawn(meanTemperature[WeekAt(q)]); };
+  for (int q = 0; q < 51; ++q)
+    if (drawn(q) && drawn(q + 1)) line->Add(new KGLine(WeekX(q), y(q), WeekX(q + 1), y(q + 1), 1));
   drawing.Add(line);
 }
 

@@ -105,24 +105,27 @@ void TCYChartWindow::AddClimate(const float rainfall[12], const float minTempera
   auto* line = new KGDrawing;
   if (!yearly) {
     for (int p = 0; p < 12; ++p)
-      bars->Add(new KGRect(YearX(k, p + 0.1, Ym), top, YearX(k, p + 0.9, Ym), At(plotTop, 0.01 * rainfall[p] + 0.5, h),
-                           0, 2));
+      if (ClimateDrawn(rainfall[p]))
+        bars->Add(new KGRect(YearX(k, p + 0.1, Ym), top, YearX(k, p + 0.9, Ym),
+                             At(plotTop, 0.01 * rainfall[p] + 0.5, h), 0, 2));
     auto t = [&](int q) { return (minTemperature[q] + maxTemperature[q]) * 0.5f; };
-    if (k > 0)
+    if (k > 0 && ClimateDrawn(lastTemperature) && ClimateDrawn(t(0)))
       line->Add(
           new KGLine(YearX(k, -0.5, Yw), TemperatureY(lastTemperature), YearX(k, 0.5, Yw), TemperatureY(t(0)), 1));
     for (int q = 0; q < 51; ++q)
-      line->Add(
-          new KGLine(YearX(k, q + 0.5, Yw), TemperatureY(t(q)), YearX(k, q + 1.5, Yw), TemperatureY(t(q + 1)), 1));
+      if (ClimateDrawn(t(q)) && ClimateDrawn(t(q + 1)))
+        line->Add(
+            new KGLine(YearX(k, q + 0.5, Yw), TemperatureY(t(q)), YearX(k, q + 1.5, Yw), TemperatureY(t(q + 1)), 1));
     lastTemperature = t(51);
   } else {
     float total = 0;
     for (int p = 0; p < 12; ++p) total += rainfall[p];
-    bars->Add(new KGRect(YearX(k, 0.2, Y), top, YearX(k, 0.8, Y), At(plotTop, 0.01 * total / 12 + 0.5, h), 0, 2));
+    if (ClimateDrawn(total))
+      bars->Add(new KGRect(YearX(k, 0.2, Y), top, YearX(k, 0.8, Y), At(plotTop, 0.01 * total / 12 + 0.5, h), 0, 2));
     float sum = 0;
     for (int q = 0; q < 52; ++q) sum += (minTemperature[q] + maxTemperature[q]) * 0.5f;
     const float mean = sum * (1.0f / 52);
-    if (k > 0)
+    if (k > 0 && ClimateDrawn(lastTemperature) && ClimateDrawn(mean))
       line->Add(new KGLine(YearX(k, -0.5, Y), TemperatureY(lastTemperature), YearX(k, 0.5, Y), TemperatureY(mean), 1));
     lastTemperature = mean;
   }

@@ -98,16 +98,22 @@ void TMetChartWindow::AddRainfall(const float targetRain[12], const float locati
   auto y = [&](float r) { return At(plotTop, 0.01 * r + 0.5, h); };
   auto* group = new KGDrawing;
   for (int p = 0; p < 12; ++p) {
-    group->Add(new KGRect(MonthX(p + 0.1), top, MonthX(p + 0.5), y(targetRain[p]), 0, kTargetBrush));
-    group->Add(new KGRect(MonthX(p + 0.5), top, MonthX(p + 0.9), y(locationRain[LocationMonth(p)]), 0, kLocationBrush));
+    const float target = targetRain[p];
+    const float location = locationRain[LocationMonth(p)];
+    if (ClimateDrawn(target)) group->Add(new KGRect(MonthX(p + 0.1), top, MonthX(p + 0.5), y(target), 0, kTargetBrush));
+    if (ClimateDrawn(location))
+      group->Add(new KGRect(MonthX(p + 0.5), top, MonthX(p + 0.9), y(location), 0, kLocationBrush));
   }
   drawing.Add(group);
 }
 
 KGDrawing* TMetChartWindow::WeeklyLine(KGDrawing* group, const float values[52], bool location, int pen,
                                        int (TMetChartWindow::*y)(float) const) const {
-  auto at = [&](int q) { return (this->*y)(values[location ? LocationWeek(q) : q]); };
-  for (int q = 0; q < 51; ++q) group->Add(new KGLine(WeekX(q), at(q), WeekX(q + 1), at(q + 1), pen));
+  auto value = [&](int q) { return values[location ? LocationWeek(q) : q]; };
+  auto at = [&](int q) { return (this->*y)(value(q)); };
+  for (int q = 0; q < 51; ++q)
+    if (ClimateDrawn(value(q)) && ClimateDrawn(value(q + 1)))
+      group->Add(new KGLine(WeekX(q), at(q), WeekX(q + 1), at(q + 1), pen));
   return group;
 }
 

@@ -531,6 +531,87 @@ TEST_F(CYChartTest, AWeekThatIsNoNumberBreaksTheWeeklyLine) {
   }
 }
 
+// A rainfall or temperature that is no number (a stored scenario can give it) has no bar and no
+// point: the temperature line breaks there, in the weekly and yearly Compare Years graphs and the
+// Compare Locations one, and nothing of it is drawn above the plot, through the title strip.
+TEST_F(CYChartTest, AClimateValueThatIsNoNumberHasNoBarAndBreaksTheTemperatureLine) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    std::vector<int> weeks;   // 0-based, whose temperature is no number
+    std::vector<int> months;  // 0-based, whose rainfall is no number
+    std::size_t segments;     // of the 51 between the weeks
+    std::size_t bars;         // of the 12 months
+  };
+  const Case cases[] = {
+      {.what = "an inner week and month", .weeks = {20}, .months = {3}, .segments = 49, .bars = 11},
+      {.what = "the first and last week and month", .weeks = {0, 51}, .months = {0, 11}, .segments = 49, .bars = 10},
+      {.what = "two weeks side by side", .weeks = {10, 11}, .months = {}, .segments = 48, .bars = 12},
+  };
+  const auto rain = MonthRain();
+  const auto whole = WeekValues(0, 0.5f);
+  // The temperature line's segments (the frame's lines of that pen are level; the line's are not).
+  auto lineOf = [](const std::vector<fw::DrawRecord>& records) {
+    std::vector<Segment> line;
+    for (const Segment& s : SegmentsWith(records, ScreenPen(1)))
+      if (s.from.y != s.to.y) line.push_back(s);
+    return line;
+  };
+  auto expectInsidePlot = [](const std::vector<Segment>& line) {
+    for (const Segment& s : line) {
+      EXPECT_GE(std::min(s.from.y, s.to.y), 65) << s.from.x << "," << s.from.y << " " << s.to.x << "," << s.to.y;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto temperature = whole;
+    for (int q : c.weeks) temperature[static_cast<std::size_t>(q)] = nan;
+    auto rainfall = rain;
+    for (int p : c.months) rainfall[static_cast<std::size_t>(p)] = nan;
+    const bool lastDrawn = !std::isnan(temperature[51]);
+    {
+      SCOPED_TRACE("Compare Years, weekly, two years");
+      TCYChartWindow chart(2, 2000, false, Client(), "Graph");
+      chart.AddClimate(rainfall.data(), temperature.data(), temperature.data());
+      chart.AddClimate(rain.data(), whole.data(), whole.data());
+      const auto records = Draw(chart);
+      const auto line = lineOf(records);
+      EXPECT_EQ(line.size(), c.segments + 51 + (lastDrawn ? 1 : 0));
+      expectInsidePlot(line);
+      EXPECT_EQ(BoxesWith(records, fw::Brush(fw::Color::LtBlue)).size(), c.bars + 12);
+    }
+    {
+      SCOPED_TRACE("Compare Years, yearly, the third of four years");
+      TCYChartWindow chart(4, 2000, true, Client(), "Graph");
+      for (int k = 0; k < 4; ++k) {
+        const bool odd = k == 2;
+        chart.AddClimate(odd ? rainfall.data() : rain.data(), odd ? temperature.data() : whole.data(),
+                         odd ? temperature.data() : whole.data());
+      }
+      const auto records = Draw(chart);
+      // The year's mean temperature is no number either: only the joint of the first two years is
+      // left. Its rainfall bar goes where a month has no number.
+      // The other years' mean is 12.75 degrees, 20 + (3.3 - 0.07 x 12.75) x 90 = 236.675 on the canvas.
+      const auto line = SegmentsWith(records, ScreenPen(1));
+      EXPECT_EQ(
+          std::count_if(line.begin(), line.end(), [](const Segment& s) { return s.from.y == 236 && s.to.y == 236; }),
+          1);
+      expectInsidePlot(line);
+      EXPECT_EQ(BoxesWith(records, fw::Brush(fw::Color::LtBlue)).size(), c.months.empty() ? 4u : 3u);
+    }
+    {
+      SCOPED_TRACE("Compare Locations");
+      TCLChartWindow chart(Client(), "Graph: test", true);
+      chart.AddClimate(rainfall.data(), temperature.data());
+      const auto records = Draw(chart);
+      const auto line = lineOf(records);
+      EXPECT_EQ(line.size(), c.segments);
+      expectInsidePlot(line);
+      EXPECT_EQ(BoxesWith(records, fw::Brush(fw::Color::LtBlue)).size(), c.bars);
+    }
+  }
+}
+
 // Every text a chart writes through the context, with its rectangle in canvas units as the
 // context measures it (an upward text runs up from its position).
 struct PlacedText {
@@ -804,10 +885,11 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
        .temperatureY = kEdge,
        .indexY = kEdge},
       {.what = "minus infinity", .value = -infinite, .rainBottom = -kEdge, .temperatureY = kEdge, .indexY = kEdge},
+      // No bar and no line: none of these for a value that is no number.
       {.what = "not a number",
        .value = std::numeric_limits<float>::quiet_NaN(),
-       .rainBottom = -kEdge,
-       .temperatureY = -kEdge,
+       .rainBottom = 0,
+       .temperatureY = 0,
        .indexY = 0},
   };
   for (const Case& c : cases) {
@@ -823,11 +905,18 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
       const auto records = Draw(chart);
       ExpectWithinTheRange(records);
       const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
-      ASSERT_EQ(bars.size(), 12u);
-      EXPECT_EQ(bars[0].rect.bottom, c.rainBottom);
       const auto temperature = SegmentsWith(records, ScreenPen(1));
-      EXPECT_TRUE(std::any_of(temperature.begin(), temperature.end(),
-                              [&](const Segment& s) { return s.from.x == 132 && s.from.y == c.temperatureY; }));
+      const bool drawn = !std::isnan(c.value);
+      EXPECT_EQ(std::any_of(temperature.begin(), temperature.end(), [](const Segment& s) { return s.from.x == 132; }),
+                drawn);
+      if (drawn) {
+        ASSERT_EQ(bars.size(), 12u);
+        EXPECT_EQ(bars[0].rect.bottom, c.rainBottom);
+        EXPECT_TRUE(std::any_of(temperature.begin(), temperature.end(),
+                                [&](const Segment& s) { return s.from.x == 132 && s.from.y == c.temperatureY; }));
+      } else {
+        EXPECT_TRUE(bars.empty());
+      }
       const auto index = SegmentsWith(records, ScreenPen(2));
       ASSERT_FALSE(index.empty());
       if (std::isnan(c.value)) {
@@ -846,8 +935,12 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
       const auto records = Draw(chart);
       ExpectWithinTheRange(records);
       const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
-      ASSERT_EQ(bars.size(), 12u);
-      EXPECT_EQ(bars[0].rect.bottom, c.rainBottom);
+      if (std::isnan(c.value)) {
+        EXPECT_TRUE(bars.empty());
+      } else {
+        ASSERT_EQ(bars.size(), 12u);
+        EXPECT_EQ(bars[0].rect.bottom, c.rainBottom);
+      }
     }
     {
       TMetChartWindow chart(0, Client(), "Graph");
@@ -857,8 +950,12 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
       const auto records = Draw(chart);
       ExpectWithinTheRange(records);
       const auto target = SegmentsWith(records, ScreenPen(3));
-      ASSERT_FALSE(target.empty());
-      EXPECT_EQ(target[0].from.y, c.temperatureY);
+      if (std::isnan(c.value)) {
+        EXPECT_TRUE(std::none_of(target.begin(), target.end(), [](const Segment& s) { return s.from.y != s.to.y; }));
+      } else {
+        ASSERT_FALSE(target.empty());
+        EXPECT_EQ(target[0].from.y, c.temperatureY);
+      }
     }
   }
 }

@@ -135,10 +135,10 @@ inline int Coordinate(long double at) {
   if (at > kFarthest) return kFarthest;
   return static_cast<int>(at);
 }
-// Whether a rainfall or temperature is drawn: one that is no number (a stored scenario can give
-// it) has no bar or point, and a line through it breaks there. An infinite one is held at the
-// edge of the range, as any value far off the scale.
-inline bool ClimateDrawn(float value) { return !std::isnan(value); }
+// Whether a rainfall or temperature is drawn: one that is no number or infinite (a stored
+// scenario can warm a winter past what a float holds) has no bar or point, and a line through it
+// breaks there, rather than running to the canvas's edge through the title.
+inline bool ClimateDrawn(float value) { return std::isfinite(value); }
 // A coordinate: base + factor × unit, the product in extended precision.
 inline int At(double base, double factor, float unit) {
   return Coordinate(static_cast<long double>(base) + static_cast<long double>(factor) * unit);

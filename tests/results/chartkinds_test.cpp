@@ -531,22 +531,28 @@ TEST_F(CYChartTest, AWeekThatIsNoNumberBreaksTheWeeklyLine) {
   }
 }
 
-// A rainfall or temperature that is no number (a stored scenario can give it) has no bar and no
-// point: the temperature line breaks there, in the weekly and yearly Compare Years graphs and the
-// Compare Locations one, and nothing of it is drawn above the plot, through the title strip.
+// A rainfall or temperature that is no number or infinite (a stored scenario can warm a winter
+// past what a float holds) has no bar and no point: the temperature line breaks there, in the
+// weekly and yearly Compare Years graphs and the Compare Locations one, and nothing of it is
+// drawn above the plot, through the title strip.
 TEST_F(CYChartTest, AClimateValueThatIsNoNumberHasNoBarAndBreaksTheTemperatureLine) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* what;
-    std::vector<int> weeks;   // 0-based, whose temperature is no number
-    std::vector<int> months;  // 0-based, whose rainfall is no number
-    std::size_t segments;     // of the 51 between the weeks
-    std::size_t bars;         // of the 12 months
+    std::vector<std::pair<int, float>> weeks;   // 0-based week, its temperature
+    std::vector<std::pair<int, float>> months;  // 0-based month, its rainfall
+    std::size_t segments;                       // of the 51 between the weeks
+    std::size_t bars;                           // of the 12 months
   };
   const Case cases[] = {
-      {.what = "an inner week and month", .weeks = {20}, .months = {3}, .segments = 49, .bars = 11},
-      {.what = "the first and last week and month", .weeks = {0, 51}, .months = {0, 11}, .segments = 49, .bars = 10},
-      {.what = "two weeks side by side", .weeks = {10, 11}, .months = {}, .segments = 48, .bars = 12},
+      {.what = "an inner week and month", .weeks = {{20, nan}}, .months = {{3, nan}}, .segments = 49, .bars = 11},
+      {.what = "infinite at the first and last week and month",
+       .weeks = {{0, inf}, {51, -inf}},
+       .months = {{0, inf}, {11, -inf}},
+       .segments = 49,
+       .bars = 10},
+      {.what = "two weeks side by side", .weeks = {{10, inf}, {11, nan}}, .months = {}, .segments = 48, .bars = 12},
   };
   const auto rain = MonthRain();
   const auto whole = WeekValues(0, 0.5f);
@@ -565,10 +571,10 @@ TEST_F(CYChartTest, AClimateValueThatIsNoNumberHasNoBarAndBreaksTheTemperatureLi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto temperature = whole;
-    for (int q : c.weeks) temperature[static_cast<std::size_t>(q)] = nan;
+    for (const auto& [q, t] : c.weeks) temperature[static_cast<std::size_t>(q)] = t;
     auto rainfall = rain;
-    for (int p : c.months) rainfall[static_cast<std::size_t>(p)] = nan;
-    const bool lastDrawn = !std::isnan(temperature[51]);
+    for (const auto& [p, r] : c.months) rainfall[static_cast<std::size_t>(p)] = r;
+    const bool lastDrawn = std::isfinite(temperature[51]);
     {
       SCOPED_TRACE("Compare Years, weekly, two years");
       TCYChartWindow chart(2, 2000, false, Client(), "Graph");
@@ -868,6 +874,7 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
   struct Case {
     const char* what;
     float value;
+    // A rainfall or temperature that is no number or infinite has no bar and no line.
     int rainBottom;    // of the rainfall bars, which grow downwards from the plot's top
     int temperatureY;  // of the temperature lines, high values upwards
     int indexY;        // of a weekly index line, cut at 100 %; none for a value that is no number
@@ -878,14 +885,13 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
        .rainBottom = kEdge,
        .temperatureY = -kEdge,
        .indexY = 468},
-      {.what = "infinity", .value = infinite, .rainBottom = kEdge, .temperatureY = -kEdge, .indexY = 468},
+      {.what = "infinity", .value = infinite, .rainBottom = 0, .temperatureY = 0, .indexY = 468},
       {.what = "the least float",
        .value = -std::numeric_limits<float>::max(),
        .rainBottom = -kEdge,
        .temperatureY = kEdge,
        .indexY = kEdge},
-      {.what = "minus infinity", .value = -infinite, .rainBottom = -kEdge, .temperatureY = kEdge, .indexY = kEdge},
-      // No bar and no line: none of these for a value that is no number.
+      {.what = "minus infinity", .value = -infinite, .rainBottom = 0, .temperatureY = 0, .indexY = kEdge},
       {.what = "not a number",
        .value = std::numeric_limits<float>::quiet_NaN(),
        .rainBottom = 0,
@@ -906,7 +912,7 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
       ExpectWithinTheRange(records);
       const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
       const auto temperature = SegmentsWith(records, ScreenPen(1));
-      const bool drawn = !std::isnan(c.value);
+      const bool drawn = std::isfinite(c.value);
       EXPECT_EQ(std::any_of(temperature.begin(), temperature.end(), [](const Segment& s) { return s.from.x == 132; }),
                 drawn);
       if (drawn) {
@@ -935,7 +941,7 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
       const auto records = Draw(chart);
       ExpectWithinTheRange(records);
       const auto bars = BoxesWith(records, fw::Brush(fw::Color::LtBlue));
-      if (std::isnan(c.value)) {
+      if (!std::isfinite(c.value)) {
         EXPECT_TRUE(bars.empty());
       } else {
         ASSERT_EQ(bars.size(), 12u);
@@ -950,7 +956,7 @@ TEST_F(FarOffScaleTest, EachChartDrawsThemAtTheEdgeOfTheRange) {
       const auto records = Draw(chart);
       ExpectWithinTheRange(records);
       const auto target = SegmentsWith(records, ScreenPen(3));
-      if (std::isnan(c.value)) {
+      if (!std::isfinite(c.value)) {
         EXPECT_TRUE(std::none_of(target.begin(), target.end(), [](const Segment& s) { return s.from.y != s.to.y; }));
       } else {
         ASSERT_FALSE(target.empty());

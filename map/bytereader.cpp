@@ -2,6 +2,7 @@
 #include "map/bytereader.h"
 
 #include <bit>
+#include <cstring>
 
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -38,9 +39,14 @@ bool ByteReader::ReadInt16(std::int16_t& value) {
 
 bool ByteReader::ReadDouble(double& value) {
     if (Remaining() < 8) return false;
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    value = std::bit_cast<double>(bits);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+    } else {
+        std::uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i)
+            bits = (bits << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+        value = std::bit_cast<double>(bits);
+    }
     at += 8;
     return true;
 }

@@ -28,9 +28,13 @@ void CKLine::Draw(fw::DC& dc, bool mono) {
     const fw::Pen pen(mono ? fw::Color::Black : style.color, 1, static_cast<fw::PenStyle>(style.penStyle));
     const fw::Pen oldPen = dc.SelectPen(pen);
     // Each run of visible points: a move to its first and one call for the lines to the rest.
+    // A detailed outline puts many points in turn on one device point; the lines among them
+    // have no length and draw nothing the first two do not, so a point is left out where the
+    // two before it lie on it already.
     thread_local std::vector<fw::Point> run;
     run.clear();
     bool joined = false; // the previous point was visible
+    fw::Point moved;     // the run's first point
     for (const Coordinate& c : points) {
         const fw::Point& p = c.ScreenPoint();
         if (IsOutsideView(p)) {
@@ -38,9 +42,13 @@ void CKLine::Draw(fw::DC& dc, bool mono) {
             run.clear();
             joined = false;
         } else if (joined) {
-            run.push_back(p);
+            const std::size_t n = run.size();
+            const fw::Point& last = n > 0 ? run[n - 1] : moved;
+            const bool twice = p == last && (n > 1 ? run[n - 2] == p : n == 1 && moved == p);
+            if (!twice) run.push_back(p);
         } else {
             dc.MoveTo(p.x, p.y);
+            moved = p;
             joined = true;
         }
     }
@@ -112,6 +120,33 @@ void LineLayer::AddLine(std::vector<Coordinate>& points) {
     points = std::vector<Coordinate>();
 }
 
+namespace {
+
+// A latitude that ends its line: outside -90..90, or not a number.
+bool EndsLine(double latitude) { return !(latitude >= -90.0 && latitude <= 90.0); }
+
+// A step across the 180th meridian, which starts a new piece (values as stored, so this only
+// ever happens for files in degrees).
+bool CrossesMeridian(double previousLongitude, double longitude) {
+    return std::max(previousLongitude, longitude) > 160.0 && std::min(previousLongitude, longitude) < -160.0;
+}
+
+// How many points the piece that starts at the reader holds, its first pair included: up to the
+// pair that ends the line, the next step across the meridian or the file's end. Read ahead so
+// that a piece's points are held once, at their size, and never copied while they grow.
+std::size_t PiecePoints(ByteReader in, double previousLongitude) {
+    std::size_t count = 0;
+    double a = 0.0;
+    double b = 0.0;
+    while (in.ReadDouble(a) && in.ReadDouble(b) && !EndsLine(a) && !CrossesMeridian(previousLongitude, b)) {
+        previousLongitude = b;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 bool LineLayer::ReadBinary() {
     outline = std::make_unique<CKOutline>(map);
     std::string bytes;
@@ -121,19 +156,19 @@ bool LineLayer::ReadBinary() {
     if (!in.ReadInt16(lineCount)) return true; // an empty file holds no lines
     for (int made = 0; made < lineCount && !in.AtEnd(); ++made) {
         std::vector<Coordinate> points;
+        points.reserve(PiecePoints(in, 0.0));
         double previousLongitude = 0.0;
         double a = 0.0;
         double b = 0.0;
         bool ended = false;
         while (in.ReadDouble(a) && in.ReadDouble(b)) {
-            if (!(a >= -90.0 && a <= 90.0)) { // also ends the line at a latitude that is not a number
+            if (EndsLine(a)) {
                 ended = true;
                 break;
             }
-            // A step across the 180th meridian starts a new piece (values as stored, so this only
-            // ever happens for files in degrees).
-            if (std::max(previousLongitude, b) > 160.0 && std::min(previousLongitude, b) < -160.0) {
+            if (CrossesMeridian(previousLongitude, b)) {
                 AddLine(points);
+                points.reserve(1 + PiecePoints(in, b));
             }
             previousLongitude = b;
             points.emplace_back(a, b, radians);

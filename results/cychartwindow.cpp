@@ -26,14 +26,41 @@ constexpr int kEcoClimaticBox = 0;
 
 }  // namespace
 
-// The note of the values above the scale, written anew as each curve's label comes.
-class TCYChartWindow::Note : public KGDrawing {
+// The note of the values above the scale, written anew as each curve's label comes. Its lines
+// are laid out as they are drawn, with the context's font: a line wider than the room right of
+// the plot goes on in the next after the last of its pieces that fits (a range after its "-",
+// the values after the label), so that no text leaves the canvas on the screen, on paper or in a
+// metafile.
+class TCYChartWindow::Note : public KGGraphic {
  public:
-  void Replace(const std::vector<KGGraphic*>& lines) {
-    for (KGGraphic* g : graphics) delete g;
-    graphics.clear();
-    for (KGGraphic* line : lines) Add(line);
+  explicit Note(int room) : room(room) {}
+  // Each line as its pieces, each but the first with what separates it from the one before.
+  void Replace(std::vector<std::vector<std::string>> pieces) { lines = std::move(pieces); }
+  void Draw(fw::DC& dc) override {
+    if (lines.empty()) return;
+    if (const fw::Font* font = theDrawingKit.GetFont(kFont)) dc.SelectFont(*font);
+    int row = 0;
+    auto write = [&](const std::string& text) {
+      KGText(text.c_str(), NoteLeft, NoteTop + row++ * NoteLineStep, kFont, kLeftTop, false).Draw(dc);
+    };
+    for (const std::vector<std::string>& pieces : lines) {
+      std::string text = pieces.front();
+      for (std::size_t i = 1; i < pieces.size(); ++i) {
+        if (dc.GetTextExtent(text + pieces[i]).cx <= room) {
+          text += pieces[i];
+        } else {
+          write(text);
+          text = pieces[i].substr(pieces[i].find_first_not_of(' '));
+        }
+      }
+      write(text);
+    }
   }
+
+ private:
+  static constexpr int kFont = 4;
+  int room;
+  std::vector<std::vector<std::string>> lines;
 };
 
 TCYChartWindow::TCYChartWindow(int years_, int firstYear_, bool yearly_, fw::MdiClient& parent,
@@ -69,7 +96,7 @@ TCYChartWindow::TCYChartWindow(int years_, int firstYear_, bool yearly_, fw::Mdi
 
   AddClimateIndexAxes(L, T, W, h, 10, 6, yearly);
   AddFooter(static_cast<int>(L + W * 1.06), T + H + 75);
-  note = new Note;
+  note = new Note(GetCanvasWidth() - NoteLeft);
   drawing.Add(note);
 }
 
@@ -192,21 +219,18 @@ void TCYChartWindow::WriteOffScaleNote() {
   // Beside the index panel, right of the plot, where no other text is: a line for each curve
   // under three of the heading, so that four curves with ranges fit as well as one, on the screen
   // and on paper.
-  std::vector<std::string> lines;
+  std::vector<std::vector<std::string>> lines;
   for (int c = 0; c < MaxCurves; ++c) {
     const OffScale& off = offScale[c];
     if (off.count == 0 || labels[c].empty()) continue;
-    std::string line = labels[c] + " " + percent(off.least);
-    if (percent(off.most) != percent(off.least)) line += "-" + percent(off.most);
-    lines.push_back(line + " %");
+    const std::string least = percent(off.least);
+    const std::string most = percent(off.most);
+    if (most != least) lines.push_back({labels[c], " " + least + "-", most + " %"});
+    else lines.push_back({labels[c], " " + least + " %"});
   }
   if (lines.empty()) return;
-  lines.insert(lines.begin(), {"^ above the scale,", "drawn along", "its top:"});
-  std::vector<KGGraphic*> texts;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    texts.push_back(
-        new KGText(lines[i].c_str(), NoteLeft, NoteTop + static_cast<int>(i) * NoteLineStep, 4, kLeftTop, false));
-  note->Replace(texts);
+  lines.insert(lines.begin(), {{"^ above the scale,"}, {"drawn along"}, {"its top:"}});
+  note->Replace(std::move(lines));
 }
 
 void TCYChartWindow::AddIndexLabel(int curve, const char* label) {

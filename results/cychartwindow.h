@@ -44,7 +44,8 @@ class TCYChartWindow : public TChartWindow {
   static constexpr int OffScaleInset = 4;
   static constexpr int OffScaleStep = 12;
   // The note of the values above the scale: its lines left-aligned right of the plot from the
-  // height of the index scale's 100 % down, one a curve after three of the heading.
+  // height of the index scale's 100 % down, one a curve after three of the heading; a curve's
+  // line too wide for the room up to the canvas's right edge goes on in the next.
   static constexpr int NoteLeft = 1760;
   static constexpr int NoteTop = 470;
   static constexpr int NoteLineStep = 36;

@@ -3,7 +3,6 @@
 // device points, and a repaint after a resize (projecting everything again).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -103,12 +102,3 @@ void BM_WorldMapRepaint(benchmark::State& state) {
 BENCHMARK(BM_WorldMapRepaint)->Arg(0)->Arg(1)->ArgName("projected")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

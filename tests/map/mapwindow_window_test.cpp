@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -460,26 +462,90 @@ TEST_F(MapWindowTest, ADamagedMapIsAskedAboutOnceBeforeThePaint) {
   EXPECT_EQ(window->GetMapDisplay()->GetMapSize(), (fw::Size{0, 0}));
 }
 
-// A detailed outline beyond the 64 MB that outline files were once held to, 4.5 million points
-// in 72 MB (a full-resolution coastline has millions), is read and drawn whole; a bound test
-// shows that ten million, 160 MB, are within the bound (a file that size takes here too long
-// for a test). The file is made sparse: its points between the first two and the last are
-// zeros, the point (0, 0).
+// Points in turn on one device point are left out of the lines drawn where two already lie on
+// it: every pixel stays as drawing a line to each point gives it, with every pen style.
+TEST(DetailedOutline, PointsInTurnOnOnePixelDrawAsEveryPointDrawnDoes) {
+    const fw::Point out = kOutsideView;
+    struct Case {
+        const char* what;
+        std::vector<fw::Point> points;
+    };
+    std::vector<Case> cases = {
+        {.what = "repeats at the start, inside and at the end",
+         .points = {{5, 5}, {5, 5}, {5, 5}, {20, 8}, {20, 8}, {20, 8}, {20, 8}, {30, 30}, {30, 30}, {30, 30}}},
+        {.what = "one pixel twice", .points = {{12, 12}, {12, 12}}},
+        {.what = "one pixel many times", .points = {{12, 12}, {12, 12}, {12, 12}, {12, 12}}},
+        {.what = "a point once", .points = {{12, 12}}},
+        {.what = "repeats around points outside the view",
+         .points = {{5, 5}, {9, 9}, {9, 9}, {9, 9}, out, {9, 9}, {9, 9}, {9, 9}, {15, 3}, out, {40, 40}, out}},
+        {.what = "back and forth",
+         .points = {{5, 5}, {25, 5}, {25, 5}, {25, 5}, {5, 5}, {5, 5}, {5, 5}, {25, 5}, {25, 5}, {25, 40}}},
+    };
+    // Short steps, most of them none, now and then out of the view.
+    Case walk{.what = "a walk of short steps", .points = {}};
+    std::mt19937 random(46);
+    fw::Point at{32, 32};
+    for (int i = 0; i < 20000; ++i) {
+        const auto step = [&random] {
+            const auto d = random() % 8;
+            return d < 6 ? 0 : d == 6 ? -1 : 1;
+        };
+        at = fw::Point{std::clamp(at.x + step(), 0, 63), std::clamp(at.y + step(), 0, 63)};
+        walk.points.push_back(random() % 500 == 0 ? out : at);
+    }
+    cases.push_back(walk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Coordinate> coordinates(c.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i) coordinates[i].SetScreenPoint(c.points[i]);
+        for (int penStyle = 0; penStyle <= 4; ++penStyle) {
+            SCOPED_TRACE(penStyle);
+            const LineStyle style{.penStyle = penStyle, .color = fw::Color::LtBlue};
+            CKLine line(nullptr, coordinates, style);
+            const fw::Bitmap drawn =
+                fw::DrawToBitmap(fw::Size{64, 64}, fw::Color::White, [&line](fw::DC& dc) { line.Draw(dc, false); });
+            const fw::Bitmap expected = fw::DrawToBitmap(fw::Size{64, 64}, fw::Color::White, [&](fw::DC& dc) {
+                dc.SelectPen(fw::Pen(style.color, 1, static_cast<fw::PenStyle>(penStyle)));
+                bool joined = false;
+                for (const fw::Point p : c.points) {
+                    if (IsOutsideView(p)) {
+                        joined = false;
+                    } else if (joined) {
+                        dc.LineTo(p);
+                    } else {
+                        dc.MoveTo(p);
+                        joined = true;
+                    }
+                }
+            });
+            ASSERT_FALSE(drawn.IsNull());
+            int differing = 0;
+            for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+                differing += drawn.pixels[i] != expected.pixels[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// A detailed outline far beyond the 64 MB that outline files were once held to, ten million
+// points in 160 MB (a full-resolution coastline has millions), is read and drawn whole. The
+// file is made sparse: its points between the first two and the last are zeros, the point
+// (0, 0).
 TEST(DetailedOutline, MillionsOfPointsAreReadAndDrawn) {
-  constexpr std::uintmax_t kPoints = 4'500'000;
-  maptest::TempDir dir;
-  const std::string path = dir.File("detailed.mcd");
-  {
-    std::string head;
-    maptest::PutInt16(head, 1);
-    for (double v : {10.0, -10.0, -10.0, 10.0}) maptest::PutDouble(head, v);
-    std::string tail;
-    for (double v : {10.0, 10.0, 999.0, 0.0}) maptest::PutDouble(tail, v);
-    std::ofstream out(path, std::ios::binary);
-    out << head;
-    out.seekp(static_cast<std::streamoff>(2 + (kPoints - 1) * 16));
-    out << tail;
-    ASSERT_TRUE(out.good());
+    constexpr std::uintmax_t kPoints = 10'000'000;
+    maptest::TempDir dir;
+    const std::string path = dir.File("detailed.mcd");
+    {
+        std::string head;
+        maptest::PutInt16(head, 1);
+        for (double v : {10.0, -10.0, -10.0, 10.0}) maptest::PutDouble(head, v);
+        std::string tail;
+        for (double v : {10.0, 10.0, 999.0, 0.0}) maptest::PutDouble(tail, v);
+        std::ofstream out(path, std::ios::binary);
+        out << head;
+        out.seekp(static_cast<std::streamoff>(2 + (kPoints - 1) * 16));
+        out << tail;
+        ASSERT_TRUE(out.good());
   }
   ASSERT_EQ(std::filesystem::file_size(path), 2 + (kPoints + 1) * 16);
   LineLayer layer(nullptr, path, true, LineStyle{}, false);

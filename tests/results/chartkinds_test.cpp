@@ -638,9 +638,28 @@ class TextRectsDC : public Base {
   std::vector<PlacedText> texts;
 };
 
+// The curves' lines of the note, after its three of the heading, one after the other in rows a
+// line apart, each read across the rows it takes: a row that goes on from a "-" joins the next
+// at once, any other row with a blank.
+std::vector<std::string> NoteCurves(const std::vector<PlacedText>& texts) {
+  std::vector<std::string> curves;
+  int row = 0;
+  bool goesOn = false;
+  for (const PlacedText& t : texts) {
+    if (t.rect.left != TCYChartWindow::NoteLeft) continue;
+    if (t.rect.top != TCYChartWindow::NoteTop + row * TCYChartWindow::NoteLineStep) curves.push_back("(misplaced)");
+    if (row++ < 3) continue;
+    if (goesOn) curves.back() += (curves.back().back() == '-' ? "" : " ") + t.text;
+    else curves.push_back(t.text);
+    // A curve's line ends with its unit.
+    goesOn = t.text.back() != '%';
+  }
+  return curves;
+}
+
 // No two texts of the yearly graph overlap, with one curve or four above the scale, nor does a
-// text leave the canvas: measured on a real painter with the screen's fonts and the paper's,
-// and in a metafile.
+// text leave the canvas, however wide the values of the note: measured on a real painter with
+// the screen's fonts and the paper's, and in a metafile.
 TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
   struct Curve {
     const char* label;
@@ -649,14 +668,33 @@ TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
   struct Case {
     const char* what;
     std::vector<Curve> curves;
+    // The note's curve lines, each as read across the lines it takes.
+    std::vector<std::string> note;
   };
+  // An infinite value, as the yearly table shows it: the limit of int.
+  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {.what = "one curve above", .curves = {{.label = "DS", .values = {0.5f, 9.99f, 3.0f, 0.4f, 0.3f, 0.2f, 0.1f}}}},
+      {.what = "one curve above",
+       .curves = {{.label = "DS", .values = {0.5f, 9.99f, 3.0f, 0.4f, 0.3f, 0.2f, 0.1f}}},
+       .note = {"DS 300-999 %"}},
       {.what = "four stresses above, from 200 to 999 %",
        .curves = {{.label = "CDS", .values = {2.0f, 9.99f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f}},
                   {.label = "CWS", .values = {9.99f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f}},
                   {.label = "HDS", .values = {2.0f, 3.0f, 9.99f, 4.0f, 5.0f, 6.0f, 7.0f}},
-                  {.label = "HWS", .values = {2.0f, 3.0f, 4.0f, 9.99f, 5.0f, 6.0f, 7.0f}}}},
+                  {.label = "HWS", .values = {2.0f, 3.0f, 4.0f, 9.99f, 5.0f, 6.0f, 7.0f}}},
+       .note = {"CDS 200-999 %", "CWS 200-999 %", "HDS 200-999 %", "HWS 200-999 %"}},
+      {.what = "four stresses at the limit of int",
+       .curves = {{.label = "CDS", .values = {inf, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},
+                  {.label = "CWS", .values = {inf, inf, inf, inf, inf, inf, inf}},
+                  {.label = "HDS", .values = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 3e7f}},
+                  {.label = "HWS", .values = {inf, 0.5f, inf, 0.5f, inf, 0.5f, inf}}},
+       .note = {"CDS 2147483647 %", "CWS 2147483647 %", "HDS 2147483647 %", "HWS 2147483647 %"}},
+      {.what = "four ranges up to the limit of int",
+       .curves = {{.label = "CDS", .values = {2.0f, inf, 3.0f, 0.5f, 0.5f, 0.5f, 0.5f}},
+                  {.label = "CWS", .values = {9.99f, 2e7f, inf, 0.5f, 0.5f, 0.5f, 0.5f}},
+                  {.label = "HDS", .values = {0.5f, 0.5f, 2.0e7f, 2.1e7f, 0.5f, 0.5f, 0.5f}},
+                  {.label = "HWS", .values = {inf, 2.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}}},
+       .note = {"CDS 200-2147483647 %", "CWS 999-2147483647 %", "HDS 2000000000-2100000000 %", "HWS 200-2147483647 %"}},
   };
   const auto rain = MonthRain();
   const auto tmin = Constant(10.0f);
@@ -687,7 +725,6 @@ TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
     const int height = chart.GetCanvasHeight();
     const fw::Size size{width, height};
     const fw::Rect page{0, 0, width, height};
-    std::size_t noteLines = 0;
     for (const bool paper : {false, true}) {
       SCOPED_TRACE(paper ? "paper" : "screen");
       QImage image(width, height, QImage::Format_RGB32);
@@ -695,9 +732,7 @@ TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
       TextRectsDC<fw::QtPainterDC> dc(image);
       chart.DrawChart(dc, size, paper ? &page : nullptr);
       expectApart(dc.texts, width, height);
-      noteLines = 0;
-      for (const PlacedText& t : dc.texts) noteLines += t.rect.left == TCYChartWindow::NoteLeft ? 1 : 0;
-      EXPECT_EQ(noteLines, 3 + c.curves.size());
+      EXPECT_EQ(NoteCurves(dc.texts), c.note);
     }
     {
       SCOPED_TRACE("metafile");
@@ -706,6 +741,7 @@ TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
       TextRectsDC<KGMetaFileDC> dc(file.c_str(), width, height);
       chart.DrawChart(dc, size, nullptr);
       expectApart(dc.texts, width, height);
+      EXPECT_EQ(NoteCurves(dc.texts), c.note);
     }
   }
 }

@@ -34,10 +34,11 @@ int main(int argc, char* argv[]) {
   resources::InstallResources();
   InstallCompareLocationsOpener();
   TVDwinApp app("VDWIN");
-  app.InitInstance();
-  GetOptions()->IntroOff = true;
   const std::string what = argc > 5 ? argv[5] : "weekly";
+  // Run starts the program (which locks the working folder once); the window opens once the
+  // frame is on the screen.
   QTimer::singleShot(300, [&] {
+    GetOptions()->IntroOff = true;
     if (auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())) frame->RouteCommand(801);
     for (fw::MdiChild* child : app.GetClient()->MdiChildren())
       if (auto* window = dynamic_cast<TCompareLocations*>(child)) {

@@ -23,8 +23,8 @@ int main(int argc, char* argv[]) {
   resources::InstallResources();
   InstallCompareLocationsOpener();
   TVDwinApp app("VDWIN");
-  app.InitInstance();
-  // Opened once the frame is on the screen, as the user's menu choice does.
+  // Opened once the frame is on the screen, as the user's menu choice does (Run starts the
+  // program, which locks the working folder once).
   QTimer::singleShot(300, [&] {
     if (auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())) frame->RouteCommand(801);
     for (fw::MdiChild* child : app.GetClient()->MdiChildren())

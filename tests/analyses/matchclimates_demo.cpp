@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
   resources::InstallResources();
   InstallMatchClimatesOpener();
   TVDwinApp app("VDWIN");
-  app.InitInstance();
-  // Opened once the frame is on the screen, as the user's menu choice does.
+  // Opened once the frame is on the screen, as the user's menu choice does (Run starts the
+  // program, which locks the working folder once).
   QTimer::singleShot(300, [&] {
     if (auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())) frame->RouteCommand(803);
     for (fw::MdiChild* child : app.GetClient()->MdiChildren())

@@ -29,7 +29,6 @@ int main(int argc, char* argv[]) {
   resources::InstallResources();
   InstallMatchClimatesOpener();
   TVDwinApp app("VDWIN");
-  app.InitInstance();
   fw::GetServices().messageBox = std::make_shared<AnswerYes>();
   const bool map = std::string(argv[1]) == "map";
   QTimer::singleShot(300, [&] {

@@ -20,12 +20,16 @@ namespace fw {
 
 namespace {
 
-// From half a huge page on a block is mapped fresh from the system, in whole huge pages: filling
-// a fresh block of tens of megabytes page by page costs thousands of page faults, in huge pages a
-// few. Its pages are zero until written, and given back when it is freed; from the heap, a block
-// of a megabyte would mostly be memory the heap held before, zeroed again before a table fills it.
+// From an eighth of a huge page on a block is mapped fresh from the system, in whole huge pages:
+// filling a fresh block of tens of megabytes page by page costs thousands of page faults, in huge
+// pages a few. Its pages are zero until written, and given back when it is freed. From the heap, a
+// block of a megabyte would mostly be memory the heap held before, zeroed again before a table
+// fills it, and one of a few hundred kilobytes (the row patterns of a table of 65,000 rows and
+// more) fresh small pages, each written first at a fault of its own: where faults are dear, as in
+// a virtual machine (15-40 us each, against 200-350 us for a huge page's), the 64 faults of 256 KB
+// already cost more than the one of a huge page.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMappedFrom = kHugePage / 2;
+constexpr std::size_t kMappedFrom = kHugePage / 8;
 
 std::size_t Rounded(std::size_t bytes) {
   const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;

@@ -264,8 +264,8 @@ TEST(SheetModelTest, CellFontsAndRowHeights) {
   EXPECT_FALSE(sheet.HasOwnFont(2, 2)) << "fonts of dropped columns go with them";
 }
 
-// The store's blocks come zeroed at every size, from the heap below a megabyte and mapped from
-// it, also where the same size was just filled and freed; a vector of them keeps its values as it
+// The store's blocks come zeroed at every size, from the heap below 256 KB and mapped from it,
+// also where the same size was just filled and freed; a vector of them keeps its values as it
 // grows from one kind of block to the other.
 TEST(SheetModelTest, ZeroedBlocksComeZeroedAtEverySize) {
   for (const std::size_t bytes : {std::size_t{1} << 10, (std::size_t{1} << 20) - 64, std::size_t{1} << 20,
@@ -288,6 +288,24 @@ TEST(SheetModelTest, ZeroedBlocksComeZeroedAtEverySize) {
     for (std::size_t i = before; i < count; ++i) {
       ASSERT_EQ(values[i], 0u) << count;
       values[i] = static_cast<std::uint32_t>(i);
+    }
+  }
+}
+
+// A vector of them at the least mapped block (256 KB): its first block 4 bytes short of it, then
+// mapped ones as it grows, one from the heap again as it shrinks to fit, and a mapped one; its
+// values kept and its new elements zero each time.
+TEST(SheetModelTest, ZeroedVectorAcrossTheLeastMappedBlock) {
+  fw::ZeroedVector<std::uint32_t> values;
+  for (const std::size_t count : {65535, 65536, 200000, 30000, 140000}) {
+    SCOPED_TRACE(count);
+    const std::size_t before = values.size();
+    values.resize(count);
+    if (count < before) values.shrink_to_fit();
+    for (std::size_t i = 0; i < std::min(before, count); ++i) ASSERT_EQ(values[i], i + 1);
+    for (std::size_t i = before; i < count; ++i) {
+      ASSERT_EQ(values[i], 0u);
+      values[i] = static_cast<std::uint32_t>(i + 1);
     }
   }
 }

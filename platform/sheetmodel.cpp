@@ -20,16 +20,12 @@ namespace fw {
 
 namespace {
 
-// From an eighth of a huge page on a block is mapped fresh from the system, in whole huge pages:
-// filling a fresh block of tens of megabytes page by page costs thousands of page faults, in huge
-// pages a few. Its pages are zero until written, and given back when it is freed. From the heap, a
-// block of a megabyte would mostly be memory the heap held before, zeroed again before a table
-// fills it, and one of a few hundred kilobytes (the row patterns of a table of 65,000 rows and
-// more) fresh small pages, each written first at a fault of its own: where faults are dear, as in
-// a virtual machine (15-40 us each, against 200-350 us for a huge page's), the 64 faults of 256 KB
-// already cost more than the one of a huge page.
+// From half a huge page on a block is mapped fresh from the system, in whole huge pages: filling
+// a fresh block of tens of megabytes page by page costs thousands of page faults, in huge pages a
+// few. Its pages are zero until written, and given back when it is freed; from the heap, a block
+// of a megabyte would mostly be memory the heap held before, zeroed again before a table fills it.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMappedFrom = kHugePage / 8;
+constexpr std::size_t kMappedFrom = kHugePage / 2;
 
 std::size_t Rounded(std::size_t bytes) {
   const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -246,7 +242,15 @@ void SheetModel::StoreRows(int row) {
   const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
   if (values_.capacity() < needed && whole <= kWholeSheetCells) {
     values_.reserve(whole);
-    rowPatterns_.reserve(static_cast<std::size_t>(rows_));
+    // The rows' patterns of a table of 32,768 rows and more lie in a mapped block too: from the
+    // heap those of up to 262,000 rows (under a megabyte) would be fresh small pages, each
+    // written first at a fault of its own, which where faults are dear (15-40 us each in a
+    // virtual machine, against 200-350 us for a huge page's) costs more than one huge page.
+    std::size_t patterns = static_cast<std::size_t>(rows_);
+    if (patterns * sizeof(std::uint32_t) >= kMappedFrom / 8) {
+      patterns = std::max(patterns, kMappedFrom / sizeof(std::uint32_t));
+    }
+    rowPatterns_.reserve(patterns);
   }
   values_.resize(needed);
   rowPatterns_.resize(static_cast<std::size_t>(stored));

@@ -23,9 +23,9 @@
 
 namespace fw {
 
-// Blocks that come zeroed: one of 256 KB or more fresh from the system in huge pages (where the
-// system offers them) as the large arrays are, its pages zeroed by the system as they are first
-// written; a smaller one from calloc.
+// Blocks that come zeroed: one of a megabyte or more fresh from the system in huge pages (where
+// the system offers them) as the large arrays are, its pages zeroed by the system as they are
+// first written; a smaller one from calloc.
 void* AllocateZeroed(std::size_t bytes);
 void FreeZeroed(void* block, std::size_t bytes);
 

@@ -264,8 +264,8 @@ TEST(SheetModelTest, CellFontsAndRowHeights) {
   EXPECT_FALSE(sheet.HasOwnFont(2, 2)) << "fonts of dropped columns go with them";
 }
 
-// The store's blocks come zeroed at every size, from the heap below 256 KB and mapped from it,
-// also where the same size was just filled and freed; a vector of them keeps its values as it
+// The store's blocks come zeroed at every size, from the heap below a megabyte and mapped from
+// it, also where the same size was just filled and freed; a vector of them keeps its values as it
 // grows from one kind of block to the other.
 TEST(SheetModelTest, ZeroedBlocksComeZeroedAtEverySize) {
   for (const std::size_t bytes : {std::size_t{1} << 10, (std::size_t{1} << 20) - 64, std::size_t{1} << 20,
@@ -292,22 +292,25 @@ TEST(SheetModelTest, ZeroedBlocksComeZeroedAtEverySize) {
   }
 }
 
-// A vector of them at the least mapped block (256 KB): its first block 4 bytes short of it, then
-// mapped ones as it grows, one from the heap again as it shrinks to fit, and a mapped one; its
-// values kept and its new elements zero each time.
-TEST(SheetModelTest, ZeroedVectorAcrossTheLeastMappedBlock) {
-  fw::ZeroedVector<std::uint32_t> values;
-  for (const std::size_t count : {65535, 65536, 200000, 30000, 140000}) {
-    SCOPED_TRACE(count);
-    const std::size_t before = values.size();
-    values.resize(count);
-    if (count < before) values.shrink_to_fit();
-    for (std::size_t i = 0; i < std::min(before, count); ++i) ASSERT_EQ(values[i], i + 1);
-    for (std::size_t i = before; i < count; ++i) {
-      ASSERT_EQ(values[i], 0u);
-      values[i] = static_cast<std::uint32_t>(i + 1);
-    }
+// A table of 40,000 rows, whose row patterns lie in a block made for more rows than the sheet
+// has: its cells as written, and empty again once the sheet shrank and grew back.
+TEST(SheetModelTest, ATableOfFortyThousandRowsKeepsItsCellsAcrossShrinkAndGrowth) {
+  constexpr int kRows = 40000;
+  SheetModel sheet(kRows, 3);
+  for (int r = 1; r <= kRows; r += 7) {
+    sheet.SetText(r, 1, "row");
+    sheet.SetNumber(r, 3, r);
   }
+  EXPECT_EQ(sheet.LastFilledRow(), kRows - (kRows - 1) % 7);
+  EXPECT_EQ(sheet.Text(kRows - (kRows - 1) % 7, 1), "row");
+  EXPECT_EQ(sheet.Number(29996, 3), 29996.0);
+  EXPECT_TRUE(sheet.IsEmpty(29997, 1));
+  ASSERT_EQ(sheet.SetMaxRow(100), SheetCode::Ok);
+  ASSERT_EQ(sheet.SetMaxRow(kRows), SheetCode::Ok);
+  EXPECT_EQ(sheet.Number(99, 3), 99.0);
+  EXPECT_TRUE(sheet.IsEmpty(29996, 3));
+  EXPECT_TRUE(sheet.IsEmpty(29996, 1));
+  EXPECT_EQ(sheet.LastFilledRow(), 99);
 }
 
 TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {

@@ -33,8 +33,8 @@ constexpr std::size_t kNamesListed = 13;
 
 const char kCreatingFile[] = "Creating data file...";
 
-// The progress box of one file, closed however the writer is left. The box deletes itself
-// with its owner.
+// The progress box of one file, closed however the writer is left; the box is deleted once
+// closed.
 class FileProgress {
  public:
   explicit FileProgress(fw::Window* owner) : box_(new TPleaseWait(owner, kCreatingFile)) {

@@ -245,7 +245,7 @@ void TCYDialog::FillWeeklyTable(TTable* table) {
       table->NewRow(1);
     }
   }
-  if (progress) progress->Close();  // the box goes away by itself; its owner deletes it
+  if (progress) progress->Close();  // the box goes away by itself, deleted once closed
 }
 
 bool TCYDialog::GetWeekMetValues(int y, const float* series[5]) const {

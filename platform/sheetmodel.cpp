@@ -242,7 +242,15 @@ void SheetModel::StoreRows(int row) {
   const std::size_t whole = static_cast<std::size_t>(rows_) * stride_;
   if (values_.capacity() < needed && whole <= kWholeSheetCells) {
     values_.reserve(whole);
-    rowPatterns_.reserve(static_cast<std::size_t>(rows_));
+    // The rows' patterns of a table of 32,768 rows and more lie in a mapped block too: from the
+    // heap those of up to 262,000 rows (under a megabyte) would be fresh small pages, each
+    // written first at a fault of its own, which where faults are dear (15-40 us each in a
+    // virtual machine, against 200-350 us for a huge page's) costs more than one huge page.
+    std::size_t patterns = static_cast<std::size_t>(rows_);
+    if (patterns * sizeof(std::uint32_t) >= kMappedFrom / 8) {
+      patterns = std::max(patterns, kMappedFrom / sizeof(std::uint32_t));
+    }
+    rowPatterns_.reserve(patterns);
   }
   values_.resize(needed);
   rowPatterns_.resize(static_cast<std::size_t>(stored));

@@ -65,7 +65,7 @@ void MetDataTableBuilder::OpenProgress() {
 }
 
 void MetDataTableBuilder::CloseProgress() {
-  if (progress) progress->Close();  // the box goes away by itself; its owner deletes it
+  if (progress) progress->Close();  // the box goes away by itself, deleted once closed
   progress = nullptr;
 }
 

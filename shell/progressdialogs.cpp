@@ -53,7 +53,14 @@ void TRunDlg::StopRun(const std::string& message) {
 
 void TRunDlg::SetStatus(const LQRSstring& text) { status->SetText(text); }
 
-TPleaseWait::TPleaseWait(fw::Window* parent, const char* message) : TCentredDialog(parent, "DLG_PLSWAIT") {
+void TWaitBox::Close() { PostMessage(fw::WM_CLOSE); }
+
+void TWaitBox::EvClose() {
+  TCentredDialog::EvClose();
+  if (parent_ && !IsWindow()) DeleteLater();
+}
+
+TPleaseWait::TPleaseWait(fw::Window* parent, const char* message) : TWaitBox(parent, "DLG_PLSWAIT") {
   gauge = new fw::Gauge(this, "%d%%", 200, 0, 0, 0, 0);
   text = new fw::Static(this, 1, 80);
   CopyMessage(this->message, message);
@@ -71,9 +78,7 @@ void TPleaseWait::SetValue(int percent) {
   gauge->SendMessage(fw::WM_PAINT);
 }
 
-void TPleaseWait::Close() { PostMessage(fw::WM_CLOSE); }
-
-TPlsWait::TPlsWait(fw::Window* parent, const char* message) : TCentredDialog(parent, "PLSWAIT_DLG") {
+TPlsWait::TPlsWait(fw::Window* parent, const char* message) : TWaitBox(parent, "PLSWAIT_DLG") {
   text = new fw::Static(this, 100, 80);
   CopyMessage(this->message, message);
 }
@@ -82,8 +87,6 @@ void TPlsWait::SetupWindow() {
   TCentredDialog::SetupWindow();
   text->SetText(message);
 }
-
-void TPlsWait::Close() { PostMessage(fw::WM_CLOSE); }
 
 Cursor::Cursor(int systemCursorId) : previous(fw::GetServices().cursor->Push(systemCursorId)) {}
 

@@ -25,15 +25,26 @@ class TRunDlg : public TCentredDialog {
   fw::Static* status;
 };
 
-class TPleaseWait : public TCentredDialog {
+// A modeless box shown while a loop works. A box with an owner is deleted once it is closed, so
+// that an owner which shows one for every table or file it makes does not keep them all until
+// it goes itself; one without an owner is its maker's to delete.
+class TWaitBox : public TCentredDialog {
+ public:
+  using TCentredDialog::TCentredDialog;
+  // Posts WM_CLOSE and returns at once.
+  void Close();
+
+ protected:
+  void EvClose() override;
+};
+
+class TPleaseWait : public TWaitBox {
  public:
   TPleaseWait(fw::Window* parent, const char* message);
   void SetupWindow() override;
   // Sets the gauge and paints it at once (the caller's loop does not return to the message
   // loop); values outside 0..100 are ignored.
   void SetValue(int percent);
-  // Posts WM_CLOSE and returns at once.
-  void Close();
   fw::Gauge* GetGauge() const { return gauge; }
 
  private:
@@ -42,11 +53,10 @@ class TPleaseWait : public TCentredDialog {
   char message[80];
 };
 
-class TPlsWait : public TCentredDialog {
+class TPlsWait : public TWaitBox {
  public:
   TPlsWait(fw::Window* parent, const char* message);
   void SetupWindow() override;
-  void Close();
 
  private:
   fw::Static* text;

@@ -1,6 +1,8 @@
 // The location picker's type-ahead over a directory of 100,000 names: the bisection the picker
 // uses and, for comparison, the scan from the start; and a typed character through the picker's
-// edit, with the rows refilled, on Qt's offscreen platform.
+// edit, with the rows refilled, on Qt's offscreen platform. The resident size is checked after
+// every batch of a few milliseconds of searches or typed characters, and once more after the
+// picker's dialog is gone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 
 #include "analyses/keycontrol.h"
 #include "analyses/locationdirectory.h"
+#include "bench/support/knownstate.h"
 #include "platform/dialog.h"
 
 namespace {
@@ -39,21 +42,30 @@ const ListLocationDirectory& HundredThousandNames() {
 
 const char* const kTexts[] = {"a", "Ab", "mno", "Quix", "zz", "zzzzzzzz", "K", "hello"};
 
+// The iterations between two checks of the resident size: a few milliseconds of each benchmark.
+constexpr benchmark::IterationCount kBisectionBatch = 4096;
+constexpr benchmark::IterationCount kScanBatch = 16;
+constexpr benchmark::IterationCount kPickerBatch = 32;
+
 void BM_TypeAheadBisection(benchmark::State& state) {
     const ListLocationDirectory& directory = HundredThousandNames();
+    ResidentCheck resident;
     std::size_t i = 0;
-    for (auto _ : state) {
+    resident.KeptInBatches(state, kBisectionBatch, [&] {
         benchmark::DoNotOptimize(FindTypedPosition(directory, kTexts[i++ % std::size(kTexts)]));
-    }
+    });
+    resident.Report(state);
 }
 BENCHMARK(BM_TypeAheadBisection);
 
 void BM_TypeAheadScan(benchmark::State& state) {
     const ListLocationDirectory& directory = HundredThousandNames();
+    ResidentCheck resident;
     std::size_t i = 0;
-    for (auto _ : state) {
+    resident.KeptInBatches(state, kScanBatch, [&] {
         benchmark::DoNotOptimize(FindTypedPositionByScan(directory, kTexts[i++ % std::size(kTexts)]));
-    }
+    });
+    resident.Report(state);
 }
 BENCHMARK(BM_TypeAheadScan);
 
@@ -72,18 +84,31 @@ public:
 
 // One character typed into the edit (the search and the refill of the rows), then erased again.
 void BM_TypeAheadThroughThePicker(benchmark::State& state) {
-    PickerDialog dialog(HundredThousandNames());
-    dialog.Create();
-    QWidget* edit = dialog.picker->GetEdit()->GetWidget();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const char c = static_cast<char>('a' + i++ % 26);
-        QKeyEvent press(QEvent::KeyPress, c - 'a' + Qt::Key_A, Qt::NoModifier, QString(QChar(c)));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        QApplication::sendEvent(edit, &back);
+    const ListLocationDirectory& directory = HundredThousandNames();
+    // A first dialog fills Qt's caches before the resident size is first read.
+    {
+        PickerDialog first(directory);
+        first.Create();
     }
-    QApplication::processEvents();
+    DeleteLaterNow();
+    ResidentCheck resident;
+    {
+        PickerDialog dialog(directory);
+        dialog.Create();
+        QWidget* edit = dialog.picker->GetEdit()->GetWidget();
+        std::size_t i = 0;
+        resident.KeptInBatches(state, kPickerBatch, [&] {
+            const char c = static_cast<char>('a' + i++ % 26);
+            QKeyEvent press(QEvent::KeyPress, c - 'a' + Qt::Key_A, Qt::NoModifier, QString(QChar(c)));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            QApplication::sendEvent(edit, &back);
+        });
+        QApplication::processEvents();
+    }
+    DeleteLaterNow();
+    resident.Returned(state);
+    resident.Report(state);
 }
 BENCHMARK(BM_TypeAheadThroughThePicker);
 

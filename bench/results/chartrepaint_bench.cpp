@@ -1,12 +1,14 @@
 // Benchmarks of a chart's repaint: a Compare Years weekly graph of 100 years with four index
 // curves (about 27,000 lines and bars) drawn again from its retained drawing, on the recorder
-// and into a picture of a window's size.
+// and into a picture of a window's size; the resident size checked after every repaint, with the
+// chart open.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <cmath>
 #include <memory>
 
+#include "bench/support/knownstate.h"
 #include "foundation/globaloptions.h"
 #include "platform/application.h"
 #include "platform/dcrecorder.h"
@@ -60,31 +62,52 @@ TCYChartWindow* Chart() {
   return chart;
 }
 
+constexpr fw::Size kWindowSize{1600, 840};
+
+// The chart drawn on a recorder; the number of records it made.
+std::size_t DrawOnTheRecorder(TCYChartWindow& chart) {
+  fw::RecorderDC dc(fw::DeviceCaps::ForPixels(kWindowSize.cx, kWindowSize.cy));
+  chart.DrawChart(dc, kWindowSize, nullptr);
+  return dc.Records().size();
+}
+
+// The chart drawn into the picture, cleared first.
+void DrawIntoThePicture(TCYChartWindow& chart, QImage& image) {
+  image.fill(Qt::white);
+  fw::QtPainterDC dc(image);
+  chart.DrawChart(dc, kWindowSize, nullptr);
+  dc.End();
+}
+
+// Reading the resident size first gives back to the system the heap's free memory, which the
+// first repaint after it takes again: that one, untimed, leaves the heap as the repaints before
+// the timed ones left it.
 void BM_RepaintOnTheRecorder(benchmark::State& state) {
   TCYChartWindow* chart = Chart();
-  const fw::Size size{1600, 840};
+  ResidentCheck resident;
+  DrawOnTheRecorder(*chart);
   std::size_t drawn = 0;
   for (auto _ : state) {
-    fw::RecorderDC dc(fw::DeviceCaps::ForPixels(size.cx, size.cy));
-    chart->DrawChart(dc, size, nullptr);
-    drawn = dc.Records().size();
+    drawn = DrawOnTheRecorder(*chart);
     benchmark::DoNotOptimize(drawn);
+    if (!resident.KeptUntimed(state)) break;
   }
   state.counters["records"] = static_cast<double>(drawn);
+  resident.Report(state);
 }
 BENCHMARK(BM_RepaintOnTheRecorder)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintIntoAPicture(benchmark::State& state) {
   TCYChartWindow* chart = Chart();
-  const fw::Size size{1600, 840};
-  QImage image(size.cx, size.cy, QImage::Format_RGB32);
+  QImage image(kWindowSize.cx, kWindowSize.cy, QImage::Format_RGB32);
+  ResidentCheck resident;
+  DrawIntoThePicture(*chart, image);
   for (auto _ : state) {
-    image.fill(Qt::white);
-    fw::QtPainterDC dc(image);
-    chart->DrawChart(dc, size, nullptr);
-    dc.End();
+    DrawIntoThePicture(*chart, image);
     benchmark::DoNotOptimize(image.constBits());
+    if (!resident.KeptUntimed(state)) break;
   }
+  resident.Report(state);
 }
 BENCHMARK(BM_RepaintIntoAPicture)->Unit(benchmark::kMillisecond);
 

@@ -118,6 +118,17 @@ public:
         return true;
     }
 
+    // The benchmark's iterations in batches of batch calls of step, KeptUntimed after each batch:
+    // for iterations too short to be followed by a check each (reading the resident size and
+    // pausing the timer cost microseconds). Stops at a failed check.
+    template <class Step>
+    void KeptInBatches(benchmark::State& state, benchmark::IterationCount batch, Step&& step) {
+        while (state.KeepRunningBatch(batch)) {
+            for (benchmark::IterationCount n = 0; n < batch; ++n) step();
+            if (!KeptUntimed(state)) break;
+        }
+    }
+
     // The level the last check read.
     double Last() const { return end_; }
 

@@ -510,6 +510,30 @@ TEST_F(CompareLocationsRequestsTest, MetDataTableHoldsTheRunsMonthlyClimate) {
   }
 }
 
+// The yearly and weekly tables show a please-wait box of the dialog's; none of them stays with
+// the dialog once closed, however often the user shows them.
+TEST_F(CompareLocationsRequestsTest, ThePleaseWaitBoxesOfTablesDoNotStayWithTheDialog) {
+  TCLDialog* dialog = RunOver(kTemperate, kTropical);
+  const std::vector<fw::Window*> before = dialog->Children();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    dialog->PressButton(110);
+    dialog->PressButton(112);
+    fw::test::ProcessEvents();
+    std::vector<TCLYearlyTable*> yearly = Children<TCLYearlyTable>();
+    ASSERT_EQ(yearly.size(), 1u);
+    yearly[0]->CloseWindow();
+    TAssocMDIChild* map = ResultWindow(dialog);
+    Request(map, LA_WEEKLYTABLE, Location(dialog, kSouth));
+    std::vector<TCLWeeklyTable*> weekly = Children<TCLWeeklyTable>();
+    ASSERT_EQ(weekly.size(), 1u);
+    weekly[0]->CloseWindow();
+    map->CloseWindow();
+    fw::test::ProcessEvents();
+    EXPECT_EQ(dialog->Children(), before);
+  }
+}
+
 TEST_F(CompareLocationsRequestsTest, WeeklyTableHasAWeekARowForEachSpeciesOfTheRun) {
   struct Case {
     const char* species1;

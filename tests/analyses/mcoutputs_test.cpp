@@ -569,6 +569,28 @@ TEST_F(MatchOutputsTest, LargeTablesAreBuiltOnlyAfterTheQuestion) {
   }
 }
 
+// Each table and file shows a please-wait box of the dialog's; none of them stays with the dialog
+// once closed, however often the user shows them.
+TEST_F(MatchOutputsTest, ThePleaseWaitBoxesOfTablesAndFilesDoNotStayWithTheDialog) {
+  Start(NamedPlaces());
+  TMCDialog* dialog = RunOf({"Nairobi", "Oslo"});
+  const std::vector<fw::Window*> before = dialog->Children();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Show(dialog, 110);
+    std::vector<TMCYearlyTable*> tables = Children<TMCYearlyTable>();
+    ASSERT_EQ(tables.size(), 1u);
+    tables[0]->CloseWindow();
+    const fs::path file = folder / ("matches" + std::to_string(round) + ".txt");
+    services.fileDialogs->Expect(file.string());
+    Show(dialog, 250);
+    EXPECT_TRUE(fs::exists(file));
+    fw::test::ProcessEvents();
+    EXPECT_EQ(dialog->Children(), before);
+  }
+  EXPECT_EQ(services.messageBoxes->Shown().size(), 0u);
+}
+
 TEST_F(MatchOutputsTest, NoColumnShownRefusesTheTable) {
   Start(NamedPlaces());
   TMCDialog* dialog = RunOf({"Nairobi"});

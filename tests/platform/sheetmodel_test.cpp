@@ -292,6 +292,27 @@ TEST(SheetModelTest, ZeroedBlocksComeZeroedAtEverySize) {
   }
 }
 
+// A table of 40,000 rows, whose row patterns lie in a block made for more rows than the sheet
+// has: its cells as written, and empty again once the sheet shrank and grew back.
+TEST(SheetModelTest, ATableOfFortyThousandRowsKeepsItsCellsAcrossShrinkAndGrowth) {
+  constexpr int kRows = 40000;
+  SheetModel sheet(kRows, 3);
+  for (int r = 1; r <= kRows; r += 7) {
+    sheet.SetText(r, 1, "row");
+    sheet.SetNumber(r, 3, r);
+  }
+  EXPECT_EQ(sheet.LastFilledRow(), kRows - (kRows - 1) % 7);
+  EXPECT_EQ(sheet.Text(kRows - (kRows - 1) % 7, 1), "row");
+  EXPECT_EQ(sheet.Number(29996, 3), 29996.0);
+  EXPECT_TRUE(sheet.IsEmpty(29997, 1));
+  ASSERT_EQ(sheet.SetMaxRow(100), SheetCode::Ok);
+  ASSERT_EQ(sheet.SetMaxRow(kRows), SheetCode::Ok);
+  EXPECT_EQ(sheet.Number(99, 3), 99.0);
+  EXPECT_TRUE(sheet.IsEmpty(29996, 3));
+  EXPECT_TRUE(sheet.IsEmpty(29996, 1));
+  EXPECT_EQ(sheet.LastFilledRow(), 99);
+}
+
 TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {
   SheetModel sheet(5, 200);
   sheet.SetText(1, 1, "first");

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "foundation/globaloptions.h"
 #include "resources/resources.h"
@@ -121,6 +123,38 @@ TEST_F(ProgressTest, PleaseWaitRepaintsGaugeWithoutReenteringTheDialog) {
   fw::test::ProcessEvents();
   EXPECT_FALSE(box->IsWindow());
   delete box;
+}
+
+// A box of an owner is deleted once closed, by its Close or by a WM_CLOSE from elsewhere, and
+// leaves its owner's children; the owner's other children stay.
+TEST_F(ProgressTest, AWaitBoxOfAnOwnerIsDeletedOnceClosed) {
+  const struct {
+    const char* what;
+    bool pleaseWait;  // else the box without a gauge
+    bool byClose;     // else a WM_CLOSE sent to it
+  } cases[] = {
+      {.what = "please wait, Close", .pleaseWait = true, .byClose = true},
+      {.what = "please wait, WM_CLOSE", .pleaseWait = true, .byClose = false},
+      {.what = "wait, Close", .pleaseWait = false, .byClose = true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fw::Dialog owner(nullptr, "DLG_PLSWAIT");
+    ASSERT_TRUE(owner.Create());
+    const std::vector<fw::Window*> before = owner.Children();
+    TWaitBox* box = c.pleaseWait ? static_cast<TWaitBox*>(new TPleaseWait(&owner, "Building Table entries"))
+                                 : new TPlsWait(&owner, "Writing table to file...");
+    ASSERT_TRUE(box->Create());
+    const std::weak_ptr<int> life = box->LifeToken();
+    EXPECT_EQ(owner.Children().size(), before.size() + 1);
+    if (c.byClose) box->Close();
+    else box->SendMessage(fw::WM_CLOSE);
+    fw::test::ProcessEvents();
+    EXPECT_TRUE(life.expired()) << "the box is kept";
+    EXPECT_EQ(owner.Children(), before);
+    EXPECT_TRUE(owner.IsWindow());
+    owner.Destroy();
+  }
 }
 
 TEST_F(ProgressTest, NestedCursorsRestoreInReverseOrder) {

@@ -3,13 +3,9 @@
 // (its timers fire at once on virtual time), on Qt's offscreen platform and a copy of the
 // default data.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +14,7 @@
 #include "analyses/locationdirectory.h"
 #include "analyses/matchclimates.h"
 #include "analyses/targetselect.h"
+#include "bench/support/datacopy.h"
 #include "bench/support/knownstate.h"
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
@@ -32,47 +29,9 @@
 #include "shell/vdwinapp.h"
 #include "shell/windowopeners.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const char* const kTargets[] = {"Tokyo", "Nairobi", "Adelaide", "Lima", "Madrid"};
-
-// The default data copied into a folder of its own, made the working folder; removed at the end.
-class DataCopy {
-public:
-    DataCopy() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "veldrix-mcbench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
-        for (const char* part : {"param", "sel", "map"})
-            fs::copy(data / part, folder_ / part, fs::copy_options::recursive);
-        fs::copy_file(data / "metdata.bmt", folder_ / "metdata.bmt");
-        std::ifstream ini(data / "vdwin.ini", std::ios::binary);
-        std::ofstream out(folder_ / "vdwin.ini", std::ios::binary);
-        out << "[General Options]\r\nIntroOff=1\r\n\r\n" << ini.rdbuf();
-        out.close();
-        fs::current_path(folder_);
-    }
-    ~DataCopy() {
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-        fs::remove_all(folder_, ec);
-    }
-
-private:
-    fs::path previous_;
-    fs::path folder_;
-};
-
-template <typename W>
-std::vector<W*> ChildrenOf(fw::MdiClient* client) {
-    std::vector<W*> found;
-    for (fw::MdiChild* child : client->MdiChildren())
-        if (auto* w = dynamic_cast<W*>(child)) found.push_back(w);
-    return found;
-}
 
 void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
     fw::test::ScriptedServices& services = fw::test::ScriptedServices::Instance();
@@ -80,7 +39,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
     // An unexpected box or dialog ends the measurement.
     std::string failure;
     fw::GetTestHooks().fail = [&failure](const std::string& what) { failure = what; };
-    DataCopy data;
+    BenchDataCopy data("veldrix-mcbench");
     setMetDatabase("metdata.bmt");
     InstallMatchClimatesOpener();
     {
@@ -90,7 +49,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
         VDMDIClient* client = app.GetClient();
         dynamic_cast<fw::MdiFrame*>(app.GetMainWindow())->RouteCommand(803);
         QCoreApplication::processEvents();
-        TMCDialog* dialog = ChildrenOf<TMatchClimates>(client).front()->GetDialog();
+        TMCDialog* dialog = ChildrenOf<TMatchClimates>(*client).front()->GetDialog();
         services.OnModal("DLG_TARGET", [](fw::Dialog& d) {
             auto& select = dynamic_cast<TTargetSelect&>(d);
             BaseLocationDirectory directory;
@@ -140,7 +99,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
             state.PauseTiming();
             locations = dialog->GetRun().GetNumProcessed();
             const bool shown =
-                ChildrenOf<TMCYearlyTable>(client).size() == 1 && ChildrenOf<MapChild>(client).size() == 1;
+                ChildrenOf<TMCYearlyTable>(*client).size() == 1 && ChildrenOf<MapChild>(*client).size() == 1;
             for (fw::MdiChild* child : client->MdiChildren())
                 if (dynamic_cast<TMCYearlyTable*>(child) || dynamic_cast<MapChild*>(child)) child->CloseWindow();
             DeleteLaterNow();

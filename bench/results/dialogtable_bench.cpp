@@ -11,13 +11,10 @@
 // window is destroyed with its widgets before the next is made, the resident size checked
 // after each iteration.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <bitset>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,6 +24,7 @@
 #include "analyses/matchclimates.h"
 #include "analyses/matchoutputs.h"
 #include "analyses/targetselect.h"
+#include "bench/support/datacopy.h"
 #include "bench/support/knownstate.h"
 #include "bench/support/tablefloor.h"
 #include "engine/speciesstore.h"
@@ -42,8 +40,6 @@
 #include "shell/vdwinapp.h"
 #include "shell/windowopeners.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const char* const kSpecies[2] = {"Example temperate insect", "Example Mediterranean weed"};
@@ -54,47 +50,26 @@ const char* const kSelectionTitle = "All places";
 // removed at the end.
 class DataCopy {
 public:
-    explicit DataCopy(const std::string& baseFile) : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "veldrix-dialogtablebench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
-        const fs::path data = fs::path(VELDRIX_SOURCE_DIR) / "data";
-        for (const char* part : {"param", "sel", "map"})
-            fs::copy(data / part, folder_ / part, fs::copy_options::recursive);
-        fs::create_hard_link(baseFile, folder_ / "metdata.bmt");
-        std::ifstream ini(data / "vdwin.ini", std::ios::binary);
-        std::ofstream out(folder_ / "vdwin.ini", std::ios::binary);
-        out << "[General Options]\r\nIntroOff=1\r\n\r\n" << ini.rdbuf();
-        out.close();
+    explicit DataCopy(const std::string& baseFile) : copy_("veldrix-dialogtablebench", baseFile) {
         const auto base = MetDatabase::open(baseFile);
-        std::ofstream selection(folder_ / "sel" / "allplaces.sel", std::ios::binary);
+        std::ofstream selection(copy_.Folder() / "sel" / "allplaces.sel", std::ios::binary);
         selection << kSelectionTitle << "\r\n";
         for (int i = 0; i < base->getNumLocations(); ++i) selection << base->getRecordAt(i)->key << "\r\n";
         selection.close();
         locations_ = base->getNumLocations();
-        fs::current_path(folder_);
     }
-    ~DataCopy() {
-        std::error_code ec;
-        fs::current_path(previous_, ec);
-        fs::remove_all(folder_, ec);
-    }
-    DataCopy(const DataCopy&) = delete;
-    DataCopy& operator=(const DataCopy&) = delete;
 
     int Locations() const { return locations_; }
 
 private:
-    fs::path previous_;
-    fs::path folder_;
+    BenchDataCopy copy_;
     int locations_ = 0;
 };
 
 template <typename W>
 W* ChildOf(fw::MdiClient& client) {
-    for (fw::MdiChild* child : client.MdiChildren())
-        if (auto* w = dynamic_cast<W*>(child)) return w;
-    return nullptr;
+    const std::vector<W*> children = ChildrenOf<W>(client);
+    return children.empty() ? nullptr : children.front();
 }
 
 // Chooses the combo entry whose text starts with the given one, as the user does; false when

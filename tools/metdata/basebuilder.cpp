@@ -833,14 +833,21 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
     std::sort(out.begin(), out.end(), [](const LocationToWrite& a, const LocationToWrite& b) {
         return a.record.key < b.record.key;
     });
+    std::set<std::int32_t> gone;
+    for (const LocationToWrite& l : out) gone.insert(l.record.key);
     leaveOutTwins(&out, report);
     leaveOutOutOfPlace(&out, report);
-    // Notes of the stations left out by these checks go with them.
-    std::set<std::int32_t> kept;
-    for (const LocationToWrite& l : out) kept.insert(l.record.key);
+    for (const LocationToWrite& l : out) gone.erase(l.record.key);
+    // The notes of the stations these checks left out go with them.
     report->positions.erase(std::remove_if(report->positions.begin(), report->positions.end(),
-                                           [&](const PositionNote& n) { return kept.count(n.key) == 0; }),
+                                           [&](const PositionNote& n) { return gone.count(n.key) != 0; }),
                             report->positions.end());
+    for (std::vector<std::string>* notes : {&report->elevationFromOtherSource, &report->withoutElevation,
+                                            &report->elevationAgainstAirport, &report->humidityPassedOver}) {
+        notes->erase(std::remove_if(notes->begin(), notes->end(),
+                                    [&](const std::string& note) { return gone.count(std::atoi(note.c_str())) != 0; }),
+                     notes->end());
+    }
     std::sort(report->positions.begin(), report->positions.end(),
               [](const PositionNote& a, const PositionNote& b) { return a.key < b.key; });
     for (const LocationToWrite& l : out) {

@@ -50,9 +50,9 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // Hatgal; North-Salang, Chardzhev, Ca Mau, Bangna, Peshawar's second number
         {"Asia", 481 - 1 - 5},
         // Mostar, Stcheki, Baku, Salyani; Zagreb, the second numbers of Karesuando, Haparanda,
-        // Gotska Sandon, La Coruna and Istanbul, Malatya/Bolge, Enna (Capo Caccia, whose
-        // reports zig-zag, no longer joins)
-        {"Europe", 558 - 4 - 8},
+        // Gotska Sandon, La Coruna and Istanbul, Malatya/Bolge (Capo Caccia, whose reports
+        // zig-zag, no longer joins; Enna takes its reports' vapour pressure)
+        {"Europe", 558 - 4 - 7},
         // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
         // zig-zag, no longer joins); Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
@@ -65,7 +65,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2246);
+    EXPECT_EQ(base->getNumLocations(), 2247);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -463,10 +463,17 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
         {.key = 96109, .why = "Pakanbaru: twelve equal months (21.8 / 30.6 deg C, 110 mm)"},
         {.key = 97630, .why = "Fak-Fak: twelve equal months"},
         {.key = 83179, .why = "Barra: every element four months late against its neighbours"},
-        {.key = 16450, .why = "Enna: 9 am humidity 16-19 % all year, its neighbours 68-78 %"},
     };
     LocationData r;
     for (const auto& c : leftOut) EXPECT_FALSE(base->getLocation(c.key, &r)) << c.why;
+    // Enna's vapour pressure normals of 1.4 to 5.0 hPa gave 16-19 % at 9 am all year, where every
+    // neighbour has 68-78 %: it holds its reports' instead, within 10 points of them.
+    ASSERT_TRUE(base->getLocation(16450, &r));
+    EXPECT_EQ(r.humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+    float mean9am = 0;
+    for (float h : r.humidity9am) mean9am += h / 12;
+    EXPECT_GE(mean9am, 68.0f - 10);
+    EXPECT_LE(mean9am, 78.0f + 10);
     // Zinder's December maximum of 43.5 deg C between 33.7 and 29.3.
     if (base->getLocation(61090, &r)) EXPECT_NE(r.maxTemperature[11], 43.5f);
     const std::pair<std::int32_t, std::int32_t> twins[] = {

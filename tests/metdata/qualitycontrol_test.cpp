@@ -87,6 +87,8 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
         std::set<std::string> wmo, dwd;
         std::set<std::int32_t> kept;
         std::string listed;
+        std::string then = {};                       // the end of the line, where the start says less
+        std::map<std::string, Months> reports = {};  // median vapour pressure of the monthly reports
     } cases[] = {
         {.what = "Pakanbaru's twelve months equal",
          .wmo = {},
@@ -118,7 +120,15 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
          .wmo = {"16453", "16459", "16434"},
          .dwd = {"16450"},
          .kept = {16453, 16459, 16434},
-         .listed = "16450 Enna: 9 am humidity 17 % over the year where its 3 neighbours within 300 km have"},
+         .listed = "16450 Enna: 9 am humidity 17 % over the year where its 3 neighbours within 300 km have",
+         .then = "; left out"},
+        {.what = "Enna with its reports of 2003-2021, 7.1 to 16.4 hPa",
+         .wmo = {"16453", "16459", "16434"},
+         .dwd = {"16450"},
+         .kept = {16453, 16459, 16434, 16450},
+         .listed = "16450 Enna: 9 am humidity 17 % over the year where its 3 neighbours within 300 km have",
+         .then = "; took the vapour pressure of its reports of 2003-2021",
+         .reports = {{"16450", {7.1, 7.3, 7.4, 8.0, 8.9, 11.2, 15.65, 16.25, 16.4, 13.15, 11.35, 9.0}}}},
         {.what = "Peshawar under two numbers",
          .wmo = {},
          .dwd = {"41529", "41530"},
@@ -129,12 +139,21 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BuildReport report;
-        const std::map<std::int32_t, LocationData> built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        SourceData sources = sourcesOf(c.wmo, c.dwd, c.dwd);
+        sources.dwdObservedVapourPressure = c.reports;
+        const std::map<std::int32_t, LocationData> built = build(sources, &report);
         std::set<std::int32_t> kept;
         for (const auto& [key, r] : built) kept.insert(key);
         EXPECT_EQ(kept, c.kept);
         ASSERT_EQ(report.qualityControl.size(), 1u);
-        EXPECT_EQ(report.qualityControl[0].substr(0, c.listed.size()), c.listed);
+        const std::string& line = report.qualityControl[0];
+        EXPECT_EQ(line.substr(0, c.listed.size()), c.listed);
+        if (!c.then.empty()) {
+            EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.then.size())), c.then);
+        }
+        for (const auto& [id, reports] : c.reports) {
+            EXPECT_EQ(built.at(std::stoi(id)).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+        }
     }
     // Jacobina's DWD normals pass every check: its values are theirs.
     BuildReport report;

@@ -561,12 +561,39 @@ std::string outOfPlace(const LocationData& r, const std::vector<const LocationDa
     return std::string();
 }
 
-// Leaves out the stations out of phase or out of place among their neighbours.
-void leaveOutOutOfPlace(std::vector<LocationToWrite>* out, BuildReport* report) {
+// The humidity of a DWD station from its reports' vapour pressure, when its normal's is out of
+// place: false when it has no reports enough or they fail the checks of a humidity.
+bool humidityFromTheReports(const SourceData& sources, LocationToWrite* location) {
+    LocationData& r = location->record;
+    char id[8];
+    std::snprintf(id, sizeof id, "%05d", static_cast<int>(r.key));
+    const auto normals = sources.dwdNormals.find(id);
+    const auto observed = sources.dwdObservedVapourPressure.find(id);
+    if (r.code != kCodeDwdNormals || r.humidityOrigin != HumidityOrigin::VapourPressure ||
+        normals == sources.dwdNormals.end() || observed == sources.dwdObservedVapourPressure.end()) {
+        return false;
+    }
+    const DwdNormals& n = normals->second;
+    StationHumidity humidity;
+    const double step = sources.dwdVapourPressureInWholeHpa.count(id) != 0 ? 1.0 : 0.0;
+    if (!humidityFromVapourPressure(observed->second, n.tmin, n.tmax, &humidity, step) ||
+        !garbledMonths(n.tmin, n.tmax, n.rain, humidity).empty()) {
+        return false;
+    }
+    humidity.origin = HumidityOrigin::ReportedVapourPressure;
+    fillMonths(r, n.tmin, n.tmax, n.rain, humidity);
+    location->period = n.period + "; humidity " + kReportsPeriod;
+    return true;
+}
+
+// Leaves out the stations out of phase or out of place among their neighbours; a DWD station
+// whose humidity alone is out of place takes its reports' vapour pressure where that fits.
+void leaveOutOutOfPlace(std::vector<LocationToWrite>* out, const SourceData& sources, BuildReport* report) {
     std::vector<std::string> found(out->size());
+    std::vector<std::vector<const LocationData*>> neighboursOf(out->size());
     for (std::size_t i = 0; i < out->size(); ++i) {
         const LocationData& r = (*out)[i].record;
-        std::vector<const LocationData*> neighbours;
+        std::vector<const LocationData*>& neighbours = neighboursOf[i];
         for (std::size_t j = 0; j < out->size(); ++j) {
             const LocationData& n = (*out)[j].record;
             if (j == i || std::fabs(n.latitude - r.latitude) > kNeighbourKm / 111.0 + 0.1) continue;
@@ -580,6 +607,15 @@ void leaveOutOutOfPlace(std::vector<LocationToWrite>* out, BuildReport* report) 
     for (std::size_t i = 0; i < out->size(); ++i) {
         if (found[i].empty()) {
             kept.push_back((*out)[i]);
+            continue;
+        }
+        LocationToWrite reported = (*out)[i];
+        const bool humidityAlone = found[i].rfind("9 am humidity", 0) == 0;
+        if (humidityAlone && humidityFromTheReports(sources, &reported) &&
+            outOfPlace(reported.record, neighboursOf[i]).empty()) {
+            kept.push_back(reported);
+            report->qualityControl.push_back(stationText(reported.record) + ": " + found[i] +
+                                             "; took the vapour pressure of its reports of 2003-2021");
             continue;
         }
         ++report->outOfPlace;
@@ -836,7 +872,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
     std::set<std::int32_t> gone;
     for (const LocationToWrite& l : out) gone.insert(l.record.key);
     leaveOutTwins(&out, report);
-    leaveOutOutOfPlace(&out, report);
+    leaveOutOutOfPlace(&out, sources, report);
     for (const LocationToWrite& l : out) gone.erase(l.record.key);
     // The notes of the stations these checks left out go with them.
     report->positions.erase(std::remove_if(report->positions.begin(), report->positions.end(),

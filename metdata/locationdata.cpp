@@ -16,6 +16,7 @@ constexpr OriginName kOriginNames[] = {
     {HumidityOrigin::MeanHumidity, "mean humidity"},
     {HumidityOrigin::DewPoint, "dew point"},
     {HumidityOrigin::MaxMinHumidity, "max/min humidity"},
+    {HumidityOrigin::ReportedVapourPressure, "reported vapour pressure"},
 };
 
 }  // namespace

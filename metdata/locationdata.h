@@ -23,6 +23,9 @@ enum class HumidityOrigin : std::int8_t {
     MeanHumidity = 3,    // derived from the mean relative humidity normal
     DewPoint = 4,        // derived from the dew point normal (vapour pressure at the dew point)
     MaxMinHumidity = 5,  // derived from the mean of the daily maximum and minimum humidity
+    // derived from the median vapour pressure of the station's monthly reports, which stands in
+    // for a vapour pressure normal passed over
+    ReportedVapourPressure = 6,
 };
 
 // The text stored in the base for an origin, and back; an unknown text gives Unknown.

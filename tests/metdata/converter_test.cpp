@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -30,13 +31,18 @@ const char* const kTokyoNormals[] = {
 const char* const kTokyoStation =
     "2JP47662         13541N13946E     53541N13946E  36    36Tokyo                             TOKYO                                         Tokyo                 JAPAN                                             \r";
 
-WmoElements tokyoElements(std::initializer_list<const char*> leaveOut = {}) {
+// Tokyo's normals, the minimum and maximum warmer by warmer deg C (a station of its own: one
+// series under two numbers is left out).
+WmoElements tokyoElements(std::initializer_list<const char*> leaveOut = {}, double warmer = 0) {
     WmoElements elements;
     for (const char* line : kTokyoNormals) {
         WmoNormalsRecord record;
         EXPECT_TRUE(parseWmoNormalsLine(line, &record));
         bool skip = false;
         for (const char* code : leaveOut) skip = skip || record.code == code;
+        if (record.code == "0201" || record.code == "0301") {
+            for (double& v : record.values) v += warmer;
+        }
         if (!skip) elements[record.code] = record.values;
     }
     return elements;
@@ -158,7 +164,8 @@ TEST(WmoNormals, StationPositionsNamesAndFallbacks) {
     EXPECT_NEAR(station.memberPosition->latitude, 35 + 41 / 60.0, 1e-9);
     EXPECT_NEAR(station.memberPosition->longitude, 139 + 46 / 60.0, 1e-9);
     EXPECT_NEAR(station.publicationPosition->latitude, 35 + 41 / 60.0, 1e-9);
-    EXPECT_EQ(station.elevation, 5);
+    EXPECT_EQ(station.memberElevation, 5);
+    EXPECT_EQ(station.publicationElevation, 36);
     EXPECT_EQ(station.printedName, "Tokyo");
     EXPECT_EQ(station.countryName, "JAPAN");
 
@@ -182,7 +189,8 @@ TEST(WmoNormals, StationPositionsNamesAndFallbacks) {
     ASSERT_TRUE(station.publicationPosition);
     EXPECT_NEAR(station.publicationPosition->latitude, -(33 + 52 / 60.0), 1e-9);
     EXPECT_NEAR(station.publicationPosition->longitude, -(70 + 45 / 60.0), 1e-9);
-    EXPECT_EQ(station.elevation, 36);  // the publication's elevation
+    EXPECT_FALSE(station.memberElevation);
+    EXPECT_EQ(station.publicationElevation, 36);
 
     // No position at all; a pseudo number.
     line.replace(35, 11, std::string(11, ' '));
@@ -435,12 +443,29 @@ TEST(DwdNormals, ObservedVapourPressureStandsInForANormalPassedOver) {
     ASSERT_EQ(locations.size(), 1u);
     const LocationData& r = locations[0].record;
     EXPECT_EQ(r.key, 67775);
-    EXPECT_EQ(r.humidityOrigin, HumidityOrigin::VapourPressure);
+    EXPECT_EQ(r.humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+    EXPECT_EQ(locations[0].period, "2001-2006; humidity 2003-2021");
+    // Worked by hand from the published derivation, es(T) = 6.1078 exp(17.27 T / (T + 237.3)),
+    // T9 = Tmin + 0.5 DTR, T3 = Tmax - 0.2 DTR, RH = 100 e / es(T), e the reports' median:
+    //   Jan  T9 = 15.5 + 0.5 x 10.5 = 20.75, es = 24.49, 100 x 19.1 / 24.49 = 77.99;
+    //        T3 = 26.0 - 0.2 x 10.5 = 23.90, es = 29.66, 100 x 19.1 / 29.66 = 64.40
+    //   Feb  T9 20.90 es 24.72 -> 74.04;  T3 24.14 es 30.09 -> 60.82  (e 18.3)
+    //   Mar  T9 20.45 es 24.04 -> 74.04;  T3 24.02 es 29.87 -> 59.58  (e 17.8)
+    //   Apr  T9 19.20 es 22.25 -> 68.32;  T3 22.98 es 28.06 -> 54.17  (e 15.2)
+    //   May  T9 16.70 es 19.01 -> 61.02;  T3 20.84 es 24.63 -> 47.10  (e 11.6)
+    //   Jun  T9 14.55 es 16.57 -> 59.76;  T3 18.72 es 21.59 -> 45.85  (e 9.9)
+    //   Jul  T9 14.15 es 16.14 -> 53.90;  T3 18.50 es 21.30 -> 40.85  (e 8.7)
+    //   Aug  T9 16.20 es 18.42 -> 47.78;  T3 20.76 es 24.50 -> 35.91  (e 8.8)
+    //   Sep  T9 19.25 es 22.32 -> 45.25;  T3 23.90 es 29.66 -> 34.05  (e 10.1)
+    //   Oct  T9 21.25 es 25.25 -> 49.50;  T3 25.54 es 32.71 -> 38.21  (e 12.5)
+    //   Nov  T9 21.40 es 25.49 -> 58.85;  T3 25.00 es 31.68 -> 47.35  (e 15.0)
+    //   Dec  T9 21.05 es 24.95 -> 72.56;  T3 24.26 es 30.31 -> 59.72  (e 18.1)
+    // The base keeps a tenth of a percent.
+    const double at9am[12] = {77.99, 74.04, 74.04, 68.32, 61.02, 59.76, 53.90, 47.78, 45.25, 49.50, 58.85, 72.56};
+    const double at3pm[12] = {64.40, 60.82, 59.58, 54.17, 47.10, 45.85, 40.85, 35.91, 34.05, 38.21, 47.35, 59.72};
     for (std::size_t m = 0; m < 12; ++m) {
-        const HumidityPair pair =
-            deriveHumidity(kHarareTmin[m], kHarareTmax[m], reported[m], kVapourPressureA, kVapourPressureB);
-        EXPECT_NEAR(r.humidity9am[m], pair.at9am, 0.05) << m;
-        EXPECT_NEAR(r.humidity3pm[m], pair.at3pm, 0.05) << m;
+        EXPECT_NEAR(r.humidity9am[m], at9am[m], 0.06) << m;
+        EXPECT_NEAR(r.humidity3pm[m], at3pm[m], 0.06) << m;
     }
     EXPECT_EQ(report.withoutHumidity, 1);
     EXPECT_EQ(report.humidityPassedOver,
@@ -574,7 +599,7 @@ SourceData smallSources() {
     yuma.printedName = "Yuma/Int'l Ap. AZ";
     yuma.countryName = "UNITED STATES OF AMERICA";
     s.wmoStations.push_back(yuma);
-    s.wmoNormals[yuma.key] = tokyoElements({"1179", "1185", "1401"});
+    s.wmoNormals[yuma.key] = tokyoElements({"1179", "1185", "1401"}, 1);
 
     // A US station with mean humidity: kept from the WMO set, state from its name.
     WmoStation tucson = yuma;
@@ -583,7 +608,7 @@ SourceData smallSources() {
     tucson.memberName = "TUCSON/INTL, AZ";
     tucson.printedName = "";
     s.wmoStations.push_back(tucson);
-    WmoElements tucsonElements = tokyoElements({"1179", "1185", "1401"});
+    WmoElements tucsonElements = tokyoElements({"1179", "1185", "1401"}, 2);
     tucsonElements["1101"] = constant(40);
     s.wmoNormals[tucson.key] = tucsonElements;
 
@@ -594,29 +619,33 @@ SourceData smallSources() {
     pseudo.pseudoNumber = true;
     pseudo.printedName = "Nowhere In Particular Far Away";
     s.wmoStations.push_back(pseudo);
-    s.wmoNormals[pseudo.key] = tokyoElements();
+    s.wmoNormals[pseudo.key] = tokyoElements({}, 3);
     WmoStation lost = tokyo;
     lost.key = "2JP47001         ";
     lost.wmoNumber = "47001";
     lost.memberPosition.reset();
     lost.publicationPosition.reset();
     s.wmoStations.push_back(lost);
-    s.wmoNormals[lost.key] = tokyoElements();
+    s.wmoNormals[lost.key] = tokyoElements({}, 4);
     WmoStation dry = tokyo;
     dry.key = "2JP47002         ";
     dry.wmoNumber = "47002";
     s.wmoStations.push_back(dry);
-    s.wmoNormals[dry.key] = tokyoElements({"1179", "1185", "1401"});
+    s.wmoNormals[dry.key] = tokyoElements({"1179", "1185", "1401"}, 5);
 
     // DWD normals: the Yuma replacement, a station only DWD has (continent and country taken
     // from the WMO stations of the same numbers), a flagged one, one without vapour pressure.
+    // Each with a season (January as given), so that no month equals another.
     const auto dwdNormals = [](double tmin, double tmax, double rain, double e) {
+        constexpr double kSeason[12] = {0, 0.5, 1.5, 3, 4.5, 5.5, 6, 5.5, 4.5, 3, 1.5, 0.5};
         DwdNormals n;
         n.period = "1981-2010";
-        n.tmin = constant(tmin);
-        n.tmax = constant(tmax);
-        n.rain = constant(rain);
-        n.vapourPressure = constant(e);
+        for (std::size_t m = 0; m < 12; ++m) {
+            n.tmin[m] = tmin + kSeason[m];
+            n.tmax[m] = tmax + kSeason[m];
+            n.rain[m] = rain + static_cast<double>(m);
+            n.vapourPressure[m] = e;
+        }
         return n;
     };
     s.dwdStations["72280"] = DwdStation{"72280", "Yuma", "USA", true, 32.65, -114.6, true, 63};
@@ -708,7 +737,7 @@ void addWmoStation(SourceData& s, const WmoStation& like, const char* number, co
     station.memberPosition = member;
     station.publicationPosition = publication;
     s.wmoStations.push_back(station);
-    s.wmoNormals[station.key] = tokyoElements();
+    s.wmoNormals[station.key] = tokyoElements({}, 0.1 * (std::atoi(number) % 50) + 6);
 }
 
 // Japan's outline as a box: lon 129..146, lat 30..46.
@@ -787,14 +816,17 @@ TEST(StationChoice, AnElevationMissingFromTheFirstSourceComesFromAnother) {
     SourceData s = smallSources();
     // Saiq: the WMO set gives no elevation, the DWD list 1986 m.
     WmoStation noElevation = s.wmoStations[0];
-    noElevation.hasElevation = false;
-    noElevation.elevation = 0;
+    noElevation.memberElevation.reset();
+    noElevation.publicationElevation.reset();
     const GeoPoint at = *noElevation.memberPosition;
     addWmoStation(s, noElevation, "41254", "Saiq", at, at);
     s.dwdStations["41254"] = DwdStation{"41254", "Saiq", "Oman", true, at.latitude, at.longitude, true, 1986};
     // Mbala: no source gives one.
     addWmoStation(s, noElevation, "67413", "Mbala", at, at);
-    // A DWD station without elevation takes the WMO set's (Tokyo's line, 5 m).
+    // Yuma's fields where the DWD list has it: the DWD list's position and elevation.
+    s.wmoStations[1].memberPosition = s.wmoStations[1].publicationPosition = GeoPoint{32.67, -114.6};
+    // A DWD station without elevation takes that of the WMO field whose position it takes (Tokyo's
+    // line, both fields alike: the member's 5 m).
     s.dwdStations["47690"].hasElevation = false;
     s.dwdStations["47690"].elevation = 0;
     s.wmoStations[0].key = "2JP47690         ";
@@ -812,8 +844,7 @@ TEST(StationChoice, AnElevationMissingFromTheFirstSourceComesFromAnother) {
     EXPECT_EQ(byKey.at(47690)->elevation, 5);
     EXPECT_EQ(byKey.at(72280)->elevation, 63);  // the DWD list's own
     EXPECT_EQ(report.elevationFromOtherSource,
-              (std::vector<std::string>{"41254 Saiq (Japan): 1986 m from the DWD list",
-                                        "47690 Ōmaezaki Meteorolog (Japan): 5 m from the WMO station list"}));
+              (std::vector<std::string>{"41254 Saiq (Japan): 1986 m from the DWD list"}));
     EXPECT_EQ(report.withoutElevation, (std::vector<std::string>{"67413 Mbala (Japan)"}));
 }
 

@@ -54,9 +54,32 @@ TEST(PlaceReferences, AStationIsFoundByItsWholeNameAndItsParts) {
         {.station = "Cayenne/Matoury", .names = {"cayenne matoury", "cayenne", "matoury"}},
         {.station = "Montgomery/Dly.", .names = {"montgomery dly", "montgomery", "dly"}},
         {.station = "Asuncion/Aeropuerto", .names = {"asuncion"}},
+        {.station = "Cardiff-Wales Airport", .names = {"cardiff wales", "cardiff", "wales"}},
         {.station = "Ai", .names = {}},  // fewer than three letters
     };
     for (const auto& c : cases) EXPECT_EQ(placeNamesOfStation(c.station), c.names) << c.station;
+}
+
+// The words that say which airport a station is, and that it is one.
+TEST(PlaceReferences, ANameThatNamesItsAirport) {
+    const struct {
+        const char* name;
+        bool international, airport;
+    } cases[] = {
+        {.name = "Tampa/Int'l", .international = true, .airport = true},
+        {.name = "Dayton/Int'l Ap.", .international = true, .airport = true},
+        {.name = "airport Tampa International Airport (KTPA)", .international = true, .airport = true},
+        {.name = "Cardiff-Wales Airport", .international = false, .airport = true},
+        {.name = "Asuncion/Aeropuerto", .international = false, .airport = true},
+        {.name = "Columbus Ap.", .international = false, .airport = true},
+        {.name = "Sibu", .international = false, .airport = false},
+        {.name = "Interlaken", .international = false, .airport = false},
+        {.name = "Apia", .international = false, .airport = false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(namesInternationalAirport(c.name), c.international) << c.name;
+        EXPECT_EQ(namesAirport(c.name), c.airport) << c.name;
+    }
 }
 
 TEST(PlaceReferences, TheGazetteerAndTheAirportsAreReadByName) {
@@ -91,6 +114,12 @@ TEST(PlaceReferences, TheGazetteerAndTheAirportsAreReadByName) {
     EXPECT_TRUE(references.named("nowhere").empty());  // no position
     EXPECT_TRUE(references.named("far north").empty());
     EXPECT_EQ(references.size(), 6u);
+    // The airports with their elevations, in metres from the list's feet.
+    const std::vector<Airport> near = references.airportsWithin({47.0, -65.45}, 2.0);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0].what, "airport Miramichi Airport (CYCH)");
+    EXPECT_NEAR(near[0].elevation, 108 * 0.3048, 1e-9);
+    EXPECT_TRUE(references.airportsWithin({47.0, -65.2}, 2.0).empty());  // 19 km east
 
     for (const char* text : {"{}", "[{\"name\":\"A\"}", "[1]", "[{\"name\":\"A\"}] x"}) {
         PlaceReferences broken;

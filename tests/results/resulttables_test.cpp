@@ -698,14 +698,14 @@ TEST_F(ResultTablesTest, ALocationRowAtOnceHoldsWhatItsCellsOneByOneHold) {
 }
 
 TEST_F(ResultTablesTest, TheWorldTablePrintsInAsManyBandsAsWithoutLocationEachWithTheSpeciesTitleWhole) {
-  // The default world yearly table: 2,284 stations, one species or two. A long name of a
+  // The default world yearly table: 2,247 stations, one species or two. A long name of a
   // station runs on from LOCATION into the empty column after it.
   const LQRSstring species[] = {"Example tropical insect", "Example temperate insect"};
   const std::string longName = "Vitoria Da Conquista";
   auto world = [&](int count) {
     auto* table = Make(
-        new TCLYearlyTable(2284, &species[0], count == 2 ? &species[1] : nullptr, false, false, *app->client, "CL"));
-    for (int i = 0; i < 2284; ++i) {
+        new TCLYearlyTable(2247, &species[0], count == 2 ? &species[1] : nullptr, false, false, *app->client, "CL"));
+    for (int i = 0; i < 2247; ++i) {
       table->PutLocation(i == 2000 ? longName : "Station " + std::to_string(i), "Africa", "Kenya", "Coast");
       const float rain = 1234.0f;
       table->PutNumbers(&rain, 1, 0);
@@ -725,19 +725,19 @@ TEST_F(ResultTablesTest, TheWorldTablePrintsInAsManyBandsAsWithoutLocationEachWi
   const std::vector<std::string> titles = {std::string(9, ' ') + species[0], std::string(9, ' ') + species[1]};
 
   // At the table's own size a digit takes 93 dots, a row 250 and the body of the page 8,983
-  // dots across and 11,849 down below the headings: 47 rows a page, 49 pages a band. The first
+  // dots across and 11,849 down below the headings: 47 rows a page, 48 pages a band. The first
   // band holds the four location columns of 17 digits, the narrow columns of 5, RAIN of 8 and
   // DD of 6 (92 digits, 8,556 dots); without any column repeated the 14 columns left (84
-  // digits) took a second band, 98 pages in all. LOCATION on the second band needs 101
-  // digits there, 9,393 dots: a third band, 147 pages.
+  // digits) took a second band, 96 pages in all. LOCATION on the second band needs 101
+  // digits there, 9,393 dots: a third band, 144 pages.
   // Printed at 98 % (a font of 163 dots, a digit of 91, a row of 245, the species title's of
   // 327): the first band holds EI as well (98 digits, 8,918 dots), the second LOCATION and the
-  // 13 left (95 digits, 8,645), 48 rows a page and 48 pages a band: 96 pages. At 99 % a digit
+  // 13 left (95 digits, 8,645), 48 rows a page and 47 pages a band: 94 pages. At 99 % a digit
   // takes 92 dots and the first band no more columns.
-  // The four location columns on every band took five bands (245 pages).
+  // The four location columns on every band took five bands (240 pages).
   TCLYearlyTable* table = world(1);
   table->EvCommand(CM_FILEPRINT);
-  EXPECT_EQ(counter->pages, 2 * 48);
+  EXPECT_EQ(counter->pages, 2 * 47);
   // Every band names the species on its first page, whole; the long name too stands whole.
   // The species' block takes columns 7 to 22 (the second's 23 to 38).
   DrawnTexts drawn = DrawnOnA4(*table, titles);
@@ -745,20 +745,20 @@ TEST_F(ResultTablesTest, TheWorldTablePrintsInAsManyBandsAsWithoutLocationEachWi
   ExpectEachBandNamesItsBlocks(drawn, titles, {{7, 22}});
   EXPECT_TRUE(drawn.wholeWhereDrawn(longName));
   // A COUNTRY column widened to 35 digits (3,255 dots) leaves 18,042 dots, too many for two
-  // bands with or without LOCATION repeated: three bands at the table's own size, 147 pages.
+  // bands with or without LOCATION repeated: three bands at the table's own size, 144 pages.
   table->Sheet().SetColWidth(2, 2, 33 * 256);
   table->EvCommand(CM_FILEPRINT);
-  EXPECT_EQ(counter->pages, 3 * 49);
+  EXPECT_EQ(counter->pages, 3 * 48);
 
   // Two species: the 15 columns of the second after its narrow one add 95 digits. At the
-  // table's own size they took three bands without LOCATION repeated (147 pages) and take
-  // four with it. At 93 % (a digit of 86 dots, a row of 233, 50 rows a page and 46 pages a
+  // table's own size they took three bands without LOCATION repeated (144 pages) and take
+  // four with it. At 93 % (a digit of 86 dots, a row of 233, 50 rows a page and 45 pages a
   // band) the body takes 104 digits, and three bands hold them: 104 digits, LOCATION and 83,
   // LOCATION and 84. At 94 % (a digit of 87, 103 to a body) four are needed. Each band names
   // the species whose columns it holds.
   table = world(2);
   table->EvCommand(CM_FILEPRINT);
-  EXPECT_EQ(counter->pages, 3 * 46);
+  EXPECT_EQ(counter->pages, 3 * 45);
   drawn = DrawnOnA4(*table, titles);
   EXPECT_GE(drawn.bands.size(), 4u);
   ExpectEachBandNamesItsBlocks(drawn, titles, {{7, 22}, {23, 38}});

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "metdata/textfield.h"
@@ -63,6 +64,43 @@ bool sane(const Months& tmin, const Months& tmax, const Months& rain) {
     return true;
 }
 
+// What garbles a station's months, or empty: a month equal to another in all five values (every
+// month, where all are equal), or a minimum or maximum standing out from both neighbouring months.
+std::string garbledMonths(const Months& tmin, const Months& tmax, const Months& rain, const StationHumidity& humidity) {
+    char text[160];
+    int copyOf = -1;
+    // Rain as the base holds it, in whole mm.
+    Months wholeRain = rain;
+    for (double& v : wholeRain) v = std::round(v);
+    const int repeated = repeatedMonth({&tmin, &tmax, &wholeRain, &humidity.at9am, &humidity.at3pm}, &copyOf);
+    if (repeated >= 0) {
+        int equal = 0;
+        for (std::size_t m = 0; m < 12; ++m) {
+            equal += tmin[m] == tmin[0] && tmax[m] == tmax[0] && wholeRain[m] == wholeRain[0] &&
+                     humidity.at9am[m] == humidity.at9am[0] &&
+                     humidity.at3pm[m] == humidity.at3pm[0];
+        }
+        if (equal == 12) {
+            std::snprintf(text, sizeof text, "all twelve months equal (%.1f / %.1f deg C, %.0f mm)", tmin[0], tmax[0],
+                          wholeRain[0]);
+        } else {
+            std::snprintf(text, sizeof text, "%s equal to %s in all five values (%.1f / %.1f deg C, %.0f mm)",
+                          monthName(repeated), monthName(copyOf), tmin[static_cast<std::size_t>(repeated)],
+                          tmax[static_cast<std::size_t>(repeated)], wholeRain[static_cast<std::size_t>(repeated)]);
+        }
+        return text;
+    }
+    for (const auto& [series, what] : {std::pair{&tmin, "minimum"}, std::pair{&tmax, "maximum"}}) {
+        const int m = temperatureSpikeMonth(*series, kLargestTemperatureSpike);
+        if (m < 0) continue;
+        const auto at = [&](int month) { return (*series)[static_cast<std::size_t>((month + 12) % 12)]; };
+        std::snprintf(text, sizeof text, "%s %s %.1f deg C between %.1f and %.1f", monthName(m), what, at(m), at(m - 1),
+                      at(m + 1));
+        return text;
+    }
+    return std::string();
+}
+
 std::string kindOfCountry(const std::string& wmoCountryCode) {
     if (wmoCountryCode == "US" || wmoCountryCode == "CN" || wmoCountryCode == "AU") return wmoCountryCode;
     return std::string();
@@ -75,9 +113,10 @@ struct DwdCandidate {
     const DwdNormals* normals = nullptr;
     StationHumidity humidity;
     bool observedVapourPressure = false;  // from the reports of 2003-2021, the normal passed over
+    std::string garbled;                  // with Garbled: what garbles its months
 };
 
-enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, Implausible };
+enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, Implausible, Garbled };
 
 DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCandidate* candidate) {
     const auto normals = sources.dwdNormals.find(wmoId);
@@ -95,13 +134,24 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     if (!humidityFromVapourPressure(n.vapourPressure, n.tmin, n.tmax, &candidate->humidity)) {
         // A normal of vapour pressure passed over as implausible: the station's own reports of
         // 2003-2021 are its next measure.
+        // Their medians are allowed the rounding of the reports only where every report is given
+        // in whole hPa (half a hPa); a median of reports in tenths is finer than their rounding.
         const auto observedVapour = sources.dwdObservedVapourPressure.find(wmoId);
+        const double step = sources.dwdVapourPressureInWholeHpa.count(wmoId) != 0 ? 1.0 : 0.0;
+        const bool normalTold = !candidate->humidity.passedOver.empty();
         if (!isComplete(n.vapourPressure) || observedVapour == sources.dwdObservedVapourPressure.end() ||
-            !humidityFromVapourPressure(observedVapour->second, n.tmin, n.tmax, &candidate->humidity)) {
+            !humidityFromVapourPressure(observedVapour->second, n.tmin, n.tmax, &candidate->humidity, step)) {
+            // Where only the reports zig-zag, the note says so.
+            std::string& why = candidate->humidity.passedOver;
+            const std::string what = humidityOriginText(HumidityOrigin::VapourPressure);
+            if (!normalTold && why.rfind(what, 0) == 0) why.insert(what.size(), " of its reports");
             return DwdVerdict::NoHumidity;
         }
         candidate->observedVapourPressure = true;
+        candidate->humidity.origin = HumidityOrigin::ReportedVapourPressure;
     }
+    candidate->garbled = garbledMonths(n.tmin, n.tmax, n.rain, candidate->humidity);
+    if (!candidate->garbled.empty()) return DwdVerdict::Garbled;
     candidate->station = &station->second;
     candidate->normals = &n;
     return DwdVerdict::Usable;
@@ -145,16 +195,67 @@ std::vector<PositionSource> wmoFields(const WmoStation& s, const StationsByPosit
 
 struct Placement {
     GeoPoint position;
+    std::string source;  // what gave the position taken: "member field", "Pub. 9 field", "DWD list"
     bool noted = false;  // the sources disagree, the first is not taken, or a reference moved it
     bool refereed = false;
     PositionNote note;
 };
 
+// A WMO field this close to the station's town describes the station of the 1961-1990 normals,
+// where the airport that the DWD list gives lies this far from the town, an airport built since
+// (Sibu's fields lie 4 km from the town, its airport of 1994 19 km). The airports nearer their
+// towns are those the stations stood at before (Eugene 12 km, Amritsar 11, Yazd 9, Shreveport 8).
+constexpr double kNearTownKm = 6.0;
+constexpr double kLaterAirportKm = 15.0;
+
+bool isAirport(const ReferencePlace& reference) { return reference.what.rfind("airport ", 0) == 0; }
+
+// A station whose name says which airport it is ("Tampa/Int'l") is refereed by the international
+// airports among its references, where it has one.
+std::vector<ReferencePlace> preferInternationalAirports(const std::string& name, std::vector<ReferencePlace> named) {
+    if (!namesInternationalAirport(name)) return named;
+    std::vector<ReferencePlace> international;
+    for (const ReferencePlace& reference : named) {
+        if (isAirport(reference) && namesInternationalAirport(reference.what)) international.push_back(reference);
+    }
+    return international.empty() ? named : international;
+}
+
+// For a station of the WMO normals that its name does not place at an airport: where an airport
+// more than kLaterAirportKm from its town moved it to the DWD list, a WMO field within
+// kNearTownKm of the town is taken instead, the position of the station whose normals the base
+// holds.
+void keepTheFieldNearTheTown(const std::vector<PositionSource>& candidates, const std::vector<ReferencePlace>& named,
+                             PositionChoice* choice) {
+    if (choice->reason != PositionReason::Refereed || candidates[choice->source].what != "DWD list" ||
+        !isAirport(choice->reference)) {
+        return;
+    }
+    double nearest = kNearTownKm;
+    bool taken = false;
+    const GeoPoint airport = choice->reference.position;
+    for (const ReferencePlace& town : named) {
+        if (isAirport(town) || distanceKm(town.position, airport) <= kLaterAirportKm) continue;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (candidates[i].what == "DWD list") continue;
+            // The first of fields alike, in their order of precedence.
+            const double km = distanceKm(town.position, candidates[i].position);
+            if (km > nearest || (taken && km >= nearest)) continue;
+            taken = true;
+            nearest = km;
+            choice->source = i;
+            choice->reference = town;
+            choice->referenceKm = km;
+        }
+    }
+}
+
 // Places a station among its sources' positions (the first is the one its values come with);
-// wmoCountry is the WMO set's name of its country, shown as country.
+// wmoCountry is the WMO set's name of its country, shown as country; wmoNormals for a station of
+// the WMO normals.
 Placement place(const std::vector<PositionSource>& candidates, const std::string& wmoCountry,
                 const std::string& country, const std::string& name, const CountryOutlines& outlines,
-                const PlaceReferences& references) {
+                const PlaceReferences& references, bool wmoNormals) {
     std::vector<std::string> names;
     for (const std::string& name : outlineNamesOf(wmoCountry)) {
         if (outlines.has(name)) names.push_back(name);
@@ -170,9 +271,12 @@ Placement place(const std::vector<PositionSource>& candidates, const std::string
         const std::vector<ReferencePlace>& found = references.named(placeName);
         named.insert(named.end(), found.begin(), found.end());
     }
+    named = preferInternationalAirports(name, named);
     Placement placement;
-    const PositionChoice choice = choosePosition(candidates, distanceToCountry, named);
+    PositionChoice choice = choosePosition(candidates, distanceToCountry, named);
+    if (wmoNormals && !namesAirport(name)) keepTheFieldNearTheTown(candidates, named, &choice);
     placement.position = candidates[choice.source].position;
+    placement.source = candidates[choice.source].what;
     placement.refereed = choice.reason == PositionReason::Refereed;
     if (choice.spreadKm > kNearCountryKm || choice.source != 0 ||
         (placement.refereed && choice.unrefereedSource != choice.source)) {
@@ -194,20 +298,76 @@ void notePosition(const Placement& placement, const LocationData& r, BuildReport
     report->positions.push_back(note);
 }
 
-std::string keyAndName(const LocationData& r) {
+// "67775 Harare (Kutsaga)"
+std::string stationText(const LocationData& r) {
     char key[16];
     std::snprintf(key, sizeof key, "%05d ", static_cast<int>(r.key));
-    return key + std::string(r.name) + " (" + r.country + ")";
+    return key + std::string(r.name);
 }
 
-// from: null when the first source gives the elevation, empty when no source does.
-void noteElevation(const LocationData& r, const char* from, BuildReport* report) {
-    if (from == nullptr) return;
-    if (*from == '\0') {
+std::string keyAndName(const LocationData& r) { return stationText(r) + " (" + r.country + ")"; }
+
+// A source of a station's elevation: the field or list that gives it with a position.
+struct ElevationSource {
+    const char* what;  // as the positions' sources are named
+    std::optional<double> metres;
+};
+
+struct Elevation {
+    double metres = 0;
+    std::string from;  // the source that gave it; empty when none does (0 m)
+};
+
+// The elevation of the source whose position was taken, else that of the next source that gives
+// one in their order of precedence (after the last, the first).
+Elevation elevationOf(const std::vector<ElevationSource>& sources, const std::string& positionSource) {
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].what == positionSource) taken = i;
+    }
+    for (std::size_t n = 0; n < sources.size(); ++n) {
+        const ElevationSource& e = sources[(taken + n) % sources.size()];
+        if (e.metres) return {*e.metres, e.what};
+    }
+    return {};
+}
+
+// Notes an elevation taken from another source than the position's, or that no source gives.
+void noteElevation(const LocationData& r, const Elevation& elevation, const std::string& positionSource,
+                   BuildReport* report) {
+    if (elevation.from.empty()) {
         report->withoutElevation.push_back(keyAndName(r));
-    } else {
-        report->elevationFromOtherSource.push_back(keyAndName(r) + ": " + std::to_string(r.elevation) + " m from " +
-                                                   from);
+    } else if (elevation.from != positionSource) {
+        report->elevationFromOtherSource.push_back(keyAndName(r) + ": " + std::to_string(r.elevation) +
+                                                   " m from the " + elevation.from);
+    }
+}
+
+// An airport within this distance of a station lies at the station's elevation give or take
+// this many metres.
+constexpr double kAirportNearKm = 2.0;
+constexpr double kLargestAirportDifference = 150.0;
+
+// Compares the station's elevation with that of the airports of the list near it: where one
+// differs by more than kLargestAirportDifference, says so, and takes the airport's where the
+// station's elevation is copied from another station's line (copiedFrom names it).
+void checkElevationAgainstAirports(LocationData& r, const Elevation& elevation, const std::string& copiedFrom,
+                                   const PlaceReferences& references, BuildReport* report) {
+    for (const Airport& airport : references.airportsWithin({r.latitude, r.longitude}, kAirportNearKm)) {
+        if (std::fabs(airport.elevation - r.elevation) <= kLargestAirportDifference) continue;
+        char text[320];
+        const double km = distanceKm({r.latitude, r.longitude}, airport.position);
+        const bool take = !copiedFrom.empty();
+        std::snprintf(text, sizeof text, "%s: %d m from the %s%s; the %s %.1f km away lies at %.0f m; %s",
+                      keyAndName(r).c_str(), static_cast<int>(r.elevation), elevation.from.c_str(),
+                      take ? (", the line of " + copiedFrom + " above or below it gives it too").c_str() : "",
+                      airport.what.c_str(), km, airport.elevation,
+                      take ? "took the airport's" : "kept the station's own");
+        report->elevationAgainstAirport.push_back(text);
+        if (take) {
+            r.elevation = static_cast<std::int16_t>(std::lround(airport.elevation));
+            return;
+        }
     }
 }
 
@@ -215,8 +375,9 @@ void noteHumidity(const LocationData& r, const StationHumidity& humidity, bool o
     if (humidity.passedOver.empty() && !observed) return;
     const std::string why =
         humidity.passedOver.empty() ? "vapour pressure: a garbled month or wrong units" : humidity.passedOver;
-    report->humidityPassedOver.push_back(keyAndName(r) + ": " + why + "; took " + humidityOriginText(humidity.origin) +
-                                         (observed ? " of its reports of 2003-2021" : ""));
+    report->humidityPassedOver.push_back(keyAndName(r) + ": " + why + "; took " +
+                                         (observed ? "vapour pressure of its reports of 2003-2021"
+                                                   : humidityOriginText(humidity.origin)));
 }
 
 constexpr const char* kLeftOut = "left out, without another humidity measure";
@@ -228,14 +389,239 @@ void noteHumidityPassedOver(const std::string& number, const std::string& name, 
     report->humidityPassedOver.push_back(number + " " + name + ": " + humidity.passedOver + "; " + then);
 }
 
-// The first source's elevation, else the other's; *from then names the other source, or is
-// empty when neither gives one (0 m), and stays null while the first gives it.
-double elevationOf(bool hasFirst, double first, bool hasOther, double other, const char* otherSource,
-                   const char** from) {
-    *from = nullptr;
-    if (hasFirst) return first;
-    *from = hasOther ? otherSource : "";
-    return hasOther ? other : 0;
+// ---- checks among the stations ----
+
+// Two stations whose minimum and maximum agree in this many months are one series under two
+// numbers (the rain may be another gauge's); stations that share all three values in this many
+// months without that hold months copied from one to the other.
+constexpr int kMonthsOfOneSeries = 11;
+constexpr int kMonthsCopied = 3;
+// The neighbours a station's seasonal cycle and level are compared with, and how many it needs.
+constexpr double kNeighbourKm = 300;
+constexpr std::size_t kLeastNeighbours = 3;
+// The neighbours agree among themselves where half of them correlate with their median by at
+// least this much, summed over the three series (mean temperature, rain, 9 am humidity).
+constexpr double kNeighboursAgree = 2.0;
+// A station is out of phase where a shift by a month or more raises its summed correlation with
+// the neighbours' median by more than this (Barra 4.0; no right series of the data above 1.8).
+constexpr double kLargestPhaseGain = 3.0;
+// A mean 9 am humidity more than this many points outside that of every neighbour is out of
+// place (Enna 51; coasts and summits of the data up to 22: Ceuta, Bushehr, Izana, Bishop).
+constexpr double kLargestHumidityOffset = 30.0;
+
+int monthsAgreeing(const LocationData& a, const LocationData& b, bool withRain) {
+    int n = 0;
+    for (int m = 0; m < 12; ++m) {
+        n += std::fabs(a.minTemperature[m] - b.minTemperature[m]) < 0.05f &&
+             std::fabs(a.maxTemperature[m] - b.maxTemperature[m]) < 0.05f &&
+             (!withRain || a.rainfall[m] == b.rainfall[m]);
+    }
+    return n;
+}
+
+// Of two stations of one series, the one kept: the WMO normals' before the DWD normals', else the
+// smaller number.
+bool keptBefore(const LocationData& a, const LocationData& b) {
+    return a.code != b.code ? a.code == kCodeWmoNormals : a.key < b.key;
+}
+
+// Leaves out the second station of each series under two numbers, and the station whose months
+// are copied from another's.
+void leaveOutTwins(std::vector<LocationToWrite>* out, BuildReport* report) {
+    std::set<std::size_t> gone;
+    for (std::size_t i = 0; i < out->size(); ++i) {
+        for (std::size_t j = i + 1; j < out->size(); ++j) {
+            if (gone.count(i) != 0 || gone.count(j) != 0) continue;
+            const LocationData &a = (*out)[i].record, &b = (*out)[j].record;
+            const int temperatures = monthsAgreeing(a, b, false);
+            if (temperatures < kMonthsCopied) continue;
+            const bool oneSeries = temperatures >= kMonthsOfOneSeries;
+            const int copied = monthsAgreeing(a, b, true);
+            if (!oneSeries && copied < kMonthsCopied) continue;
+            const bool keepA = keptBefore(a, b);
+            const LocationData &kept = keepA ? a : b, &left = keepA ? b : a;
+            gone.insert(keepA ? j : i);
+            char text[200];
+            if (oneSeries) {
+                ++report->twice;
+                std::snprintf(text, sizeof text, "%s: the series of %s (minimum and maximum equal in %d months)",
+                              stationText(left).c_str(), stationText(kept).c_str(), temperatures);
+            } else {
+                ++report->garbled;
+                std::snprintf(text, sizeof text, "%s: %d months equal to %s's in minimum, maximum and rain",
+                              stationText(left).c_str(), copied, stationText(kept).c_str());
+            }
+            report->qualityControl.push_back(std::string(text) + "; left out, " + stationText(kept) + " kept");
+        }
+    }
+    std::vector<LocationToWrite> kept;
+    for (std::size_t i = 0; i < out->size(); ++i) {
+        if (gone.count(i) == 0) kept.push_back((*out)[i]);
+    }
+    out->swap(kept);
+}
+
+using Series = std::array<double, 12>;
+
+double correlation(const Series& a, const Series& b) {
+    double meanA = 0, meanB = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        meanA += a[m] / 12;
+        meanB += b[m] / 12;
+    }
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        ab += (a[m] - meanA) * (b[m] - meanB);
+        aa += (a[m] - meanA) * (a[m] - meanA);
+        bb += (b[m] - meanB) * (b[m] - meanB);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The three series a seasonal cycle is compared by: mean temperature, rain, 9 am humidity.
+std::array<Series, 3> cycleOf(const LocationData& r) {
+    std::array<Series, 3> out{};
+    for (std::size_t m = 0; m < 12; ++m) {
+        out[0][m] = (r.minTemperature[m] + r.maxTemperature[m]) / 2.0;
+        out[1][m] = r.rainfall[m];
+        out[2][m] = r.humidity9am[m];
+    }
+    return out;
+}
+
+double summedCorrelation(const std::array<Series, 3>& station, const std::array<Series, 3>& reference, int shift) {
+    double sum = 0;
+    for (std::size_t e = 0; e < 3; ++e) {
+        Series shifted{};
+        for (std::size_t m = 0; m < 12; ++m) shifted[m] = station[e][(m + static_cast<std::size_t>(shift)) % 12];
+        sum += correlation(shifted, reference[e]);
+    }
+    return sum;
+}
+
+double meanOf(const float (&values)[12]) {
+    double sum = 0;
+    for (float v : values) sum += v;
+    return sum / 12;
+}
+
+// What puts a station out of phase or out of place among its neighbours within kNeighbourKm
+// that agree among themselves, or empty.
+std::string outOfPlace(const LocationData& r, const std::vector<const LocationData*>& neighbours) {
+    std::array<Series, 3> reference{};
+    for (std::size_t e = 0; e < 3; ++e) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            std::vector<double> values;
+            for (const LocationData* n : neighbours) values.push_back(cycleOf(*n)[e][m]);
+            reference[e][m] = median(values);
+        }
+    }
+    std::vector<double> agreement;
+    for (const LocationData* n : neighbours) agreement.push_back(summedCorrelation(cycleOf(*n), reference, 0));
+    if (median(agreement) < kNeighboursAgree) return std::string();
+    char text[200];
+    const std::array<Series, 3> own = cycleOf(r);
+    const double inPhase = summedCorrelation(own, reference, 0);
+    int bestShift = 0;
+    double best = inPhase;
+    for (int shift = 1; shift < 12; ++shift) {
+        const double c = summedCorrelation(own, reference, shift);
+        if (c > best) {
+            best = c;
+            bestShift = shift;
+        }
+    }
+    if (best - inPhase > kLargestPhaseGain) {
+        const bool late = bestShift <= 6;
+        std::snprintf(text, sizeof text,
+                      "every element %d months %s against its %zu neighbours within %.0f km (summed correlation "
+                      "%.2f, %.2f shifted back)",
+                      late ? bestShift : 12 - bestShift, late ? "late" : "early", neighbours.size(), kNeighbourKm,
+                      inPhase, best);
+        return text;
+    }
+    const double own9am = meanOf(r.humidity9am);
+    double lowest = 100, highest = 0;
+    for (const LocationData* n : neighbours) {
+        lowest = std::min(lowest, meanOf(n->humidity9am));
+        highest = std::max(highest, meanOf(n->humidity9am));
+    }
+    if (own9am < lowest - kLargestHumidityOffset || own9am > highest + kLargestHumidityOffset) {
+        std::snprintf(text, sizeof text,
+                      "9 am humidity %.0f %% over the year where its %zu neighbours within %.0f km have %.0f to %.0f",
+                      own9am, neighbours.size(), kNeighbourKm, lowest, highest);
+        return text;
+    }
+    return std::string();
+}
+
+// The humidity of a DWD station from its reports' vapour pressure, when its normal's is out of
+// place: false when it has no reports enough or they fail the checks of a humidity.
+bool humidityFromTheReports(const SourceData& sources, LocationToWrite* location) {
+    LocationData& r = location->record;
+    char id[8];
+    std::snprintf(id, sizeof id, "%05d", static_cast<int>(r.key));
+    const auto normals = sources.dwdNormals.find(id);
+    const auto observed = sources.dwdObservedVapourPressure.find(id);
+    if (r.code != kCodeDwdNormals || r.humidityOrigin != HumidityOrigin::VapourPressure ||
+        normals == sources.dwdNormals.end() || observed == sources.dwdObservedVapourPressure.end()) {
+        return false;
+    }
+    const DwdNormals& n = normals->second;
+    StationHumidity humidity;
+    const double step = sources.dwdVapourPressureInWholeHpa.count(id) != 0 ? 1.0 : 0.0;
+    if (!humidityFromVapourPressure(observed->second, n.tmin, n.tmax, &humidity, step) ||
+        !garbledMonths(n.tmin, n.tmax, n.rain, humidity).empty()) {
+        return false;
+    }
+    humidity.origin = HumidityOrigin::ReportedVapourPressure;
+    fillMonths(r, n.tmin, n.tmax, n.rain, humidity);
+    location->period = n.period + "; humidity " + kReportsPeriod;
+    return true;
+}
+
+// Leaves out the stations out of phase or out of place among their neighbours; a DWD station
+// whose humidity alone is out of place takes its reports' vapour pressure where that fits.
+void leaveOutOutOfPlace(std::vector<LocationToWrite>* out, const SourceData& sources, BuildReport* report) {
+    std::vector<std::string> found(out->size());
+    std::vector<std::vector<const LocationData*>> neighboursOf(out->size());
+    for (std::size_t i = 0; i < out->size(); ++i) {
+        const LocationData& r = (*out)[i].record;
+        std::vector<const LocationData*>& neighbours = neighboursOf[i];
+        for (std::size_t j = 0; j < out->size(); ++j) {
+            const LocationData& n = (*out)[j].record;
+            if (j == i || std::fabs(n.latitude - r.latitude) > kNeighbourKm / 111.0 + 0.1) continue;
+            if (distanceKm({r.latitude, r.longitude}, {n.latitude, n.longitude}) <= kNeighbourKm) {
+                neighbours.push_back(&n);
+            }
+        }
+        if (neighbours.size() >= kLeastNeighbours) found[i] = outOfPlace(r, neighbours);
+    }
+    std::vector<LocationToWrite> kept;
+    for (std::size_t i = 0; i < out->size(); ++i) {
+        if (found[i].empty()) {
+            kept.push_back((*out)[i]);
+            continue;
+        }
+        LocationToWrite reported = (*out)[i];
+        const bool humidityAlone = found[i].rfind("9 am humidity", 0) == 0;
+        if (humidityAlone && humidityFromTheReports(sources, &reported) &&
+            outOfPlace(reported.record, neighboursOf[i]).empty()) {
+            kept.push_back(reported);
+            report->qualityControl.push_back(stationText(reported.record) + ": " + found[i] +
+                                             "; took the vapour pressure of its reports of 2003-2021");
+            continue;
+        }
+        ++report->outOfPlace;
+        report->qualityControl.push_back(stationText((*out)[i].record) + ": " + found[i] + "; left out");
+    }
+    out->swap(kept);
 }
 
 }  // namespace
@@ -311,6 +697,16 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
                                    fromDwd ? "taken from its DWD CLIMAT normals instead" : kLeftOut, report);
             continue;
         }
+        const std::string garbled = garbledMonths(tmin, tmax, rain, humidity);
+        if (!garbled.empty()) {
+            // Passed over for the station's DWD CLIMAT normals, when they pass.
+            DwdCandidate candidate;
+            const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+            if (!fromDwd) ++report->garbled;
+            report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + garbled + "; " +
+                                             (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
+            continue;
+        }
         LocationToWrite location;
         LocationData& r = location.record;
         const int number = wmoNumberValue(s.wmoNumber);
@@ -337,15 +733,29 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             candidates.push_back({"DWD list", {dwd->second.latitude, dwd->second.longitude}, {}});
         }
         const Placement placement =
-            place(candidates, s.countryName, titleCase(s.countryName), name, outlines, references);
+            place(candidates, s.countryName, titleCase(s.countryName), name, outlines, references, true);
         r.latitude = static_cast<float>(placement.position.latitude);
         r.longitude = static_cast<float>(placement.position.longitude);
-        // The Member's elevation, else that of Pub. 9, else the DWD list's.
-        const char* elevationFrom = nullptr;
-        const bool dwdElevation = !s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasElevation;
-        r.elevation = static_cast<std::int16_t>(
-            std::lround(elevationOf(s.hasElevation, s.elevation, dwdElevation, dwdElevation ? dwd->second.elevation : 0,
-                                    "the DWD list", &elevationFrom)));
+        // The elevation of the source whose position is taken, else the Member's, Pub. 9's, the DWD list's.
+        std::optional<double> dwdElevation;
+        if (!s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasElevation) {
+            dwdElevation = dwd->second.elevation;
+        }
+        const Elevation elevation = elevationOf(
+            {{"member field", s.memberElevation}, {"Pub. 9 field", s.publicationElevation}, {"DWD list", dwdElevation}},
+            placement.source);
+        r.elevation = static_cast<std::int16_t>(std::lround(elevation.metres));
+        // A Pub. 9 elevation that the line before or after gives too may be copied from it.
+        std::string copiedFrom;
+        if (elevation.from == "Pub. 9 field") {
+            for (const std::size_t other : {index - 1, index + 1}) {
+                if (other >= sources.wmoStations.size()) continue;
+                const WmoStation& o = sources.wmoStations[other];
+                if (o.wmoNumber != s.wmoNumber && o.publicationElevation == s.publicationElevation) {
+                    copiedFrom = o.wmoNumber + " " + (o.printedName.empty() ? titleCase(o.memberName) : o.printedName);
+                }
+            }
+        }
         fillMonths(r, tmin, tmax, rain, humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
@@ -354,7 +764,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         location.source = "WMO 1961-1990 normals";
         location.period = "1961-1990";
         notePosition(placement, r, report);
-        noteElevation(r, elevationFrom, report);
+        noteElevation(r, elevation, placement.source, report);
+        checkElevationAgainstAirports(r, elevation, copiedFrom, references, report);
         noteHumidity(r, humidity, false, report);
         usedKeys.insert(r.key);
         out.push_back(location);
@@ -379,6 +790,14 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             }
             case DwdVerdict::Flagged: ++report->flagged; continue;
             case DwdVerdict::Implausible: ++report->implausible; continue;
+            case DwdVerdict::Garbled: {
+                ++report->garbled;
+                const auto station = sources.dwdStations.find(id);
+                report->qualityControl.push_back(
+                    id + " " + (station != sources.dwdStations.end() ? station->second.name : std::string()) + ": " +
+                    candidate.garbled + "; left out");
+                continue;
+            }
         }
         const DwdStation& s = *candidate.station;
         int region = 0;
@@ -417,15 +836,19 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             for (const PositionSource& p : wmoFields(*wmo->second, byPosition)) candidates.push_back(p);
             wmoCountry = wmo->second->countryName;
         }
-        const Placement placement = place(candidates, wmoCountry, country, r.name, outlines, references);
+        const Placement placement = place(candidates, wmoCountry, country, r.name, outlines, references, false);
         r.latitude = static_cast<float>(placement.position.latitude);
         r.longitude = static_cast<float>(placement.position.longitude);
-        // The DWD list's elevation, else that of the WMO set's station of that number.
-        const char* elevationFrom = nullptr;
-        const bool wmoElevation = wmo != wmoByNumber.end() && wmo->second->hasElevation;
-        r.elevation = static_cast<std::int16_t>(std::lround(elevationOf(s.hasElevation, s.elevation, wmoElevation,
-                                                                        wmoElevation ? wmo->second->elevation : 0,
-                                                                        "the WMO station list", &elevationFrom)));
+        // The elevation of the source whose position is taken, else the DWD list's, then the WMO
+        // set's fields for that number.
+        std::vector<ElevationSource> elevations = {
+            {"DWD list", s.hasElevation ? std::optional<double>(s.elevation) : std::nullopt}};
+        if (wmo != wmoByNumber.end()) {
+            elevations.push_back({"member field", wmo->second->memberElevation});
+            elevations.push_back({"Pub. 9 field", wmo->second->publicationElevation});
+        }
+        const Elevation elevation = elevationOf(elevations, placement.source);
+        r.elevation = static_cast<std::int16_t>(std::lround(elevation.metres));
         fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
@@ -433,8 +856,10 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         }
         location.source = "DWD CLIMAT normals";
         location.period = normals.period;
+        if (candidate.observedVapourPressure) location.period += "; humidity " + std::string(kReportsPeriod);
         notePosition(placement, r, report);
-        noteElevation(r, elevationFrom, report);
+        noteElevation(r, elevation, placement.source, report);
+        checkElevationAgainstAirports(r, elevation, std::string(), references, report);
         noteHumidity(r, candidate.humidity, candidate.observedVapourPressure, report);
         usedKeys.insert(r.key);
         out.push_back(location);
@@ -444,6 +869,21 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
     std::sort(out.begin(), out.end(), [](const LocationToWrite& a, const LocationToWrite& b) {
         return a.record.key < b.record.key;
     });
+    std::set<std::int32_t> gone;
+    for (const LocationToWrite& l : out) gone.insert(l.record.key);
+    leaveOutTwins(&out, report);
+    leaveOutOutOfPlace(&out, sources, report);
+    for (const LocationToWrite& l : out) gone.erase(l.record.key);
+    // The notes of the stations these checks left out go with them.
+    report->positions.erase(std::remove_if(report->positions.begin(), report->positions.end(),
+                                           [&](const PositionNote& n) { return gone.count(n.key) != 0; }),
+                            report->positions.end());
+    for (std::vector<std::string>* notes : {&report->elevationFromOtherSource, &report->withoutElevation,
+                                            &report->elevationAgainstAirport, &report->humidityPassedOver}) {
+        notes->erase(std::remove_if(notes->begin(), notes->end(),
+                                    [&](const std::string& note) { return gone.count(std::atoi(note.c_str())) != 0; }),
+                     notes->end());
+    }
     std::sort(report->positions.begin(), report->positions.end(),
               [](const PositionNote& a, const PositionNote& b) { return a.key < b.key; });
     for (const LocationToWrite& l : out) {

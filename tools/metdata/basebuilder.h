@@ -26,7 +26,12 @@ struct SourceData {
     // The median observed vapour pressure by calendar month (not flagged, NaN for a month with
     // fewer than kLeastObservedYears reports).
     std::map<std::string, Months> dwdObservedVapourPressure;
+    // The WMO ids whose monthly reports give every vapour pressure in whole hPa.
+    std::set<std::string> dwdVapourPressureInWholeHpa;
 };
+
+// The years of the monthly reports, recorded with a humidity taken from them.
+inline constexpr const char* kReportsPeriod = "2003-2021";
 
 // A station of the base whose sources disagree, and the position taken.
 struct PositionNote {
@@ -40,6 +45,12 @@ struct PositionNote {
 struct BuildReport {
     int wmoUsed = 0, dwdUsed = 0, dwdInsteadOfWmo = 0;
     int withoutPosition = 0, incomplete = 0, withoutHumidity = 0, implausible = 0, flagged = 0;
+    // Left out by the quality control of their months: garbled months, one series twice, out of
+    // phase or out of place among their neighbours.
+    int garbled = 0, twice = 0, outOfPlace = 0;
+    // Each station the quality control passed over or left out: "key name: what it found; what
+    // was done".
+    std::vector<std::string> qualityControl;
     std::map<HumidityOrigin, int> byOrigin;
     std::map<std::string, int> byContinent;
     // In key order: the stations whose sources lie more than kNearCountryKm apart, whose
@@ -47,9 +58,12 @@ struct BuildReport {
     // the rule would take without it.
     std::vector<PositionNote> positions;
     int refereed = 0;  // stations placed by a place or airport, moved or not
-    // The stations that take their elevation from another source than the first, and those that
-    // no source gives one (shown as 0 m).
+    // The stations that take their elevation from another source than their position's, and
+    // those that no source gives one (shown as 0 m).
     std::vector<std::string> elevationFromOtherSource, withoutElevation;
+    // The stations that an airport of the list within 2 km contradicts by more than 150 m, with
+    // what was kept.
+    std::vector<std::string> elevationAgainstAirport;
     // The stations whose humidity measure was passed over for a zig-zag, and what they took or
     // that they were left out; and those whose vapour pressure normal was passed over (for a
     // zig-zag, a garbled month or wrong units) and that took their reports' vapour pressure.

@@ -116,10 +116,13 @@ bool parseWmoStationLine(std::string_view line, WmoStation* station) {
     };
     station->memberPosition = position(19);
     station->publicationPosition = position(36);
-    double elevation = parseNumber(columns(line, 30, 35));
-    if (std::isnan(elevation)) elevation = parseNumber(columns(line, 47, 50));
-    station->hasElevation = !std::isnan(elevation) && elevation > -1000 && elevation < 9000;
-    station->elevation = station->hasElevation ? elevation : 0;
+    const auto elevation = [&](std::size_t first, std::size_t last) -> std::optional<double> {
+        const double value = parseNumber(columns(line, first, last));
+        if (!(value > -1000 && value < 9000)) return std::nullopt;  // false for NaN
+        return value;
+    };
+    station->memberElevation = elevation(30, 35);
+    station->publicationElevation = elevation(47, 50);
     station->memberName = std::string(trim(columns(line, 57, 90)));
     station->publicationName = std::string(trim(columns(line, 91, 136)));
     station->printedName = std::string(trim(columns(line, 137, 158)));
@@ -339,6 +342,35 @@ bool isSmoothTemperature(const Months& values, double largestStep) {
     return true;
 }
 
+int repeatedMonth(std::initializer_list<const Months*> series, int* copyOf) {
+    for (int m = 1; m < 12; ++m) {
+        for (int earlier = 0; earlier < m; ++earlier) {
+            bool equal = true;
+            for (const Months* values : series) {
+                equal = equal && (*values)[static_cast<std::size_t>(m)] == (*values)[static_cast<std::size_t>(earlier)];
+            }
+            if (equal) {
+                *copyOf = earlier;
+                return m;
+            }
+        }
+    }
+    return -1;
+}
+
+int temperatureSpikeMonth(const Months& values, double largestStep) {
+    const double limit = std::round(largestStep * 10.0);
+    for (std::size_t m = 0; m < 12; ++m) {
+        const double before = values[(m + 11) % 12], after = values[(m + 1) % 12];
+        const double above = std::round((values[m] - std::max(before, after)) * 10.0);
+        const double below = std::round((std::min(before, after) - values[m]) * 10.0);
+        if (above > limit || below > limit) return static_cast<int>(m);
+    }
+    return -1;
+}
+
+const char* monthName(int m) { return m >= 0 && m < 12 ? kMonthNames[m] : ""; }
+
 int zigZagMonth(const Months& humidity, const Months& allowance) {
     for (std::size_t m = 0; m < 12; ++m) {
         const std::size_t before = (m + 11) % 12, after = (m + 1) % 12;
@@ -351,12 +383,12 @@ int zigZagMonth(const Months& humidity, const Months& allowance) {
 }
 
 bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin, const Months& tmax,
-                                StationHumidity* humidity) {
+                                StationHumidity* humidity, double step) {
     if (!isComplete(vapourPressure) || !isSmoothRatio(vapourPressure, kLargestHumidityRatio)) return false;
     StationHumidity derived;
     Months allowance9am{}, allowance3pm{};
-    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived, stepOf(vapourPressure),
-           &allowance9am, &allowance3pm);
+    derive(vapourPressure, tmin, tmax, kVapourPressureA, kVapourPressureB, &derived,
+           step == kStepOfTheValues ? stepOf(vapourPressure) : step, &allowance9am, &allowance3pm);
     if (!believable(derived) ||
         !smoothHumidity(derived, allowance9am, allowance3pm, humidityOriginText(HumidityOrigin::VapourPressure),
                         &humidity->passedOver)) {

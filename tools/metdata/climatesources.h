@@ -55,16 +55,15 @@ struct WmoStation {
     std::optional<GeoPoint> memberPosition;       // given by the Member
     std::optional<GeoPoint> publicationPosition;  // from WMO Publication No. 9
     bool hasPosition() const { return memberPosition || publicationPosition; }
-    bool hasElevation = false;
-    double elevation = 0;
+    // The elevation each field gives with its position (m).
+    std::optional<double> memberElevation, publicationElevation;
     std::string memberName, publicationName, printedName, countryName;
 };
 
 // "dd mm H" / "ddd mm H" positions of stnmeta.dat; false when blank or malformed.
 bool parseWmoPosition(std::string_view latitude, std::string_view longitude, double* lat, double* lon);
 
-// Parses one line of stnmeta.dat: both positions; the elevation given by the Member, else that of
-// WMO Publication No. 9.
+// Parses one line of stnmeta.dat: both positions, each with its elevation.
 bool parseWmoStationLine(std::string_view line, WmoStation* station);
 
 // The normals of one station by element/statistic code.
@@ -148,8 +147,11 @@ struct StationHumidity {
 };
 bool wmoHumidity(const WmoElements& elements, const Months& tmin, const Months& tmax,
                  StationHumidity* humidity);
+// step: the hPa the vapour pressures are given to, whose half the zig-zag allows for (0: none);
+// kStepOfTheValues takes it from the values (1 where every one is whole, else 0.1).
+inline constexpr double kStepOfTheValues = -1;
 bool humidityFromVapourPressure(const Months& vapourPressure, const Months& tmin,
-                                const Months& tmax, StationHumidity* humidity);
+                                const Months& tmax, StationHumidity* humidity, double step = kStepOfTheValues);
 
 // A humidity series zig-zags where a month lies more than kLargestHumidityZigZag points above
 // both its neighbours or below both (Dec and Jan are neighbours), beyond what the rounding of
@@ -165,6 +167,22 @@ bool isSmoothRatio(const Months& values, double factor);
 bool isSmoothTemperature(const Months& values, double largestStep);
 inline constexpr double kLargestHumidityRatio = 3.0;
 inline constexpr double kLargestTemperatureStep = 12.0;
+
+// ---- quality control of a station's months ----
+
+// The first month equal to an earlier month of the station in every one of the series (minimum,
+// maximum, rain and both humidities: a month copied from another), or -1; *copyOf gets the
+// earlier month.
+int repeatedMonth(std::initializer_list<const Months*> series, int* copyOf);
+// The first month whose value lies more than largestStep above both of its neighbours or below
+// both (December and January are neighbours), compared to the tenth of a degree, or -1.
+int temperatureSpikeMonth(const Months& values, double largestStep);
+// A real season moves over several months: the largest such step of the data's right series is
+// 4.0 deg C (Eureka's July maximum, a high-Arctic summer of a few weeks; Sioux Lookout's and
+// Sachs Harbour's 3.9).
+inline constexpr double kLargestTemperatureSpike = 4.0;
+// The name of a month, "January" to "December" (m 0 to 11).
+const char* monthName(int m);
 
 // The first complete series among the codes, in order; NaNs when none is complete.
 Months firstComplete(const WmoElements& elements, std::initializer_list<const char*> codes);

@@ -83,6 +83,11 @@ bool readSources(const Options& options, climate::SourceData* sources) {
     for (const auto& [id, observed] : observedRain) sources->dwdObservedRain[id] = medianRain(observed);
     for (const auto& [id, observed] : observedVapour) {
         sources->dwdObservedVapourPressure[id] = medianByMonth(observed, kLeastObservedYears);
+        bool whole = true;
+        for (const std::vector<double>& month : observed) {
+            for (double v : month) whole = whole && v == std::round(v);
+        }
+        if (whole) sources->dwdVapourPressureInWholeHpa.insert(id);
     }
     return ok;
 }
@@ -258,9 +263,10 @@ int main(int argc, char** argv) {
                 "without humidity)\n",
                 locations.size(), report.wmoUsed, report.dwdUsed, report.dwdInsteadOfWmo);
     std::printf("  left out: %d without position, %d incomplete, %d without usable humidity, %d implausible, "
-                "%d flagged or disagreeing with observations\n",
+                "%d flagged or disagreeing with observations, %d garbled, %d a second number of one series, %d out "
+                "of phase or out of place among their neighbours\n",
                 report.withoutPosition, report.incomplete, report.withoutHumidity, report.implausible,
-                report.flagged);
+                report.flagged, report.garbled, report.twice, report.outOfPlace);
     for (const auto& [origin, count] : report.byOrigin) {
         std::printf("  humidity %s: %d\n", humidityOriginText(origin), count);
     }
@@ -273,9 +279,13 @@ int main(int argc, char** argv) {
         std::printf("  %zu %s:\n", lines.size(), title);
         for (const std::string& line : lines) std::printf("    %s\n", line.c_str());
     };
-    printList("stations whose elevation comes from another source than the first", report.elevationFromOtherSource);
+    printList("stations whose elevation comes from another source than their position's",
+              report.elevationFromOtherSource);
+    printList("stations whose elevation an airport within 2 km contradicts by more than 150 m",
+              report.elevationAgainstAirport);
     printList("stations whose elevation no source gives (0 m)", report.withoutElevation);
     printList("stations whose humidity zig-zags, or whose vapour pressure normal is replaced by their reports'",
               report.humidityPassedOver);
+    printList("stations passed over or left out by the quality control of their months", report.qualityControl);
     return 0;
 }

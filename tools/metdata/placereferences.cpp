@@ -121,6 +121,44 @@ std::string normalisedPlaceName(std::string_view name) {
     return out;
 }
 
+namespace {
+
+// The words of a name in lower case, apostrophes and full stops left out, split at every other
+// sign that is no letter or digit.
+std::vector<std::string> plainWords(std::string_view name) {
+    std::vector<std::string> words(1);
+    for (const char c : name) {
+        if (c == '\'' || c == '.') continue;
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            words.back() += c;
+        } else if (c >= 'A' && c <= 'Z') {
+            words.back() += static_cast<char>(c - 'A' + 'a');
+        } else if (!words.back().empty()) {
+            words.emplace_back();
+        }
+    }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+bool hasWord(std::string_view name, std::initializer_list<std::string_view> wanted) {
+    for (const std::string& word : plainWords(name)) {
+        if (std::find(wanted.begin(), wanted.end(), word) != wanted.end()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool namesInternationalAirport(std::string_view stationName) {
+    return hasWord(stationName, {"intl", "int", "international"});
+}
+
+bool namesAirport(std::string_view stationName) {
+    return hasWord(stationName, {"ap", "airp", "airport", "arpt", "apt", "aero", "aeropuerto", "aeroporto", "aeroport",
+                                 "aerodrome", "aerop", "intl", "int", "international"});
+}
+
 std::vector<std::string> placeNamesOfStation(std::string_view stationName) {
     std::vector<std::string> names;
     const auto addName = [&](std::string_view part) {
@@ -131,7 +169,7 @@ std::vector<std::string> placeNamesOfStation(std::string_view stationName) {
     addName(stationName);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= stationName.size(); ++i) {
-        if (i == stationName.size() || std::string_view("/,()").find(stationName[i]) != std::string_view::npos) {
+        if (i == stationName.size() || std::string_view("/,()-").find(stationName[i]) != std::string_view::npos) {
             if (i > start) addName(stationName.substr(start, i - start));
             start = i + 1;
         }
@@ -218,7 +256,7 @@ bool PlaceReferences::readGazetteer(std::string_view text, std::string* error) {
 
 bool PlaceReferences::readAirports(std::string_view text, std::string* error) {
     std::string name, city, icao;
-    double latitude = std::nan(""), longitude = std::nan("");
+    double latitude = std::nan(""), longitude = std::nan(""), altitude = std::nan("");
     return readObjects(
         text, "airports", error,
         [&](const std::string& key, Json& json) {
@@ -227,6 +265,7 @@ bool PlaceReferences::readAirports(std::string_view text, std::string* error) {
             if (key == "icao") return stringOrSkip(json, &icao);
             if (key == "latitude") return numberOrText(json, &latitude);
             if (key == "longitude") return numberOrText(json, &longitude);
+            if (key == "altitude") return numberOrText(json, &altitude);  // in feet
             return json.skip();
         },
         [&] {
@@ -235,11 +274,12 @@ bool PlaceReferences::readAirports(std::string_view text, std::string* error) {
                                            {latitude, longitude}};
                 add(name, place);
                 if (!city.empty()) add(city, place);
+                if (std::isfinite(altitude)) addAirport({place.what, place.position, altitude * 0.3048});
             }
             name.clear();
             city.clear();
             icao.clear();
-            latitude = longitude = std::nan("");
+            latitude = longitude = altitude = std::nan("");
         });
 }
 
@@ -252,6 +292,15 @@ bool PlaceReferences::readFile(const std::string& file, bool (PlaceReferences::*
         return false;
     }
     return true;
+}
+
+std::vector<Airport> PlaceReferences::airportsWithin(GeoPoint position, double km) const {
+    std::vector<Airport> near;
+    for (const Airport& airport : airports_) {
+        if (std::fabs(airport.position.latitude - position.latitude) > km / 100.0) continue;
+        if (distanceKm(airport.position, position) <= km) near.push_back(airport);
+    }
+    return near;
 }
 
 const std::vector<ReferencePlace>& PlaceReferences::named(const std::string& normalisedName) const {

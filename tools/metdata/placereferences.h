@@ -17,6 +17,13 @@ struct ReferencePlace {
     GeoPoint position;
 };
 
+// An airport of the list with its elevation (m).
+struct Airport {
+    std::string what;  // "airport Bolzano Airport (LIPB)"
+    GeoPoint position;
+    double elevation = 0;
+};
+
 // A place name as the references and the stations are compared: the letters of the Latin
 // alphabet without their accents, in lower case, the words separated by one space, apostrophes and
 // full stops left out, other punctuation a space, and the words that name a kind of station
@@ -25,9 +32,15 @@ struct ReferencePlace {
 std::string normalisedPlaceName(std::string_view name);
 
 // The names a station may be found by: its whole name and, when it has more than one part, each
-// part between slashes, commas or brackets ("Harare (Kutsaga)": "harare kutsaga", "harare",
-// "kutsaga"), normalised; names of fewer than three letters are left out.
+// part between slashes, commas, hyphens or brackets ("Harare (Kutsaga)": "harare kutsaga",
+// "harare", "kutsaga"; "Cardiff-Wales Airport": "cardiff wales", "cardiff", "wales"),
+// normalised; names of fewer than three letters are left out.
 std::vector<std::string> placeNamesOfStation(std::string_view stationName);
+
+// Whether a station's name says which airport it is ("Int'l", "International"), and whether
+// it names an airport at all ("Ap.", "Airp.", "Airport", "Aero", "Aeropuerto" and those).
+bool namesInternationalAirport(std::string_view stationName);
+bool namesAirport(std::string_view stationName);
 
 class PlaceReferences {
 public:
@@ -47,11 +60,15 @@ public:
     // The places and airports of that normalised name, in the order they were read.
     const std::vector<ReferencePlace>& named(const std::string& normalisedName) const;
     std::size_t size() const { return count_; }
+    // The airports of the list that give an elevation, within km of a position.
+    std::vector<Airport> airportsWithin(GeoPoint position, double km) const;
+    void addAirport(const Airport& airport) { airports_.push_back(airport); }
 
 private:
     bool readFile(const std::string& file, bool (PlaceReferences::*read)(std::string_view, std::string*),
                   std::string* error);
     std::unordered_map<std::string, std::vector<ReferencePlace>> byName_;
+    std::vector<Airport> airports_;
     std::size_t count_ = 0;
 };
 

@@ -1,0 +1,294 @@
+// The quality control of the station normals (months copied from other months, garbled single
+// months, series out of phase or out of place among their neighbours, one series under two
+// numbers), elevations from the source of the position, and the referee's airports and towns;
+// on rows of real stations of the sources (fixtures/qualitycontrol).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/metdata/basebuilder.h"
+#include "tools/metdata/climatesources.h"
+
+namespace {
+
+using namespace climate;
+
+const std::string kFixtures = std::string(VELDRIX_TEST_FIXTURES) + "/qualitycontrol/";
+
+std::vector<std::string> linesOf(const std::string& file) {
+    std::ifstream in(kFixtures + file);
+    EXPECT_TRUE(in) << file;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The sources of the fixture's stations of these numbers: WMO stations with their normals, DWD
+// stations and, separately, DWD normals.
+SourceData sourcesOf(const std::set<std::string>& wmo, const std::set<std::string>& dwdStations,
+                     const std::set<std::string>& dwdNormals = {}) {
+    SourceData s;
+    std::set<std::string> keys;
+    for (const std::string& line : linesOf("stnmeta.dat")) {
+        WmoStation station;
+        if (parseWmoStationLine(line, &station) && wmo.count(station.wmoNumber) != 0) {
+            s.wmoStations.push_back(station);
+            keys.insert(station.key);
+        }
+    }
+    for (const std::string& line : linesOf("allnorms.dat")) {
+        WmoNormalsRecord record;
+        if (parseWmoNormalsLine(line, &record) && keys.count(record.stationKey) != 0) {
+            s.wmoNormals[record.stationKey].emplace(record.code, record.values);
+        }
+    }
+    for (const std::string& line : linesOf("stations.csv")) {
+        DwdStation station;
+        if (parseDwdStationLine(line, &station) && dwdStations.count(station.wmoId) != 0) {
+            s.dwdStations.emplace(station.wmoId, station);
+        }
+    }
+    std::map<std::string, DwdNormals> normals;
+    for (const std::string& line : linesOf("normals.csv")) addDwdNormalsRow(line, &normals);
+    for (const auto& [id, n] : normals) {
+        if (dwdNormals.count(id) != 0) s.dwdNormals.emplace(id, n);
+    }
+    return s;
+}
+
+const PlaceReferences& references() {
+    static const PlaceReferences read = [] {
+        PlaceReferences r;
+        std::string error;
+        EXPECT_TRUE(r.readGazetteerFile(kFixtures + "cities.json", &error)) << error;
+        EXPECT_TRUE(r.readAirportsFile(kFixtures + "airports.json", &error)) << error;
+        return r;
+    }();
+    return read;
+}
+
+std::map<std::int32_t, LocationData> build(const SourceData& s, BuildReport* report) {
+    std::map<std::int32_t, LocationData> byKey;
+    for (const LocationToWrite& l : buildLocations(s, CountryOutlines(), references(), report)) {
+        byKey[l.record.key] = l.record;
+    }
+    return byKey;
+}
+
+// Each check on the stations it was made for: what is kept, and the line of the build's list.
+TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo, dwd;
+        std::set<std::int32_t> kept;
+        std::string listed;
+        std::string then = {};                       // the end of the line, where the start says less
+        std::map<std::string, Months> reports = {};  // median vapour pressure of the monthly reports
+    } cases[] = {
+        {.what = "Pakanbaru's twelve months equal",
+         .wmo = {},
+         .dwd = {"96109"},
+         .kept = {},
+         .listed = "96109 Pakanbaru/Sumatra: all twelve months equal (21.8 / 30.6 deg C, 110 mm); left out"},
+        {.what = "Zagreb's April a copy of March",
+         .wmo = {},
+         .dwd = {"14236"},
+         .kept = {},
+         .listed = "14236 Zagreb: April equal to March in all five values (4.2 / 12.3 deg C, 56 mm); left out"},
+        {.what = "Zinder's December maximum, 12.0 deg C from the mean of its neighbours",
+         .wmo = {"61090"},
+         .dwd = {},
+         .kept = {},
+         .listed = "61090 Zinder Aero: December maximum 43.5 deg C between 33.7 and 29.3; left out"},
+        {.what = "Jacobina's June minimum, passed over for its DWD CLIMAT normals",
+         .wmo = {"83186"},
+         .dwd = {"83186"},
+         .kept = {83186},
+         .listed = "83186 Jacobina: June minimum 23.2 deg C between 18.8 and 16.8; taken from its DWD CLIMAT normals "
+                   "instead"},
+        {.what = "Barra four months late among three of its neighbours",
+         .wmo = {"83179", "83182", "83076", "82979"},
+         .dwd = {},
+         .kept = {83182, 83076, 82979},
+         .listed = "83179 Barra: every element 4 months late against its 3 neighbours within 300 km"},
+        {.what = "Enna's vapour pressures of 1.4 to 5.0 hPa among three of its neighbours",
+         .wmo = {"16453", "16459", "16434"},
+         .dwd = {"16450"},
+         .kept = {16453, 16459, 16434},
+         .listed = "16450 Enna: 9 am humidity 17 % over the year where its 3 neighbours within 300 km have",
+         .then = "; left out"},
+        {.what = "Enna with its reports of 2003-2021, 7.1 to 16.4 hPa",
+         .wmo = {"16453", "16459", "16434"},
+         .dwd = {"16450"},
+         .kept = {16453, 16459, 16434, 16450},
+         .listed = "16450 Enna: 9 am humidity 17 % over the year where its 3 neighbours within 300 km have",
+         .then = "; took the vapour pressure of its reports of 2003-2021",
+         .reports = {{"16450", {7.1, 7.3, 7.4, 8.0, 8.9, 11.2, 15.65, 16.25, 16.4, 13.15, 11.35, 9.0}}}},
+        {.what = "Peshawar under two numbers",
+         .wmo = {},
+         .dwd = {"41529", "41530"},
+         .kept = {41529},
+         .listed = "41530 Peshawar: the series of 41529 Peshawar (minimum and maximum equal in 12 months); left out, "
+                   "41529 Peshawar kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        SourceData sources = sourcesOf(c.wmo, c.dwd, c.dwd);
+        sources.dwdObservedVapourPressure = c.reports;
+        const std::map<std::int32_t, LocationData> built = build(sources, &report);
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        ASSERT_EQ(report.qualityControl.size(), 1u);
+        const std::string& line = report.qualityControl[0];
+        EXPECT_EQ(line.substr(0, c.listed.size()), c.listed);
+        if (!c.then.empty()) {
+            EXPECT_EQ(line.substr(line.size() - std::min(line.size(), c.then.size())), c.then);
+        }
+        for (const auto& [id, reports] : c.reports) {
+            EXPECT_EQ(built.at(std::stoi(id)).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+        }
+    }
+    // Jacobina's DWD normals pass every check: its values are theirs.
+    BuildReport report;
+    const std::map<std::int32_t, LocationData> jacobina = build(sourcesOf({"83186"}, {"83186"}, {"83186"}), &report);
+    EXPECT_EQ(jacobina.at(83186).code, kCodeDwdNormals);
+    EXPECT_FLOAT_EQ(jacobina.at(83186).minTemperature[5], 18.9f);
+}
+
+// The limit of a single month standing out, on real series: the garbled months above it, the
+// largest steps of right series (a high-Arctic July, a continental January) at or below it.
+TEST(QualityControl, ASingleMonthStandsOutBeyondTheLargestRealStep) {
+    const struct {
+        const char* station;
+        Months values;
+        int month;
+    } cases[] = {
+        {.station = "61090 Zinder maximum, December 43.5",
+         .values = {29.3, 32.5, 36.3, 39.7, 40.6, 38.1, 34.9, 32.7, 35.5, 37.1, 33.7, 43.5},
+         .month = 11},
+        {.station = "82886 Cabrobo maximum, November 27.0",
+         .values = {32.8, 31.0, 31.9, 31.0, 29.2, 28.4, 29.1, 30.2, 32.0, 34.0, 27.0, 33.7},
+         .month = 10},
+        {.station = "64950 Yaounde minimum, March 13.9",
+         .values = {17.1, 20.0, 13.9, 19.7, 19.5, 19.3, 19.0, 19.0, 19.0, 18.9, 19.2, 19.1},
+         .month = 2},
+        {.station = "38687 Chardzhev minimum, July 14.5 (4.3 below both)",
+         .values = {-2.8, -0.2, 4.2, 7.6, 15.8, 19.7, 14.5, 18.8, 13.0, 6.8, 2.3, -0.9},
+         .month = 6},
+        {.station = "71917 Eureka maximum, July 8.8 (4.0 above both)",
+         .values = {-33.5, -34.9, -34.0, -23.2, -7.7, 4.8, 8.8, 4.8, -4.8, -18.3, -27.4, -31.2},
+         .month = -1},
+        {.station = "71842 Sioux Lookout minimum, January -24.1 (3.9 below both)",
+         .values = {-24.1, -20.2, -13.2, -4.0, 4.1, 9.9, 12.9, 11.7, 6.1, 0.2, -9.2, -19.7},
+         .month = -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        EXPECT_EQ(temperatureSpikeMonth(c.values, kLargestTemperatureSpike), c.month);
+        // The rule of 12 deg C from the mean of the neighbours lets all of them through.
+        EXPECT_TRUE(isSmoothTemperature(c.values, kLargestTemperatureStep));
+    }
+}
+
+// Eureka's reports of 2003-2021 are in tenths of hPa: their medians are allowed no rounding, and
+// February's 9 am humidity of 100 % between 80 and 83 is a zig-zag; were they in whole hPa,
+// the half hPa of rounding would let it stand.
+TEST(QualityControl, AHumidityFromTheReportsIsAllowedTheirRoundingOnlyInWholeHpa) {
+    const Months medians = {0.2, 0.3, 0.2, 0.6, 2.5, 5.45, 6.8, 6.2, 3.65, 1.25, 0.5, 0.3};
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole hPa" : "tenths");
+        SourceData s = sourcesOf({}, {"71917"}, {"71917"});
+        s.dwdObservedVapourPressure["71917"] = medians;
+        if (whole) s.dwdVapourPressureInWholeHpa.insert("71917");
+        BuildReport report;
+        const auto built = build(s, &report);
+        EXPECT_EQ(built.count(71917), whole ? 1u : 0u);
+        if (whole) {
+            EXPECT_EQ(built.at(71917).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+        } else {
+            ASSERT_EQ(report.humidityPassedOver.size(), 1u);
+            EXPECT_EQ(report.humidityPassedOver[0],
+                      "71917 Eureka/NU: vapour pressure of its reports: 9 am humidity of February 100 % (80 and 83 "
+                      "beside it); left out, without another humidity measure");
+        }
+    }
+}
+
+// Elevations come with the position they are given with, and the referee's airports and towns:
+// each station where a source or reference of the fixture puts it.
+TEST(QualityControl, ElevationsAndPositionsComeFromTheRightSource) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo, dwd;
+        std::int32_t key;
+        GeoPoint near;
+        double withinKm;
+        int elevation, elevationWithin;
+    } cases[] = {
+        {.what = "Mangochi: the Pub. 9 field (1426S, 485 m), not the member's 1429N with 182 m",
+         .wmo = {"67695"},
+         .dwd = {},
+         .key = 67695,
+         .near = {-(14 + 26 / 60.0), 35 + 15 / 60.0},
+         .withinKm = 0.1,
+         .elevation = 485,
+         .elevationWithin = 0},
+        {.what = "Bolzano: Pub. 9's 1461 m is the line of Resia Pass above it; Bolzano Airport, 0.9 km, 789 ft",
+         .wmo = {"16008", "16020"},
+         .dwd = {},
+         .key = 16020,
+         .near = {46 + 28 / 60.0, 11 + 20 / 60.0},
+         .withinKm = 0.1,
+         .elevation = 240,
+         .elevationWithin = 1},
+        {.what = "Tampa/Int'l: Tampa International Airport, not Peter O Knight Airport",
+         .wmo = {"72211"},
+         .dwd = {"72211"},
+         .key = 72211,
+         .near = {27.9755, -82.5332},
+         .withinKm = 3,
+         .elevation = 3,
+         .elevationWithin = 0},
+        {.what = "Cardiff-Wales Airport: its airport (the member field's 3 12 W is 10 km east)",
+         .wmo = {"03715"},
+         .dwd = {"03715"},
+         .key = 3715,
+         .near = {51.3967, -3.3433},
+         .withinKm = 3,
+         .elevation = 67,
+         .elevationWithin = 0},
+        {.what = "Sibu: the WMO fields 4 km from the town, not the airport of 1994 19 km from it",
+         .wmo = {"96421"},
+         .dwd = {"96421"},
+         .key = 96421,
+         .near = {2 + 20 / 60.0, 111 + 50 / 60.0},
+         .withinKm = 0.1,
+         .elevation = 8,
+         .elevationWithin = 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const auto built = build(sourcesOf(c.wmo, c.dwd), &report);
+        ASSERT_EQ(built.count(c.key), 1u);
+        const LocationData& r = built.at(c.key);
+        EXPECT_LE(distanceKm({r.latitude, r.longitude}, c.near), c.withinKm) << r.latitude << ", " << r.longitude;
+        EXPECT_NEAR(r.elevation, c.elevation, c.elevationWithin);
+    }
+    BuildReport report;
+    build(sourcesOf({"16008", "16020"}, {}), &report);
+    EXPECT_EQ(report.elevationAgainstAirport,
+              (std::vector<std::string>{
+                  "16020 Bolzano (Italy): 1461 m from the Pub. 9 field, the line of 16008 S. Valentino A. Muta above "
+                  "or below it gives it too; the airport Bolzano Airport (LIPB) 0.9 km away lies at 240 m; took the "
+                  "airport's"}));
+}
+
+}  // namespace

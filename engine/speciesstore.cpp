@@ -484,7 +484,7 @@ bool SpeciesStore::WriteAll() {
                      "; it is not written.";
         return false;
     }
-    SafeFileWriter writer(DiskPath(fileName));
+    SafeFileWriter writer(DiskPath(fileName), OwnFile::Species);
     for (const SpeciesItem& item : items) {
         if (item.id <= 0) continue;
         // A species in edit is written as last saved; its pending values are not kept yet.

@@ -174,7 +174,7 @@ bool VDScenarioSet::WriteAll() {
         writeError = "The scenario file is write protected.";
         return false;
     }
-    SafeFileWriter writer(DiskPath(fileName));
+    SafeFileWriter writer(DiskPath(fileName), OwnFile::Scenario);
     for (int i = 0; i < count; ++i) {
         writer << "SCENARIO " << item[i]->name << "\n";
         for (int k = 0; k < SCENARIO_KEY_COUNT; ++k)

@@ -505,7 +505,8 @@ bool TEDDialog::MayUseCommentName(const LQRSstring& name) {
 
 bool TEDDialog::StoreCommentFile(std::string* reason) {
   const std::string path = CommentFilePath(commentName, "cmt");
-  if (path.empty() || !CopyTextFile(commentWorkFile, path, reason)) return false;
+  if (path.empty() || !CopyTextFile(commentWorkFile, path, reason, AtLink::FollowInsideWorkingFolder, OwnFile::Comment))
+    return false;
   const TGlobalOptions* options = GetOptions();
   species->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
   if (savedCommentName != commentName) {

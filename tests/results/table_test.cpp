@@ -201,7 +201,7 @@ TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
   for (const char* name : files) testfiles::WriteFile(dir / name, std::string("[General Options]\n") + name + "\n");
   TGlobalOptions options("vdwin.ini");
   ScopedOptions scoped(&options);
-  fw::SetOwnFileKind(ProgramFileKind);
+  SetOwnFileTeller(ProgramFileKind);
   FixtureTable* table = Filled();
   const struct {
     const char* link;
@@ -232,7 +232,7 @@ TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
   services.messageBoxes->Expect(fw::IDNO, "notes/old.txt already exists.");
   services.fileDialogs->Expect(std::nullopt);
   table->SaveAs();
-  fw::SetOwnFileKind({});
+  SetOwnFileTeller({});
   EXPECT_EQ(services.messageBoxes->Pending(), 0u);
   for (const char* name : files)
     EXPECT_EQ(testfiles::ReadFile(dir / name), std::string("[General Options]\n") + name + "\n") << name;

@@ -33,6 +33,7 @@
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
 #include "tests/support/defaultdata.h"
+#include "tests/support/lockfiles.h"
 #include "tests/support/otherprocesslock.h"
 #include "tests/support/otherprocesssave.h"
 #include "tests/support/testfiles.h"
@@ -271,6 +272,21 @@ TEST_F(StartUp, AnotherCopyOnTheWorkingFolderEndsWithCodeOne) {
   app.reset();
   testfiles::FolderLockInAnotherProcess after(folder.string());
   EXPECT_TRUE(after.Held());
+}
+
+// A lock file that no copy can hold alone refuses the start as another copy does, with the reason.
+TEST_F(StartUp, ALockFileNoCopyCanHoldAloneRefusesTheStart) {
+  const fs::path lock = folder / ".veldrix.lock";
+  for (const auto& c : testfiles::UnholdableLockFiles()) {
+    SCOPED_TRACE(c.name);
+    c.make(lock, folder / "vdwin.ini");
+    services.messageBoxes->Expect(fw::IDOK, "\n\nVeldrix is already running.\n\nReason: " +
+                                                testfiles::LockFileProblem(lock.string(), c.problem) + ".");
+    EXPECT_EQ(Start(), 1);
+    app.reset();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+    fs::remove(lock);
+  }
 }
 
 // A working folder where no lock can be made starts as before; the configuration cannot be

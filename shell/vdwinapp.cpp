@@ -81,6 +81,7 @@ void RemoveLeftoversOfKilledSaves(const TGlobalOptions& options) {
     RemoveLeftoverTemporaries(folder);
   }
   RemoveLeftoverCommentWorkFiles(options.BaseDirectory);
+  RemoveLeftoversOfKilledPrints();
 }
 
 // Why a species store or scenario set was not loaded, when its file exists but may not be used

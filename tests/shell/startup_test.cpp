@@ -7,10 +7,14 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +30,7 @@
 #include "metdata/metdatawriter.h"
 #include "platform/dialog.h"
 #include "platform/mdi.h"
+#include "platform/printing.h"
 #include "platform/resourceregistry.h"
 #include "platform/scriptedservices.h"
 #include "resources/resources.h"
@@ -824,6 +829,56 @@ TEST_F(StartUp, WhatKilledSavesLeftBesideTheProgramsFilesIsRemoved) {
   EXPECT_EQ(temporaries(folder / "notes"), 1);
   EXPECT_EQ(ReadAll(folder / "notes" / "report.txt"), "older\r\n");
   EXPECT_EQ(ReadAll(folder / "param" / "moth.cmt"), "A comment\r\n");
+}
+
+// The system's folder of temporary files set to a folder of the test's own while it lives.
+class TemporaryFolderAt {
+ public:
+  explicit TemporaryFolderAt(const fs::path& folder) {
+    if (const char* was = std::getenv("TMPDIR")) previous_ = was;
+    fs::create_directories(folder);
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderAt() {
+    if (previous_) ::setenv("TMPDIR", previous_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// A print into a file killed before its rename leaves its document in the folder of temporary
+// files; the next start takes it away, and leaves a print under way and other folders alone.
+TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
+  const fs::path temporary = folder / "tmp";
+  TemporaryFolderAt at(temporary);
+  class Stopping : public fw::Printout {
+   public:
+    explicit Stopping(std::function<void()> stop) : fw::Printout("Stopping"), stop_(std::move(stop)) {}
+    void PrintPage(int, fw::DC&, const fw::Rect&) override { stop_(); }
+
+   private:
+    std::function<void()> stop_;
+  };
+  testfiles::HeldInAnotherProcess killed([&](auto tell) {
+    Stopping printout([&] { tell(1); });
+    fw::PdfPrinter((folder / "report.pdf").string()).Print(nullptr, printout, false);
+  });
+  killed.Kill();
+  const HeldFolder underWay(temporary.string(), "veldrix-print-");
+  fs::create_directory(temporary / "veldrix-print-of-the-user");
+  const auto left = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  ASSERT_EQ(left().size(), 3u);
+  ASSERT_EQ(Start(), -1);
+  EXPECT_EQ(left(),
+            (std::vector<std::string>{fs::path(underWay.Path()).filename().string(), "veldrix-print-of-the-user"}));
+  EXPECT_FALSE(fs::exists(folder / "report.pdf"));
 }
 
 // The comment editor's working copies that a killed program left in the base directory go at

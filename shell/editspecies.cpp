@@ -512,6 +512,11 @@ bool TEDDialog::StoreCommentFile(std::string* reason) {
   // keeps it and says so; the next stores the comment typed here.
   const std::string found = FindStoredFile(path);
   const std::string target = found.empty() ? path : found;
+  // One of the program's other files in its place is refused before anything else is said of it.
+  if (const std::string refusal = OwnFileRefusal(ToNativePath(target), OwnFile::Comment); !refusal.empty()) {
+    if (reason) *reason = "Cannot write \"" + target + "\": " + refusal;
+    return false;
+  }
   if (SameFile(target, commentReadPath)) {
     const FileState now = StateOfFile(ToNativePath(target));
     if (now != commentReadState) {

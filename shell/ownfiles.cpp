@@ -48,12 +48,27 @@ bool IsFile(const std::string& realPath, const std::string& stored) {
 std::string ProgramFileKind(const std::string& realPath, OwnFile writing) {
   const TGlobalOptions* options = GetOptions();
   if (realPath.empty() || !options) return std::string();
+  // The files the settings name come first: a write of one of them goes to it, also where a
+  // comment file (a link put in its place) or a folder of files leads there too.
+  const struct {
+    OwnFile kind;
+    std::string stored;
+    const char* told;
+  } named[] = {
+      {OwnFile::Configuration, options->IniFile, "the configuration file"},
+      {OwnFile::Species, options->Specfile, "the species file"},
+      {OwnFile::Scenario, options->ScenFile, "the scenario file"},
+      {OwnFile::MetDataBase, getMetDataFileName(), "the met-data base"},
+      {OwnFile::Lock, FolderLock::kFileName, "the lock file of the working folder"},
+  };
+  std::string told;
+  for (const auto& file : named) {
+    if (!IsFile(realPath, file.stored)) continue;
+    if (file.kind == writing) return std::string();
+    if (told.empty()) told = file.told;
+  }
+  if (!told.empty()) return told;
   auto is = [&](OwnFile kind) { return kind != writing; };
-  if (is(OwnFile::Configuration) && IsFile(realPath, options->IniFile)) return "the configuration file";
-  if (is(OwnFile::Species) && IsFile(realPath, options->Specfile)) return "the species file";
-  if (is(OwnFile::Scenario) && IsFile(realPath, options->ScenFile)) return "the scenario file";
-  if (is(OwnFile::MetDataBase) && IsFile(realPath, getMetDataFileName())) return "the met-data base";
-  if (is(OwnFile::Lock) && IsFile(realPath, FolderLock::kFileName)) return "the lock file of the working folder";
   if (is(OwnFile::Comment)) {
     if (const SpeciesStore* store = GetSpeciesStore()) {
       for (const SpeciesItem& item : store->Items()) {

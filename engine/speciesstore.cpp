@@ -580,7 +580,7 @@ bool SpeciesStore::WriteAll() {
     }
     if (writer.Commit()) {
         writeError.clear();
-        fileState = StateOfFile(DiskPath(fileName));
+        fileState = writer.Written();
         baseRecords = Records();
         return true;
     }

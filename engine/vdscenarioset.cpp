@@ -267,7 +267,7 @@ bool VDScenarioSet::WriteAll() {
     for (int i = 0; i < count; ++i) writer.Write(BlockText(*item[i]));
     if (writer.Commit()) {
         writeError.clear();
-        fileState = StateOfFile(DiskPath(fileName));
+        fileState = writer.Written();
         baseRecords = Records();
         return true;
     }

@@ -31,12 +31,24 @@ std::vector<MergeAction> MergeSteps(const std::map<std::string, std::string>& ba
     return steps;
 }
 
-FileState StateOfFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return FileState();
+namespace {
+
+FileState StateOf(const struct stat& info) {
     return {.device = static_cast<unsigned long long>(info.st_dev),
             .inode = static_cast<unsigned long long>(info.st_ino),
             .size = static_cast<long long>(info.st_size),
             .modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec),
             .modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+FileState StateOfFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? StateOf(info) : FileState();
+}
+
+FileState StateOfOpenFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? StateOf(info) : FileState();
 }

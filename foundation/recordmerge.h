@@ -40,3 +40,5 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 FileState StateOfFile(const std::string& path);
+// The same of the file open as fd.
+FileState StateOfOpenFile(int fd);

@@ -540,6 +540,7 @@ bool SafeFileOutput::Commit(std::string* error) {
         Fail("the written size does not match", errno);
         return failed();
     }
+    writtenState_ = StateOfOpenFile(fd_);
     // An unnamed file gets its name only now, held locked as a named one is.
     if (unnamed_ && !NameUnnamed()) {
         Fail("the new file could not be given a name", errno);
@@ -594,7 +595,11 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     std::string contents = std::move(buffer).str();
-    return WriteFileSafely(path, contents, &error, AtLink::FollowInsideWorkingFolder, writes);
+    SafeFileOutput output(path, AtLink::FollowInsideWorkingFolder, writes);
+    output.Write(contents);
+    const bool committed = output.Commit(&error);
+    if (committed) written = output.Written();
+    return committed;
 }
 
 void SafeFileWriter::Abandon() {

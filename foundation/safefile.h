@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/recordmerge.h"
+
 // What a write does where it finds a symbolic link at the name.
 enum class AtLink {
     // A file the user keeps: a link to a regular file inside the working folder is written
@@ -149,6 +151,9 @@ public:
     // Flushes, checks and renames; false with the reason for the user in *error on failure.
     // A second Commit() fails.
     bool Commit(std::string* error = nullptr);
+    // The file as the committed write left it, so that a later rewrite can tell a change that
+    // another program made after it (also in the moment after the rename).
+    const FileState& Written() const { return writtenState_; }
 
 private:
     void Fail(const std::string& what, int errorNumber);
@@ -173,6 +178,7 @@ private:
     unsigned long long written_ = 0;
     std::string error_;  // the first failure
     bool finished_ = false;
+    FileState writtenState_;
 };
 
 // Streaming form: write into Stream() (C locale, binary: no line-end translation), or with
@@ -198,6 +204,8 @@ public:
 
     const std::string& Path() const { return path; }
     const std::string& Error() const { return error; }
+    // The file as the committed write left it (see SafeFileOutput::Written).
+    const FileState& Written() const { return written; }
 
 private:
     std::string path;
@@ -205,4 +213,5 @@ private:
     std::ostringstream buffer;
     std::string error;
     bool finished = false;
+    FileState written;
 };

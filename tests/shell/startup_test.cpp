@@ -876,8 +876,9 @@ TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
   };
   ASSERT_EQ(left().size(), 3u);
   ASSERT_EQ(Start(), -1);
-  EXPECT_EQ(left(),
-            (std::vector<std::string>{fs::path(underWay.Path()).filename().string(), "veldrix-print-of-the-user"}));
+  std::vector<std::string> kept{fs::path(underWay.Path()).filename().string(), "veldrix-print-of-the-user"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left(), kept);
   EXPECT_FALSE(fs::exists(folder / "report.pdf"));
 }
 

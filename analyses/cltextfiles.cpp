@@ -268,9 +268,21 @@ void TCLDialog::WriteTextFiles(const LQRSstring& path) {
     weeks.push_back(w - 1);
     names.push_back(WeekFileName(path, w));
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(names.back(), ec))) existing.push_back(names.back());
+    // Named by the file that would be replaced, where a link leads elsewhere.
+    const std::string shown = ShownReplacedFile(names.back());
+    if (std::filesystem::exists(std::filesystem::symlink_status(names.back(), ec)))
+      existing.push_back(shown == std::filesystem::path(names.back()).filename().string() ? names.back() : shown);
   }
   if (weeks.empty()) return;
+  // A week file that is one of the program's own files, by any name, is refused before anything
+  // is asked or written.
+  for (const std::string& name : names) {
+    if (const std::string refusal = OwnFileRefusal(name); !refusal.empty()) {
+      Box("The week files were not written.\n\nCannot write \"" + name + "\": " + refusal + ".", title.c_str(),
+          fw::MB_OK | fw::MB_ICONSTOP);
+      return;
+    }
+  }
   // The save dialog asked nothing: the chosen name is not written, the week files are.
   if (!existing.empty()) {
     const std::string question =

@@ -110,7 +110,7 @@ std::string WriteMapInfoFile(const std::string& directory, const std::string& de
     const std::string text = std::string("Mapping Information File\r\n\r\n[RDF File]\r\nFile=") + descriptionFile +
                              "\r\n\r\n[UCD Files]\r\nFiles=1\r\nFile1=" + kMapPointFileName + "\r\n";
     // The program's own file: a link in its place is replaced, never written through.
-    WriteFileSafely(path, text, &reason, AtLink::Replace);
+    WriteFileSafely(path, text, &reason, AtLink::Replace, OwnFile::Map);
   }
   if (error) *error = reason;
   return path;
@@ -142,7 +142,8 @@ bool WriteTemporaryMapFiles(const std::string& directory, const std::string& des
                             std::string* error) {
   std::string reason;
   WriteMapInfoFile(directory, descriptionFile, &reason);
-  if (reason.empty()) WritePointFile(JoinPath(directory, kMapPointFileName), points, &reason, AtLink::Replace);
+  if (reason.empty())
+    WritePointFile(JoinPath(directory, kMapPointFileName), points, &reason, AtLink::Replace, OwnFile::Map);
   if (error) *error = reason;
   return reason.empty();
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -465,6 +466,8 @@ bool SpeciesStore::ReadAll() {
         return false;
     }
     for (const SpeciesItem& item : items) NoteParamOrder(*item.species, valueNotes);
+    fileState = StateOfFile(DiskPath(fileName));
+    baseRecords = Records();
     return true;
 }
 
@@ -478,13 +481,98 @@ bool SpeciesStore::HoldsScenarioBlock(std::istream& in) {
     return found;
 }
 
+std::map<std::string, std::string> SpeciesStore::Records() const {
+    std::map<std::string, std::string> records;
+    for (const SpeciesItem& item : items) {
+        if (item.id <= 0) continue;
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        WriteSpecies(text, item.backup ? *item.backup : *item.species, item.id);
+        records[std::to_string(item.id)] += text.str();
+    }
+    return records;
+}
+
+namespace {
+
+// The name with the first " (2)", " (3)", ... that no other species of the store holds.
+LQRSstring FreeName(const SpeciesStore& store, const LQRSstring& name, int id) {
+    if (store.NameHolder(name, id) < 0) return name;
+    for (int n = 2;; ++n) {
+        const LQRSstring numbered = name + " (" + std::to_string(n) + ")";
+        if (store.NameHolder(numbered, id) < 0) return numbered;
+    }
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+    return text;
+}
+
+}  // namespace
+
+bool SpeciesStore::TakeInChangesOfFile() {
+    SpeciesStore theirs(fileName);
+    if (theirs.keepFile || theirs.fileStatus == FileOpenStatus::TooLarge ||
+        (theirs.fileStatus != FileOpenStatus::Opened && theirs.fileStatus != FileOpenStatus::Missing)) {
+        writeError = "\"" + fileName +
+                     "\" was changed by another program since it was read, and its changes cannot be read in (" +
+                     (theirs.fileProblem.empty() ? std::string("it is no longer a species file") : theirs.fileProblem) +
+                     "); it is not written.";
+        return false;
+    }
+    std::set<std::string> held;
+    for (const SpeciesItem& item : items)
+        if (item.backup) held.insert(std::to_string(item.id));
+    const std::vector<MergeAction> steps = MergeSteps(baseRecords, Records(), theirs.Records(), held);
+    nextId = std::max(nextId, theirs.nextId);
+    std::vector<std::string> added, changed, removed, beside;
+    for (const MergeAction& step : steps) {
+        const int id = std::stoi(step.key);
+        if (step.step == MergeStep::RemoveMine) {
+            removed.push_back(GetName(id));
+            items.erase(items.begin() + IndexOfId(id));
+            continue;
+        }
+        const Species& other = *theirs.GetSpecies(id);
+        auto copy = std::make_unique<Species>(other, true);
+        if (step.step == MergeStep::TakeTheirs && Item(id)) {
+            changed.push_back(other.GetName());
+            Item(id)->species = std::move(copy);
+            continue;
+        }
+        int at = id;
+        if (step.step == MergeStep::AddTheirsBeside) {
+            if (nextId >= INT_MAX) continue;
+            at = ++nextId;
+        }
+        copy->SetName(FreeName(*this, copy->GetName(), at));
+        // One added under an id that a species added here took is an addition all the same.
+        const bool both = step.step == MergeStep::AddTheirsBeside && baseRecords.count(step.key) != 0;
+        (both ? beside : added).push_back(copy->GetName());
+        InsertItem(at, std::move(copy));
+    }
+    if (steps.empty()) return true;
+    std::string note = "The species file \"" + fileName +
+                       "\" was changed by another program since it was read here; its changes were read in before "
+                       "this save:";
+    if (!added.empty()) note += "\nadded " + Listed(added);
+    if (!changed.empty()) note += "\nchanged " + Listed(changed);
+    if (!removed.empty()) note += "\nremoved " + Listed(removed);
+    if (!beside.empty()) note += "\nchanged here and there, the other's kept as " + Listed(beside);
+    NotifyMerged(note);
+    return true;
+}
+
 bool SpeciesStore::WriteAll() {
     if (keepFile) {
         writeError = "\"" + fileName + (notSpeciesFile ? "\" is not a species file" : "\" could not be read") +
                      "; it is not written.";
         return false;
     }
-    SafeFileWriter writer(DiskPath(fileName));
+    if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
+    SafeFileWriter writer(DiskPath(fileName), OwnFile::Species);
     for (const SpeciesItem& item : items) {
         if (item.id <= 0) continue;
         // A species in edit is written as last saved; its pending values are not kept yet.
@@ -492,6 +580,8 @@ bool SpeciesStore::WriteAll() {
     }
     if (writer.Commit()) {
         writeError.clear();
+        fileState = writer.Written();
+        baseRecords = Records();
         return true;
     }
     writeError = writer.Error();

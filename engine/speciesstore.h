@@ -2,6 +2,7 @@
 // backup, copy, add and delete, the heat-stress warning and the soil-model values of a run.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/species.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/recordmerge.h"
 #include "foundation/regularfile.h"
 
 // One entry of the store: a species under its id, with the backup taken when editing began.
@@ -39,6 +41,10 @@ public:
     // Called after every committed change: copy, add, delete, end of an edit and each value
     // committed in an editor. Empty here; the window-aware store tells the open windows.
     virtual void NotifyChanged() {}
+    // Called when a rewrite found the file changed by another program or copy since the store
+    // last read or wrote it, and took those changes in first (see WriteAll); note says which, for
+    // the user. Empty here; the window-aware store tells the user.
+    virtual void NotifyMerged(const std::string& note) { (void)note; }
 
     bool Loaded() const { return loaded; }
     bool NotSpeciesFile() const { return notSpeciesFile; }
@@ -120,7 +126,12 @@ public:
     // Reads the file, replacing what the store holds. False when it cannot be opened.
     bool ReadAll();
     // Rewrites the whole file through the safe writer. False (old file intact) on failure;
-    // LastWriteError() then says why.
+    // LastWriteError() then says why. Where another program or copy changed the file since the
+    // store last read or wrote it, its changes are read in first, record by record, and told by
+    // NotifyMerged: a species it added, changed or removed is taken in where the store kept that
+    // species as it was; where both changed one (or one is in edit), the other's is kept beside as
+    // a species of its own; the store's changes are written over the rest. A file that no longer
+    // reads as a species file is not written.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
 
@@ -138,6 +149,14 @@ private:
     const SpeciesItem* Item(int id) const;
     // Stores a new species under nextId + 1 and rewrites the file; undone when writing fails.
     bool StoreNew(std::unique_ptr<Species> species);
+    // The records as the file would hold them now, by id.
+    std::map<std::string, std::string> Records() const;
+    // Takes in what another program changed in the file since fileState; false when the file can
+    // no longer be read as a species file (writeError says so).
+    bool TakeInChangesOfFile();
+    // The file as last read or written, against which the next rewrite checks it.
+    FileState fileState;
+    std::map<std::string, std::string> baseRecords;
 
     int nextId = 1;
     std::string fileName;

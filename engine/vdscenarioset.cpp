@@ -2,10 +2,13 @@
 // change, and the program-wide set.
 #include "engine/vdscenarioset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <locale>
+#include <sstream>
 
 #include "engine/speciesfile.h"
 #include "foundation/filesizes.h"
@@ -162,7 +165,92 @@ bool VDScenarioSet::ReadAll() {
     if (faulty) item[--count].reset();
     // A file that grew past its bound while it was read is never replaced by what was read of it.
     if (in.Status() == FileOpenStatus::TooLarge) writable = false;
+    fileState = StateOfFile(DiskPath(fileName));
+    baseRecords = Records();
     return !faulty;
+}
+
+std::string VDScenarioSet::BlockText(const ScenarioParams& scenario) const {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "SCENARIO " << scenario.name << "\n";
+    for (int k = 0; k < SCENARIO_KEY_COUNT; ++k)
+        out << GetScenarioKeyName(k) << " " << FormatGeneral(scenario.value[k], 6) << "\n";
+    out << "\n";
+    return out.str();
+}
+
+std::map<std::string, std::string> VDScenarioSet::Records() const {
+    std::map<std::string, std::string> records;
+    for (int i = 0; i < count; ++i) records[item[i]->name] += BlockText(*item[i]);
+    return records;
+}
+
+void VDScenarioSet::Append(std::unique_ptr<ScenarioParams> scenario) {
+    if (count < MaxScenarios) item[count++] = std::move(scenario);
+}
+
+void VDScenarioSet::RemoveAt(int position) {
+    for (int i = position; i + 1 < count; ++i) item[i] = std::move(item[i + 1]);
+    item[--count].reset();
+}
+
+bool VDScenarioSet::TakeInChangesOfFile() {
+    VDScenarioSet theirs(fileName);
+    if (theirs.notScenarioFile ||
+        (theirs.fileStatus != FileOpenStatus::Opened && theirs.fileStatus != FileOpenStatus::Missing)) {
+        writeError =
+            "\"" + fileName +
+            "\" was changed by another program since it was read, and its changes cannot be read in (" +
+            (theirs.fileProblem.empty() ? std::string("it is no longer a scenario file") : theirs.fileProblem) +
+            "); it is not written.";
+        return false;
+    }
+    const std::vector<MergeAction> steps = MergeSteps(baseRecords, Records(), theirs.Records(), {});
+    int after = count;
+    for (const MergeAction& step : steps) {
+        if (step.step == MergeStep::RemoveMine) --after;
+        else if (step.step == MergeStep::AddTheirsBeside || IndexOf(step.key) < 0) ++after;
+    }
+    if (after > MaxScenarios) {
+        writeError = "\"" + fileName + "\" was changed by another program since it was read, and with its changes " +
+                     "it would hold more than " + std::to_string(MaxScenarios) + " scenarios; it is not written.";
+        return false;
+    }
+    std::string note;
+    for (const MergeAction& step : steps) {
+        const int position = IndexOf(step.key);
+        if (step.step == MergeStep::RemoveMine) {
+            note += "\nremoved \"" + step.key + "\"";
+            RemoveAt(position);
+            continue;
+        }
+        auto copy = std::make_unique<ScenarioParams>(*theirs.item[theirs.IndexOf(step.key)]);
+        if (step.step == MergeStep::TakeTheirs && position >= 0) {
+            note += "\nchanged \"" + step.key + "\"";
+            item[position] = std::move(copy);
+            continue;
+        }
+        if (step.step == MergeStep::AddTheirsBeside) {
+            const LQRSstring name = copy->name;
+            for (int n = 2; IndexIgnoringCase(copy->name) >= 0; ++n) copy->name = name + " (" + std::to_string(n) + ")";
+            note += (baseRecords.count(step.key) ? "\nchanged here and there, the other's kept as \""
+                                                 : "\nadded, beside the one of that name added here, as \"") +
+                    copy->name + "\"";
+        } else {
+            note += "\nadded \"" + step.key + "\"";
+        }
+        Append(std::move(copy));
+    }
+    if (!note.empty())
+        mergeNote +=
+            (mergeNote.empty() ? "" : "\n\n") +
+            std::string(
+                "The scenario file \"" + fileName +
+                "\" was changed by another program since it was read here; its changes were read in before this "
+                "save:") +
+            note;
+    return true;
 }
 
 bool VDScenarioSet::WriteAll() {
@@ -174,15 +262,13 @@ bool VDScenarioSet::WriteAll() {
         writeError = "The scenario file is write protected.";
         return false;
     }
-    SafeFileWriter writer(DiskPath(fileName));
-    for (int i = 0; i < count; ++i) {
-        writer << "SCENARIO " << item[i]->name << "\n";
-        for (int k = 0; k < SCENARIO_KEY_COUNT; ++k)
-            writer << GetScenarioKeyName(k) << " " << FormatGeneral(item[i]->value[k], 6) << "\n";
-        writer << "\n";
-    }
+    if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
+    SafeFileWriter writer(DiskPath(fileName), OwnFile::Scenario);
+    for (int i = 0; i < count; ++i) writer.Write(BlockText(*item[i]));
     if (writer.Commit()) {
         writeError.clear();
+        fileState = writer.Written();
+        baseRecords = Records();
         return true;
     }
     writeError = writer.Error();
@@ -251,7 +337,8 @@ bool VDScenarioSet::Add(const ClimVar* scenario) {
     for (int k = 0; k < SCENARIO_KEY_COUNT; ++k) added->value[k] = scenario->Get(k);
     item[count++] = std::move(added);
     if (!writable || WriteAll()) return true;
-    item[--count].reset();
+    // Taken out by its name: a rewrite may have read in another program's changes first.
+    if (const int position = IndexOf(scenario->GetName()); position >= 0) RemoveAt(position);
     return false;
 }
 
@@ -262,8 +349,10 @@ bool VDScenarioSet::Remove(const LQRSstring& name) {
     for (int i = position; i + 1 < count; ++i) item[i] = std::move(item[i + 1]);
     --count;
     if (!writable || WriteAll()) return true;
-    for (int i = count; i > position; --i) item[i] = std::move(item[i - 1]);
-    item[position] = std::move(removed);
+    if (count >= MaxScenarios) return false;
+    const int back = std::min(position, count);
+    for (int i = count; i > back; --i) item[i] = std::move(item[i - 1]);
+    item[back] = std::move(removed);
     ++count;
     return false;
 }

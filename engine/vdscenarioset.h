@@ -2,12 +2,15 @@
 // sets of the 19 scenario values, with lookup, iteration, add and remove.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/climate.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/recordmerge.h"
 #include "foundation/regularfile.h"
 
 // One stored scenario: a name and the 19 values in ScenarioKey order.
@@ -53,9 +56,16 @@ public:
     // blocks before it. True when no block was faulty (and when the file cannot be opened).
     bool ReadAll();
     // Rewrites the whole file through the safe writer. False when the set is not writable or
-    // the write failed (old file intact; LastWriteError() says why).
+    // the write failed (old file intact; LastWriteError() says why). Where another program or
+    // copy changed the file since the set last read or wrote it, its changes are read in first,
+    // scenario by scenario, as the species store does (a scenario changed on both sides: the
+    // other's kept beside under a numbered name), and TakeMergeNote() says which; a file that
+    // would then hold more than 20 scenarios or no longer reads as one is not written.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
+    // What the rewrites since the last call read in of another program's changes, for the user;
+    // empty when none.
+    std::string TakeMergeNote() { return std::exchange(mergeNote, std::string()); }
 
     // Exact name match.
     bool Exists(const LQRSstring& name) const;
@@ -89,6 +99,12 @@ private:
     void CopyOut(int position, ClimVar* out) const;
     int IndexOf(const LQRSstring& name) const;
     int IndexIgnoringCase(const LQRSstring& name) const;
+    // The scenarios as the file holds them, by name.
+    std::map<std::string, std::string> Records() const;
+    std::string BlockText(const ScenarioParams& scenario) const;
+    bool TakeInChangesOfFile();
+    void Append(std::unique_ptr<ScenarioParams> scenario);
+    void RemoveAt(int position);
 
     std::string fileName;
     bool loaded = false;
@@ -101,6 +117,10 @@ private:
     FileOpenStatus fileStatus = FileOpenStatus::Missing;
     std::string fileProblem;
     std::vector<std::string> valueNotes;
+    std::string mergeNote;
+    // The file as last read or written, against which the next rewrite checks it.
+    FileState fileState;
+    std::map<std::string, std::string> baseRecords;
 };
 
 // The program-wide set; null until start-up has installed one.

@@ -7,9 +7,12 @@
 class FolderLock {
 public:
     enum class State {
-        Held,           // this copy holds the folder
-        HeldByAnother,  // another copy (another process, or another lock of this one) holds it
-        NotPossible,    // no lock file can be made or locked there (a read-only folder)
+        Held,  // this copy holds the folder
+        // Another copy (another process, or another lock of this one) holds it, or the lock file
+        // is one no copy can hold alone: not a regular file (a link, a folder, a pipe), or one
+        // this user may only read, which gives a shared lock that would let every copy in.
+        HeldByAnother,
+        NotPossible,  // no lock file can be made there (a read-only folder without one)
     };
 
     // The name of the lock file in the folder.
@@ -18,17 +21,22 @@ public:
     // Takes the lock of folder. A lock file that a killed copy left is taken over; a folder
     // without any write permission bit is given no new lock file, also by the superuser.
     explicit FolderLock(const std::string& folder);
-    // Releases the lock and removes the lock file while it is still held (not from a folder
-    // without any write permission bit).
+    // Releases the lock and removes the lock file while it is still held and still the file
+    // under its name (not from a folder without any write permission bit): one that another copy
+    // made after this one's was removed stays.
     ~FolderLock();
 
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     State GetState() const { return state_; }
+    // Why the folder counts as held when it is the lock file that stands in the way ("the lock
+    // file ... is a symbolic link, ..."); empty when another copy holds it.
+    const std::string& Problem() const { return problem_; }
 
 private:
     std::string path_;
+    std::string problem_;
     int fd_ = -1;
     bool removeAtEnd_ = false;
     State state_ = State::NotPossible;

@@ -106,9 +106,12 @@ float Checked(const std::string& held, double value, const Range& range, float f
     return narrowed;
 }
 
-TColumnStates* ColumnStatesOf(TGlobalOptions& options, int which) {
-    TColumnStates* all[8] = {&options.CompLocYr, &options.CompLocWk, &options.CompYr,    &options.MatchClimYr,
-                             &options.CLYrGraph, &options.CLWkGraph, &options.CYGraph, &options.LocMetData};
+// The column states of which, of a record or of a record read only.
+template <typename Options>
+auto ColumnStatesOf(Options& options, int which) {
+    decltype(&options.CompLocYr) all[8] = {&options.CompLocYr,   &options.CompLocWk, &options.CompYr,
+                                           &options.MatchClimYr, &options.CLYrGraph, &options.CLWkGraph,
+                                           &options.CYGraph,     &options.LocMetData};
     return all[which];
 }
 
@@ -222,6 +225,44 @@ void TGlobalOptions::SetDefaults() {
     std::fill(std::begin(CLWeekFlags), std::end(CLWeekFlags), false);
 }
 
+namespace {
+
+// The entries of a section of ini in file order.
+std::vector<std::pair<std::string, std::string>> EntriesOf(const LQRSini& ini, const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (const LQRSini::Section* found = ini.FindSection(section))
+        for (const auto& entry : found->entries) entries.emplace_back(entry->key, entry->value);
+    return entries;
+}
+
+// The value of key among entries; nullptr when it has none.
+const std::string* ValueOf(const std::vector<std::pair<std::string, std::string>>& entries, const std::string& key) {
+    for (const auto& [name, value] : entries)
+        if (name == key) return &value;
+    return nullptr;
+}
+
+bool SameValue(const std::string* a, const std::string* b) { return a == b || (a && b && *a == *b); }
+
+// Writes ini; false with the reason in *error.
+bool WriteSettings(LQRSini& ini, std::string* error) {
+    if (!ini.Write()) {
+        if (error) *error = ini.LastError();
+        ini.DiscardChanges();
+        return false;
+    }
+    // The file was written with every setting that could be stored; one that could not is
+    // told to the caller.
+    if (!ini.RefusedChange().empty()) {
+        if (error) *error = ini.RefusedChange();
+        return false;
+    }
+    if (error) error->clear();
+    return true;
+}
+
+}  // namespace
+
 void TGlobalOptions::Read() {
     SetDefaults();
     LQRSini ini(IniFile, ",");
@@ -321,7 +362,18 @@ void TGlobalOptions::Read() {
 
     StartZoomed = ini.GetInt("StartZoomed", 0) != 0;
     OmitZeros = ini.GetInt("OmitZeros", 0) != 0;
+    fileEntriesRead = EntriesOf(ini, SectionName);
+    settingsRead = SettingsAsWritten();
     // Reading changed nothing, so the file is left as it is.
+}
+
+TGlobalOptions::Entries TGlobalOptions::SettingsAsWritten() const {
+    LQRSini scratch(std::string(), ",");
+    scratch.SetSection(SectionName);
+    StoreSettings(scratch);
+    Entries entries = EntriesOf(scratch, SectionName);
+    scratch.DiscardChanges();
+    return entries;
 }
 
 bool TGlobalOptions::Write(std::string* error) {
@@ -331,7 +383,29 @@ bool TGlobalOptions::Write(std::string* error) {
     }
     LQRSini ini(IniFile, ",");
     ini.SetSection(SectionName);
+    // A setting kept as read whose entry another program changed meanwhile keeps that entry.
+    const Entries now = EntriesOf(ini, SectionName);
+    const Entries mine = SettingsAsWritten();
+    Entries kept;
+    for (const auto& [key, value] : settingsRead) {
+        const std::string* file = ValueOf(now, key);
+        if (!SameValue(file, ValueOf(fileEntriesRead, key)) && SameValue(&value, ValueOf(mine, key)))
+            kept.emplace_back(key, file ? *file : std::string());
+    }
+    StoreSettings(ini);
+    for (const auto& [key, value] : kept) {
+        if (ValueOf(now, key)) ini.SetValue(SectionName, key, value);
+        else ini.DeleteEntry(SectionName, key);
+    }
+    const bool written = WriteSettings(ini, error);
+    if (written) {
+        settingsRead = mine;
+        fileEntriesRead = EntriesOf(ini, SectionName);
+    }
+    return written;
+}
 
+void TGlobalOptions::StoreSettings(LQRSini& ini) const {
     ini.SetInt("EndofRunBeep", 0, EndofRunBeep ? 1 : 0);
     ini.SetInt("CloseWithCtrlDlg", 0, CloseWithCtrlDlg ? 1 : 0);
     ini.SetInt("IntroOff", 0, IntroOff ? 1 : 0);
@@ -374,20 +448,6 @@ bool TGlobalOptions::Write(std::string* error) {
 
     ini.SetInt("StartZoomed", 0, StartZoomed ? 1 : 0);
     ini.SetInt("OmitZeros", 0, OmitZeros ? 1 : 0);
-
-    if (!ini.Write()) {
-        if (error) *error = ini.LastError();
-        ini.DiscardChanges();
-        return false;
-    }
-    // The file was written with every setting that could be stored; one that could not is
-    // told to the caller.
-    if (!ini.RefusedChange().empty()) {
-        if (error) *error = ini.RefusedChange();
-        return false;
-    }
-    if (error) error->clear();
-    return true;
 }
 
 TGlobalOptions* GetOptions() {

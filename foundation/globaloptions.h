@@ -2,11 +2,12 @@
 // configuration file, with column states, map symbol classes and the accessor GetOptions.
 #pragma once
 
-#include "foundation/lqrsstring.h"
-
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "foundation/lqrsstring.h"
 
 // Which columns of a result table (or curves of a graph) are shown: 1 shown, 0 hidden.
 // Laid out as 22 int32 in index order, so dialogs can use it as a transfer buffer.
@@ -67,6 +68,8 @@ private:
     std::vector<valuelabelStruct> items;
 };
 
+class LQRSini;
+
 class TGlobalOptions {
 public:
     // Every field at its default, exactly as read from an empty configuration file; IniFile is
@@ -93,7 +96,9 @@ public:
     // Writes section "General Options" of IniFile, keeping every other section. Returns false
     // (with a reason in *error) when the file could not be written; the old file is then intact.
     // Also false when a setting could not be stored without changing the file's structure (a
-    // directory name holding a line end): the other settings are written then.
+    // directory name holding a line end): the other settings are written then. A setting this
+    // record still holds as it read (or last wrote) it, whose entry another program changed in
+    // the file meanwhile, keeps the file's entry: only what changed here is written over.
     bool Write(std::string* error = nullptr);
     // Off: the destructor does not write (the caller wrote already and reported the result).
     void SetWriteOnDestroy(bool on) { writeOnDestroy = on; }
@@ -156,9 +161,18 @@ public:
     static constexpr float DefaultRH3to9Ratio = 0.85f;
 
 private:
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    // Puts every setting into the section of ini.
+    void StoreSettings(LQRSini& ini) const;
+    // The section's entries as this record would write them now.
+    Entries SettingsAsWritten() const;
+
     bool writeOnDestroy = false;
     std::vector<std::string> readNotes;
     std::string readProblem;
+    // The section as last read or written: the record's entries, and the file's.
+    Entries settingsRead;
+    Entries fileEntriesRead;
 };
 
 // The program-wide record. Never null: when none is installed, a record with every default

@@ -181,7 +181,8 @@ bool LQRSini::Write() {
                     "), so it is not replaced";
         return false;
     }
-    if (!WriteFileSafely(fileName, Serialise(), &lastError)) return false;
+    if (!WriteFileSafely(fileName, Serialise(), &lastError, AtLink::FollowInsideWorkingFolder, OwnFile::Configuration))
+        return false;
     lastError.clear();
     modified = false;
     return true;

@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 std::atomic<unsigned> temporaryCounter{0};
+std::atomic<bool> unnamedAllowed{true};
 
 // Marks a temporary file of the safe writer, so that only its own leftovers are ever removed.
 constexpr std::string_view kTemporaryMark = ".veldrix-save-";
@@ -159,10 +162,67 @@ void RemoveLeftovers(const std::string& folder, Belongs belongs) {
     }
 }
 
-// The longest name a file in folder may have.
-std::size_t LongestName(const std::string& folder) {
-    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+// The name of an open file in this process's table in /proc, which reaches the file also when it
+// has no name of its own.
+std::string ProcessFileName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A user's or group's name in quotes as the system's database has it, else its number.
+std::string GroupName(unsigned group) {
+    struct group entry {};
+    struct group* found = nullptr;
+    char buffer[4096];
+    const bool named = ::getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found;
+    return named ? "\"" + std::string(found->gr_name) + "\"" : std::to_string(group);
+}
+
+std::string UserName(unsigned user) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    const bool named = ::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found;
+    return named ? "\"" + std::string(found->pw_name) + "\"" : std::to_string(user);
+}
+
+OwnFileTeller& Teller() {
+    static OwnFileTeller teller;
+    return teller;
+}
+
+// How the user is shown a real name: from the working folder when it lies inside it.
+std::string Shown(const std::string& real) {
+    std::error_code ec;
+    const fs::path working = fs::canonical(fs::current_path(ec), ec);
+    if (!ec && IsStrictlyInsideFolder(working.string(), real)) return RelativeToFolder(real, working.string());
+    return real;
+}
+
+// Why a write of kind writing may not replace the file realPath ("it is the species file ...");
+// asLink tells that the name written is a link to it.
+std::string RefusalOf(const std::string& realPath, OwnFile writing, bool asLink) {
+    if (realPath.empty() || !Teller()) return std::string();
+    const std::string kind = Teller()(realPath, writing);
+    if (kind.empty()) return std::string();
+    return std::string(asLink ? "it is a symbolic link to " : "it is ") + kind + " \"" + Shown(realPath) +
+           "\", one of the program's own files";
+}
+
+// The real name of the folder open as fd (else of the folder named folder).
+std::string RealFolderOf(int fd, const std::string& folder) {
+    std::error_code ec;
+    fs::path real = fs::read_symlink(ProcessFileName(fd), ec);
+    if (ec || !real.is_absolute()) real = fs::canonical(folder, ec);
+    return ec ? std::string() : real.string();
+}
+
+std::string InFolder(const std::string& folder, const std::string& leaf) {
+    return folder == "/" ? "/" + leaf : folder + "/" + leaf;
+}
+
+// The own-file check of a write of leaf in the open folder, on what the rename will replace.
+std::string OwnFileRefusalIn(int folderFd, const std::string& folder, const std::string& leaf, OwnFile writes,
+                             bool asLink) {
+    const std::string real = RealFolderOf(folderFd, folder);
+    return real.empty() ? std::string() : RefusalOf(InFolder(real, leaf), writes, asLink);
 }
 
 // Why a write through the link at path is refused; empty when its target is a regular file
@@ -189,6 +249,37 @@ bool WithoutWritePermission(const std::string& folder) {
 }
 
 }  // namespace
+
+void AllowUnnamedTemporaryFiles(bool allow) { unnamedAllowed = allow; }
+
+void SetOwnFileTeller(OwnFileTeller teller) { Teller() = std::move(teller); }
+
+std::string RealTargetOf(const std::string& path) {
+    if (path.empty()) return std::string();
+    std::error_code ec;
+    // A link that leads somewhere is followed, as a write follows it.
+    if (fs::is_symlink(path, ec)) {
+        const fs::path target = fs::canonical(path, ec);
+        if (!ec) return target.string();
+    }
+    const std::size_t slash = path.rfind('/');
+    const fs::path folder = fs::canonical(FolderPart(path), ec);
+    if (ec) return std::string();
+    return InFolder(folder.string(), slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string ShownReplacedFile(const std::string& path) {
+    const std::string real = RealTargetOf(path);
+    std::error_code ec;
+    const fs::path lexical = fs::absolute(path, ec).lexically_normal();
+    if (real.empty() || ec || real == lexical.string()) return fs::path(path).filename().string();
+    return Shown(real);
+}
+
+std::string OwnFileRefusal(const std::string& path, OwnFile writing) {
+    std::error_code ec;
+    return RefusalOf(RealTargetOf(path), writing, fs::is_symlink(path, ec));
+}
 
 bool CreateNewFile(const std::string& path) {
     if (path.empty() || WithoutWritePermission(FolderPart(path))) return false;
@@ -223,7 +314,8 @@ FileHold::~FileHold() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) : requestedPath_(requestedPath) {
+SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink, OwnFile writes)
+    : requestedPath_(requestedPath) {
     if (requestedPath.empty()) {
         error_ = "Cannot write a file without a name.";
         return;
@@ -248,47 +340,84 @@ SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink) 
         }
     }
 
+    // The folder is opened once: the file is checked, made and renamed there, whatever is put
+    // under the names of its path meanwhile.
+    const std::size_t slash = path_.rfind('/');
+    leaf_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    folderFd_ = ::open(FolderPart(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) {
+        Fail("the folder cannot be written to", errno);
+        return;
+    }
+    const std::string refusal = OwnFileRefusalIn(folderFd_, FolderPart(path_), leaf_, writes,
+                                                 link && atLink == AtLink::FollowInsideWorkingFolder);
+    if (!refusal.empty()) {
+        Fail(refusal, 0);
+        return;
+    }
+
     struct stat old {};
-    hadOld_ = !(link && atLink == AtLink::Replace) && ::stat(path_.c_str(), &old) == 0;
+    hadOld_ = !(link && atLink == AtLink::Replace) && ::fstatat(folderFd_, leaf_.c_str(), &old, 0) == 0;
     if (hadOld_ && !S_ISREG(old.st_mode)) {
         Fail("it is not a regular file", 0);
         return;
     }
     // Renaming would replace a read-only file too; its protection is honoured instead. A file
     // without any write permission is protected from the superuser as well.
-    if (hadOld_ && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path_.c_str(), W_OK) != 0)) {
+    if (hadOld_ && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                    ::faccessat(folderFd_, leaf_.c_str(), W_OK, AT_EACCESS) != 0)) {
         Fail("the file is read-only", (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? 0 : errno);
         return;
     }
     // So is a folder without any write permission bit.
-    if (WithoutWritePermission(FolderPart(path_))) {
+    struct stat folder {};
+    if (::fstat(folderFd_, &folder) == 0 && (folder.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         Fail("the folder cannot be written to", EACCES);
         return;
     }
     oldMode_ = old.st_mode & 07777;
+    oldOwner_ = old.st_uid;
+    oldGroup_ = old.st_gid;
     OpenTemporary();
 }
 
+bool SafeFileOutput::OpenUnnamed() {
+#ifdef O_TMPFILE
+    if (!unnamedAllowed) return false;
+    fd_ = ::openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0) return false;
+    // It is named later through its entry in /proc; without one it is made with a name.
+    if (::access(ProcessFileName(fd_).c_str(), F_OK) != 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    unnamed_ = true;
+    return true;
+#else
+    return false;
+#endif
+}
+
 void SafeFileOutput::OpenTemporary() {
-    const std::size_t slash = path_.rfind('/');
     const std::string folder = FolderPart(path_);
-    const std::string prefix = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    const std::string leaf = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    const std::size_t longest = LongestName(folder);
-    if (leaf.size() > longest) {
+    const long longestName = ::fpathconf(folderFd_, _PC_NAME_MAX);
+    const std::size_t longest = longestName > 0 ? static_cast<std::size_t>(longestName) : 255;
+    if (leaf_.size() > longest) {
         Fail("the name is longer than the " + std::to_string(longest) + " bytes a file name may have there", 0);
         return;
     }
-    const std::string start = TemporaryPrefix(leaf);
+    const std::string start = TemporaryPrefix(leaf_);
     RemoveLeftovers(
         folder, [&](std::string_view name) { return name.substr(0, start.size()) == start && IsTemporaryName(name); });
+    if (OpenUnnamed()) return;
     // The file is held locked from the moment it is known to be ours until it is renamed: a later
     // save of the name, in any process, removes it only once no process holds it. A sweep that
     // took it in the moment between its making and its lock removes it; another name is made.
     int openError = 0;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = prefix + start + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporaryLeaf_ = start + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
+        fd_ = ::openat(folderFd_, temporaryLeaf_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0) {
             openError = errno;
             if (openError != EEXIST) break;
@@ -297,7 +426,8 @@ void SafeFileOutput::OpenTemporary() {
         struct stat opened {};
         struct stat named {};
         const bool taken = ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (taken || ::fstat(fd_, &opened) != 0 || ::lstat(temporary_.c_str(), &named) != 0 ||
+        if (taken || ::fstat(fd_, &opened) != 0 ||
+            ::fstatat(folderFd_, temporaryLeaf_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             FileOf(opened) != FileOf(named)) {
             openError = EEXIST;
             ::close(fd_);
@@ -307,10 +437,63 @@ void SafeFileOutput::OpenTemporary() {
         temporaryFile_ = FileOf(opened);
         Live().Add(temporaryFile_);
     }
-    if (fd_ < 0) Fail("the folder cannot be written to", openError);
+    if (fd_ < 0) {
+        temporaryLeaf_.clear();
+        Fail("the folder cannot be written to", openError);
+    }
 }
 
-SafeFileOutput::~SafeFileOutput() { Discard(); }
+bool SafeFileOutput::NameUnnamed() {
+    const std::string start = TemporaryPrefix(leaf_);
+    struct stat opened {};
+    if (::fstat(fd_, &opened) != 0) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            start + std::to_string(::getpid()) + "-" + std::to_string(temporaryCounter.fetch_add(1));
+        if (::linkat(AT_FDCWD, ProcessFileName(fd_).c_str(), folderFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporaryLeaf_ = name;
+            temporaryFile_ = FileOf(opened);
+            Live().Add(temporaryFile_);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool SafeFileOutput::KeepOwnerAndGroup() {
+    if (!hadOld_) return true;
+    struct stat made {};
+    if (::fstat(fd_, &made) != 0) return true;
+    if (made.st_uid == oldOwner_ && made.st_gid == oldGroup_) return true;
+    const bool superuser = ::geteuid() == 0;
+    // The superuser gives both back; another user can give only a group it belongs to.
+    const uid_t owner = superuser ? static_cast<uid_t>(oldOwner_) : static_cast<uid_t>(-1);
+    int error = ::fchown(fd_, owner, oldGroup_) == 0 ? 0 : errno;
+    if (error != 0 && superuser && ::fchown(fd_, static_cast<uid_t>(-1), oldGroup_) == 0) error = 0;
+    if (::fstat(fd_, &made) != 0) return true;
+    // Where the owner or group cannot be kept, those who could write the old file through it and
+    // not as anyone else must not lose that: the old file is kept instead.
+    const bool othersWrite = (oldMode_ & S_IWOTH) != 0;
+    if (made.st_gid != oldGroup_ && (oldMode_ & S_IWGRP) != 0 && !othersWrite) {
+        Fail("the new file cannot be given the old one's group " + GroupName(oldGroup_) +
+                 ", whose members could then no longer write it",
+             error != 0 ? error : EPERM);
+        return false;
+    }
+    if (superuser && made.st_uid != oldOwner_ && (oldMode_ & S_IWUSR) != 0 && !othersWrite) {
+        Fail("the new file cannot be given the old one's owner " + UserName(oldOwner_) +
+                 ", who could then no longer write it",
+             error != 0 ? error : EPERM);
+        return false;
+    }
+    return true;
+}
+
+SafeFileOutput::~SafeFileOutput() {
+    Discard();
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
 
 void SafeFileOutput::Fail(const std::string& what, int errorNumber) {
     if (error_.empty()) error_ = Reason(requestedPath_, what, errorNumber);
@@ -319,10 +502,11 @@ void SafeFileOutput::Fail(const std::string& what, int errorNumber) {
 
 void SafeFileOutput::Discard() {
     if (fd_ < 0) return;
-    ::unlink(temporary_.c_str());
+    if (!temporaryLeaf_.empty()) ::unlinkat(folderFd_, temporaryLeaf_.c_str(), 0);
     ::close(fd_);
     fd_ = -1;
-    Live().Remove(temporaryFile_);
+    if (!temporaryLeaf_.empty()) Live().Remove(temporaryFile_);
+    temporaryLeaf_.clear();
 }
 
 bool SafeFileOutput::Write(std::string_view bytes) {
@@ -344,6 +528,9 @@ bool SafeFileOutput::Commit(std::string* error) {
     finished_ = true;
     if (fd_ < 0) return failed();
     if (hadOld_) ::fchmod(fd_, oldMode_);
+    if (!KeepOwnerAndGroup()) return failed();
+    // The owner given back may have cleared set-id bits; the mode is the old one again.
+    if (hadOld_) ::fchmod(fd_, oldMode_);
     if (::fsync(fd_) != 0) {
         Fail("the data could not be flushed to disk", errno);
         return failed();
@@ -353,16 +540,25 @@ bool SafeFileOutput::Commit(std::string* error) {
         Fail("the written size does not match", errno);
         return failed();
     }
+    writtenState_ = StateOfOpenFile(fd_);
+    // An unnamed file gets its name only now, held locked as a named one is.
+    if (unnamed_ && !NameUnnamed()) {
+        Fail("the new file could not be given a name", errno);
+        return failed();
+    }
     const int fd = fd_;
     fd_ = -1;
     // A second descriptor of the same open file keeps its lock after the close, which reports
     // what the system could not write, until the rename has given the file its real name.
     const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const int closeError = ::close(fd) != 0 ? errno : 0;
-    const int renameError = closeError != 0 ? 0 : ::rename(temporary_.c_str(), path_.c_str()) != 0 ? errno : 0;
-    if (closeError != 0 || renameError != 0) ::unlink(temporary_.c_str());
+    int renameError = 0;
+    if (closeError == 0 && ::renameat(folderFd_, temporaryLeaf_.c_str(), folderFd_, leaf_.c_str()) != 0)
+        renameError = errno;
+    if (closeError != 0 || renameError != 0) ::unlinkat(folderFd_, temporaryLeaf_.c_str(), 0);
     if (held >= 0) ::close(held);
     Live().Remove(temporaryFile_);
+    temporaryLeaf_.clear();
     if (closeError != 0) {
         error_ = Reason(requestedPath_, "closing failed", closeError);
         return failed();
@@ -372,22 +568,19 @@ bool SafeFileOutput::Commit(std::string* error) {
         return failed();
     }
     // Make the rename itself durable.
-    int dirFd = ::open(FolderPart(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    ::fsync(folderFd_);
     if (error) error->clear();
     return true;
 }
 
-bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error, AtLink atLink) {
-    SafeFileOutput output(path, atLink);
+bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error, AtLink atLink,
+                     OwnFile writes) {
+    SafeFileOutput output(path, atLink, writes);
     output.Write(contents);
     return output.Commit(error);
 }
 
-SafeFileWriter::SafeFileWriter(const std::string& target) : path(target) {
+SafeFileWriter::SafeFileWriter(const std::string& target, OwnFile kind) : path(target), writes(kind) {
     buffer.imbue(std::locale::classic());
 }
 
@@ -402,10 +595,86 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     std::string contents = std::move(buffer).str();
-    return WriteFileSafely(path, contents, &error);
+    SafeFileOutput output(path, AtLink::FollowInsideWorkingFolder, writes);
+    output.Write(contents);
+    const bool committed = output.Commit(&error);
+    if (committed) written = output.Written();
+    return committed;
 }
 
 void SafeFileWriter::Abandon() {
     finished = true;
     buffer.str(std::string());
+}
+
+HeldFolder::HeldFolder(const std::string& parent, const std::string& prefix) {
+    // Held by a shared lock on the folder itself; a sweep that took a fresh folder in the moment
+    // before its lock leaves it removed (no link to it), and another is made.
+    for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
+        std::string name = InFolder(parent.empty() ? std::string(".") : parent, prefix + "XXXXXX");
+        if (!::mkdtemp(name.data())) return;
+        fd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd_, &info) == 0 && info.st_nlink > 0) {
+            path_ = name;
+            return;
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        ::rmdir(name.c_str());
+    }
+}
+
+namespace {
+
+// Removes the files and links in the open folder fd and then the folder at path: only when it
+// holds nothing else (a folder in it stays, and so does the folder).
+void RemoveFolderAndFiles(int fd, const std::string& path) {
+    const int listed = ::dup(fd);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        if (listed >= 0) ::close(listed);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name(entry->d_name);
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode))
+            ::unlinkat(fd, name.c_str(), 0);
+    }
+    ::rmdir(path.c_str());
+}
+
+}  // namespace
+
+HeldFolder::~HeldFolder() {
+    if (fd_ < 0) return;
+    RemoveFolderAndFiles(fd_, path_);
+    ::close(fd_);
+}
+
+void RemoveUnheldFolders(const std::string& parent, const std::string& prefix) {
+    const std::string folder = parent.empty() ? std::string(".") : parent;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix) found.emplace_back(name);
+    }
+    ::closedir(listing);
+    for (const std::string& name : found) {
+        const std::string path = InFolder(folder, name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveFolderAndFiles(fd, path);
+        ::close(fd);
+    }
 }

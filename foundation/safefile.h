@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/recordmerge.h"
+
 // What a write does where it finds a symbolic link at the name.
 enum class AtLink {
     // A file the user keeps: a link to a regular file inside the working folder is written
@@ -19,18 +21,64 @@ enum class AtLink {
     Replace,
 };
 
+// The program's own files, which only the write of each may replace: a write names the kind it
+// writes (None for a file of the user's choosing, which may replace none of them).
+enum class OwnFile {
+    None,
+    Configuration,
+    Species,
+    Scenario,
+    Comment,
+    MetDataBase,
+    Selection,
+    Map,
+    Lock,
+};
+
+// Tells the own file that realPath is (its real name: every link of every part of its path
+// followed) when a write of the kind writing may not replace it, as the user is told it ("the
+// species file \"param/species.par\""); empty when the write may go there. The program sets it at
+// start; unset, every file is the user's.
+using OwnFileTeller = std::function<std::string(const std::string& realPath, OwnFile writing)>;
+void SetOwnFileTeller(OwnFileTeller teller);
+// The real name of the file a write of path would replace: the folder with every link followed,
+// and the last part followed too when it is a link that leads somewhere (as a write follows it).
+// Empty when the folder is not there.
+std::string RealTargetOf(const std::string& path);
+// The file a write of path would replace, as the user is told it: the last part of path, or, where
+// a link of its path leads elsewhere, the real name (from the working folder when inside it).
+std::string ShownReplacedFile(const std::string& path);
+// Why a write of the kind writing may not go to path ("it is the species file ..., one of the
+// program's own files"), or empty. Every write checks it before it makes its temporary file, on
+// the folder it then writes into.
+std::string OwnFileRefusal(const std::string& path, OwnFile writing = OwnFile::None);
+
 // Writes the bytes as the whole new content of path. A file that may not be written is not
 // replaced: one without any write permission bit (also when the superuser runs the program) or
 // that the user may not write; nor is anything written into a folder without any write permission
-// bit, by the superuser either. A link is handled as atLink says. False on failure, with a reason
-// for the user in *error; the old file (if any) is then unchanged and no temporary file is left.
+// bit, by the superuser either; nor one of the program's own files other than the kind writes (see
+// OwnFileRefusal). A link is handled as atLink says. The new file keeps the old one's mode, and
+// its owner and group where the writer may give them (the superuser both, another user the group
+// it belongs to); where the group (or, for the superuser, the owner) cannot be kept and would lose
+// the permission to write the file, the old file is kept and the reason told. False on failure,
+// with a reason for the user in *error; the old file (if any) is then unchanged and no temporary
+// file is left.
 //
-// The temporary file is named "." + the start of the name + "." + a hash of the name +
-// ".veldrix-save-" + process and counter, short enough for any name a folder holds. One that a
-// killed save left behind (no process holds it any more) is removed at the next save of that name
-// (or by RemoveLeftoverTemporaries).
+// The folder is opened once and the file made and renamed in that folder, so that a link swapped
+// into the path meanwhile leads the write nowhere else. The content is written into an unnamed
+// file of that folder where the file system makes one (nothing is left of a save killed while it
+// writes); it is named only for its rename, or from the start where unnamed files cannot be made:
+// "." + the start of the name + "." + a hash of the name + ".veldrix-save-" + process and
+// counter, short enough for any name a folder holds. One that a killed save left behind (no
+// process holds it any more) is removed at the next save of that name (or by
+// RemoveLeftoverTemporaries).
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr,
-                     AtLink atLink = AtLink::FollowInsideWorkingFolder);
+                     AtLink atLink = AtLink::FollowInsideWorkingFolder, OwnFile writes = OwnFile::None);
+
+// Whether the content is written into an unnamed file where the file system makes one (the
+// default); without, every save names its temporary file from the start, as on a file system that
+// makes no unnamed files (the tests of the sweeps use that form).
+void AllowUnnamedTemporaryFiles(bool allow);
 
 // Creates an empty file under a name that is free: false when anything, a link too, is there or
 // the file cannot be made, as in a folder without any write permission bit (nothing is then
@@ -62,6 +110,28 @@ private:
     int fd_ = -1;
 };
 
+// A folder of the program's own for files it makes for a moment outside the user's folders (a
+// print's document): made fresh under parent as prefix + six characters, and held while the object
+// lives, so that no sweep of any process takes it; removed with the files in it at the end.
+class HeldFolder {
+public:
+    HeldFolder(const std::string& parent, const std::string& prefix);
+    ~HeldFolder();
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    // Empty when no folder could be made.
+    const std::string& Path() const { return path_; }
+    std::string FilePath(const std::string& name) const { return path_.empty() ? std::string() : path_ + "/" + name; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+// Removes the folders under parent named prefix + six characters that no HeldFolder of any
+// process holds (what killed ones left), with the files and links in them: only folders of this
+// user that hold nothing else, the program does this at start-up.
+void RemoveUnheldFolders(const std::string& parent, const std::string& prefix);
+
 // The form for content too large to hold in memory: the bytes go to the temporary file as they
 // are written, and Commit() renames it over the old file. The same policy as WriteFileSafely
 // (which is built on it): an object destroyed without a successful Commit() leaves the old
@@ -69,7 +139,8 @@ private:
 class SafeFileOutput {
 public:
     // Checks the target and opens the temporary file; a failure is reported by Commit().
-    explicit SafeFileOutput(const std::string& path, AtLink atLink = AtLink::FollowInsideWorkingFolder);
+    explicit SafeFileOutput(const std::string& path, AtLink atLink = AtLink::FollowInsideWorkingFolder,
+                            OwnFile writes = OwnFile::None);
     ~SafeFileOutput();
 
     SafeFileOutput(const SafeFileOutput&) = delete;
@@ -80,29 +151,41 @@ public:
     // Flushes, checks and renames; false with the reason for the user in *error on failure.
     // A second Commit() fails.
     bool Commit(std::string* error = nullptr);
+    // The file as the committed write left it, so that a later rewrite can tell a change that
+    // another program made after it (also in the moment after the rename).
+    const FileState& Written() const { return writtenState_; }
 
 private:
     void Fail(const std::string& what, int errorNumber);
     void Discard();
     void OpenTemporary();
+    bool OpenUnnamed();
+    bool NameUnnamed();
+    bool KeepOwnerAndGroup();
 
     std::string requestedPath_;
     std::string path_;  // the file replaced (a link's target)
-    std::string temporary_;
+    int folderFd_ = -1;          // the folder written into, opened once
+    std::string leaf_;           // the name replaced in it
+    std::string temporaryLeaf_;  // the temporary file's name there; empty while it has none
+    bool unnamed_ = false;
     std::pair<unsigned long long, unsigned long long> temporaryFile_{};  // device and inode
     int fd_ = -1;
     bool hadOld_ = false;
     unsigned oldMode_ = 0;
+    unsigned oldOwner_ = 0;
+    unsigned oldGroup_ = 0;
     unsigned long long written_ = 0;
     std::string error_;  // the first failure
     bool finished_ = false;
+    FileState writtenState_;
 };
 
 // Streaming form: write into Stream() (C locale, binary: no line-end translation), or with
 // Write(), then Commit(). An object destroyed without Commit() leaves the old file untouched.
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const std::string& path);
+    explicit SafeFileWriter(const std::string& path, OwnFile writes = OwnFile::None);
     ~SafeFileWriter() = default;
 
     SafeFileWriter(const SafeFileWriter&) = delete;
@@ -121,10 +204,14 @@ public:
 
     const std::string& Path() const { return path; }
     const std::string& Error() const { return error; }
+    // The file as the committed write left it (see SafeFileOutput::Written).
+    const FileState& Written() const { return written; }
 
 private:
     std::string path;
+    OwnFile writes;
     std::ostringstream buffer;
     std::string error;
     bool finished = false;
+    FileState written;
 };

@@ -94,12 +94,13 @@ LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension) 
     return JoinPath(OptionFolder(&TGlobalOptions::SpeciesDirectory), name + "." + extension);
 }
 
-bool CopyTextFile(const std::string& source, const std::string& destination, std::string* reason, AtLink atLink) {
+bool CopyTextFile(const std::string& source, const std::string& destination, std::string* reason, AtLink atLink,
+                  OwnFile writes) {
     std::string bytes;
     std::string why;
     if (ReadRegularFile(ToNativePath(source), bytes, filesizes::kCommentFileMaxBytes, &why) != FileOpenStatus::Opened) {
         if (reason) *reason = "\"" + source + "\" cannot be read: " + why;
         return false;
     }
-    return WriteFileSafely(ToNativePath(destination), bytes, reason, atLink);
+    return WriteFileSafely(ToNativePath(destination), bytes, reason, atLink, writes);
 }

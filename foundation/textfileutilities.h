@@ -42,9 +42,10 @@ LQRSstring SplitCommentPath(const LQRSstring& path, LQRSstring& directory);
 LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension);
 
 // Copies the source's bytes over the destination (through the safe writer, so a failed copy
-// leaves the old destination; a link at the destination is handled as atLink says). The source
+// leaves the old destination; a link at the destination is handled as atLink says, and writes is
+// the kind of own file the destination is, if any). The source
 // is read as a comment file: only a regular file of at most filesizes::kCommentFileMaxBytes.
 // False when the source cannot be read or the destination not written, with the reason in
 // *reason; the destination is not touched when the source cannot be read.
 bool CopyTextFile(const std::string& source, const std::string& destination, std::string* reason = nullptr,
-                  AtLink atLink = AtLink::FollowInsideWorkingFolder);
+                  AtLink atLink = AtLink::FollowInsideWorkingFolder, OwnFile writes = OwnFile::None);

@@ -95,11 +95,11 @@ std::string PointFileBytes(const PointFile& file) {
     return out;
 }
 
-bool WritePointFile(const std::string& path, const PointFile& file, std::string* error, AtLink atLink) {
+bool WritePointFile(const std::string& path, const PointFile& file, std::string* error, AtLink atLink, OwnFile writes) {
     // The counts are 16-bit: more would be cut off without a word, so refuse instead.
     if (file.points.size() > kMaxPointFileCount || file.classes.size() > kMaxPointFileCount) {
         if (error) *error = "A point file holds at most 32767 points and classes.";
         return false;
     }
-    return WriteFileSafely(path, PointFileBytes(file), error, atLink);
+    return WriteFileSafely(path, PointFileBytes(file), error, atLink, writes);
 }

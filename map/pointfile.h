@@ -53,8 +53,8 @@ PointFileStatus ReadPointFile(const std::string& path, PointFile& file, std::str
 // Writes the file in the binary layout (texts cut to their width less one, so each ends with a
 // NUL; values clamped to 16 bits), through the safe writer. False with a reason in *error when
 // the file cannot be written or holds more than kMaxPointFileCount points or classes. A link at
-// path is handled as atLink says.
+// path is handled as atLink says; writes is the kind of own file it is (the temporary map files).
 bool WritePointFile(const std::string& path, const PointFile& file, std::string* error = nullptr,
-                    AtLink atLink = AtLink::FollowInsideWorkingFolder);
+                    AtLink atLink = AtLink::FollowInsideWorkingFolder, OwnFile writes = OwnFile::None);
 // The bytes WritePointFile writes (counts beyond kMaxPointFileCount cut to it).
 std::string PointFileBytes(const PointFile& file);

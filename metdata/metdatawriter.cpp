@@ -183,5 +183,5 @@ bool writeSelectionFile(const std::string& file, const std::string& title,
     }
     std::string text = title + '\n';
     for (std::int32_t key : keys) text += std::to_string(key) + '\n';
-    return WriteFileSafely(file, text, error);
+    return WriteFileSafely(file, text, error, AtLink::FollowInsideWorkingFolder, OwnFile::Selection);
 }

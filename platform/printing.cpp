@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -106,6 +106,15 @@ bool PrintOn(QPrinter& printer, Printout& printout, int fromPage, int toPage) {
   return painter.end() && printed;
 }
 
+// The folders of documents being printed into a file, in the system's folder of temporary files.
+constexpr const char* kPrintFolderPrefix = "veldrix-print-";
+
+std::string TemporaryFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  return error ? std::string("/tmp") : folder.string();
+}
+
 // Whether bytes are a whole PDF file: Qt's PDF writer tells no failed write, so a file cut short
 // or missing a piece is found by its end, which gives the offset of its cross-reference table.
 bool IsWholePdf(const std::string& bytes) {
@@ -133,8 +142,8 @@ void ReportPrintFailure(Window* parent, const Printout& printout, const std::str
 // it was. The pages take the layout and colours of settings (A4 without). A failure is told.
 bool PrintIntoFile(Window* parent, const QPrinter* settings, Printout& printout, int fromPage, int toPage,
                    const std::string& path) {
-  QTemporaryDir folder;
-  const std::string made = folder.isValid() ? folder.filePath("print.pdf").toStdString() : std::string();
+  const HeldFolder folder(TemporaryFolder(), kPrintFolderPrefix);
+  const std::string made = folder.FilePath("print.pdf");
   bool ok = !made.empty();
   if (ok) {
     // A printer of its own for each document: Qt's PDF writer keeps a failed write's state, and
@@ -182,8 +191,8 @@ class PrintDialog : public QPrintDialog {
   void Print() {
     fileName_.clear();
     QLineEdit* name = findChild<QLineEdit*>("filename");
-    const QString typed = name && name->isEnabled() && folder_.isValid() ? name->text() : QString();
-    if (!typed.isEmpty()) name->setText(folder_.filePath("print.pdf"));
+    const QString typed = name && name->isEnabled() && !folder_.Path().empty() ? name->text() : QString();
+    if (!typed.isEmpty()) name->setText(QString::fromStdString(folder_.FilePath("print.pdf")));
     // The dialog's own checks, which accept it when they pass.
     if (!QMetaObject::invokeMethod(this, "_q_checkFields")) QPrintDialog::accept();
     if (typed.isEmpty()) return;
@@ -192,7 +201,7 @@ class PrintDialog : public QPrintDialog {
     if (result() == QDialog::Accepted) fileName_ = QDir::home().absoluteFilePath(typed).toStdString();
   }
 
-  QTemporaryDir folder_;
+  HeldFolder folder_{TemporaryFolder(), kPrintFolderPrefix};
   std::string fileName_;
 };
 
@@ -252,6 +261,8 @@ bool PdfPrinter::Print(Window* parent, Printout& printout, bool) {
 }
 
 std::shared_ptr<PrinterService> MakeSystemPrinter() { return std::make_shared<RealPrinter>(); }
+
+void RemoveLeftoversOfKilledPrints() { RemoveUnheldFolders(TemporaryFolder(), kPrintFolderPrefix); }
 
 std::shared_ptr<PrinterService>& GetPrinterService() {
   static std::shared_ptr<PrinterService> service = MakeSystemPrinter();

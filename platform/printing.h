@@ -89,6 +89,10 @@ class PdfPrinter : public PrinterService {
 // prints, and the name is asked about as a save's is (MayReplaceFile). A failure is told to the
 // user. The program's default service.
 std::shared_ptr<PrinterService> MakeSystemPrinter();
+// Removes what prints into a file that were killed left in the system's folder of temporary
+// files (each document is made in a folder of its own there, held while it is printed): the
+// program does this at start-up.
+void RemoveLeftoversOfKilledPrints();
 
 std::shared_ptr<PrinterService>& GetPrinterService();
 

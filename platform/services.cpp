@@ -36,6 +36,7 @@
 #include <map>
 
 #include "foundation/paths.h"
+#include "foundation/safefile.h"
 #include "platform/application.h"
 #include "platform/menu.h"
 #include "platform/realservices.h"
@@ -714,56 +715,26 @@ std::string SavedFileName(const FileDialogRequest& request) {
 
 namespace {
 
-OwnFileKind& OwnFiles() {
-  static OwnFileKind kind;
-  return kind;
-}
-
-// The file a save of path would replace when path is a link: its real name, and how the user is
-// shown it (inside the working folder, from there). Empty for anything else, also for a link
-// that leads nowhere.
-struct LinkTarget {
-  std::string real;
-  std::string shown;
-};
-
-LinkTarget TargetOfLink(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return {};
-  const std::filesystem::path real = std::filesystem::canonical(path, error);
-  if (error) return {};
-  const std::filesystem::path working = std::filesystem::canonical(std::filesystem::current_path(error), error);
-  std::string shown = real.string();
-  if (!error && IsStrictlyInsideFolder(working.string(), shown)) shown = RelativeToFolder(shown, working.string());
-  return {real.string(), shown};
-}
-
-// Refuses, with the reason, a save of path through a link to one of the program's own files.
-bool RefusedAsOwnFile(Window* owner, const std::string& path, const LinkTarget& target, const std::string& caption) {
-  const std::string kind = target.real.empty() || !OwnFiles() ? std::string() : OwnFiles()(target.real);
-  if (kind.empty()) return false;
-  MessageBox(owner,
-             "Cannot write \"" + path + "\": it is a symbolic link to " + kind + " \"" + target.shown +
-                 "\", one of the program's own files.\nPlease choose another name.",
-             caption, MB_OK | MB_ICONSTOP);
+// Refuses, with the reason, a save of path onto one of the program's own files.
+bool RefusedAsOwnFile(Window* owner, const std::string& path, const std::string& caption) {
+  const std::string refusal = OwnFileRefusal(path);
+  if (refusal.empty()) return false;
+  MessageBox(owner, "Cannot write \"" + path + "\": " + refusal + ".\nPlease choose another name.", caption,
+             MB_OK | MB_ICONSTOP);
   return true;
 }
 
 }  // namespace
 
-void SetOwnFileKind(OwnFileKind kind) { OwnFiles() = std::move(kind); }
-
 bool MayReplaceFile(Window* owner, const std::string& path, const std::string& caption) {
-  const LinkTarget target = TargetOfLink(path);
-  if (RefusedAsOwnFile(owner, path, target, caption)) return false;
+  if (RefusedAsOwnFile(owner, path, caption)) return false;
   // A link counts as a file, a dangling one too: writing would replace it. A folder is no file
   // to replace; writing into its name fails and is told.
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
   if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return true;
-  // A link is asked about by the file that would be replaced.
-  const std::string shown = target.real.empty() ? std::filesystem::path(path).filename().string() : target.shown;
-  return MessageBox(owner, shown + " already exists.\nDo you want to replace it?", caption,
+  // Asked about by the file that would be replaced, where a link leads elsewhere.
+  return MessageBox(owner, ShownReplacedFile(path) + " already exists.\nDo you want to replace it?", caption,
                     MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
@@ -775,7 +746,7 @@ bool FileDialogService::Save(Window* owner, FileDialogRequest& request) {
     request.fileName = SavedFileName(request);
     if (request.fileName.empty()) return true;
     if (!request.overwritePrompt) {
-      if (RefusedAsOwnFile(owner, request.fileName, TargetOfLink(request.fileName), caption)) continue;
+      if (RefusedAsOwnFile(owner, request.fileName, caption)) continue;
       return true;
     }
     // An extension given here is compared without regard to letter case: the file it finds is

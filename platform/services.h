@@ -65,16 +65,11 @@ class FileDialogService {
 std::string SavedFileName(const FileDialogRequest& request);
 
 // Asks before a save replaces the file at path, the box titled caption: true when nothing is
-// there to replace or the user answered Yes. A link is asked about by the file it leads to; one
-// that leads to a file of the program's own is refused, with that reason (false). Every save
-// dialog asks this way, and so does the print dialog for a file to print into.
+// there to replace or the user answered Yes. The file is named as the one that would be replaced
+// (a link's or a linked folder's real file); one of the program's own files, by any name, is
+// refused with that reason (false). Every save dialog asks this way, and so does the print dialog
+// for a file to print into; the write itself checks once more (see OwnFileRefusal).
 bool MayReplaceFile(Window* owner, const std::string& path, const std::string& caption);
-
-// Tells the program's own files by their real names (links resolved): the kind of file
-// ("the species file"), or empty for any other. The program sets it at start; a user's save is
-// never written through a link to one of them. Unset, every file is the user's.
-using OwnFileKind = std::function<std::string(const std::string& realPath)>;
-void SetOwnFileKind(OwnFileKind kind);
 
 class HelpService {
  public:

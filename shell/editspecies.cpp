@@ -407,6 +407,8 @@ void TEDDialog::CmComment() {
   if (!commentName.empty()) {
     const std::string path = CommentFilePath(commentName, "cmt");
     const std::string found = FindStoredFile(path);
+    commentReadPath = found.empty() ? path : found;
+    commentReadState = StateOfFile(ToNativePath(commentReadPath));
     std::string reason;
     // The working copy is the program's own file: a link put in its place is replaced.
     const bool copied = !found.empty() && CopyTextFile(found, commentWorkFile, &reason, AtLink::Replace);
@@ -505,7 +507,30 @@ bool TEDDialog::MayUseCommentName(const LQRSstring& name) {
 
 bool TEDDialog::StoreCommentFile(std::string* reason) {
   const std::string path = CommentFilePath(commentName, "cmt");
-  if (path.empty() || !CopyTextFile(commentWorkFile, path, reason)) return false;
+  if (path.empty()) return false;
+  // Another program's change to the file read is not written over unasked: the first store
+  // keeps it and says so; the next stores the comment typed here.
+  const std::string found = FindStoredFile(path);
+  const std::string target = found.empty() ? path : found;
+  // One of the program's other files in its place is refused before anything else is said of it.
+  if (const std::string refusal = OwnFileRefusal(ToNativePath(target), OwnFile::Comment); !refusal.empty()) {
+    if (reason) *reason = "Cannot write \"" + target + "\": " + refusal;
+    return false;
+  }
+  if (SameFile(target, commentReadPath)) {
+    const FileState now = StateOfFile(ToNativePath(target));
+    if (now != commentReadState) {
+      commentReadState = now;
+      if (reason)
+        *reason = "the comment file \"" + target +
+                  "\" was changed by another program since it was opened here, and is kept as that program left "
+                  "it. Save again to replace it with the comment typed here";
+      return false;
+    }
+  }
+  if (!CopyTextFile(commentWorkFile, path, reason, AtLink::FollowInsideWorkingFolder, OwnFile::Comment)) return false;
+  commentReadPath = FindStoredFile(path);
+  commentReadState = StateOfFile(ToNativePath(commentReadPath));
   const TGlobalOptions* options = GetOptions();
   species->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
   if (savedCommentName != commentName) {

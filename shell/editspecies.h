@@ -9,6 +9,7 @@
 
 #include "engine/species.h"
 #include "foundation/lqrsstring.h"
+#include "foundation/recordmerge.h"
 #include "foundation/safefile.h"
 #include "platform/controls.h"
 #include "platform/validator.h"
@@ -138,6 +139,10 @@ class TEDDialog : public MDIDlgGlyph {
   std::string commentWorkFile;
   // Held while the editor has it, so that no sweep takes it; held anew after each write of it.
   std::unique_ptr<FileHold> commentWorkHold;
+  // The comment file as the Comment command read it, so that a store does not write over what
+  // another program wrote into it meanwhile without a word.
+  std::string commentReadPath;
+  FileState commentReadState;
   int currentParam = 0;
   int currentGroup = 0;
   int speciesId;

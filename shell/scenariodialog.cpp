@@ -53,6 +53,12 @@ void ShowStoreFailure(fw::Window* owner, const std::string& reason) {
   fw::MessageBox(owner, text, kFileErrorCaption, fw::MB_ICONEXCLAMATION | fw::MB_TASKMODAL);
 }
 
+// Tells what a rewrite of the scenario file read in of another program's changes.
+void ShowMergeNote(fw::Window* owner, VDScenarioSet& set) {
+  if (const std::string note = set.TakeMergeNote(); !note.empty())
+    fw::MessageBox(owner, note, vdwin::kProductName, fw::MB_OK | fw::MB_ICONINFORMATION | fw::MB_TASKMODAL);
+}
+
 // The editor refuses a name the scenario set could not store, and stays open for another. A
 // read-only editor shows a protected scenario: nothing can be typed and OK only closes it.
 class ScenarioEditor : public DlgGlyph {
@@ -203,7 +209,9 @@ void ScenarioDialog::CmDelete() {
       fw::IDYES)
     return;
   VDScenarioSet* set = GetScenarioSet();
-  if (!set || !set->Remove(name)) {
+  const bool removed = set && set->Remove(name);
+  if (set) ShowMergeNote(this, *set);
+  if (!removed) {
     // A scenario that is still there and not protected was refused by the file write.
     if (set && set->Exists(name) && !set->IsProtected(name)) {
       ShowStoreFailure(this, set->LastWriteError());
@@ -258,6 +266,7 @@ void ScenarioDialog::EditScenario(const LQRSstring& name) {
   if (FieldText(buffer.name) != shownName) scenario.SetName(FieldText(buffer.name));
   for (int i = 0; i < 16; ++i) scenario.Set(i, StoredFieldValue(FieldText(buffer.value[i]), scenario.Get(i)));
   if (!StoreScenario(*set, name, scenario)) ShowStoreFailure(this, set->LastWriteError());
+  ShowMergeNote(this, *set);
 
   FillList();
   int row = -1;

@@ -81,6 +81,7 @@ void RemoveLeftoversOfKilledSaves(const TGlobalOptions& options) {
     RemoveLeftoverTemporaries(folder);
   }
   RemoveLeftoverCommentWorkFiles(options.BaseDirectory);
+  RemoveLeftoversOfKilledPrints();
 }
 
 // Why a species store or scenario set was not loaded, when its file exists but may not be used
@@ -187,8 +188,10 @@ TVDwinApp::~TVDwinApp()
     // The printer writes nothing: it goes also when the process is ending.
     delete Printer;
     Printer = nullptr;
-    if (theApp == this)
-        theApp = nullptr;
+    if (theApp == this) {
+      theApp = nullptr;
+      SetOwnFileTeller({});
+    }
 }
 
 void TVDwinApp::EndProcess(int code)
@@ -238,7 +241,9 @@ void TVDwinApp::InitInstance()
   if (folderLock->GetState() == FolderLock::State::HeldByAnother) {
     std::error_code error;
     const std::string here = std::filesystem::current_path(error).string();
-    Box(WithReason(kAlreadyRunning, "another copy of the program is using the working folder " + here),
+    const std::string& problem = folderLock->Problem();
+    Box(WithReason(kAlreadyRunning,
+                   problem.empty() ? "another copy of the program is using the working folder " + here : problem),
         MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     EndProcess(1);
   }
@@ -280,7 +285,7 @@ void TVDwinApp::InitInstance()
     LoadSpeciesFile();
     LoadScenarioFile();
     RemoveLeftoversOfKilledSaves(*GetOptions());
-    fw::SetOwnFileKind(ProgramFileKind);
+    SetOwnFileTeller(ProgramFileKind);
     ShowReadNotes();
     // 10. The introduction.
     if (!GetOptions()->IntroOff) {

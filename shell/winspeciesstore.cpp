@@ -1,13 +1,21 @@
 // WinSpeciesStore and the species-name fillers.
 #include "shell/winspeciesstore.h"
 
+#include "platform/application.h"
 #include "platform/mdi.h"
+#include "platform/services.h"
+#include "shell/producttexts.h"
 #include "shell/progressdialogs.h"
 #include "shell/shellmessages.h"
 
 void WinSpeciesStore::NotifyChanged() {
   Cursor wait(fw::IDC_WAIT);
   fw::BroadcastToMdiChildren(UM_SETTINGSCHANGED);
+}
+
+void WinSpeciesStore::NotifyMerged(const std::string& note) {
+  fw::MessageBox(fw::GetApplication() ? fw::GetApplication()->GetMainWindow() : nullptr, note, vdwin::kProductName,
+                 fw::MB_OK | fw::MB_ICONINFORMATION | fw::MB_TASKMODAL);
 }
 
 namespace {

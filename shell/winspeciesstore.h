@@ -13,6 +13,8 @@ class WinSpeciesStore : public SpeciesStore {
   // Broadcasts UM_SETTINGSCHANGED to the MDI children under the wait cursor; nothing before
   // the main window exists.
   void NotifyChanged() override;
+  // Tells the user what was read in of another program's changes to the file.
+  void NotifyMerged(const std::string& note) override;
 };
 
 // Every species name of the store, in store order, added without clearing; "(none)" last when

@@ -327,6 +327,51 @@ TEST_F(CompareLocationsFilesTest, TheQuestionsNameTheFilesThatWouldBeReplaced) {
   EXPECT_EQ(ReadFile((folder / "out" / "result1.txt").string()), "older week 1");
 }
 
+// A week file that is a link to the species file, by any road, is refused before anything is
+// asked or written; one swapped to it after the question is refused at the write. The question
+// names the file that would be replaced.
+TEST_F(CompareLocationsFilesTest, AWeekFileNeverLandsOnTheSpeciesFile) {
+  TCLDialog* dialog = Ran(kTemperate, "(none)", false);
+  ListWeeks({1});
+  const std::string species = ReadFile(SpeciesFile());
+  testfiles::WriteFile((folder / "notes.txt").string(), "the user's\n");
+  fs::create_directory_symlink("param", folder / "pl");
+  fs::create_symlink("pl/species.par", folder / "chained");
+  const fs::path week = folder / "out" / "result1.txt";
+  const char* refused =
+      "it is a symbolic link to the species file \"param/species.par\", one of the program's own files";
+  const struct {
+    const char* how;
+    const char* target;
+    bool swappedAtQuestion;
+  } cases[] = {
+      {.how = "a link to it", .target = "../param/species.par", .swappedAtQuestion = false},
+      {.how = "through a link to its folder", .target = "../pl/species.par", .swappedAtQuestion = false},
+      {.how = "through a chain of links", .target = "../chained", .swappedAtQuestion = false},
+      {.how = "swapped after the question", .target = "../notes.txt", .swappedAtQuestion = true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove(week);
+    fs::create_symlink(c.target, week);
+    if (c.swappedAtQuestion) {
+      services.messageBoxes->Expect(fw::IDYES, "The week file already exists:\nnotes.txt\n", [&] {
+        fs::remove(week);
+        fs::create_symlink("../param/species.par", week);
+      });
+      services.messageBoxes->Expect(fw::IDOK, "The week file was not written:\n" + week.string() +
+                                                  "\n\nCannot write \"" + week.string() + "\": " + refused);
+    } else {
+      services.messageBoxes->Expect(
+          fw::IDOK, "The week files were not written.\n\nCannot write \"" + week.string() + "\": " + refused + ".");
+    }
+    Create(dialog, folder / "out" / "results.txt");
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(ReadFile(SpeciesFile()), species);
+  }
+  EXPECT_EQ(ReadFile((folder / "notes.txt").string()), "the user's\n");
+}
+
 TEST_F(CompareLocationsFilesTest, FileThatCannotBeWrittenIsReportedAndNeverLeftHalfWritten) {
   TCLDialog* dialog = Ran(kTemperate, kWeed, false);
   testfiles::WriteFile((folder / "plain").string(), "a file, not a folder");

@@ -514,3 +514,45 @@ TEST(ScenarioSetGlobalTest, InstalledSetIsReturned) {
     EXPECT_EQ(GetScenarioSet(), &set);
     EXPECT_EQ(SetScenarioSet(previous), &set);
 }
+
+// What another copy or program wrote into the scenario file since the set read it is read in
+// before the set's next rewrite, and told: nothing either wrote is lost.
+TEST_F(ScenarioSetTest, ARewriteTakesInWhatAnotherProgramChanged) {
+    const struct {
+        const char* why;
+        void (*other)(VDScenarioSet&);
+        void (*mine)(VDScenarioSet&);
+        std::vector<std::string> stored;
+        const char* told;
+    } cases[] = {
+        {.why = "both added one",
+         .other = [](VDScenarioSet& s) { ASSERT_TRUE(s.Add(&static_cast<const ClimVar&>(Scenario("Theirs", 0.0f)))); },
+         .mine = [](VDScenarioSet& s) { ASSERT_TRUE(s.Add(&static_cast<const ClimVar&>(Scenario("Mine", 0.0f)))); },
+         .stored = {"Warm", "Dry", "Mine", "Theirs"},
+         .told = "\nadded \"Theirs\""},
+        {.why = "they removed one, I added one",
+         .other = [](VDScenarioSet& s) { ASSERT_TRUE(s.Remove(LQRSstring("Dry"))); },
+         .mine = [](VDScenarioSet& s) { ASSERT_TRUE(s.Add(&static_cast<const ClimVar&>(Scenario("Mine", 0.0f)))); },
+         .stored = {"Warm", "Mine"},
+         .told = "\nremoved \"Dry\""},
+        {.why = "both added one of a name",
+         .other = [](VDScenarioSet& s) { ASSERT_TRUE(s.Add(&static_cast<const ClimVar&>(Scenario("New", 0.0f)))); },
+         .mine = [](VDScenarioSet& s) { ASSERT_TRUE(s.Add(&static_cast<const ClimVar&>(Scenario("New", 0.005f)))); },
+         .stored = {"Warm", "Dry", "New", "New (2)"},
+         .told = "\nadded, beside the one of that name added here, as \"New (2)\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteFile(file(), Block("Warm") + Block("Dry"));
+        VDScenarioSet mine(file());
+        {
+            VDScenarioSet other(file());
+            c.other(other);
+        }
+        c.mine(mine);
+        EXPECT_EQ(Names(VDScenarioSet(file())), c.stored);
+        EXPECT_EQ(Names(mine), c.stored);
+        EXPECT_NE(mine.TakeMergeNote().find(c.told), std::string::npos);
+        EXPECT_EQ(mine.TakeMergeNote(), "");
+    }
+}

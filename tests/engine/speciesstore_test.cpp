@@ -1,5 +1,7 @@
 // Tests of the species parameter file and the species store: round trip against a golden file,
 // tolerant reading, store operations with their notifications, failed writes and comment files.
+#include "engine/speciesstore.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,8 +13,9 @@
 
 #include "engine/species.h"
 #include "engine/speciesfile.h"
-#include "engine/speciesstore.h"
+#include "foundation/numbertext.h"
 #include "speciesfiles_testutil.h"
+#include "tests/support/otherprocess.h"
 
 using namespace speciesfiles;
 
@@ -1053,4 +1056,121 @@ TEST_F(SpeciesStoreTest, CommonSoilModelValuesAreTheSharedValuesWhateverTheyAre)
         EXPECT_EQ(CommonPETCF(c.a, c.b), c.petcf);
     }
     SetSpeciesStore(previous);
+}
+
+// ---- changes of another program -----------------------------------------------------------
+
+namespace {
+
+// A store that keeps what it was told of another program's changes.
+class MergingStore : public SpeciesStore {
+public:
+    using SpeciesStore::SpeciesStore;
+    void NotifyMerged(const std::string& note) override { notes.push_back(note); }
+    std::vector<std::string> notes;
+};
+
+// The names and DV0 values of the species in the file, in file order.
+std::vector<std::string> Stored(const std::string& file) {
+    SpeciesStore store(file);
+    std::vector<std::string> names;
+    for (const SpeciesItem& item : store.Items())
+        names.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
+    return names;
+}
+
+void SetDV0(SpeciesStore& store, const char* name, float value) {
+    const int id = store.GetId(LQRSstring(name));
+    Species* species = store.BeginEdit(id);
+    ASSERT_NE(species, nullptr);
+    species->SetParam(LQRSstring("DV0"), value, true);
+    ASSERT_TRUE(store.EndEdit(id, true));
+}
+
+}  // namespace
+
+// What another copy or program wrote into the file since the store read it is read in before the
+// store's next rewrite, and told: nothing either wrote is lost.
+TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
+    const struct {
+        const char* why;
+        void (*other)(SpeciesStore&);
+        void (*mine)(SpeciesStore&);
+        std::vector<std::string> stored;
+        const char* told;  // a line of the note, nullptr: none
+    } cases[] = {
+        {.why = "both added one",
+         .other = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Theirs"))); },
+         .mine = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Mine"))); },
+         .stored = {"Alpha=10", "Beta=10", "Mine=10", "Theirs=10"},
+         .told = "\nadded \"Theirs\""},
+        {.why = "they changed one, I added one",
+         .other = [](SpeciesStore& s) { SetDV0(s, "Beta", 7); },
+         .mine = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Mine"))); },
+         .stored = {"Alpha=10", "Beta=7", "Mine=10"},
+         .told = "\nchanged \"Beta\""},
+        {.why = "they removed one, I changed another",
+         .other = [](SpeciesStore& s) { ASSERT_TRUE(s.DeleteSpecies(s.GetId(LQRSstring("Beta")))); },
+         .mine = [](SpeciesStore& s) { SetDV0(s, "Alpha", 8); },
+         .stored = {"Alpha=8"},
+         .told = "\nremoved \"Beta\""},
+        {.why = "both changed one",
+         .other = [](SpeciesStore& s) { SetDV0(s, "Alpha", 7); },
+         .mine = [](SpeciesStore& s) { SetDV0(s, "Alpha", 8); },
+         .stored = {"Alpha=8", "Beta=10", "Alpha (2)=7"},
+         .told = "\nchanged here and there, the other's kept as \"Alpha (2)\""},
+        {.why = "nothing changed there",
+         .other = [](SpeciesStore&) {},
+         .mine = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Mine"))); },
+         .stored = {"Alpha=10", "Beta=10", "Mine=10"},
+         .told = nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+        MergingStore mine(file());
+        {
+            SpeciesStore other(file());
+            c.other(other);
+        }
+        c.mine(mine);
+        EXPECT_EQ(Stored(file()), c.stored);
+        ASSERT_EQ(mine.notes.size(), c.told ? 1u : 0u);
+        if (c.told) EXPECT_NE(mine.notes[0].find(c.told), std::string::npos) << mine.notes[0];
+        // The store holds what the file holds.
+        std::vector<std::string> held;
+        for (const SpeciesItem& item : mine.Items())
+            held.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
+        EXPECT_EQ(held, c.stored);
+    }
+}
+
+// A file that another program made into something else is not written over.
+TEST_F(SpeciesStoreTest, AFileThatNoLongerHoldsSpeciesIsNotWrittenOver) {
+    Write(OrderedRecord(1, "Alpha"));
+    SpeciesStore store(file());
+    Write("SCENARIO Warmer\r\n");
+    EXPECT_FALSE(store.CopySpecies(-1, LQRSstring("Mine")));
+    EXPECT_NE(store.LastWriteError().find("was changed by another program since it was read"), std::string::npos)
+        << store.LastWriteError();
+    EXPECT_EQ(ReadFile(file()), "SCENARIO Warmer\r\n");
+}
+
+// Two copies of the program in two working folders on one species file, each adding a species in
+// turn: each keeps what the other added.
+TEST_F(SpeciesStoreTest, TwoCopiesOnOneFileLoseNothing) {
+    Write(OrderedRecord(1, "Alpha"));
+    SpeciesStore here(file());
+    for (const char* name : {"First", "Second"}) {
+        const std::string told = testfiles::ToldByAnotherProcess([&] {
+            SpeciesStore there(file());
+            return there.CopySpecies(-1, LQRSstring(std::string("There ") + name)) ? std::string("y")
+                                                                                   : there.LastWriteError();
+        });
+        ASSERT_EQ(told, "y");
+        ASSERT_TRUE(here.CopySpecies(-1, LQRSstring(std::string("Here ") + name)));
+    }
+    // Both took the next id: the species of the other is numbered after.
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "Here First=10", "There First=10", "Here Second=10",
+                                                        "There Second=10"}));
 }

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "tests/support/lockfiles.h"
 #include "tests/support/otherprocesslock.h"
 #include "tests/support/testfiles.h"
 
@@ -86,16 +88,6 @@ TEST(FolderLock, FoldersWhereNoLockCanBeMade) {
     EXPECT_EQ(FolderLock(dir / "missing").GetState(), State::NotPossible);
     EXPECT_FALSE(fs::exists(dir / "missing"));
 
-    // A link or a folder under the lock file's name is neither followed nor changed.
-    fs::create_directory(dir / "linked");
-    testfiles::WriteFile(dir / "target", "kept");
-    fs::create_symlink(dir / "target", fs::path(dir / "linked") / FolderLock::kFileName);
-    EXPECT_EQ(FolderLock(dir / "linked").GetState(), State::NotPossible);
-    EXPECT_EQ(testfiles::ReadFile(dir / "target"), "kept");
-    EXPECT_TRUE(fs::is_symlink(fs::path(dir / "linked") / FolderLock::kFileName));
-    fs::create_directories(fs::path(dir / "foldered") / FolderLock::kFileName);
-    EXPECT_EQ(FolderLock(dir / "foldered").GetState(), State::NotPossible);
-
     fs::create_directory(dir / "left");
     {
         testfiles::FolderLockInAnotherProcess killed(dir / "left");
@@ -110,6 +102,73 @@ TEST(FolderLock, FoldersWhereNoLockCanBeMade) {
     // Nor is it removed from there at the end.
     EXPECT_TRUE(fs::is_regular_file(fs::path(dir / "left") / FolderLock::kFileName));
     ::chmod((dir / "left").c_str(), 0755);
+}
+
+// A lock file that no copy can hold alone counts as held, with what is wrong with it; it is neither
+// followed nor changed.
+TEST(FolderLock, ALockFileNoCopyCanHoldAloneCountsAsHeld) {
+    TempDir dir;
+    testfiles::WriteFile(dir / "target", "kept");
+    for (const auto& c : testfiles::UnholdableLockFiles()) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / c.name;
+        fs::create_directory(folder);
+        const fs::path lock = folder / FolderLock::kFileName;
+        c.make(lock, dir / "target");
+        FolderLock taken(folder.string());
+        EXPECT_EQ(taken.GetState(), State::HeldByAnother);
+        EXPECT_EQ(taken.Problem(), testfiles::LockFileProblem(lock.string(), c.problem));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+    }
+    EXPECT_EQ(testfiles::ReadFile(dir / "target"), "kept");
+}
+
+// The state a lock of folder taken by another user (in a child process) has, and its problem.
+FolderLock::State StateForUser(const std::string& folder, int user, std::string* problem) {
+    const std::string told = testfiles::ToldByAnotherProcess([&] {
+        if (::setgid(user) != 0 || ::setuid(user) != 0) return std::string();
+        FolderLock lock(folder);
+        return std::to_string(static_cast<int>(lock.GetState())) + lock.Problem();
+    });
+    if (told.empty()) return State::NotPossible;
+    *problem = told.substr(1);
+    return static_cast<State>(told[0] - '0');
+}
+
+// A lock file this user may only read would give every copy a shared lock: it counts as held by
+// another, while the lock file of the user's own is made lockable again.
+TEST(FolderLock, ALockFileThatMayOnlyBeReadCountsAsHeld) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another user";
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string lock = dir / FolderLock::kFileName;
+    testfiles::WriteFile(lock, "");
+    ::chmod(lock.c_str(), 0444);
+    std::string problem;
+    EXPECT_EQ(StateForUser(dir.path(), 65534, &problem), State::HeldByAnother);
+    EXPECT_EQ(problem, testfiles::LockFileProblem(lock,
+                                                  "may not be written by this user, and a lock of a file "
+                                                  "that may only be read does not keep another copy out"));
+    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(StateForUser(dir.path(), 65534, &problem), State::Held);
+    EXPECT_EQ(problem, "");
+}
+
+// A copy whose lock file was removed while it ran leaves the lock file that a later copy made.
+TEST(FolderLock, TheEndRemovesOnlyTheFileItLocked) {
+    TempDir dir;
+    const fs::path lock = dir / FolderLock::kFileName;
+    {
+        FolderLock first(dir.path());
+        ASSERT_EQ(first.GetState(), State::Held);
+        fs::remove(lock);
+        testfiles::FolderLockInAnotherProcess second(dir.path());
+        ASSERT_TRUE(second.Held());
+        ASSERT_TRUE(fs::exists(lock));
+    }
+    EXPECT_TRUE(fs::is_regular_file(lock));
+    FolderLock mine(dir.path());
+    EXPECT_EQ(mine.GetState(), State::Held);
 }
 
 }  // namespace

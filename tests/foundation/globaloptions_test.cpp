@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "foundation/lqrsini.h"
@@ -644,6 +645,41 @@ TEST(SymbolClassListTest, SortedBoundedList) {
     EXPECT_TRUE(valuelabelStruct(1, "a") < valuelabelStruct(2, "a"));
     EXPECT_FALSE(valuelabelStruct(1, "b") < valuelabelStruct(1, "a"));
     EXPECT_NE(valuelabelStruct(1, "a"), valuelabelStruct(1, "A"));
+}
+
+}  // namespace
+
+namespace {
+
+// A setting the record still holds as it read it keeps what another program wrote into the file
+// meanwhile; one changed here is written; the other's new keys and sections stay.
+TEST_F(GlobalOptionsTest, AWriteKeepsWhatAnotherProgramChangedInSettingsLeftAsRead) {
+    TGlobalOptions* loaded = nullptr;
+    Load(loaded, "MCMatchNumber=100\r\nEndofRunBeep=1\r\nOmitZeros=0\r\nStartZoomed=0\r\n");
+    std::unique_ptr<TGlobalOptions> options(loaded);
+    WriteFile(ini,
+              "[General Options]\r\nMCMatchNumber=42\r\nEndofRunBeep=1\r\nOmitZeros=1\r\nStartZoomed=1\r\n"
+              "Theirs=7\r\n\r\n[Other]\r\nKey=1\r\n");
+    options->EndofRunBeep = false;  // changed here only
+    options->OmitZeros = false;     // changed there, and here back to what was read
+    options->StartZoomed = true;    // changed to the same on both sides
+    ASSERT_TRUE(options->Write());
+    LQRSini written(ini, ",");
+    written.SetSection("General Options");
+    EXPECT_EQ(written.GetInt("MCMatchNumber"), 42);
+    EXPECT_EQ(written.GetInt("EndofRunBeep"), 0);
+    EXPECT_EQ(written.GetInt("OmitZeros"), 1);
+    EXPECT_EQ(written.GetInt("StartZoomed"), 1);
+    EXPECT_EQ(written.GetInt("Theirs"), 7);
+    EXPECT_EQ(written.GetValue("Other", "Key"), "1");
+    // Written once, the file is the record's again: a later write writes every setting.
+    options->MCMatchNumber = 5;
+    ASSERT_TRUE(options->Write());
+    LQRSini again(ini, ",");
+    again.SetSection("General Options");
+    EXPECT_EQ(again.GetInt("MCMatchNumber"), 5);
+    written.DiscardChanges();
+    again.DiscardChanges();
 }
 
 }  // namespace

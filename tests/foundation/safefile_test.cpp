@@ -2,6 +2,7 @@
 // old file intact without temporary files.
 #include "foundation/safefile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,6 +33,14 @@ class SafeFileTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string file = dir / "species.par";
+};
+
+// The saves of these tests name their temporary files from the start, as on a file system that
+// makes no unnamed files (and as every save does for the moment before its rename).
+class NamedTemporaryTest : public SafeFileTest {
+protected:
+    NamedTemporaryTest() { AllowUnnamedTemporaryFiles(false); }
+    ~NamedTemporaryTest() override { AllowUnnamedTemporaryFiles(true); }
 };
 
 TEST_F(SafeFileTest, CreatesAndReplacesFiles) {
@@ -192,7 +201,7 @@ TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
 // The temporary name is short whatever the name: a name of up to the longest a folder holds is
 // saved, a longer one is refused with that reason, and while a save is under way its temporary
 // file is the one hidden file beside the name.
-TEST_F(SafeFileTest, NamesUpToTheLongestAFolderHoldsAreSaved) {
+TEST_F(NamedTemporaryTest, NamesUpToTheLongestAFolderHoldsAreSaved) {
     const struct {
         std::size_t length;
         bool saved;
@@ -251,7 +260,7 @@ std::string WithThisProcess(const std::string& temporary) {
 // A save killed midway leaves its temporary file; the next save of that name removes it once no
 // process holds it, also when an earlier process of this one's number left it, and never a file
 // of another name or of the user, nor a save of the name under way here.
-TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+TEST_F(NamedTemporaryTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     WriteFile(file, "old");
     testfiles::SaveInAnotherProcess running(file);
     ASSERT_TRUE(running.Started());
@@ -295,7 +304,7 @@ TEST_F(SafeFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
 
 // The sweep at start-up removes what killed saves of any name left in the folder, and keeps the
 // saves under way (in another process or in this one) and the user's files.
-TEST_F(SafeFileTest, TheSweepOfAFolderRemovesWhatKilledSavesOfEveryNameLeft) {
+TEST_F(NamedTemporaryTest, TheSweepOfAFolderRemovesWhatKilledSavesOfEveryNameLeft) {
     const std::string settings = dir / "vdwin.ini";
     const std::string scenarios = dir / "scenario.par";
     for (const std::string& path : {file, settings, scenarios}) WriteFile(path, "old");
@@ -518,6 +527,160 @@ TEST_F(SafeFileTest, StreamingWriterUsesTheCLocale) {
     }
     std::locale::global(previous);
     EXPECT_EQ(ReadFile(file), "1.5 1234567");
+}
+
+}  // namespace
+
+namespace {
+
+// A save killed while it writes leaves nothing beside the name: its content is in a file without
+// a name until its rename.
+TEST_F(SafeFileTest, ASaveKilledWhileItWritesLeavesNothing) {
+    WriteFile(file, "old");
+    testfiles::HeldInAnotherProcess killed([this](auto tell) {
+        SafeFileOutput output(file);
+        output.Write("never committed");
+        tell(1);
+    });
+    killed.Kill();
+    EXPECT_EQ(FileCount(dir.path()), 1);
+    EXPECT_EQ(ReadFile(file), "old");
+}
+
+// The outcome of a save by another user: whether it saved, and the reason it gave when not.
+struct SaveAsUser {
+    bool saved = false;
+    std::string error;
+};
+
+SaveAsUser SaveAs(const std::string& path, uid_t user, gid_t group, const std::vector<gid_t>& groups) {
+    const std::string told = testfiles::ToldByAnotherProcess([&] {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+            return std::string();
+        std::string error;
+        return WriteFileSafely(path, "new", &error) ? std::string("y") : "n" + error;
+    });
+    return {.saved = told == "y", .error = told.empty() ? std::string() : told.substr(1)};
+}
+
+// A save keeps the replaced file's owner and group where the saver may give them; where the group
+// cannot be kept and its members would lose the write, the old file is kept and the cause told.
+TEST_F(SafeFileTest, ASaveKeepsTheOwnerAndGroupItMayGive) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make files of other users";
+    ::chmod(dir.path().c_str(), 0777);
+    constexpr uid_t kOwner = 1234;
+    constexpr gid_t kGroup = 4321;
+    const struct {
+        const char* why;
+        uid_t saver;
+        std::vector<gid_t> groups;
+        mode_t mode;
+        bool saved;
+        uid_t owner;
+        gid_t group;
+        const char* reason;
+    } cases[] = {
+        {.why = "the superuser",
+         .saver = 0,
+         .groups = {0},
+         .mode = 0644,
+         .saved = true,
+         .owner = kOwner,
+         .group = kGroup,
+         .reason = ""},
+        {.why = "a member of the group",
+         .saver = 65534,
+         .groups = {kGroup},
+         .mode = 0664,
+         .saved = true,
+         .owner = 65534,
+         .group = kGroup,
+         .reason = ""},
+        {.why = "the owner outside the group",
+         .saver = kOwner,
+         .groups = {},
+         .mode = 0664,
+         .saved = false,
+         .owner = kOwner,
+         .group = kGroup,
+         .reason = "the new file cannot be given the old one's group 4321, whose members could then no longer write "
+                   "it (Operation not permitted)"},
+        {.why = "anyone may write it",
+         .saver = 65534,
+         .groups = {},
+         .mode = 0666,
+         .saved = true,
+         .owner = 65534,
+         .group = 65534,
+         .reason = ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteFile(file, "old");
+        ASSERT_EQ(::chown(file.c_str(), kOwner, kGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        const SaveAsUser result = SaveAs(file, c.saver, c.saver == 0 ? 0 : 65534, c.groups);
+        EXPECT_EQ(result.saved, c.saved) << result.error;
+        EXPECT_EQ(result.error, c.saved ? std::string() : "Cannot write \"" + file + "\": " + c.reason);
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.owner);
+        EXPECT_EQ(info.st_gid, c.group);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(ReadFile(file), c.saved ? "new" : "old");
+        EXPECT_EQ(FileCount(dir.path()), 1);
+    }
+}
+
+// No write reaches one of the program's own files by any name unless it is the write of that file:
+// not by its name, a link to its folder, a chain of links, nor a link swapped in after the check.
+TEST_F(SafeFileTest, NoWriteReachesAnOwnFileOfAnotherKind) {
+    fs::create_directory(dir / "param");
+    fs::create_directory(dir / "mine");
+    const std::string species = dir / "param/species.par";
+    WriteFile(species, "species");
+    testfiles::InFolder working(dir.path());
+    const std::string real = fs::canonical(species).string();
+    SetOwnFileTeller([real](const std::string& target, OwnFile writing) {
+        return target == real && writing != OwnFile::Species ? std::string("the species file") : std::string();
+    });
+    fs::create_directory_symlink("param", dir / "pl");
+    fs::create_symlink("pl/species.par", dir / "first");
+    fs::create_symlink("first", dir / "second");
+    const char* refusal = "one of the program's own files";
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {.name = "param/species.par", .reason = "it is the species file \"param/species.par\""},
+        {.name = "pl/species.par", .reason = "it is the species file \"param/species.par\""},
+        {.name = "param/../pl/species.par", .reason = "it is the species file \"param/species.par\""},
+        {.name = "second", .reason = "it is a symbolic link to the species file \"param/species.par\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OwnFileRefusal(c.name), std::string(c.reason) + ", " + refusal);
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(c.name, "table", &error));
+        EXPECT_EQ(error, "Cannot write \"" + std::string(c.name) + "\": " + c.reason + ", " + refusal);
+        EXPECT_EQ(OwnFileRefusal(c.name, OwnFile::Species), "");
+    }
+    EXPECT_EQ(ReadFile(species), "species");
+    EXPECT_TRUE(
+        WriteFileSafely("pl/species.par", "saved", nullptr, AtLink::FollowInsideWorkingFolder, OwnFile::Species));
+    EXPECT_EQ(ReadFile(species), "saved");
+
+    // A link swapped in once the write has begun leads it nowhere else.
+    fs::remove("pl");
+    fs::create_directory_symlink("mine", "pl");
+    SafeFileOutput output("pl/species.par");
+    ASSERT_TRUE(output.Write("table"));
+    fs::remove("pl");
+    fs::create_directory_symlink("param", "pl");
+    EXPECT_TRUE(output.Commit());
+    EXPECT_EQ(ReadFile(species), "saved");
+    EXPECT_EQ(ReadFile(dir / "mine/species.par"), "table");
+    SetOwnFileTeller({});
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/safefile.h"
 #include "platform/dc.h"
 #include "platform/printing.h"
 #include "platform/services.h"
+#include "tests/support/ownfilenames.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
 
@@ -134,6 +136,40 @@ TEST_F(PrintDialogTest, TheChosenFileIsAskedAboutAndWrittenAsASave) {
   }
   // Nothing else was made or left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
+}
+
+// Printing into a file never lands on one of the program's own files, by any name: each is refused,
+// every question answered Yes, and the file stays as it was.
+TEST_F(PrintDialogTest, PrintingOntoTheSpeciesFileIsRefusedByAnyName) {
+  testfiles::InFolder working(dir.path());
+  fs::create_directory(dir / "param");
+  testfiles::WriteFile(dir / "param/species.par", "species\n");
+  const std::string species = fs::canonical(dir / "param/species.par").string();
+  ::SetOwnFileTeller(
+      [&](const std::string& real, OwnFile) { return real == species ? "the species file" : std::string(); });
+  const std::shared_ptr<PrinterService> printer = MakeSystemPrinter();
+  for (const auto& c : testfiles::NamesOfTheSpeciesFile(dir.path())) {
+    SCOPED_TRACE(c.how);
+    if (c.swappedAtQuestion) {
+      services.messageBoxes->Expect(IDYES, "notes/species.par already exists.",
+                                    [&] { testfiles::SwapToTheSpeciesFolder(dir.path()); });
+      services.messageBoxes->Expect(IDOK, "\"Square\" could not be printed.\n\nCannot write \"" + c.name +
+                                              "\": it is " + testfiles::kSpeciesFileRefused);
+    } else {
+      services.messageBoxes->Expect(IDOK, "Cannot write \"" + c.name + "\": it is ");
+    }
+    PrintDialogAnswers answers(c.swappedAtQuestion ? std::vector<std::string>{c.name}
+                                                   : std::vector<std::string>{c.name, ""});
+    Square printout;
+    EXPECT_FALSE(printer->Print(nullptr, printout, true));
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(answers.Left(), 0u);
+    EXPECT_NE(services.messageBoxes->Shown().back().text.find(testfiles::kSpeciesFileRefused), std::string::npos)
+        << services.messageBoxes->Shown().back().text;
+    EXPECT_EQ(testfiles::ReadFile(dir / "param/species.par"), "species\n");
+  }
+  ::SetOwnFileTeller({});
+  EXPECT_EQ(testfiles::ReadFile(dir / "notes/species.par"), "the user's\n");
 }
 
 }  // namespace

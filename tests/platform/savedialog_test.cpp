@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/safefile.h"
 #include "platform/services.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
@@ -178,7 +179,8 @@ TEST_F(SaveDialog, ALinkIsAskedAboutByItsFileAndOneToAnOwnFileIsRefused) {
   testfiles::WriteFile(dir / "notes/old.txt", "old\n");
   testfiles::WriteFile(dir / "param/species.par", "species\n");
   const std::string species = fs::canonical(dir / "param/species.par").string();
-  SetOwnFileKind([&](const std::string& real) { return real == species ? "the species file" : std::string(); });
+  SetOwnFileTeller(
+      [&](const std::string& real, OwnFile) { return real == species ? "the species file" : std::string(); });
   fs::create_symlink("notes/old.txt", dir / "mine.txt");
   fs::create_symlink(dir / "param/species.par", dir / "results.txt");
   const struct {
@@ -221,9 +223,11 @@ TEST_F(SaveDialog, ALinkIsAskedAboutByItsFileAndOneToAnOwnFileIsRefused) {
     ASSERT_EQ(services.messageBoxes->Pending(), 0u);
     EXPECT_EQ(services.messageBoxes->Shown().back().text.rfind(c.box, 0), 0u)
         << services.messageBoxes->Shown().back().text;
-    if (c.saved) EXPECT_EQ(request.fileName, "mine.txt");
+    if (c.saved) {
+      EXPECT_EQ(request.fileName, "mine.txt");
+    }
   }
-  SetOwnFileKind({});
+  SetOwnFileTeller({});
   EXPECT_EQ(testfiles::ReadFile(dir / "param/species.par"), "species\n");
 }
 

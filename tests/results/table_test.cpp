@@ -19,6 +19,7 @@
 #include "platform/printing.h"
 #include "resultstest.h"
 #include "shell/ownfiles.h"
+#include "tests/support/ownfilenames.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
   for (const char* name : files) testfiles::WriteFile(dir / name, std::string("[General Options]\n") + name + "\n");
   TGlobalOptions options("vdwin.ini");
   ScopedOptions scoped(&options);
-  fw::SetOwnFileKind(ProgramFileKind);
+  SetOwnFileTeller(ProgramFileKind);
   FixtureTable* table = Filled();
   const struct {
     const char* link;
@@ -232,10 +233,45 @@ TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
   services.messageBoxes->Expect(fw::IDNO, "notes/old.txt already exists.");
   services.fileDialogs->Expect(std::nullopt);
   table->SaveAs();
-  fw::SetOwnFileKind({});
+  SetOwnFileTeller({});
   EXPECT_EQ(services.messageBoxes->Pending(), 0u);
   for (const char* name : files)
     EXPECT_EQ(testfiles::ReadFile(dir / name), std::string("[General Options]\n") + name + "\n") << name;
+}
+
+// Save Table never lands on the species file, by any name: each is refused, every question
+// answered Yes, and the species file stays as it was.
+TEST_F(TableTest, SaveTableOntoTheSpeciesFileIsRefusedByAnyName) {
+  namespace fs = std::filesystem;
+  testfiles::TempDir dir;
+  testfiles::InFolder working(dir.path());
+  fs::create_directory(dir / "param");
+  testfiles::WriteFile(dir / "vdwin.ini", "[General Options]\n");
+  testfiles::WriteFile(dir / "param/species.par", "species\n");
+  TGlobalOptions options("vdwin.ini");
+  ScopedOptions scoped(&options);
+  SetOwnFileTeller(ProgramFileKind);
+  FixtureTable* table = Filled();
+  for (const auto& c : testfiles::NamesOfTheSpeciesFile(dir.path())) {
+    SCOPED_TRACE(c.how);
+    services.fileDialogs->Expect(c.name);
+    if (c.swappedAtQuestion) {
+      services.messageBoxes->Expect(fw::IDYES, "notes/species.par already exists.",
+                                    [&] { testfiles::SwapToTheSpeciesFolder(dir.path()); });
+      services.messageBoxes->Expect(fw::IDOK, "The table could not be saved as \"" + c.name + "\".\n\nCannot write \"" +
+                                                  c.name + "\": it is " + testfiles::kSpeciesFileRefused);
+    } else {
+      services.messageBoxes->Expect(fw::IDOK, "Cannot write \"" + c.name + "\": it is ");
+      services.fileDialogs->Expect(std::nullopt);
+    }
+    table->SaveAs();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_NE(services.messageBoxes->Shown().back().text.find(testfiles::kSpeciesFileRefused), std::string::npos)
+        << services.messageBoxes->Shown().back().text;
+    EXPECT_EQ(testfiles::ReadFile(dir / "param/species.par"), "species\n");
+  }
+  SetOwnFileTeller({});
+  EXPECT_EQ(testfiles::ReadFile(dir / "notes/species.par"), "the user's\n");
 }
 
 TEST_F(TableTest, CopyPutsTheShownSelectionOnTheClipboard) {

@@ -108,6 +108,67 @@ TEST_F(CommentEditor, AWorkingCopyAKilledProgramLeftGoesAtTheNextCommand) {
   EXPECT_TRUE(WorkingCopies(folder).empty());
 }
 
+// A comment stored onto a link to the species file is refused, whether the link was there when
+// the name was chosen or was put in the comment file's place while the comment was edited; the
+// typed comment stays in the editor, and the species file holds the species (saved) and not it.
+TEST_F(CommentEditor, ACommentIsNeverStoredIntoTheSpeciesFile) {
+  for (const bool renamed : {true, false}) {
+    SCOPED_TRACE(renamed ? "a new name that is a link" : "the comment file swapped for a link");
+    TEDDialog* editor = Open(kTemperate);
+    const std::string comment = CommentPath(renamed ? "zz" : "tempins");
+    if (renamed) fs::create_symlink("species.par", comment);
+    Comment(editor, [&](fw::Dialog& dialog) {
+      if (renamed) {
+        dialog.SetControlText(103, "zz");
+        services.messageBoxes->Expect(fw::IDYES, "already exists.\nDo you want to overwrite it?");
+      } else {
+        fs::remove(comment);
+        fs::create_symlink("species.par", comment);
+      }
+      TypeInto(TextOf(dialog), "Typed notes");
+      dialog.PressButton(fw::IDOK);
+    });
+    services.messageBoxes->Expect(fw::IDOK, "Unable to save any comment file changes.\n\nReason: Cannot write \"");
+    editor->PressButton(106);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_NE(services.messageBoxes->Shown().back().text.find(
+                  "it is a symbolic link to the species file \"param/species.par\", one of the program's own files"),
+              std::string::npos)
+        << services.messageBoxes->Shown().back().text;
+    EXPECT_EQ(FileBytes(SpeciesFile()).rfind("ID  1\r\nSPECIES  Example temperate insect\r\n", 0), 0u);
+    EXPECT_EQ(FileBytes(SpeciesFile()).find("Typed notes"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(comment));
+    EXPECT_NE(FileBytes((folder / "cc0.ccc").string()).find("Typed notes"), std::string::npos);
+    EXPECT_TRUE(editor->IsControlEnabled(106)) << "the comment is still to be saved";
+    fs::remove(comment);
+    services.messageBoxes->Expect(fw::IDNO, "");
+    Close(editor);
+  }
+}
+
+// A comment file that another program changed after the Comment command read it is kept at the
+// first store, which says so; the typed comment stays, and the next store writes it.
+TEST_F(CommentEditor, AStoreKeepsWhatAnotherProgramWroteIntoTheCommentFileFirst) {
+  TEDDialog* editor = Open(kTemperate);
+  Comment(editor, [&](fw::Dialog& dialog) {
+    TypeInto(TextOf(dialog), "Typed notes");
+    dialog.PressButton(fw::IDOK);
+  });
+  std::ofstream(CommentPath("tempins"), std::ios::binary | std::ios::app) << "Added elsewhere\r\n";
+  const std::string theirs = FileBytes(CommentPath("tempins"));
+  services.messageBoxes->Expect(fw::IDOK, "Unable to save any comment file changes.\n\nReason: the comment file \"" +
+                                              CommentPath("tempins") +
+                                              "\" was changed by another program since it was opened here, and is "
+                                              "kept as that program left it. Save again to replace it with the "
+                                              "comment typed here");
+  editor->PressButton(106);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(FileBytes(CommentPath("tempins")), theirs);
+  editor->PressButton(106);
+  EXPECT_NE(FileBytes(CommentPath("tempins")).find("Typed notes"), std::string::npos);
+  Close(editor);
+}
+
 // The working copy is the program's own file: a link put in its place while the comment is edited
 // is replaced when the text is written, and the file it led to stays as it was.
 TEST_F(CommentEditor, ALinkInPlaceOfTheWorkingCopyIsReplacedNeverWrittenThrough) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "shell/shellmessages.h"
 #include "shell/specieslist.h"
 #include "speciesfixture.h"
+#include "tests/support/ownfilenames.h"
 #include "tests/support/testfiles.h"
 
 namespace {
@@ -61,7 +63,9 @@ class SpeciesCommands : public ProgramOnDefaultData {
     services.fileDialogs->Expect(file);
     Command(814);
   }
-  void ExpectBox(int answer, const std::string& text) { services.messageBoxes->Expect(answer, text); }
+  void ExpectBox(int answer, const std::string& text, std::function<void()> whileShown = {}) {
+    services.messageBoxes->Expect(answer, text, std::move(whileShown));
+  }
   const std::vector<ShownBox>& Boxes() const { return services.messageBoxes->Shown(); }
 };
 
@@ -96,6 +100,30 @@ TEST_F(SpeciesCommands, DeleteRefusesProtectedAndEditedSpeciesAndAsksFirst) {
   // Cancel does nothing.
   Choose("DLG_DELSELECT", "");
   Command(813);
+}
+
+// Species > Export never lands on the species file, by any name: each is refused, every question
+// answered Yes, and the species file stays as it was.
+TEST_F(SpeciesCommands, ExportOntoTheSpeciesFileIsRefusedByAnyName) {
+  const std::string before = FileBytes(SpeciesFile());
+  for (const auto& c : testfiles::NamesOfTheSpeciesFile(folder)) {
+    SCOPED_TRACE(c.how);
+    Choose("DLG_EDSELECT", kTemperate);
+    services.fileDialogs->Expect(c.name);
+    if (c.swappedAtQuestion) {
+      ExpectBox(fw::IDYES, "notes/species.par already exists.", [&] { testfiles::SwapToTheSpeciesFolder(folder); });
+      ExpectBox(fw::IDOK, std::string("Error opening file for writing.\n\nReason: Cannot write \"") + c.name +
+                              "\": it is " + testfiles::kSpeciesFileRefused);
+    } else {
+      ExpectBox(fw::IDOK, "Cannot write \"" + c.name + "\": it is ");
+      services.fileDialogs->Expect(std::nullopt);
+    }
+    Command(815);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_NE(Boxes().back().text.find(testfiles::kSpeciesFileRefused), std::string::npos) << Boxes().back().text;
+    EXPECT_EQ(FileBytes(SpeciesFile()), before);
+  }
+  EXPECT_EQ(FileBytes(Path("notes/species.par")), "the user's\n");
 }
 
 TEST_F(SpeciesCommands, ExportThenImportGivesTheSameSpeciesAndKeepsItsComment) {

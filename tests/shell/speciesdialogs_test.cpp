@@ -114,6 +114,25 @@ TEST_F(SpeciesDialogs, NewCopiesTheModelAndOpensItsEditor) {
   EXPECT_NE(speciestest::FileBytes(SpeciesFile()).find("SPECIES  My weed\r\n"), std::string::npos);
 }
 
+// A species another program added to the species file after the program read it stays there when
+// Species > New then stores one, is taken into the program's list, and the user is told.
+TEST_F(SpeciesDialogs, NewKeepsASpeciesAnotherProgramAddedMeanwhile) {
+  {
+    SpeciesStore other(SpeciesFile());
+    ASSERT_TRUE(other.CopySpecies(other.GetId(LQRSstring("Example tropical insect")), LQRSstring("Added elsewhere")));
+  }
+  services.messageBoxes->Expect(fw::IDOK,
+                                "was changed by another program since it was read here; its changes were "
+                                "read in before this save:\nadded \"Added elsewhere\"");
+  RunNew("My weed", "Example Mediterranean weed");
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  const std::string stored = speciestest::FileBytes(SpeciesFile());
+  EXPECT_NE(stored.find("SPECIES  Added elsewhere\r\n"), std::string::npos);
+  EXPECT_NE(stored.find("SPECIES  My weed\r\n"), std::string::npos);
+  EXPECT_GT(IdOf("Added elsewhere"), 0);
+  EXPECT_EQ(Store()->GetCount(), 6);
+}
+
 TEST_F(SpeciesDialogs, OverwriteAnswers) {
   const std::string before = speciestest::FileBytes(SpeciesFile());
   // No keeps the dialog open with the name; Cancel then loses nothing.

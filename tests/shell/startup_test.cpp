@@ -7,10 +7,14 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +30,7 @@
 #include "metdata/metdatawriter.h"
 #include "platform/dialog.h"
 #include "platform/mdi.h"
+#include "platform/printing.h"
 #include "platform/resourceregistry.h"
 #include "platform/scriptedservices.h"
 #include "resources/resources.h"
@@ -33,6 +38,7 @@
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
 #include "tests/support/defaultdata.h"
+#include "tests/support/lockfiles.h"
 #include "tests/support/otherprocesslock.h"
 #include "tests/support/otherprocesssave.h"
 #include "tests/support/testfiles.h"
@@ -271,6 +277,21 @@ TEST_F(StartUp, AnotherCopyOnTheWorkingFolderEndsWithCodeOne) {
   app.reset();
   testfiles::FolderLockInAnotherProcess after(folder.string());
   EXPECT_TRUE(after.Held());
+}
+
+// A lock file that no copy can hold alone refuses the start as another copy does, with the reason.
+TEST_F(StartUp, ALockFileNoCopyCanHoldAloneRefusesTheStart) {
+  const fs::path lock = folder / ".veldrix.lock";
+  for (const auto& c : testfiles::UnholdableLockFiles()) {
+    SCOPED_TRACE(c.name);
+    c.make(lock, folder / "vdwin.ini");
+    services.messageBoxes->Expect(fw::IDOK, "\n\nVeldrix is already running.\n\nReason: " +
+                                                testfiles::LockFileProblem(lock.string(), c.problem) + ".");
+    EXPECT_EQ(Start(), 1);
+    app.reset();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
+    fs::remove(lock);
+  }
 }
 
 // A working folder where no lock can be made starts as before; the configuration cannot be
@@ -808,6 +829,57 @@ TEST_F(StartUp, WhatKilledSavesLeftBesideTheProgramsFilesIsRemoved) {
   EXPECT_EQ(temporaries(folder / "notes"), 1);
   EXPECT_EQ(ReadAll(folder / "notes" / "report.txt"), "older\r\n");
   EXPECT_EQ(ReadAll(folder / "param" / "moth.cmt"), "A comment\r\n");
+}
+
+// The system's folder of temporary files set to a folder of the test's own while it lives.
+class TemporaryFolderAt {
+ public:
+  explicit TemporaryFolderAt(const fs::path& folder) {
+    if (const char* was = std::getenv("TMPDIR")) previous_ = was;
+    fs::create_directories(folder);
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderAt() {
+    if (previous_) ::setenv("TMPDIR", previous_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// A print into a file killed before its rename leaves its document in the folder of temporary
+// files; the next start takes it away, and leaves a print under way and other folders alone.
+TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
+  const fs::path temporary = folder / "tmp";
+  TemporaryFolderAt at(temporary);
+  class Stopping : public fw::Printout {
+   public:
+    explicit Stopping(std::function<void()> stop) : fw::Printout("Stopping"), stop_(std::move(stop)) {}
+    void PrintPage(int, fw::DC&, const fw::Rect&) override { stop_(); }
+
+   private:
+    std::function<void()> stop_;
+  };
+  testfiles::HeldInAnotherProcess killed([&](auto tell) {
+    Stopping printout([&] { tell(1); });
+    fw::PdfPrinter((folder / "report.pdf").string()).Print(nullptr, printout, false);
+  });
+  killed.Kill();
+  const HeldFolder underWay(temporary.string(), "veldrix-print-");
+  fs::create_directory(temporary / "veldrix-print-of-the-user");
+  const auto left = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  ASSERT_EQ(left().size(), 3u);
+  ASSERT_EQ(Start(), -1);
+  std::vector<std::string> kept{fs::path(underWay.Path()).filename().string(), "veldrix-print-of-the-user"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(left(), kept);
+  EXPECT_FALSE(fs::exists(folder / "report.pdf"));
 }
 
 // The comment editor's working copies that a killed program left in the base directory go at

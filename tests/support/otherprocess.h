@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 namespace testfiles {
 
@@ -54,5 +55,27 @@ private:
     bool told_ = false;
     char byte_ = 0;
 };
+
+// Runs work in a child process (as another user, when work makes itself one) and answers the text
+// it gave back; empty when the child told nothing.
+template <class Work>
+std::string ToldByAnotherProcess(Work work) {
+    int ends[2];
+    if (::pipe(ends) != 0) return std::string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const std::string told = work();
+        if (::write(ends[1], told.data(), told.size()) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t got; child > 0 && (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) told.append(buffer, got);
+    ::close(ends[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return told;
+}
 
 }  // namespace testfiles

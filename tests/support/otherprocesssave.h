@@ -1,5 +1,6 @@
 // Saves of the safe writer in another process: one held while it writes, and one killed midway,
-// which leaves its temporary file behind.
+// which leaves its temporary file behind. They name their temporary files from the start, as on a
+// file system that makes no unnamed files (or as a save killed in the moment before its rename).
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ class SaveInAnotherProcess : public HeldInAnotherProcess {
 public:
     explicit SaveInAnotherProcess(const std::string& path)
         : HeldInAnotherProcess([&path](auto tell) {
+              AllowUnnamedTemporaryFiles(false);
               SafeFileOutput output(path);
               output.Write("never committed");
               tell(1);

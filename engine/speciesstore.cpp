@@ -447,8 +447,11 @@ bool SpeciesStore::ReadAll() {
 }
 
 void SpeciesStore::SeparateRepeatedNames() {
+    // Names compare as a record stores them: two that differ only past what it keeps would be
+    // stored twice by the next write.
+    auto stored = [](const Species& species) { return CutToBytes(species.GetName(), SPECIES_NAME_MAX_STORED); };
     std::set<std::string> names;  // every name held, so that none is given twice
-    for (const SpeciesItem& item : items) names.insert(std::string(item.species->GetName()));
+    for (const SpeciesItem& item : items) names.insert(stored(*item.species));
     struct Separated {
         std::string name;        // the name the file gives it
         const Species* species;  // held under a name of its own now
@@ -459,7 +462,7 @@ void SpeciesStore::SeparateRepeatedNames() {
     std::vector<SpeciesItem> renumbered;
     for (std::size_t i = 0; i < items.size();) {
         SpeciesItem& item = items[i];
-        const std::string name(item.species->GetName());
+        const std::string name = stored(*item.species);
         const bool idTaken = !ids.insert(item.id).second;
         if (seen.insert(name).second) {
             ++i;

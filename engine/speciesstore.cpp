@@ -447,9 +447,14 @@ bool SpeciesStore::ReadAll() {
 }
 
 void SpeciesStore::SeparateRepeatedNames() {
-    // Names compare as a record stores them: two that differ only past what it keeps would be
-    // stored twice by the next write.
-    auto stored = [](const Species& species) { return CutToBytes(species.GetName(), SPECIES_NAME_MAX_STORED); };
+    // Names compare as a record gives them back once written: two that differ only past what it
+    // keeps would be stored twice by the next write.
+    auto readBack = [](std::string_view name) {
+        LQRSstring kept(CutToBytes(name, SPECIES_NAME_MAX_STORED));
+        kept.Strip();
+        return std::string(kept);
+    };
+    auto stored = [&readBack](const Species& species) { return readBack(species.GetName()); };
     std::set<std::string> names;  // every name held, so that none is given twice
     for (const SpeciesItem& item : items) names.insert(stored(*item.species));
     struct Separated {
@@ -472,7 +477,7 @@ void SpeciesStore::SeparateRepeatedNames() {
         std::string own;
         for (int number = 2; own.empty() || names.count(own); ++number) {
             const std::string suffix = " (" + FormatInt(number) + ")";
-            own = CutToBytes(name, SPECIES_NAME_MAX_STORED - suffix.size()) + suffix;
+            own = readBack(CutToBytes(name, SPECIES_NAME_MAX_STORED - suffix.size()) + suffix);
         }
         names.insert(own);
         item.species->SetName(LQRSstring(own));

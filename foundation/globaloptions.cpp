@@ -102,15 +102,16 @@ bool IsEmptyItem(LQRSini& ini, const char* key) { return ini.GetString(key, 0).e
 // Flag that defaults to true when its first item is empty.
 bool FlagOnByDefault(LQRSini& ini, const char* key) { return IsEmptyItem(ini, key) || ini.GetInt(key, 0) != 0; }
 
-void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const char* labelsKey, SymbolClassList& list) {
+// A class value that is no finite number is a class at 0, as every stored value reads, and noted.
+void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const char* labelsKey, SymbolClassList& list,
+                       std::vector<std::string>& notes) {
     list.RemoveAll();
     if (legend && !IsEmptyItem(ini, valuesKey) && !IsEmptyItem(ini, labelsKey)) {
         for (int i = 0; i < 10; ++i) {
             LQRSstring value = ini.GetString(valuesKey, i);
             if (value.empty()) break;
             LQRSstring label = ini.GetString(labelsKey, i);
-            const float classValue = static_cast<float>(value.AsDouble());
-            if (!std::isfinite(classValue)) continue;       // a class without a place in the order
+            const auto classValue = static_cast<float>(Checked(ini, valuesKey, i, anyFiniteValue, false, notes));
             list.Add(valuelabelStruct(classValue, label));  // fails once full
         }
     }
@@ -294,9 +295,9 @@ void TGlobalOptions::Read() {
     }
 
     CLSymbolLegend = FlagOnByDefault(ini, "CLSymbolLegend");
-    ReadSymbolClasses(ini, CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols);
+    ReadSymbolClasses(ini, CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols, readNotes);
     MCSymbolLegend = FlagOnByDefault(ini, "MCSymbolLegend");
-    ReadSymbolClasses(ini, MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols);
+    ReadSymbolClasses(ini, MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols, readNotes);
 
     StartZoomed = ini.GetInt("StartZoomed", 0) != 0;
     OmitZeros = ini.GetInt("OmitZeros", 0) != 0;

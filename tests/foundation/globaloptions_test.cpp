@@ -360,6 +360,7 @@ TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed)
     auto secondColumn = [](const TGlobalOptions& o) { return static_cast<float>(o.CompLocYr[1]); };
     auto week26 = [](const TGlobalOptions& o) { return o.CLWeekFlags[25] ? 1.0f : 0.0f; };
     auto introOff = [](const TGlobalOptions& o) { return o.IntroOff ? 1.0f : 0.0f; };
+    auto lowestClass = [](const TGlobalOptions& o) { return o.CLSymbols[0].value; };
     const Case cases[] = {
         {.line = "RH3to9Ratio=nan",
          .field = ratio,
@@ -433,6 +434,18 @@ TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed)
          .expected = 0.0f,
          .note = "The value -1E999 of MCMinIndexToMap is too large a number; 0 is used instead."},
         {.line = "MCMinIndexToMap=7.5e-1", .field = matchLevel, .expected = 0.75f, .note = ""},
+        {.line = "CLSymbolValues=50,1e999\r\nCLSymbolLabels=half,huge",
+         .field = lowestClass,
+         .expected = 0.0f,
+         .note = "The value 1e999 of CLSymbolValues item 2 is too large a number; 0 is used instead."},
+        {.line = "CLSymbolValues=50,inf\r\nCLSymbolLabels=half,word",
+         .field = lowestClass,
+         .expected = 0.0f,
+         .note = "The value inf of CLSymbolValues item 2 is not a number; 0 is used instead."},
+        {.line = "CLSymbolValues=5e1,2.5e1\r\nCLSymbolLabels=half,quarter",
+         .field = lowestClass,
+         .expected = 25.0f,
+         .note = ""},
         {.line = "CompLocYr=1e0,0e5", .field = firstColumn, .expected = 1.0f, .note = ""},
         {.line = "CompLocYr=1e0,0e5", .field = secondColumn, .expected = 0.0f, .note = ""},
         {.line = "CLWeeklyFile=weekly,2.6e1", .field = week26, .expected = 1.0f, .note = ""},

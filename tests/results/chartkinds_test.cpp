@@ -664,9 +664,9 @@ std::vector<std::string> NoteCurves(const std::vector<PlacedText>& texts) {
 
 // No two texts of the yearly graph overlap, with one curve or four above the scale, nor does a
 // text leave the canvas, however wide the values of the note and at whatever size the window
-// draws it (the screen's fonts keep whole pixels, so a text takes more of a small canvas; 996
-// wide is the graph maximised in the frame's first size): measured on a real painter with the
-// screen's fonts and the paper's, and in a metafile.
+// draws it (the screen's fonts keep whole pixels, so a text takes more of some canvases than of
+// others; about 1000 wide is the graph maximised in the frame's first size): measured on a real
+// painter with the screen's fonts and the paper's, and in a metafile.
 TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
   struct Curve {
     const char* label;
@@ -731,7 +731,7 @@ TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
     const int width = chart.GetCanvasWidth();
     const int height = chart.GetCanvasHeight();
     const fw::Size size{width, height};
-    for (const int drawn : {width, 1500, 1200, 996, 990, 960, 800, 640, 480}) {
+    for (const int drawn : {width, 1500, 1200, 998, 996, 990, 960, 800, 640, 480}) {
       SCOPED_TRACE(drawn);
       const fw::Size window{drawn, drawn * height / width + 1};
       const fw::Rect page{0, 0, window.cx, window.cy};

@@ -5,6 +5,7 @@
 #include "analyses/runscenario.h"
 #include "engine/speciesstore.h"
 #include "platform/services.h"
+#include "shell/producttexts.h"
 
 TCLRunDlg::TCLRunDlg(int species1Id, int species2Id, const LQRSstring& selectionPath, CompLoc* run, bool greenhouse,
                      bool irrigation, fw::Window* parent)
@@ -34,7 +35,8 @@ bool TCLRunDlg::RunStep() {
         StopRun(kCompareLocationsTexts[1]);
       } else if (code != RUN_OK) {
         // A selection that cannot be read would otherwise give a finished run over nothing.
-        StopRun("Unable to read the location selection file \"" + SelectionPath + "\".");
+        StopRun(vdwin::WithReason("Unable to read the location selection file \"" + SelectionPath + "\".",
+                                  CompLocRun->GetSelectionProblem()));
       }
       return true;
     }

@@ -5,6 +5,7 @@
 #include "analyses/runscenario.h"
 #include "foundation/globaloptions.h"
 #include "platform/services.h"
+#include "shell/producttexts.h"
 
 TMCRunDlg::TMCRunDlg(const MatchRunSettings& settings, MatchClim* run, fw::Window* parent)
     : TRunDlg(parent), MatchRun(run), Settings(settings) {}
@@ -47,7 +48,8 @@ bool TMCRunDlg::RunStep() {
         StopRun(kMCNoLocations);
       } else if (code != RUN_OK) {
         // Without an open selection the matching would end at once as if it had matched all.
-        StopRun("Unable to read the location selection file \"" + Settings.selectionPath + "\".");
+        StopRun(vdwin::WithReason("Unable to read the location selection file \"" + Settings.selectionPath + "\".",
+                                  MatchRun->GetSelectionProblem()));
       } else {
         step = 3;
       }

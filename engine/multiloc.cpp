@@ -27,6 +27,7 @@ void MultiLoc::Reset()
 int MultiLoc::SetSelection(const std::string& file)
 {
     Reset();
+    selectionProblem.clear();
     const bool builtIn = LQRSstring(file).EqualsNoCase(kBuiltInSelectionName);
     std::string found;
     std::optional<FileIdentity> identity;
@@ -47,9 +48,14 @@ int MultiLoc::SetSelection(const std::string& file)
     std::string contents;
     if (!builtIn) {
         // A file without a first line is not a selection.
-        if (found.empty() ||
-            ReadRegularFile(found, contents, filesizes::kSelectionFileMaxBytes) != FileOpenStatus::Opened ||
-            contents.empty()) {
+        const FileOpenStatus status =
+            found.empty() ? FileOpenStatus::Missing
+                          : ReadRegularFile(found, contents, filesizes::kSelectionFileMaxBytes, &selectionProblem);
+        if (status != FileOpenStatus::Opened || contents.empty()) {
+            if (status == FileOpenStatus::Missing) selectionProblem = "the file does not exist";
+            else if (status == FileOpenStatus::Opened)
+                selectionProblem = "it is empty, without the title line a selection begins with";
+            else if (selectionProblem.empty()) selectionProblem = "it cannot be read";
             CloseSelection();
             return RUN_NOTFOUND;
         }
@@ -59,7 +65,10 @@ int MultiLoc::SetSelection(const std::string& file)
         }
     }
     CloseSelection();
-    if (!(builtIn ? selection.read(file.c_str()) : selection.readContents(contents))) return RUN_NOTFOUND;
+    if (!(builtIn ? selection.read(file.c_str()) : selection.readContents(contents))) {
+        selectionProblem = "it cannot be read";
+        return RUN_NOTFOUND;
+    }
     auto opened = std::make_unique<TLocationIterator>(&selection);
     if (opened->getNumLocations() == 0)
         return RUN_EMPTY;

@@ -29,6 +29,9 @@ public:
     // when the file cannot be read; RUN_EMPTY when the base holds none of its locations. After
     // a failure no selection is open.
     int SetSelection(const std::string& file);
+    // Why the last SetSelection could not read its file ("it is larger than 128 MB, more than a
+    // file of its kind holds"); empty after a selection was opened or found empty.
+    const std::string& GetSelectionProblem() const { return selectionProblem; }
     // RUN_OK with the selection's title; RUN_NOTFOUND when no selection is open.
     int GetSelectionTitle(std::string& out) const;
     // Locations of the open selection; 0 when none is open.
@@ -94,6 +97,7 @@ protected:
     }
 
     std::string selectionTitle;
+    std::string selectionProblem;
     // The file the open selection was read from, its bytes and its identity when read (none of
     // them for the built-in selection).
     std::string selectionFile;

@@ -81,12 +81,12 @@ bool IsSpeciesIdLine(std::string_view line, int& id) {
     std::size_t digits = at;
     if (digits < line.size() && (line[digits] == '+' || line[digits] == '-')) ++digits;
     if (digits >= line.size() || !LQRSstring::IsDigit(line[digits])) return true;
-    const long value = ParseLeadingLong(line.substr(at));
+    const long value = ParseLeadingWhole(line.substr(at));
     if (value > 0 && value <= INT_MAX) id = static_cast<int>(value);
     return true;
 }
 
-bool ReadSpecies(std::istream& in, Species& species, std::vector<UnreadNumber>* unread) {
+bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* held) {
     species.SetProtected(false);
     std::string line;
     int counted = 0;
@@ -109,25 +109,27 @@ bool ReadSpecies(std::istream& in, Species& species, std::vector<UnreadNumber>* 
         } else if (!keyword.empty()) {
             const std::string_view name = NextWord(text, pos);
             if (name.empty()) continue;
-            const std::string_view held = NextWord(text, pos);
-            const float value = static_cast<float>(ParseLeadingDouble(held));
+            const std::string_view stored = NextWord(text, pos);
+            const StoredNumber read = ReadStoredFloat(stored);
+            const auto value = static_cast<float>(read.value);
             // The last line of a value is the one that stands: one entry a value at most.
-            auto note = [&](const char* noted, float used) {
-                if (!unread) return;
-                std::erase_if(*unread, [noted](const UnreadNumber& u) { return u.name == noted; });
-                if (HoldsNoNumber(held)) unread->push_back({noted, std::string(held), used});
+            auto note = [&](const char* noted, float used, bool always) {
+                if (!held) return;
+                std::erase_if(*held, [noted](const HeldValue& h) { return h.name == noted; });
+                if (always || read.kind != StoredNumber::Kind::Number)
+                    held->push_back({noted, std::string(stored), read, used});
             };
             if (SameNoCase(name, "STRMAX") || SameNoCase(name, "STRM")) {
                 species.SetSTRMAX(value);
-                note("STRMAX", species.GetSTRMAX());
+                note("STRMAX", species.GetSTRMAX(), true);
             } else if (SameNoCase(name, "PETCF") || SameNoCase(name, "PETC")) {
                 species.SetPETCF(value);
-                note("PETCF", species.GetPETCF());
+                note("PETCF", species.GetPETCF(), true);
             } else {
                 const int index = Species::FindParam(LQRSstring(name));
                 species.SetParam(LQRSstring(name), value, true);
                 if (index >= 0 && index < SPECIES_PARAM_COUNT)
-                    note(GetSpeciesParamName(index), species.GetParam(index));
+                    note(GetSpeciesParamName(index), species.GetParam(index), false);
             }
         }
     }

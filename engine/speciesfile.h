@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/lqrsstring.h"
+#include "foundation/valuenote.h"
 
 class Species;
 
@@ -32,7 +33,8 @@ LQRSstring StoredModifiedText(std::string_view afterKeyword);
 bool RecordKeepsCommentFile(const std::string& name);
 
 // True for a line whose first word is "ID" (letter case ignored), the start of a record; id is
-// then the number that follows when it is above 0, else 0.
+// then the whole number that follows (an exponent read: "ID 1e2" is 100) when it is above 0 and
+// fits an int, else 0.
 bool IsSpeciesIdLine(std::string_view line, int& id);
 
 // Reads one record from after its "ID" line up to and including the line that starts with '*'.
@@ -41,15 +43,18 @@ bool IsSpeciesIdLine(std::string_view line, int& id);
 // outside a parameter's table range are dropped. False when the record has no name, holds more
 // than SPECIES_RECORD_MAX_LINES lines, or the input ends before its '*' line. The species is
 // normally a fresh one made from an empty name. Line ends CR LF and LF both read.
-// With unread, each value whose text holds no number (nan, inf, a word), which reads as 0, is
-// added to it: the parameter's name, the text as the record holds it and the value the species
-// holds after that line.
-struct UnreadNumber {
+// Numbers are read by the stored-number rule (valuenote.h): with an exponent, and a value that is
+// no finite number (nan, inf, a word, 1e999) as 0. With held, each such value is added to it, and
+// every soil-model value (STRMAX, PETCF), whose range the store checks: the name, the text as the
+// record holds it, how it read and the value the species holds after that line. A value given
+// twice is added by its last line.
+struct HeldValue {
     std::string name;
     std::string held;
+    StoredNumber read;
     float used = 0.0f;
 };
-bool ReadSpecies(std::istream& in, Species& species, std::vector<UnreadNumber>* unread = nullptr);
+bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* held = nullptr);
 
 // Writes one record with the given id, lines ended by CR LF, numbers in the C locale.
 void WriteSpecies(std::ostream& out, const Species& species, int id);

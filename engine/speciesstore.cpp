@@ -58,23 +58,6 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return !a.empty() && !b.empty() && LQRSstring(a.string()).EqualsNoCase(LQRSstring(b.string()));
 }
 
-// The note on a soil-model value that the soil-model dialog would not accept, for the user to
-// check; a value that is not finite is dropped, so the species uses the program's setting.
-void NoteSoilValue(Species& species, const char* key, float low, float high, float (Species::*get)() const,
-                   void (Species::*set)(float), std::vector<std::string>& notes) {
-    const float value = (species.*get)();
-    if (value == Species::SOIL_VALUE_NOT_SET || (value >= low && value <= high)) return;
-    const std::string where =
-        "Species \"" + std::string(species.GetName()) + "\": the value " + FormatGeneral(value) + " of " + key;
-    if (!std::isfinite(value)) {
-        (species.*set)(Species::SOIL_VALUE_NOT_SET);
-        notes.push_back(where + " is not a finite number; the program's soil model setting is used instead.");
-        return;
-    }
-    notes.push_back(where + " lies outside " + FormatGeneral(low) + " to " + FormatGeneral(high) +
-                    ", the range its dialog accepts; it is used as stored.");
-}
-
 // A note for each pair of values that the species editor keeps in order and the species does
 // not: each was read within its own range, so both are kept, and the editor's range of either
 // then shows why.
@@ -92,22 +75,21 @@ void NoteParamOrder(const Species& species, std::vector<std::string>& notes) {
     }
 }
 
-// The notes on a species' values that hold no number: each named as the record holds it, with
-// the value used instead; a soil-model value with its dialog's range where that value lies
-// outside it.
-void NoteUnreadNumbers(const Species& species, const std::vector<UnreadNumber>& unread,
-                       std::vector<std::string>& notes) {
+// The notes on a species' stored values: each that is no finite number, named as the record
+// holds it with the value used instead, and a soil-model value that the soil-model dialog would
+// not accept, used as stored. A soil-model value held as "not set" is no value to note.
+void NoteHeldValues(const Species& species, const std::vector<HeldValue>& held, std::vector<std::string>& notes) {
     const std::string where = "Species \"" + std::string(species.GetName()) + "\": ";
-    for (const UnreadNumber& value : unread) {
-        float low = -FLT_MAX, high = FLT_MAX;
+    for (const HeldValue& value : held) {
+        double low = -FLT_MAX, high = FLT_MAX;
         if (value.name == "STRMAX") low = Species::GetSTRMAXMin(), high = Species::GetSTRMAXMax();
         if (value.name == "PETCF") low = Species::GetPETCFMin(), high = Species::GetPETCFMax();
-        notes.push_back(NotANumberNote(where, value.held, value.name, value.used, low, high));
+        StoredNumber read = value.read;
+        if (read.kind == StoredNumber::Kind::Number && value.used == Species::SOIL_VALUE_NOT_SET) continue;
+        read.value = value.used;  // a parameter keeps its earlier value where its range refuses 0
+        std::string note = StoredValueNote(where, value.held, value.name, read, low, high);
+        if (!note.empty()) notes.push_back(std::move(note));
     }
-}
-
-bool Names(const std::vector<UnreadNumber>& unread, const char* name) {
-    return std::any_of(unread.begin(), unread.end(), [name](const UnreadNumber& value) { return value.name == name; });
 }
 
 }  // namespace
@@ -445,15 +427,9 @@ bool SpeciesStore::ReadAll() {
         if (id == 0) break;
         if (id >= nextId) nextId = id == INT_MAX ? INT_MAX : id + 1;
         auto species = std::make_unique<Species>(LQRSstring());
-        std::vector<UnreadNumber> unread;
-        if (!ReadSpecies(in, *species, &unread)) continue;
-        NoteUnreadNumbers(*species, unread, valueNotes);
-        if (!Names(unread, "STRMAX"))
-            NoteSoilValue(*species, "STRMAX", Species::GetSTRMAXMin(), Species::GetSTRMAXMax(), &Species::GetSTRMAX,
-                          &Species::SetSTRMAX, valueNotes);
-        if (!Names(unread, "PETCF"))
-            NoteSoilValue(*species, "PETCF", Species::GetPETCFMin(), Species::GetPETCFMax(), &Species::GetPETCF,
-                          &Species::SetPETCF, valueNotes);
+        std::vector<HeldValue> held;
+        if (!ReadSpecies(in, *species, &held)) continue;
+        NoteHeldValues(*species, held, valueNotes);
         InsertItem(id, std::move(species));
     }
     // A file that grew past its bound while it was read is not taken in part: written back, it
@@ -465,10 +441,92 @@ bool SpeciesStore::ReadAll() {
         valueNotes.clear();
         return false;
     }
+    SeparateRepeatedNames();
     for (const SpeciesItem& item : items) NoteParamOrder(*item.species, valueNotes);
     fileState = StateOfFile(DiskPath(fileName));
     baseRecords = Records();
     return true;
+}
+
+void SpeciesStore::SeparateRepeatedNames() {
+    // Names compare as a record gives them back once written: two that differ only past what it
+    // keeps would be stored twice by the next write.
+    auto readBack = [](std::string_view name) {
+        LQRSstring kept(CutToBytes(name, SPECIES_NAME_MAX_STORED));
+        kept.Strip();
+        return std::string(kept);
+    };
+    auto stored = [&readBack](const Species& species) { return readBack(species.GetName()); };
+    std::set<std::string> names;  // every name held, so that none is given twice
+    for (const SpeciesItem& item : items) names.insert(stored(*item.species));
+    struct Separated {
+        std::string name;        // the name the file gives it
+        const Species* species;  // held under a name of its own now
+    };
+    std::vector<Separated> separated;
+    std::set<std::string> seen;
+    std::set<int> ids;
+    std::vector<SpeciesItem> renumbered;
+    for (std::size_t i = 0; i < items.size();) {
+        SpeciesItem& item = items[i];
+        const std::string name = stored(*item.species);
+        const bool idTaken = !ids.insert(item.id).second;
+        if (seen.insert(name).second) {
+            ++i;
+            continue;
+        }
+        // The name's start with a number after it, cut so that a record stores it whole.
+        std::string own;
+        for (int number = 2; own.empty() || names.count(own); ++number) {
+            const std::string suffix = " (" + FormatInt(number) + ")";
+            own = readBack(CutToBytes(name, SPECIES_NAME_MAX_STORED - suffix.size()) + suffix);
+        }
+        names.insert(own);
+        item.species->SetName(LQRSstring(own));
+        separated.push_back({name, item.species.get()});
+        // A record whose id an earlier one holds could not be told from it by its id: it gets the
+        // next one, which puts it last in the store's order.
+        if (idTaken && nextId < INT_MAX) {
+            renumbered.push_back(std::move(item));
+            renumbered.back().id = ++nextId;
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    for (SpeciesItem& item : renumbered) items.push_back(std::move(item));
+
+    auto idOf = [this](const Species* species) {
+        for (const SpeciesItem& item : items)
+            if (item.species.get() == species) return item.id;
+        return 0;
+    };
+    const std::string file = fs::path(ToNativePath(fileName)).filename().string();
+    std::set<std::string> told;
+    for (const Separated& first : separated) {
+        if (!told.insert(first.name).second) continue;
+        std::vector<const Species*> records;
+        for (const Separated& other : separated)
+            if (other.name == first.name) records.push_back(other.species);
+        std::string ids, listed;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::string between = i == 0 ? "" : i + 1 == records.size() ? " and " : ", ";
+            ids += between + FormatInt(idOf(records[i]));
+            listed += between + "\"" + std::string(records[i]->GetName()) + "\"";
+        }
+        const bool twice = records.size() == 1;
+        std::string note =
+            "Species \"" + first.name + "\" is stored " +
+            (twice ? std::string("twice") : FormatInt(static_cast<long long>(records.size()) + 1) + " times") + " in " +
+            file + "; ";
+        note += twice ? "the second record (ID " + ids + ") is listed as " + listed +
+                            ", the name it is stored under when the file is next written, and can be opened, renamed, "
+                            "exported and deleted by that name."
+                      : "the records after the first (IDs " + ids + ") are listed as " + listed +
+                            ", the names they are stored under when the file is next written, and can be opened, "
+                            "renamed, exported and deleted by those names.";
+        valueNotes.push_back(std::move(note));
+    }
 }
 
 bool SpeciesStore::HoldsScenarioBlock(std::istream& in) {

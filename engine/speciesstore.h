@@ -54,9 +54,12 @@ public:
     const std::string& GetFileProblem() const { return fileProblem; }
     const std::string& GetFileName() const { return fileName; }
     int GetNextId() const { return nextId; }
-    // One sentence for each soil-model value read that lies outside the range the soil-model
-    // dialog accepts (it is used as stored) or is not finite (the species then has none of its
-    // own and uses the program's setting).
+    // One sentence for each stored value that is no finite number (it reads as 0) or lies outside
+    // the range its dialog accepts (it is used as stored), for each pair of parameters out of the
+    // editor's order, and for each name stored more than once: the records after the first of a
+    // name are held under names of their own ("Name (2)"), with ids of their own where theirs
+    // repeat an earlier record's, so that each can be opened, renamed, exported and deleted; the
+    // file holds them so from its next write on.
     const std::vector<std::string>& ValueNotes() const { return valueNotes; }
 
     // Lookups. Positions are the store order (ascending id) that every species list shows.
@@ -145,6 +148,9 @@ private:
     // True for a file of blank lines only (or none).
     static bool IsEmptyTextFile(const std::string& path);
     void InsertItem(int id, std::unique_ptr<Species> species);
+    // Gives each record after the first of a name a name (and, where its id repeats, an id) of
+    // its own, and a note on it.
+    void SeparateRepeatedNames();
     SpeciesItem* Item(int id);
     const SpeciesItem* Item(int id) const;
     // Stores a new species under nextId + 1 and rewrites the file; undone when writing fails.

@@ -37,7 +37,7 @@ std::string DiskPath(const std::string& name) {
 // The next key line of a block: blank lines skipped, the line stripped, its start matched
 // against the keys in key order; held is the value's text. False at the end of the input or when
 // no key matches.
-bool ParseKeyLine(std::istream& in, int& key, float& value, LQRSstring& held) {
+bool ParseKeyLine(std::istream& in, int& key, LQRSstring& held) {
     LQRSstring line;
     do {
         if (!ReadLine(in, line)) return false;
@@ -48,7 +48,6 @@ bool ParseKeyLine(std::istream& in, int& key, float& value, LQRSstring& held) {
         if (line.compare(0, keyName.size(), keyName) != 0) continue;
         key = k;
         held = line.SubString(static_cast<unsigned>(keyName.size()) + 1, 100);
-        value = static_cast<float>(held.AsDouble());
         return true;
     }
     return false;
@@ -127,36 +126,22 @@ bool VDScenarioSet::ReadAll() {
         bool seen[SCENARIO_KEY_COUNT] = {};
         for (int i = 0; i < SCENARIO_KEY_COUNT; ++i) {
             int key = 0;
-            float value = 0.0f;
             LQRSstring held;
-            if (!ParseKeyLine(in, key, value, held)) {
+            if (!ParseKeyLine(in, key, held)) {
                 faulty = true;
                 continue;
             }
             if (seen[key]) faulty = true;
             seen[key] = true;
+            // Read by the stored-number rule (a value that is no finite number reads as 0, the
+            // value that changes nothing); a value the dialog would not accept is used and
+            // written back as stored. Each is told to the user.
             const ValueRange& range = kValueRanges[key];
-            if (HoldsNoNumber(held)) {
-                // Read as 0, as a text without a leading number, and told to the user.
-                block->value[key] = value;
-                valueNotes.push_back(NotANumberNote("Scenario \"" + block->name + "\": ", held, GetScenarioKeyName(key),
-                                                    value, range.low, range.high));
-                continue;
-            }
-            if (!std::isfinite(value)) {
-                // Kept at 0, the value that changes nothing, and told to the user.
-                block->value[key] = 0.0f;
-                valueNotes.push_back("Scenario \"" + block->name + "\": the value " + FormatGeneral(value) + " of " +
-                                     GetScenarioKeyName(key) + " is not a finite number; 0 is used instead.");
-                continue;
-            }
-            // A value the dialog would not accept is used and written back as stored.
-            block->value[key] = value;
-            if (value < range.low || value > range.high)
-                valueNotes.push_back("Scenario \"" + block->name + "\": the value " + FormatGeneral(value) + " of " +
-                                     GetScenarioKeyName(key) + " lies outside " + FormatGeneral(range.low) + " to " +
-                                     FormatGeneral(range.high) +
-                                     ", the range its dialog accepts; it is used as stored.");
+            const StoredNumber read = ReadStoredFloat(held);
+            block->value[key] = static_cast<float>(read.value);
+            std::string note = StoredValueNote("Scenario \"" + block->name + "\": ", held, GetScenarioKeyName(key),
+                                               read, range.low, range.high);
+            if (!note.empty()) valueNotes.push_back(std::move(note));
         }
         for (bool keySeen : seen)
             if (!keySeen) faulty = true;

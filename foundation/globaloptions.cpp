@@ -31,9 +31,9 @@ std::string WorkingDirectory() {
     return here.string();
 }
 
-// The range a value's dialog accepts. A finite value read outside it is kept as stored (the
-// dialog refuses it only when the user edits it) and noted for the user; a value that is not
-// finite keeps the default.
+// The range a value's dialog accepts. A value read outside it is kept as stored (the dialog
+// refuses it only when the user edits it) and noted for the user; a value that is no finite
+// number reads as 0 and is noted too.
 struct Range {
     double low;
     double high;
@@ -45,6 +45,7 @@ constexpr Range matchLevelRange{0.0, 1.0};
 constexpr Range irrigationRange{0.0, 200.0};
 constexpr Range weightRange{0.0, 1.0};
 constexpr Range anyFiniteValue{-3.4e38, 3.4e38};
+constexpr Range matchNumberRange{0.0, 2147483647.0};
 
 // A base or common directory as written: empty for the working folder itself (which an empty
 // item reads as), the part after it for a folder inside it, so that a copied or moved working
@@ -75,35 +76,19 @@ std::string ItemName(const char* key, int index) {
     return std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
 }
 
-// The note on a value of key (item index) that lies outside the range its dialog accepts.
-std::string OutsideRangeNote(const std::string& value, const char* key, int index, const std::string& low,
-                             const std::string& high) {
-    return "The value " + value + " of " + ItemName(key, index) + " lies outside " + low + " to " + high +
-           ", the range its dialog accepts; it is used as stored.";
-}
-
-// Narrows a value read for key (item index) from its item's text held to float. A text that
-// holds no number reads as 0; a value that is not finite keeps fallback; one outside range is
-// kept; each adds a note.
-float Checked(const std::string& held, double value, const Range& range, float fallback, const char* key, int index,
-              std::vector<std::string>& notes) {
-    if (HoldsNoNumber(held)) {
-        notes.push_back(NotANumberNote("", held, ItemName(key, index), value, static_cast<float>(range.low),
-                                       static_cast<float>(range.high)));
-        return static_cast<float>(value);
-    }
-    const float narrowed = static_cast<float>(value);
-    if (!std::isfinite(narrowed)) {
-        notes.push_back("The value " + FormatGeneral(value) + " of " + ItemName(key, index) +
-                        " is not a finite number; " + FormatGeneral(fallback) + " is used instead.");
-        return fallback;
-    }
-    // Compared in single precision, as the dialogs' validators compare: 1.2 stored as
-    // 1.2000000477 is inside 0.5 to 1.2.
-    if (narrowed < static_cast<float>(range.low) || narrowed > static_cast<float>(range.high))
-        notes.push_back(
-            OutsideRangeNote(FormatGeneral(value), key, index, FormatGeneral(range.low), FormatGeneral(range.high)));
-    return narrowed;
+// Reads item index of key by the stored-number rule (whole when whole), adds the note on it to
+// notes and answers the value: one that is no finite number reads as 0, one outside the range its
+// dialog accepts is kept as stored (compared in single precision, as the dialogs' validators
+// compare: 1.2 stored as 1.2000000477 is inside 0.5 to 1.2).
+double Checked(LQRSini& ini, const char* key, int index, const Range& range, bool whole,
+               std::vector<std::string>& notes) {
+    const LQRSstring held = ini.GetString(key, index);
+    const StoredNumber read = whole ? ReadStoredInt(held) : ReadStoredFloat(held);
+    const double low = whole ? range.low : static_cast<float>(range.low);
+    const double high = whole ? range.high : static_cast<float>(range.high);
+    std::string note = StoredValueNote("", held, ItemName(key, index), read, low, high);
+    if (!note.empty()) notes.push_back(std::move(note));
+    return read.value;
 }
 
 // The column states of which, of a record or of a record read only.
@@ -120,15 +105,16 @@ bool IsEmptyItem(LQRSini& ini, const char* key) { return ini.GetString(key, 0).e
 // Flag that defaults to true when its first item is empty.
 bool FlagOnByDefault(LQRSini& ini, const char* key) { return IsEmptyItem(ini, key) || ini.GetInt(key, 0) != 0; }
 
-void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const char* labelsKey, SymbolClassList& list) {
+// A class value that is no finite number is a class at 0, as every stored value reads, and noted.
+void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const char* labelsKey, SymbolClassList& list,
+                       std::vector<std::string>& notes) {
     list.RemoveAll();
     if (legend && !IsEmptyItem(ini, valuesKey) && !IsEmptyItem(ini, labelsKey)) {
         for (int i = 0; i < 10; ++i) {
             LQRSstring value = ini.GetString(valuesKey, i);
             if (value.empty()) break;
             LQRSstring label = ini.GetString(labelsKey, i);
-            const float classValue = static_cast<float>(value.AsDouble());
-            if (!std::isfinite(classValue)) continue;       // a class without a place in the order
+            const auto classValue = static_cast<float>(Checked(ini, valuesKey, i, anyFiniteValue, false, notes));
             list.Add(valuelabelStruct(classValue, label));  // fails once full
         }
     }
@@ -279,13 +265,12 @@ void TGlobalOptions::Read() {
     // Read a decimal of key (item index) when its first item is given; keep the default else.
     auto readChecked = [&](const char* key, int index, const Range& range, float& field) {
         if (IsEmptyItem(ini, key)) return;
-        field = Checked(ini.GetString(key, index), ini.GetDouble(key, index), range, field, key, index, readNotes);
+        field = static_cast<float>(Checked(ini, key, index, range, false, readNotes));
     };
-    if (!IsEmptyItem(ini, "MaxSoilMoistureStorage")) {
+    // An integer item, converted to float.
+    if (!IsEmptyItem(ini, "MaxSoilMoistureStorage"))
         MaxSoilMoistureStorage =
-            Checked(ini.GetString("MaxSoilMoistureStorage", 0), ini.GetInt("MaxSoilMoistureStorage", 0),
-                    moistureStorageRange, DefaultMaxSoilMoistureStorage, "MaxSoilMoistureStorage", 0, readNotes);
-    }
+            static_cast<float>(Checked(ini, "MaxSoilMoistureStorage", 0, moistureStorageRange, true, readNotes));
     readChecked("EvapotransporationCoefficient", 0, evapotranspirationRange, EvapotransporationCoefficient);
     readChecked("RH3to9Ratio", 0, humidityRatioRange, RH3to9Ratio);
 
@@ -312,15 +297,9 @@ void TGlobalOptions::Read() {
     CurrentGreenhouse = ini.GetString("CurrentGreenhouse", 0);
 
     readChecked("MCMinIndexToMap", 0, matchLevelRange, MCMinIndexToMap);
-    CLMinIndexToMap = Checked(ini.GetString("CLMinIndexToMap", 0), ini.GetDouble("CLMinIndexToMap", 0), anyFiniteValue,
-                              0.0f, "CLMinIndexToMap", 0, readNotes);
-    if (!IsEmptyItem(ini, "MCMatchNumber")) {
-        MCMatchNumber = ini.GetInt("MCMatchNumber", 0);
-        if (const LQRSstring held = ini.GetString("MCMatchNumber", 0); HoldsNoNumber(held))
-            readNotes.push_back(NotANumberNote("", held, "MCMatchNumber", MCMatchNumber, 0, 2147483647));
-        else if (MCMatchNumber < 0)
-            readNotes.push_back(OutsideRangeNote(FormatInt(MCMatchNumber), "MCMatchNumber", 0, "0", "2147483647"));
-    }
+    CLMinIndexToMap = static_cast<float>(Checked(ini, "CLMinIndexToMap", 0, anyFiniteValue, false, readNotes));
+    if (!IsEmptyItem(ini, "MCMatchNumber"))
+        MCMatchNumber = static_cast<std::int32_t>(Checked(ini, "MCMatchNumber", 0, matchNumberRange, true, readNotes));
     readChecked("MC_EquLat", 0, anyFiniteValue, MC_EquLat);
 
     for (int i = 0; i < 5; ++i) {
@@ -329,7 +308,8 @@ void TGlobalOptions::Read() {
         // least similar places rank first: such a value is used as stored, and told.
         readChecked("MC_Params", i, anyFiniteValue, MC_Params[i]);
         if (MC_Params[i] < 0.0f)
-            readNotes.push_back("The value " + FormatGeneral(MC_Params[i]) + " of " + ItemName("MC_Params", i) +
+            readNotes.push_back("The value " + HeldText(ini.GetString("MC_Params", i)) + " of " +
+                                ItemName("MC_Params", i) +
                                 " lies below 0, with which less similar climates can match better; it is used as "
                                 "stored.");
     }
@@ -356,9 +336,9 @@ void TGlobalOptions::Read() {
     }
 
     CLSymbolLegend = FlagOnByDefault(ini, "CLSymbolLegend");
-    ReadSymbolClasses(ini, CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols);
+    ReadSymbolClasses(ini, CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols, readNotes);
     MCSymbolLegend = FlagOnByDefault(ini, "MCSymbolLegend");
-    ReadSymbolClasses(ini, MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols);
+    ReadSymbolClasses(ini, MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols, readNotes);
 
     StartZoomed = ini.GetInt("StartZoomed", 0) != 0;
     OmitZeros = ini.GetInt("OmitZeros", 0) != 0;

@@ -85,9 +85,11 @@ public:
     TGlobalOptions& operator=(const TGlobalOptions&) = delete;
 
     // Reads section "General Options" of IniFile; a missing or unreadable file gives every
-    // default. Never changes the file. A value outside the range its dialog accepts, or a
-    // negative match parameter (MC_Params), is kept as stored; one that is not finite keeps its
-    // default; ReadNotes() holds one sentence per such value.
+    // default. Never changes the file. A number is read with its exponent (1e10). A value outside
+    // the range its dialog accepts, or a negative match parameter (MC_Params), is kept as stored
+    // (an integer beyond 32 bits at the nearest limit); one that is no finite number (a text
+    // without a number, 1e999) reads as 0; ReadNotes() holds one sentence per such value, which
+    // names it as the file holds it.
     void Read();
     const std::vector<std::string>& ReadNotes() const { return readNotes; }
     // Why IniFile exists but could not be read at the last Read() (the defaults are then in use

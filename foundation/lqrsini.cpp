@@ -425,7 +425,7 @@ int LQRSini::GetInt(const std::string& key, int index) {
     if (currentSection.empty()) return 0;
     Split(currentSection, key);
     if (index < 0 || index >= fieldCount) return 0;
-    return ClampToInt(ParseLeadingLong(fields[index]));
+    return ClampToInt(ParseLeadingWhole(fields[index]));
 }
 
 double LQRSini::GetDouble(const std::string& key, int index) {

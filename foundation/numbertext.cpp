@@ -276,6 +276,14 @@ double ParseLeadingDouble(std::string_view text) {
     return value;
 }
 
+long ParseLeadingWhole(std::string_view text) {
+    const double value = ParseLeadingDouble(text);
+    if (!std::isfinite(value)) return 0;
+    if (value >= static_cast<double>(LONG_MAX)) return LONG_MAX;
+    if (value <= static_cast<double>(LONG_MIN)) return LONG_MIN;
+    return static_cast<long>(value);
+}
+
 bool StartsWithNumber(std::string_view text) {
     double value = 0.0;
     return ParseNumberPrefix(text.substr(SkipSpace(text)), value) > 0;

@@ -41,6 +41,10 @@ long ParseLeadingLong(std::string_view text);
 // number; 0.0 when there is none. Hexadecimal, "inf" and "nan" are not numbers here ("0x10" is
 // 0); only an exponent beyond the range of double gives an infinity, as atof does.
 double ParseLeadingDouble(std::string_view text);
+// The leading number by the atof rule, exponent included ("1e3" is 1000, "2.5e1" is 25),
+// truncated toward zero and saturated at the limits of long: the whole number a stored text
+// gives. 0 when there is none, and when it is too large for any number ("1e999").
+long ParseLeadingWhole(std::string_view text);
 // True when the atof rule finds a number at the start of text (after white space): false for
 // "nan", "inf", a word or an empty text, true for "12abc".
 bool StartsWithNumber(std::string_view text);

@@ -1,5 +1,8 @@
-// The start-up note's sentences on stored values.
+// Stored values as the program reads them and as the start-up note names them.
 #include "foundation/valuenote.h"
+
+#include <climits>
+#include <cmath>
 
 #include "foundation/numbertext.h"
 #include "foundation/textencoding.h"
@@ -11,9 +14,30 @@ constexpr std::size_t kHeldShown = 40;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-}  // namespace
+// The kinds that are no finite number, or a number whose value the caller narrows.
+StoredNumber ReadLeading(std::string_view held, double& number) {
+    StoredNumber read;
+    number = ParseLeadingDouble(held);
+    if (!StartsWithNumber(held)) {
+        if (!HeldText(held).empty()) read.kind = StoredNumber::Kind::NoNumber;
+        read.asWritten = false;
+        return read;
+    }
+    if (!std::isfinite(number)) {
+        read.kind = StoredNumber::Kind::TooLarge;
+        read.asWritten = false;
+    }
+    return read;
+}
 
-bool HoldsNoNumber(std::string_view held) { return !HeldText(held).empty() && !StartsWithNumber(held); }
+// A value or a range's end as a note names it: a whole number in full (2147483647, not
+// 2.14748e+09), any other in the general form.
+std::string Shown(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return FormatInt(static_cast<long long>(value));
+    return FormatGeneral(value);
+}
+
+}  // namespace
 
 std::string HeldText(std::string_view held) {
     while (!held.empty() && IsBlank(held.front())) held.remove_prefix(1);
@@ -23,12 +47,48 @@ std::string HeldText(std::string_view held) {
     return shown;
 }
 
-std::string NotANumberNote(const std::string& where, std::string_view held, const std::string& name, double used,
-                           double low, double high) {
-    std::string note = (where.empty() ? "The value " : where + "the value ") + HeldText(held) + " of " + name +
-                       " is not a number; " + FormatGeneral(used) + " is used instead";
-    if (used < low || used > high)
-        note += ", which lies outside " + FormatGeneral(low) + " to " + FormatGeneral(high) +
-                ", the range its dialog accepts";
-    return note + ".";
+StoredNumber ReadStoredFloat(std::string_view held) {
+    double number = 0.0;
+    StoredNumber read = ReadLeading(held, number);
+    if (read.kind != StoredNumber::Kind::Number || !read.asWritten) return read;
+    const float narrowed = static_cast<float>(number);
+    if (!std::isfinite(narrowed)) {
+        read.kind = StoredNumber::Kind::TooLarge;
+        read.asWritten = false;
+        return read;
+    }
+    read.value = narrowed;
+    double whole = 0.0;
+    read.asWritten = ParseDouble(held, whole) && static_cast<float>(whole) == narrowed;
+    return read;
+}
+
+StoredNumber ReadStoredInt(std::string_view held) {
+    double number = 0.0;
+    StoredNumber read = ReadLeading(held, number);
+    if (read.kind != StoredNumber::Kind::Number || !read.asWritten) return read;
+    read.value = TruncateToInt(number);
+    read.atLimit = std::trunc(number) != read.value;
+    double whole = 0.0;
+    read.asWritten = ParseDouble(held, whole) && whole == read.value;
+    return read;
+}
+
+std::string StoredValueNote(const std::string& where, std::string_view held, const std::string& name,
+                            const StoredNumber& read, double low, double high) {
+    const std::string shown = HeldText(held);
+    if (shown.empty()) return std::string();  // a missing value, no text to name
+    const bool outside = read.atLimit || read.value < low || read.value > high;
+    const std::string range = Shown(low) + " to " + Shown(high) + ", the range its dialog accepts";
+    std::string note = (where.empty() ? "The value " : where + "the value ") + shown + " of " + name;
+    if (read.kind != StoredNumber::Kind::Number) {
+        note += read.kind == StoredNumber::Kind::NoNumber ? " is not a number" : " is too large a number";
+        note += "; " + Shown(read.value) + " is used instead";
+        if (outside) note += ", which lies outside " + range;
+        return note + ".";
+    }
+    if (!outside) return std::string();
+    note += " lies outside " + range;
+    note += read.asWritten ? "; it is used as stored." : "; " + Shown(read.value) + " is used instead.";
+    return note;
 }

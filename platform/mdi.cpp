@@ -803,8 +803,11 @@ void MdiFrame::UpdateMenu(QMenu* menu) {
     action->setChecked(child->IsActive());
     std::weak_ptr<int> life = child->LifeToken();
     MdiClient* client = client_;
+    // A child chosen from its icon comes out of it, as in every MDI program.
     QObject::connect(action, &QAction::triggered, action, [client, child, life] {
-      if (!life.expired()) client->Activate(child);
+      if (life.expired()) return;
+      if (child->IsIconic()) child->ShowWindow(SW_RESTORE);
+      client->Activate(child);
     });
   }
 }

@@ -29,8 +29,8 @@ constexpr int kEcoClimaticBox = 0;
 // The note of the values above the scale, written anew as each curve's label comes. Its lines
 // are laid out as they are drawn, with the context's font: a line wider than the room right of
 // the plot goes on in the next after the last of its pieces that fits (a range after its "-",
-// the values after the label), so that no text leaves the canvas on the screen, on paper or in a
-// metafile.
+// the values after the label), and a piece wider than the room by itself at its last blank that
+// fits, so that no text leaves the canvas on the screen, on paper or in a metafile, at any size.
 class TCYChartWindow::Note : public KGGraphic {
  public:
   explicit Note(int room) : room(room) {}
@@ -43,17 +43,32 @@ class TCYChartWindow::Note : public KGGraphic {
     auto write = [&](const std::string& text) {
       KGText(text.c_str(), NoteLeft, NoteTop + row++ * NoteLineStep, kFont, kLeftTop, false).Draw(dc);
     };
+    // A row too wide for the room by itself (a small canvas takes the screen's fonts in whole
+    // pixels, so a text needs more of it) goes on in the next at its last blank that fits.
+    auto writeWrapped = [&](std::string text) {
+      while (dc.GetTextExtent(text).cx > room) {
+        std::size_t cut = std::string::npos;
+        for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+          if (at > 0 && dc.GetTextExtent(text.substr(0, at)).cx <= room) cut = at;
+          else if (at > 0) break;
+        }
+        if (cut == std::string::npos) break;
+        write(text.substr(0, cut));
+        text.erase(0, text.find_first_not_of(' ', cut));
+      }
+      write(text);
+    };
     for (const std::vector<std::string>& pieces : lines) {
       std::string text = pieces.front();
       for (std::size_t i = 1; i < pieces.size(); ++i) {
         if (dc.GetTextExtent(text + pieces[i]).cx <= room) {
           text += pieces[i];
         } else {
-          write(text);
+          writeWrapped(text);
           text = pieces[i].substr(pieces[i].find_first_not_of(' '));
         }
       }
-      write(text);
+      writeWrapped(text);
     }
   }
 

@@ -313,7 +313,13 @@ LQRSstring TEDDialog::CommitValue() {
   return LQRSstring();
 }
 
+// Every message of the editor is about its species: the editor comes out of its icon and to the
+// front first, so the user sees which one it is (also when Exit or Close all asks it).
 int TEDDialog::Box(const std::string& text, unsigned flags) {
+  if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) {
+    if (window->IsIconic()) window->ShowWindow(fw::SW_RESTORE);
+    window->Client().Activate(window);
+  }
   return fw::MessageBox(this, text, kSpeciesEditorCaption, flags);
 }
 
@@ -605,11 +611,6 @@ bool TEDDialog::CanClose() {
   }
   SpeciesStore* store = GetSpeciesStore();
   if (!store || !unsavedChanges) return true;
-  // The question is about this editor: it comes out of its icon and to the front first.
-  if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) {
-    if (window->IsIconic()) window->ShowWindow(fw::SW_RESTORE);
-    window->Client().Activate(window);
-  }
   const int answer = Box("\n\nChanges have been made to the species data.  Do you want to save?",
                          fw::MB_YESNOCANCEL | fw::MB_TASKMODAL);
   if (answer == fw::IDCANCEL) return false;

@@ -357,6 +357,44 @@ TEST_F(CompareLocationsTest, SoilValuesOfTheSpeciesHoldForTheRunOnlyWhateverItsE
   }
 }
 
+// A selection file that cannot be read when Run is pressed stops the run with the reason, as
+// every reader gives it.
+TEST_F(CompareLocationsTest, ASelectionFileThatCannotBeReadStopsTheRunWithTheReason) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& file);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {.what = "grown past its bound",
+       .change = [](const fs::path& file) { fs::resize_file(file, 200ull * 1024 * 1024); },  // sparse
+       .reason = "it is larger than 128 MB, more than a file of its kind holds"},
+      {.what = "removed",
+       .change = [](const fs::path& file) { fs::remove(file); },
+       .reason = "the file does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = folder / "sel" / "small.sel";
+    WriteText(file, "Three European stations\r\n7005\r\n3091\r\n3502\r\n");
+    TCLDialog* dialog = Open();
+    Choose(dialog, 120, kWeed);
+    ChooseSelection(dialog, "Three European stations");
+    c.change(file);
+    RunLog log;
+    DriveRun(log);
+    services.messageBoxes->Expect(fw::IDOK, "Unable to read the location selection file \"" +
+                                                (folder / "sel" / "small.sel").string() + "\".\n\nReason: " + c.reason +
+                                                ".");
+    dialog->PressButton(103);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_FALSE(dialog->IsControlEnabled(112));
+    Window()->CloseWindow();
+    fw::test::ProcessEvents();
+  }
+  WriteText(folder / "sel" / "small.sel", "Three European stations\r\n7005\r\n3091\r\n999999998\r\n3502\r\n");
+}
+
 // Two species run together on the soil values they share, whatever those are: options kept as
 // stored at -1 (once the mark of disagreeing species) or species' own negative values.
 TEST_F(CompareLocationsTest, TwoSpeciesRunOnTheSoilValuesTheyShareWhateverTheyAre) {

@@ -3,7 +3,8 @@
 // the weather data file (its format dialog is confirmed as it shows the stored layout) and a
 // fourth "run" presses Run (each optional; "-" leaves one unchosen). After a run a fifth argument
 // shows an output: "table" (yearly), "weekly", "chart" (yearly: EI, GI, CS and DS of species 1),
-// "stresschart" (yearly: HS, DS, HDS and HWS of species 1) or "weeklychart".
+// "stresschart" (yearly: HS, DS, HDS and HWS of species 1) or "weeklychart"; a sixth argument
+// "maximised" maximises the window that output opened.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -77,6 +78,8 @@ int main(int argc, char* argv[]) {
         if (argc > 4 && std::string(argv[4]) == "run" && dialog->IsControlEnabled(103)) dialog->PressButton(103);
         if (argc > 5 && dialog->IsControlEnabled(112)) ShowOutput(dialog, argv[5]);
       }
+    if (argc > 6 && std::string(argv[6]) == "maximised")
+      if (fw::MdiChild* shown = app.GetClient()->GetActiveMdiChild()) shown->ShowWindow(fw::SW_MAXIMIZE);
   });
   return app.Run();
 }

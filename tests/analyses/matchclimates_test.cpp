@@ -504,7 +504,8 @@ TEST_F(MatchClimatesTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
     const char* what;
     const char* selection;
     bool removeSelection;
-    int greenhouseBox;  // 0 none
+    bool growSelection = false;  // past the bound of a selection file, after it was chosen
+    int greenhouseBox;           // 0 none
     int cancelAfter;
     const char* message;  // null: no message
     std::vector<std::string> statuses;
@@ -522,7 +523,15 @@ TEST_F(MatchClimatesTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
        .removeSelection = true,
        .greenhouseBox = 0,
        .cancelAfter = -1,
-       .message = "small.sel",
+       .message = "small.sel\".\n\nReason: the file does not exist.",
+       .statuses = {"Reading target climates", "Setting selection file"}},
+      {.what = "the selection file grown past its bound",
+       .selection = "Three European stations",
+       .removeSelection = false,
+       .growSelection = true,
+       .greenhouseBox = 0,
+       .cancelAfter = -1,
+       .message = "small.sel\".\n\nReason: it is larger than 128 MB, more than a file of its kind holds.",
        .statuses = {"Reading target climates", "Setting selection file"}},
       {.what = "the targets' greenhouse scenario gone from the scenario file",
        .selection = "Three European stations",
@@ -558,6 +567,7 @@ TEST_F(MatchClimatesTest, RunThatCannotGoOnEndsWithCancelAndNamesTheCause) {
     ChooseSelection(dialog, c.selection);
     if (c.greenhouseBox) dialog->PressButton(c.greenhouseBox);
     if (c.removeSelection) fs::remove(folder / "sel" / "small.sel");
+    if (c.growSelection) fs::resize_file(folder / "sel" / "small.sel", 200ull * 1024 * 1024);  // sparse
     const std::size_t shownBefore = services.messageBoxes->Shown().size();
     const std::int64_t before = dialog->GetRunGeneration().Current();
     services.clock->now = 1700000000;

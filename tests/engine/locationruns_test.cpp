@@ -161,6 +161,41 @@ TEST_F(LocationRuns, SelectionsOpenOrReportWhy)
     EXPECT_EQ(percent, 0);
 }
 
+// A selection file that cannot be read is refused with the reason, as every reader says it; one
+// over its bound (128 MB) is refused before any of it is read. A selection that opens leaves no
+// reason behind.
+TEST_F(LocationRuns, ASelectionFileRefusedSaysWhy) {
+    fs::create_directories(folder / "folder.sel");
+    std::ofstream(Path("empty.sel"), std::ios::binary).close();
+    {
+        std::ofstream huge(Path("huge.sel"), std::ios::binary);
+        huge << "Huge\r\n100\r\n";
+    }
+    fs::resize_file(Path("huge.sel"), 200ull * 1024 * 1024);  // sparse: nothing written past the keys
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {.file = "missing.sel", .reason = "the file does not exist"},
+        {.file = "folder.sel", .reason = "it is a folder"},
+        {.file = "empty.sel", .reason = "it is empty, without the title line a selection begins with"},
+        {.file = "huge.sel", .reason = "it is larger than 128 MB, more than a file of its kind holds"},
+    };
+    for (const Case& c : cases) {
+        for (MultiLoc* run : {static_cast<MultiLoc*>(new CompLoc(nullptr, store.get())),
+                              static_cast<MultiLoc*>(new MatchClim(nullptr))}) {
+            std::unique_ptr<MultiLoc> owner(run);
+            EXPECT_EQ(run->SetSelection(Path("all.sel")), RUN_OK);
+            EXPECT_EQ(run->GetSelectionProblem(), "");
+            EXPECT_EQ(run->SetSelection(Path(c.file)), RUN_NOTFOUND) << c.file;
+            EXPECT_EQ(run->GetSelectionProblem(), c.reason) << c.file;
+            EXPECT_EQ(run->SetSelection(Path("none.sel")), RUN_EMPTY);
+            EXPECT_EQ(run->GetSelectionProblem(), "") << "an empty selection is no file refused";
+        }
+    }
+}
+
 // A selection named as the configuration stores names (backslashes, other case) opens as the
 // met-data library finds it, and its title is the one the library reads.
 TEST_F(LocationRuns, SelectionsAreFoundByTheirStoredNames)

@@ -216,6 +216,8 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndKeptAsStored) {
         {.line = "WINMAXINC nan", .key = WINMAXINC, .expected = 0.0f, .noted = true},      // no number: 0
         {.line = "WINMAXINC 2.5abc", .key = WINMAXINC, .expected = 2.5f, .noted = false},  // its leading number
         {.line = "WINMAXINC 0x10", .key = WINMAXINC, .expected = 0.0f, .noted = false},    // decimal only: 0
+        {.line = "WINMAXINC 2.5e0", .key = WINMAXINC, .expected = 2.5f, .noted = false},   // with its exponent
+        {.line = "SUMIRRI 1e40", .key = SUMIRRI, .expected = 0.0f, .noted = true},         // beyond a float: 0
     };
     for (const Case& c : cases) {
         // The line replaces the block's own line of that key.
@@ -237,7 +239,7 @@ TEST_F(ScenarioSetTest, ValuesOutsideTheDialogRangesAreNotedAndKeptAsStored) {
               "Scenario \"Hot\": the value 95 of EQULAT lies outside 0 to 90, the range its dialog accepts; it is "
               "used as stored.");
     EXPECT_EQ(set.ValueNotes()[1],
-              "Scenario \"Hot\": the value inf of WINMININC is not a finite number; 0 is used instead.");
+              "Scenario \"Hot\": the value 1e999 of WINMININC is too large a number; 0 is used instead.");
 
     // A value that holds no number is named as the file holds it, with the 0 used instead.
     Write(

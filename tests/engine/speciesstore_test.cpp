@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -157,6 +158,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ids 5 and 9", Record(5, "A") + Record(9, "B"), 2, 10, {"A", "B"}},
         ReadCase{"ids 9 and 5 in id order", Record(9, "B") + Record(5, "A"), 2, 11, {"A", "B"}},
         ReadCase{"repeated id keeps both", Record(1, "A") + Record(1, "B") + Record(1, "C"), 3, 4, {"A", "B", "C"}},
+        ReadCase{"id with an exponent", "ID 1e2\r\nSPECIES  X\r\n*END\r\n", 1, 101, {"X"}},
+        ReadCase{"a name stored twice", Record(3, "A") + Record(5, "A"), 2, 6, {"A", "A (2)"}},
+        ReadCase{"a name stored twice under one id", Record(3, "A") + Record(3, "A"), 2, 6, {"A", "A (2)"}},
+        ReadCase{"two names alike in what a record keeps of them",
+                 Record(1, std::string(50, 'y') + "a") + Record(2, std::string(50, 'y') + "b"),
+                 2,
+                 3,
+                 {std::string(50, 'y') + "a", std::string(46, 'y') + " (2)"}},
+        ReadCase{"two names alike once a record has kept and trimmed them",
+                 Record(1, std::string(49, 'y') + " b") + Record(2, std::string(49, 'y')),
+                 2,
+                 3,
+                 {std::string(49, 'y') + " b", std::string(46, 'y') + " (2)"}},
+        ReadCase{"a name stored three times",
+                 Record(1, "A") + Record(2, "A") + Record(3, "A (2)") + Record(4, "A"),
+                 4,
+                 5,
+                 {"A", "A (3)", "A (2)", "A (4)"}},
         ReadCase{"no name line", Record(1, "A") + "ID 2\r\nPARAM DV0 1\r\n*END\r\n" + Record(3, "C"), 2, 4, {"A", "C"}},
         ReadCase{"blank name", Record(1, "   "), 0, 2, {}},
         ReadCase{"label keyword", "ID 4\r\nLABEL  Old style\r\n*END\r\n", 1, 5, {"Old style"}},
@@ -863,6 +882,60 @@ TEST_F(SpeciesStoreTest, EffectiveSoilModelValues) {
     SetSpeciesStore(previous);
 }
 
+// A species stored twice under one name (as an earlier version could write) is named when the
+// file is read, which changes nothing in it; its second record is held under a name of its own
+// (and an id of its own where its id repeats the first's), so it opens, renames and deletes as
+// any other, and the file holds it so once it is next written.
+TEST_F(SpeciesStoreTest, ASpeciesStoredTwiceIsNamedAndItsSecondRecordCanBeReached) {
+    const std::string bytes = OrderedRecord(2, "Moth", "PARAM  DV0    5\r\n") + OrderedRecord(7, "Beetle") +
+                              OrderedRecord(2, "Moth", "PARAM  DV0    6\r\n") + OrderedRecord(9, "Moth (2)");
+    Write(bytes);
+    SpeciesStore store(file());
+    ASSERT_EQ(store.GetCount(), 4);
+    const std::string note =
+        "Species \"Moth\" is stored twice in species.par; the second record (ID 11) is listed as \"Moth (3)\", the "
+        "name it is stored under when the file is next written, and can be opened, renamed, exported and deleted by "
+        "that name.";
+    EXPECT_NE(std::find(store.ValueNotes().begin(), store.ValueNotes().end(), note), store.ValueNotes().end())
+        << (store.ValueNotes().empty() ? std::string("no notes") : store.ValueNotes()[0]);
+    ASSERT_EQ(store.GetId("Moth (3)"), 11);
+    EXPECT_EQ(store.GetSpecies(11)->GetParam(DV0), 6.0f);
+    EXPECT_EQ(store.FindByName("Moth")->GetParam(DV0), 5.0f);
+    EXPECT_EQ(store.GetId("Moth (2)"), 9);
+    EXPECT_EQ(ReadFile(file()), bytes);
+
+    // Renamed in an editor and saved: the file holds both records under their names.
+    Species* second = store.BeginEdit(11);
+    ASSERT_NE(second, nullptr);
+    second->SetName("Moth, spring brood");
+    ASSERT_TRUE(store.EndEdit(11, true));
+    SpeciesStore again(file());
+    EXPECT_TRUE(again.ValueNotes().empty()) << again.ValueNotes()[0];
+    ASSERT_NE(again.FindByName("Moth, spring brood"), nullptr);
+    EXPECT_EQ(again.FindByName("Moth, spring brood")->GetParam(DV0), 6.0f);
+    EXPECT_EQ(again.FindByName("Moth")->GetParam(DV0), 5.0f);
+
+    // Deleted: the first record stays.
+    Write(bytes);
+    SpeciesStore deleting(file());
+    ASSERT_TRUE(deleting.DeleteSpecies(deleting.GetId("Moth (3)")));
+    SpeciesStore left(file());
+    EXPECT_EQ(left.GetCount(), 3);
+    EXPECT_EQ(left.FindByName("Moth")->GetParam(DV0), 5.0f);
+    EXPECT_EQ(left.FindByName("Moth (3)"), nullptr);
+
+    // Three times, and a name at the length a record stores: the number still fits.
+    const std::string longName(50, 'x');
+    Write(Record(1, "Fly") + Record(2, "Fly") + Record(3, "Fly") + Record(4, longName) + Record(5, longName));
+    SpeciesStore many(file());
+    EXPECT_NE(std::find(many.ValueNotes().begin(), many.ValueNotes().end(),
+                        "Species \"Fly\" is stored 3 times in species.par; the records after the first (IDs 2 and 3) "
+                        "are listed as \"Fly (2)\" and \"Fly (3)\", the names they are stored under when the file is "
+                        "next written, and can be opened, renamed, exported and deleted by those names."),
+              many.ValueNotes().end());
+    EXPECT_EQ(many.GetNameAt(4), std::string(46, 'x') + " (2)");
+}
+
 // A parameter whose text holds no number (nan, inf, a word) reads as 0 and is named as the record
 // holds it, with the 0 the species holds instead; a text that starts with a number is that
 // number, and a line of no parameter is not read at all. A value named twice is told by its last
@@ -873,7 +946,9 @@ TEST_F(SpeciesStoreTest, ParametersThatAreNotNumbersAreNamedAsStored) {
                "PARAM  DV0    inf\r\nPARAM  THCS   abc\r\nPARAM  PDD    12abc\r\nPARAM  XYZ    nan\r\n"
                "PARAM  dv3    NaN\r\n"
                // The last line of a value stands.
-               "PARAM  DV2    nan\r\nPARAM  DV2    0\r\nPARAM  HWS    x\r\nPARAM  HWS    y\r\n");
+               "PARAM  DV2    nan\r\nPARAM  DV2    0\r\nPARAM  HWS    x\r\nPARAM  HWS    y\r\n") +
+        // A number too large for any value reads as 0 too; an exponent is read.
+        Record(2, "Large", "PARAM  DV0    1e999\r\nPARAM  PDD    1.5e2\r\n");
     Write(bytes);
     SpeciesStore store(file());
     const Species* species = store.GetSpecies(1);
@@ -887,17 +962,23 @@ TEST_F(SpeciesStoreTest, ParametersThatAreNotNumbersAreNamedAsStored) {
         "Species \"Wordy\": the value abc of THCS is not a number; 0 is used instead.",
         "Species \"Wordy\": the value NaN of DV3 is not a number; 0 is used instead.",
         "Species \"Wordy\": the value y of HWS is not a number; 0 is used instead.",
+        "Species \"Large\": the value 1e999 of DV0 is too large a number; 0 is used instead.",
     };
+    ASSERT_NE(store.GetSpecies(2), nullptr);
+    EXPECT_EQ(store.GetSpecies(2)->GetParam(DV0), 0.0f);
+    EXPECT_EQ(store.GetSpecies(2)->GetParam(PDD), 150.0f);
     // The record's zeros also break the order the editor keeps; those notes are another test's.
     std::vector<std::string> unread;
     for (const std::string& note : store.ValueNotes())
-        if (note.find(" is not a number;") != std::string::npos) unread.push_back(note);
+        if (note.find(" is not a number;") != std::string::npos ||
+            note.find(" is too large a number;") != std::string::npos)
+            unread.push_back(note);
     EXPECT_EQ(unread, expected);
     EXPECT_EQ(ReadFile(file()), bytes);
 }
 
-// Soil values the soil-model dialog would not take are told, one sentence each; those that are
-// finite are used as stored, one that is not is dropped for the program's setting.
+// Soil values the soil-model dialog would not take are told, one sentence each, named as the
+// record holds them: numbers are used as stored, a value that is no finite number reads as 0.
 TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
     struct Case {
         const char* lines;
@@ -912,17 +993,19 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
         {.lines = "PARAM  STRMAX -5.000000\r\n",
          .strmax = -5,
          .petcf = -1,
-         .note = "Species \"A\": the value -5 of STRMAX lies outside 0.0001 to 200, the range its dialog accepts; it "
-                 "is used as stored."},
+         .note = "Species \"A\": the value -5.000000 of STRMAX lies outside 0.0001 to 200, the range its dialog "
+                 "accepts; it is used as stored."},
         {.lines = "PARAM  STRMAX 0\r\n", .strmax = 0, .petcf = -1, .note = "the value 0 of STRMAX lies outside"},
         {.lines = "PARAM  STRM   250\r\n", .strmax = 250, .petcf = -1, .note = "the value 250 of STRMAX lies"},
         {.lines = "PARAM  PETCF  -0.8\r\n", .strmax = -1, .petcf = -0.8f, .note = "the value -0.8 of PETCF lies"},
+        {.lines = "PARAM  STRMAX 2.5e2\r\n", .strmax = 250, .petcf = -1, .note = "the value 2.5e2 of STRMAX lies"},
+        // A number too large for a value reads as 0, as a text without a number does, named as held.
         {.lines = "PARAM  PETCF  1e39\r\n",
          .strmax = -1,
-         .petcf = -1,
-         .note = "Species \"A\": the value inf of PETCF is not a finite number; the program's soil model setting is "
-                 "used instead."},
-        {.lines = "PARAM  STRMAX 1e999\r\n", .strmax = -1, .petcf = -1, .note = "the value inf of STRMAX is not"},
+         .petcf = 0,
+         .note = "Species \"A\": the value 1e39 of PETCF is too large a number; 0 is used instead, which lies outside "
+                 "0.4 to 1.5, the range its dialog accepts."},
+        {.lines = "PARAM  STRMAX 1e999\r\n", .strmax = 0, .petcf = -1, .note = "the value 1e999 of STRMAX is too"},
         // A text that holds no number reads as 0, named as held, with its range once.
         {.lines = "PARAM  PETCF  nan\r\n",
          .strmax = -1,

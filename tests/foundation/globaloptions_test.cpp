@@ -239,7 +239,7 @@ TEST_F(GlobalOptionsTest, SymbolClassesFromTheFile) {
     EXPECT_EQ(o->CLSymbols[1], valuelabelStruct(5.0f, "five"));
 }
 
-TEST_F(GlobalOptionsTest, ModelConstantsAreUsedAsStoredUnlessNotFinite) {
+TEST_F(GlobalOptionsTest, ModelConstantsAreUsedAsStoredAndNoFiniteNumberReadsZero) {
     struct Case { const char* line; float soil; float coefficient; float ratio; };
     const Case cases[] = {
         {"MaxSoilMoistureStorage=0", 0.0f, 0.8f, 0.85f},
@@ -251,11 +251,13 @@ TEST_F(GlobalOptionsTest, ModelConstantsAreUsedAsStoredUnlessNotFinite) {
         {"EvapotransporationCoefficient=0", 100.0f, 0.0f, 0.85f},
         {"EvapotransporationCoefficient=-0.2", 100.0f, -0.2f, 0.85f},
         {"EvapotransporationCoefficient=nan", 100.0f, 0.0f, 0.85f},   // no number reads 0
-        {"EvapotransporationCoefficient=1e50", 100.0f, 0.8f, 0.85f},  // beyond a float
+        {"EvapotransporationCoefficient=1e50", 100.0f, 0.0f, 0.85f},  // beyond a float: as no number
         {"EvapotransporationCoefficient=0.6", 100.0f, 0.6f, 0.85f},
         {"RH3to9Ratio=0", 100.0f, 0.8f, 0.0f},
         {"RH3to9Ratio=-1", 100.0f, 0.8f, -1.0f},
-        {"RH3to9Ratio=1e999", 100.0f, 0.8f, 0.85f},  // not finite
+        {"RH3to9Ratio=1e999", 100.0f, 0.8f, 0.0f},              // beyond any number: as no number
+        {"MaxSoilMoistureStorage=1.5e2", 150.0f, 0.8f, 0.85f},  // an exponent is read
+        {"MaxSoilMoistureStorage=1e999", 0.0f, 0.8f, 0.85f},
         {"RH3to9Ratio=0.7", 100.0f, 0.8f, 0.7f},
     };
     for (const Case& c : cases) {
@@ -295,7 +297,7 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
         {.line = "MCMinIndexToMap=1.5", .field = matchLevel, .expected = 1.5f, .noted = true},
         {.line = "MC_Weights=1,2,1,0,1", .field = weight2, .expected = 2.0f, .noted = true},
         {.line = "MC_Weights=1,0.25", .field = weight2, .expected = 0.25f, .noted = false},
-        {.line = "MC_Params=1e40,1", .field = param0, .expected = 0.15f, .noted = true},
+        {.line = "MC_Params=1e40,1", .field = param0, .expected = 0.0f, .noted = true},
         {.line = "MC_Params=-0.15,0.003,0.001,0.01,0.1", .field = param0, .expected = -0.15f, .noted = true},
         {.line = "MC_Params=0.15,0.003,-1e-9,0.01,0.1", .field = param3, .expected = -1e-9f, .noted = true},
         {.line = "MC_Params=0,0,0,0,0", .field = param0, .expected = 0.0f, .noted = false},
@@ -305,7 +307,7 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
         {.line = "EvapotransporationCoefficient=0.3", .field = coefficient, .expected = 0.3f, .noted = true},
         {.line = "EvapotransporationCoefficient=0x1", .field = coefficient, .expected = 0.0f, .noted = true},
         {.line = "MCMatchNumber=-3", .field = matchNumber, .expected = -3.0f, .noted = true},
-        {.line = "MC_EquLat=-1e39", .field = latitude, .expected = 10.0f, .noted = true},
+        {.line = "MC_EquLat=-1e39", .field = latitude, .expected = 0.0f, .noted = true},
         {.line = "CLMinIndexToMap=inf", .field = clLevel, .expected = 0.0f, .noted = true},  // no number: 0
         {.line = "CLMinIndexToMap=9e99", .field = clLevel, .expected = 0.0f, .noted = true},
     };
@@ -324,7 +326,7 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
               "The value 250 of CurrentIrrigation lies outside 0 to 200, the range its dialog accepts; it is used as "
               "stored.");
     EXPECT_EQ(o->ReadNotes()[1],
-              "The value inf of CurrentIrrigation item 2 is not a finite number; 0 is used instead.");
+              "The value 1e999 of CurrentIrrigation item 2 is too large a number; 0 is used instead.");
 
     std::unique_ptr<TGlobalOptions> match;
     Load(o, "MC_Params=0.15,-0.5,0.001,-2,0.1\r\n");
@@ -338,7 +340,8 @@ TEST_F(GlobalOptionsTest, ValuesOutsideTheirDialogRangesAreNotedAndKept) {
 
 // A value that holds no number (nan, inf, a word) reads as 0, as the leading number of a text
 // that has none, and is named as the file holds it, with the 0 used in its place and, where its
-// dialog would not take 0, its range. A text that starts with a number is that number.
+// dialog would not take 0, its range. A text that starts with a number is that number, an
+// exponent included.
 TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed) {
     struct Case {
         const char* line;
@@ -354,6 +357,11 @@ TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed)
     auto matchNumber = [](const TGlobalOptions& o) { return static_cast<float>(o.MCMatchNumber); };
     auto param2 = [](const TGlobalOptions& o) { return o.MC_Params[1]; };
     auto weight4 = [](const TGlobalOptions& o) { return o.MC_Weights[3]; };
+    auto firstColumn = [](const TGlobalOptions& o) { return static_cast<float>(o.CompLocYr[0]); };
+    auto secondColumn = [](const TGlobalOptions& o) { return static_cast<float>(o.CompLocYr[1]); };
+    auto week26 = [](const TGlobalOptions& o) { return o.CLWeekFlags[25] ? 1.0f : 0.0f; };
+    auto introOff = [](const TGlobalOptions& o) { return o.IntroOff ? 1.0f : 0.0f; };
+    auto lowestClass = [](const TGlobalOptions& o) { return o.CLSymbols[0].value; };
     const Case cases[] = {
         {.line = "RH3to9Ratio=nan",
          .field = ratio,
@@ -394,8 +402,55 @@ TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed)
         {.line = "RH3to9Ratio=12abc",
          .field = ratio,
          .expected = 12.0f,
-         .note = "The value 12 of RH3to9Ratio lies outside 0.5 to 1.2, the range its dialog accepts; it is used as "
-                 "stored."},
+         .note = "The value 12abc of RH3to9Ratio lies outside 0.5 to 1.2, the range its dialog accepts; 12 is used "
+                 "instead."},
+        // A number with an exponent is that number, whole numbers too; a value that is no finite
+        // number reads as 0 by one rule, whether its text holds no number or one beyond any.
+        {.line = "MCMatchNumber=1e10",
+         .field = matchNumber,
+         .expected = 2147483647.0f,
+         .note = "The value 1e10 of MCMatchNumber lies outside 0 to 2147483647, the range its dialog accepts; "
+                 "2147483647 is used instead."},
+        {.line = "MCMatchNumber=2.5e2", .field = matchNumber, .expected = 250.0f, .note = ""},
+        {.line = "MCMatchNumber=1e999",
+         .field = matchNumber,
+         .expected = 0.0f,
+         .note = "The value 1e999 of MCMatchNumber is too large a number; 0 is used instead."},
+        {.line = "MaxSoilMoistureStorage=2.5e2",
+         .field = soil,
+         .expected = 250.0f,
+         .note = "The value 2.5e2 of MaxSoilMoistureStorage lies outside 0.0001 to 200, the range its dialog "
+                 "accepts; it is used as stored."},
+        {.line = "MaxSoilMoistureStorage=250.7",
+         .field = soil,
+         .expected = 250.0f,
+         .note = "The value 250.7 of MaxSoilMoistureStorage lies outside 0.0001 to 200, the range its dialog "
+                 "accepts; 250 is used instead."},
+        {.line = "MCMinIndexToMap=1e999",
+         .field = matchLevel,
+         .expected = 0.0f,
+         .note = "The value 1e999 of MCMinIndexToMap is too large a number; 0 is used instead."},
+        {.line = "MCMinIndexToMap=-1E999",
+         .field = matchLevel,
+         .expected = 0.0f,
+         .note = "The value -1E999 of MCMinIndexToMap is too large a number; 0 is used instead."},
+        {.line = "MCMinIndexToMap=7.5e-1", .field = matchLevel, .expected = 0.75f, .note = ""},
+        {.line = "CLSymbolValues=50,1e999\r\nCLSymbolLabels=half,huge",
+         .field = lowestClass,
+         .expected = 0.0f,
+         .note = "The value 1e999 of CLSymbolValues item 2 is too large a number; 0 is used instead."},
+        {.line = "CLSymbolValues=50,inf\r\nCLSymbolLabels=half,word",
+         .field = lowestClass,
+         .expected = 0.0f,
+         .note = "The value inf of CLSymbolValues item 2 is not a number; 0 is used instead."},
+        {.line = "CLSymbolValues=5e1,2.5e1\r\nCLSymbolLabels=half,quarter",
+         .field = lowestClass,
+         .expected = 25.0f,
+         .note = ""},
+        {.line = "CompLocYr=1e0,0e5", .field = firstColumn, .expected = 1.0f, .note = ""},
+        {.line = "CompLocYr=1e0,0e5", .field = secondColumn, .expected = 0.0f, .note = ""},
+        {.line = "CLWeeklyFile=weekly,2.6e1", .field = week26, .expected = 1.0f, .note = ""},
+        {.line = "IntroOff=1e-3", .field = introOff, .expected = 0.0f, .note = ""},  // 0.001 is 0 as a whole
         // A missing item after the first reads 0, as always, and is no text to name.
         {.line = "CurrentIrrigation=5", .field = irrigationSummer, .expected = 0.0f, .note = ""},
     };
@@ -419,6 +474,16 @@ TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed)
     EXPECT_EQ(o->ReadNotes()[0].rfind("The value " + std::string(40, 'z') + "... of RH3to9Ratio is not a number", 0),
               0u)
         << o->ReadNotes()[0];
+}
+
+// An integer beyond its 32 bits is written back as the limit the start-up note named as used,
+// not cut at the "e".
+TEST_F(GlobalOptionsTest, AnIntegerBeyondItsBitsIsWrittenBackAsTheValueUsed) {
+    TGlobalOptions* o = nullptr;
+    Load(o, "MCMatchNumber=1e10\r\n");
+    std::unique_ptr<TGlobalOptions> owner(o);
+    ASSERT_TRUE(o->Write());
+    EXPECT_NE(ReadFile(ini).find("\r\nMCMatchNumber=2147483647\r\n"), std::string::npos) << ReadFile(ini);
 }
 
 TEST_F(GlobalOptionsTest, AValueOutsideItsDialogRangeIsWrittenBackAsStored) {

@@ -247,11 +247,13 @@ TEST_F(LQRSiniTest, SplitsListValues) {
 }
 
 TEST_F(LQRSiniTest, NumbersAndNotFoundValue) {
-    WriteFile(file, "[S]\nn=12,1.9,-3.5e1,abc\n");
+    WriteFile(file, "[S]\nn=12,1.9,-3.5e1,abc,1e10\n");
     LQRSini ini(file, ",");
     ini.SetSection("S");
     EXPECT_EQ(ini.GetInt("n", 0), 12);
     EXPECT_EQ(ini.GetInt("n", 1), 1);
+    EXPECT_EQ(ini.GetInt("n", 2), -35);         // with its exponent
+    EXPECT_EQ(ini.GetInt("n", 4), 2147483647);  // at the limit of an int
     EXPECT_DOUBLE_EQ(ini.GetDouble("n", 2), -35.0);
     EXPECT_EQ(ini.GetInt("n", 3), 0);
     EXPECT_EQ(ini.GetInt("n", 5), 0);

@@ -113,6 +113,28 @@ TEST(NumberTextTest, ParsesLeadingNumbers) {
     EXPECT_EQ(ParseLeadingLong("  -0042abc"), -42);
 }
 
+// A stored whole number is the text's leading number with its exponent, cut toward zero; one
+// beyond any number, or none, is 0.
+TEST(NumberText, LeadingWholeNumberTakesTheExponent) {
+    struct Case {
+        const char* text;
+        long value;
+    };
+    const Case cases[] = {
+        {.text = "1e10", .value = 10000000000L},
+        {.text = " 2.5e2abc", .value = 250},
+        {.text = "-1.9", .value = -1},
+        {.text = "1e-3", .value = 0},
+        {.text = "1e999", .value = 0},
+        {.text = "inf", .value = 0},
+        {.text = "abc", .value = 0},
+        {.text = "9e30", .value = LONG_MAX},
+        {.text = "-9e30", .value = LONG_MIN},
+        {.text = "+42", .value = 42},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseLeadingWhole(c.text), c.value) << '"' << c.text << '"';
+}
+
 struct RoundedCase {
     double value;
     int minDecimals;

@@ -640,6 +640,34 @@ TEST_F(MdiTest, ChildOutsideTheViewIsScrolledToOnActivation) {
   EXPECT_TRUE(area->viewport()->rect().contains(InView(*near))) << testing::PrintToString(InView(*near));
 }
 
+// A minimised child chosen in the Window menu comes out of its icon, active, at the size it had,
+// as in every MDI program; a child that is not minimised keeps its state.
+TEST_F(MdiTest, AMinimisedChildChosenInTheWindowMenuIsRestored) {
+  auto* icon = new MdiChild(*app->client, "Icon");
+  icon->SetInitialRect(Rect{10, 10, 310, 210});
+  ASSERT_TRUE(icon->Create());
+  auto* other = new MdiChild(*app->client, "Other");
+  other->SetInitialRect(Rect{30, 30, 330, 230});
+  ASSERT_TRUE(other->Create());
+  icon->ShowWindow(SW_MINIMIZE);
+  app->client->Activate(other);
+  test::ProcessEvents();
+  ASSERT_TRUE(icon->IsIconic());
+
+  ChooseInWindowMenu(*app->frame, "Icon");
+  test::ProcessEvents();
+  EXPECT_FALSE(icon->IsIconic());
+  EXPECT_TRUE(icon->GetWidget()->isVisible());
+  EXPECT_EQ(app->client->GetActiveMdiChild(), icon);
+  EXPECT_EQ(InView(*icon).size(), QSize(300, 200));
+
+  ChooseInWindowMenu(*app->frame, "Other");
+  test::ProcessEvents();
+  EXPECT_EQ(app->client->GetActiveMdiChild(), other);
+  EXPECT_FALSE(icon->IsIconic());
+  EXPECT_FALSE(other->IsIconic());
+}
+
 // A new child is placed inside the visible client, whatever rectangle it asked for; one larger
 // than the view starts at its top left corner.
 TEST_F(MdiTest, NewChildIsPlacedInsideTheVisibleClient) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/application.h"
@@ -28,8 +30,12 @@ using namespace fw;
 // The boxes are tried on a screen of the size the screenshots use (1280 by 800), where a box's
 // own width limit is narrower than three fifths of the screen; set before the test main makes
 // the application.
+// Run on a real X display under a window manager (scripts/under-window-manager.sh), the tests keep
+// its screen.
+const bool kUnderWindowManager = qgetenv("QT_QPA_PLATFORM") == "xcb";
 const bool kWideScreen = [] {
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELDRIX_TEST_FIXTURES "/wide-screen.json");
+  if (!kUnderWindowManager)
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELDRIX_TEST_FIXTURES "/wide-screen.json");
   return true;
 }();
 
@@ -265,22 +271,49 @@ TEST_F(RealServicesTest, HelpWindowOutlivesTheDialogThatOpenedIt) {
   EXPECT_TRUE(HelpWindow()->isVisible());
 }
 
+// Takes events until what the window manager does with a window shown anew has been done: until
+// the window has kept its place for a while (at most a few seconds). On the offscreen platform,
+// which has no window manager, the events at hand.
+void Settle(QWidget* window) {
+  if (!kUnderWindowManager) {
+    test::ProcessEvents();
+    return;
+  }
+  QElapsedTimer all, still;
+  all.start();
+  still.start();
+  QRect last = window->frameGeometry();
+  while (all.elapsed() < 3000 && still.elapsed() < 250) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+    if (window->frameGeometry() != last) {
+      last = window->frameGeometry();
+      still.restart();
+    }
+  }
+}
+
 // Help asked again and again from dialogs puts the help window under each dialog and back, and
 // leaves it where it was on the screen each time, also where the window manager places it anew
 // each time it is shown under another owner: its frame and its client area, not moved by the
-// frame's margins at each change of owner.
+// frame's margins at each change of owner. On the offscreen platform a filter plays the window
+// manager that places a window shown anew; only a real one frames the window a moment after it
+// is shown, which the continuous integration tries by running this test again under Xvfb and
+// openbox (scripts/under-window-manager.sh).
 TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
   RegisterHelpDialog();
   GetServices().help = MakeRealHelpService();
   GetServices().help->Help(nullptr, "vdhelp.hlp", HELP_CONTENTS, 0);
   QTextBrowser* help = HelpWindow();
   ASSERT_NE(help, nullptr);
+  Settle(help);
   help->move(300, 200);
-  test::ProcessEvents();
+  Settle(help);
   const QRect frame = help->frameGeometry();
   const QRect client = help->geometry();
   ASSERT_EQ(frame.topLeft(), QPoint(300, 200));
-  // As a window manager does with a window shown anew: places it as it likes, here at the
+  // As a window manager does with a window shown anew (where there is none, on the offscreen
+  // platform): places it as it likes, here at the
   // screen's corner, once it is on the screen.
   class PlacesNewWindows : public QObject {
    public:
@@ -290,7 +323,7 @@ TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
       return false;
     }
   } windowManager;
-  help->installEventFilter(&windowManager);
+  if (!kUnderWindowManager) help->installEventFilter(&windowManager);
 
   struct Case {
     const char* what;
@@ -298,8 +331,10 @@ TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
   };
   const Case cases[] = {{.what = "from a modal dialog", .modal = true},
                         {.what = "from a modeless dialog", .modal = false}};
+  // A window manager moved the window at about every second press.
+  const int presses = kUnderWindowManager ? 8 : 30;
   for (const Case& c : cases) {
-    for (int press = 1; press <= 30; ++press) {
+    for (int press = 1; press <= presses; ++press) {
       if (c.modal) {
         services.OnModal("HELPING_DLG", [](Dialog& d) {
           GetServices().help->Help(&d, "vdhelp.hlp", HELP_CONTENTS, 0);
@@ -315,12 +350,14 @@ TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
         test::ProcessEvents();
         modeless.Destroy();
       }
-      test::ProcessEvents();
+      Settle(help);
       ASSERT_EQ(HelpWindow(), help) << c.what;
       EXPECT_TRUE(help->isVisible()) << c.what << ", press " << press;
-      EXPECT_EQ(help->frameGeometry(), frame) << c.what << ", press " << press;
       EXPECT_EQ(help->geometry(), client) << c.what << ", press " << press;
-      if (help->frameGeometry() != frame) break;
+      // A frame the window manager has not yet told the window of is the client area.
+      const bool framed = !kUnderWindowManager || help->frameGeometry() != help->geometry();
+      if (framed) EXPECT_EQ(help->frameGeometry(), frame) << c.what << ", press " << press;
+      if (help->geometry() != client) break;
     }
   }
   help->removeEventFilter(&windowManager);

@@ -638,17 +638,22 @@ class TextRectsDC : public Base {
   std::vector<PlacedText> texts;
 };
 
-// The curves' lines of the note, after its three of the heading, one after the other in rows a
+// The curves' lines of the note, after the rows of its heading, one after the other in rows a
 // line apart, each read across the rows it takes: a row that goes on from a "-" joins the next
 // at once, any other row with a blank.
 std::vector<std::string> NoteCurves(const std::vector<PlacedText>& texts) {
   std::vector<std::string> curves;
   int row = 0;
   bool goesOn = false;
+  bool heading = true;  // up to the row that ends in "top:"
   for (const PlacedText& t : texts) {
     if (t.rect.left != TCYChartWindow::NoteLeft) continue;
     if (t.rect.top != TCYChartWindow::NoteTop + row * TCYChartWindow::NoteLineStep) curves.push_back("(misplaced)");
-    if (row++ < 3) continue;
+    ++row;
+    if (heading) {
+      heading = t.text.size() < 4 || t.text.substr(t.text.size() - 4) != "top:";
+      continue;
+    }
     if (goesOn) curves.back() += (curves.back().back() == '-' ? "" : " ") + t.text;
     else curves.push_back(t.text);
     // A curve's line ends with its unit.
@@ -658,8 +663,10 @@ std::vector<std::string> NoteCurves(const std::vector<PlacedText>& texts) {
 }
 
 // No two texts of the yearly graph overlap, with one curve or four above the scale, nor does a
-// text leave the canvas, however wide the values of the note: measured on a real painter with
-// the screen's fonts and the paper's, and in a metafile.
+// text leave the canvas, however wide the values of the note and at whatever size the window
+// draws it (the screen's fonts keep whole pixels, so a text takes more of some canvases than of
+// others; about 1000 wide is the graph maximised in the frame's first size): measured on a real
+// painter with the screen's fonts and the paper's, and in a metafile.
 TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
   struct Curve {
     const char* label;
@@ -724,15 +731,19 @@ TEST_F(CYChartTest, TheNoteOfValuesAboveTheScaleOverlapsNoOtherText) {
     const int width = chart.GetCanvasWidth();
     const int height = chart.GetCanvasHeight();
     const fw::Size size{width, height};
-    const fw::Rect page{0, 0, width, height};
-    for (const bool paper : {false, true}) {
-      SCOPED_TRACE(paper ? "paper" : "screen");
-      QImage image(width, height, QImage::Format_RGB32);
-      image.fill(Qt::white);
-      TextRectsDC<fw::QtPainterDC> dc(image);
-      chart.DrawChart(dc, size, paper ? &page : nullptr);
-      expectApart(dc.texts, width, height);
-      EXPECT_EQ(NoteCurves(dc.texts), c.note);
+    for (const int drawn : {width, 1500, 1200, 998, 996, 990, 960, 800, 640, 480}) {
+      SCOPED_TRACE(drawn);
+      const fw::Size window{drawn, drawn * height / width + 1};
+      const fw::Rect page{0, 0, window.cx, window.cy};
+      for (const bool paper : {false, true}) {
+        SCOPED_TRACE(paper ? "paper" : "screen");
+        QImage image(window.cx, window.cy, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        TextRectsDC<fw::QtPainterDC> dc(image);
+        chart.DrawChart(dc, window, paper ? &page : nullptr);
+        expectApart(dc.texts, width, height);
+        EXPECT_EQ(NoteCurves(dc.texts), c.note);
+      }
     }
     {
       SCOPED_TRACE("metafile");

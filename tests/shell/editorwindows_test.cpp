@@ -421,4 +421,33 @@ TEST_F(EditorWindows, ACloseQuestionRestoresItsMinimisedEditor) {
   EXPECT_EQ(asked, (std::vector<std::string>{kTemperate, kTropical}));
 }
 
+// Exit with a minimised editor holding a value out of range: the range error comes with its
+// editor restored, active and in front, and the editor stays so when the error is answered and
+// the exit does not go on.
+TEST_F(EditorWindows, ARangeErrorOfAClosingEditorRestoresItFirst) {
+  OpenEditor(kTemperate);
+  TEDDialog* tropical = OpenEditor(kTropical);
+  tropical->SetControlText(105, "150");
+  EditorOf(kTropical)->ShowWindow(fw::SW_MINIMIZE);
+  fw::test::ProcessEvents();
+  ASSERT_TRUE(EditorOf(kTropical)->IsIconic());
+  auto check = [this] {
+    TMDIEditSpecies* editor = EditorOf(kTropical);
+    EXPECT_EQ(Client()->GetActiveMdiChild(), editor);
+    EXPECT_FALSE(editor->IsIconic());
+    EXPECT_TRUE(editor->GetWidget()->isVisible());
+    EXPECT_EQ(InFront(), editor);
+  };
+  services.messageBoxes->Expect(fw::IDOK, "Value out of Range.", check);
+  Command(fw::CM_EXIT);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  ASSERT_TRUE(Frame()->IsWindow());
+  fw::test::ProcessEvents();
+  EXPECT_FALSE(EditorOf(kTropical)->IsIconic());
+  EXPECT_EQ(InFront(), EditorOf(kTropical));
+  services.messageBoxes->Expect(fw::IDNO, "Do you want to save?");
+  Command(fw::CM_CLOSECHILDREN);
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+}
+
 }  // namespace

@@ -516,8 +516,8 @@ TEST_F(StartUp, SoilValuesAndMatchParametersThatCannotServeAreToldInTheSameBox) 
   const char* const parts[] = {
       "The value -1 of MaxSoilMoistureStorage lies outside 0.0001 to 200",
       "The value -0.15 of MC_Params lies below 0",
-      "Species \"Sandy\": the value -5 of STRMAX lies outside 0.0001 to 200",
-      "Species \"Sandy\": the value inf of PETCF is not a finite number",
+      "Species \"Sandy\": the value -5.000000 of STRMAX lies outside 0.0001 to 200",
+      "Species \"Sandy\": the value 1e39 of PETCF is too large a number; 0 is used instead",
   };
   std::size_t at = 0;
   for (const char* part : parts) {
@@ -531,7 +531,7 @@ TEST_F(StartUp, SoilValuesAndMatchParametersThatCannotServeAreToldInTheSameBox) 
   }
   EXPECT_EQ(GetOptions()->MC_Params[0], -0.15f);
   EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetSTRMAX(), -5.0f);
-  EXPECT_FALSE(GetSpeciesStore()->FindByName("Sandy")->HasPETCF());
+  EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetPETCF(), 0.0f);
   EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
 }
 
@@ -578,7 +578,7 @@ TEST_F(StartUp, EveryValueTheDialogsWouldRefuseIsNamedInTheOneBox) {
       "The value -3 of MCMatchNumber lies outside 0 to 2147483647" + range,
       "The value 2 of MC_Weights item 2 lies outside 0 to 1" + range,
       "The value 250 of CurrentIrrigation lies outside 0 to 200" + range,
-      "Species \"Sandy\": the value -5 of STRMAX lies outside 0.0001 to 200" + range,
+      "Species \"Sandy\": the value -5.000000 of STRMAX lies outside 0.0001 to 200" + range,
       "Species \"Sandy\": the value 2 of PETCF lies outside 0.4 to 1.5" + range,
       "Scenario \"Warm south\": the value 95 of EQULAT lies outside 0 to 90" + range,
       "Scenario \"Warm south\": the value 25 of WINMININC lies outside -20 to 20" + range,
@@ -626,6 +626,63 @@ TEST_F(StartUp, ValuesThatAreNotNumbersAreNamedWithTheValueUsedInstead) {
   EXPECT_NE(ini.find("\r\nRH3to9Ratio=0\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nMCMinIndexToMap=0\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nCurrentIrrigation=0,5\r\n"), std::string::npos) << ini;
+}
+
+// Numbers written with an exponent are the numbers they are in all three files; one beyond any
+// number is named as the file holds it and read as 0, as a text without a number is; an integer
+// beyond its field is named with the value used, which is what the end writes back.
+TEST_F(StartUp, NumbersWithAnExponentAreReadAndNamedAsTheFilesHoldThem) {
+  const std::string species =
+      "ID  1\r\nSPECIES  Sandy\r\nPARAM  DV0    5e0\r\nPARAM  DV1    1e1\r\nPARAM  DV2    2e1\r\n"
+      "PARAM  DV3    3e1\r\nPARAM  SM0    1e-1\r\nPARAM  SM1    0.5\r\nPARAM  SM2    1\r\nPARAM  SM3    2\r\n"
+      "PARAM  STRMAX 1e999\r\n*END\r\n";
+  const std::string text = StartWithNote("MCMatchNumber=1e10\r\nMCMinIndexToMap=1e999\r\nRH3to9Ratio=9e-1\r\n", species,
+                                         {{"WINMAXINC", "-1e999"}, {"EQULAT", "9.5e1"}});
+  const std::string expected =
+      "Please check these values of the configuration, species or scenario file:\n"
+      "\nThe value 1e999 of MCMinIndexToMap is too large a number; 0 is used instead."
+      "\nThe value 1e10 of MCMatchNumber lies outside 0 to 2147483647, the range its dialog accepts; 2147483647 is "
+      "used instead."
+      "\nSpecies \"Sandy\": the value 1e999 of STRMAX is too large a number; 0 is used instead, which lies outside "
+      "0.0001 to 200, the range its dialog accepts."
+      "\nScenario \"Warm south\": the value 9.5e1 of EQULAT lies outside 0 to 90, the range its dialog accepts; it "
+      "is used as stored."
+      "\nScenario \"Warm south\": the value -1e999 of WINMAXINC is too large a number; 0 is used instead.";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(GetOptions()->MCMatchNumber, 2147483647);
+  EXPECT_EQ(GetOptions()->RH3to9Ratio, 0.9f);
+  const Species* sandy = GetSpeciesStore()->FindByName("Sandy");
+  ASSERT_NE(sandy, nullptr);
+  EXPECT_EQ(sandy->GetParam(DV1), 10.0f);
+  EXPECT_EQ(sandy->GetParam(SM0), 0.1f);
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+
+  app.reset();
+  const std::string ini = ReadAll(folder / "vdwin.ini");
+  EXPECT_NE(ini.find("\r\nMCMatchNumber=2147483647\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nMCMinIndexToMap=0\r\n"), std::string::npos) << ini;
+}
+
+// A species stored twice is named in the same box; the second record is listed under a name of
+// its own and opens as itself; neither start-up nor the exit changes the file.
+TEST_F(StartUp, ASpeciesStoredTwiceIsNamedAndBothRecordsAreListed) {
+  const std::string record =
+      "SPECIES  Moth\r\nPARAM  DV0    5\r\nPARAM  DV1    10\r\nPARAM  DV2    20\r\nPARAM  DV3    30\r\n"
+      "PARAM  SM0    0.1\r\nPARAM  SM1    0.5\r\nPARAM  SM2    1\r\nPARAM  SM3    2\r\n";
+  const std::string species = "ID  1\r\n" + record + "*END\r\nID  2\r\n" + record + "PARAM  DV0    6\r\n*END\r\n";
+  const std::string text = StartWithNote("", species, {});
+  EXPECT_EQ(text,
+            "Please check these values of the configuration, species or scenario file:\n"
+            "\nSpecies \"Moth\" is stored twice in species.par; the second record (ID 2) is listed as \"Moth (2)\", "
+            "the name it is stored under when the file is next written, and can be opened, renamed, exported and "
+            "deleted by that name.");
+  SpeciesStore* store = GetSpeciesStore();
+  ASSERT_EQ(store->GetCount(), 2);
+  EXPECT_EQ(store->GetNameAt(1), "Moth (2)");
+  EXPECT_EQ(store->GetSpecies(store->GetId("Moth (2)"))->GetParam(DV0), 6.0f);
+  EXPECT_EQ(store->GetSpecies(store->GetId("Moth"))->GetParam(DV0), 5.0f);
+  app.reset();
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
 }
 
 TEST_F(StartUp, AbandonedFileSearchesEndWithCodeOne)

@@ -274,7 +274,17 @@ Placement place(const std::vector<PositionSource>& candidates, const std::string
     named = preferInternationalAirports(name, named);
     Placement placement;
     PositionChoice choice = choosePosition(candidates, distanceToCountry, named);
-    if (wmoNormals && !namesAirport(name)) keepTheFieldNearTheTown(candidates, named, &choice);
+    if (wmoNormals && !namesAirport(name)) {
+        // Where the gazetteer has no place of the station's name, its town may be named otherwise
+        // there (Isfahan for Esfahan, Acapulco de Juarez for Acapulco).
+        std::vector<ReferencePlace> towns = named;
+        if (std::all_of(named.begin(), named.end(), isAirport)) {
+            for (const std::string& placeName : placeNamesOfStation(name)) {
+                for (const ReferencePlace& town : references.placesNamedAlike(placeName)) towns.push_back(town);
+            }
+        }
+        keepTheFieldNearTheTown(candidates, towns, &choice);
+    }
     placement.position = candidates[choice.source].position;
     placement.source = candidates[choice.source].what;
     placement.refereed = choice.reason == PositionReason::Refereed;

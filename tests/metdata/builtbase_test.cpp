@@ -44,15 +44,17 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
     // but whose own reports give it, less those that the quality control of the months leaves
     // out (the lists of data/SOURCES.md).
     const std::map<std::string, int> expected = {
-        // Yoko; Yaounde, Zinder, Nouadhibou, Kaolack
-        {"Africa", 277 - 1 - 4},
+        // Yoko; Yaounde, Zinder, Nouadhibou, Kaolack; Babanusa, Kabwe (a month departing from
+        // their neighbours)
+        {"Africa", 277 - 1 - 4 - 2},
         {"Antarctica", 1},
         // Hatgal; North-Salang, Chardzhev, Ca Mau, Bangna, Peshawar's second number
         {"Asia", 481 - 1 - 5},
         // Mostar, Stcheki, Baku, Salyani; Zagreb, the second numbers of Karesuando, Haparanda,
         // Gotska Sandon, La Coruna and Istanbul, Malatya/Bolge (Capo Caccia, whose reports
-        // zig-zag, no longer joins; Enna takes its reports' vapour pressure)
-        {"Europe", 558 - 4 - 7},
+        // zig-zag, no longer joins; Enna takes its reports' vapour pressure); Kvikkjokk-Arrenjarka,
+        // Moron de la Frontera (a month departing from their neighbours)
+        {"Europe", 558 - 4 - 7 - 2},
         // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
         // zig-zag, no longer joins); Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
@@ -65,7 +67,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2247);
+    EXPECT_EQ(base->getNumLocations(), 2243);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -463,6 +465,9 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
         {.key = 96109, .why = "Pakanbaru: twelve equal months (21.8 / 30.6 deg C, 110 mm)"},
         {.key = 97630, .why = "Fak-Fak: twelve equal months"},
         {.key = 83179, .why = "Barra: every element four months late against its neighbours"},
+        {.key = 8397, .why = "Moron de la Frontera: October maximum 32.8 deg C, Sevilla's 25.8"},
+        {.key = 2120,
+         .why = "Kvikkjokk-Arrenjarka: January maximum -2.5 deg C, its mean -15.2 with a minimum of -21.7"},
     };
     LocationData r;
     for (const auto& c : leftOut) EXPECT_FALSE(base->getLocation(c.key, &r)) << c.why;

@@ -129,6 +129,14 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
          .listed = "16450 Enna: 9 am humidity 17 % over the year where its 3 neighbours within 300 km have",
          .then = "; took the vapour pressure of its reports of 2003-2021",
          .reports = {{"16450", {7.1, 7.3, 7.4, 8.0, 8.9, 11.2, 15.65, 16.25, 16.4, 13.15, 11.35, 9.0}}}},
+        {.what = "Moron de la Frontera's October maximum of 32.8 deg C among Sevilla, Jerez and Cordoba (25.8, 25.0, "
+                 "25.1)",
+         .wmo = {},
+         .dwd = {"08397", "08391", "08451", "08410"},
+         .kept = {8391, 8451, 8410},
+         .listed = "08397 Moron de la Frontera: October maximum 32.8 deg C, +7.7 from the median of its 3 neighbours "
+                   "within 300 km, where September stands -0.5 and November -0.4",
+         .then = "; left out"},
         {.what = "Peshawar under two numbers",
          .wmo = {},
          .dwd = {"41529", "41530"},

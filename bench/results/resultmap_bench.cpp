@@ -534,7 +534,7 @@ void RepaintBesideFloor(benchmark::State& state, MapChild& child, ResidentCheck&
     times.Report(state, "ms");
 }
 
-// The repaint of a result map window of 2,247 (the default base) and 32,767 points (the most a
+// The repaint of a result map window of 2,243 (the default base) and 32,767 points (the most a
 // point file holds) over the world outlines, beside its floor: a plain window of the same size
 // that draws the same outlines as polylines of their device points, copies the opaque runs of a
 // picture, made beforehand, of each point's symbol to its place, and draws the grey strips, the
@@ -552,7 +552,7 @@ void WorldMapRepaintBesideFloor(benchmark::State& state) {
                   [&](MapChild& child, ResidentCheck& resident) { RepaintBesideFloor(state, child, resident); });
 }
 BENCHMARK(WorldMapRepaintBesideFloor)
-    ->Arg(2247)
+    ->Arg(2243)
     ->Arg(32767)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -79,6 +80,39 @@ TEST(PlaceReferences, ANameThatNamesItsAirport) {
     for (const auto& c : cases) {
         EXPECT_EQ(namesInternationalAirport(c.name), c.international) << c.name;
         EXPECT_EQ(namesAirport(c.name), c.airport) << c.name;
+    }
+}
+
+// A town that the gazetteer names otherwise than its station: its longer name or another
+// spelling, among the gazetteer's places only (GeoNames names and positions).
+TEST(PlaceReferences, ATownNamedAlike) {
+    PlaceReferences references;
+    for (const auto& [name, latitude, longitude] : {std::tuple{"Isfahan", 32.65246, 51.67462},
+                                                    {"Acapulco de Juárez", 16.84942, -99.90891},
+                                                    {"Perla de Acapulco", 16.7957, -91.47793},
+                                                    {"Sibut", 5.71801, 19.07389},
+                                                    {"Sibu Jaya", 2.24026, 111.97135},
+                                                    {"Tengyue", 24.99492, 98.51276}}) {
+        references.add(name, {std::string("GeoNames place ") + name, {latitude, longitude}});
+    }
+    references.add("Esfahan", {"airport Esfahan Shahid Beheshti International Airport (OIFM)", {32.7508, 51.8613}});
+    const struct {
+        const char* station;
+        std::vector<std::string> alike;
+    } cases[] = {
+        {.station = "esfahan", .alike = {"GeoNames place Isfahan"}},
+        {.station = "acapulco", .alike = {"GeoNames place Acapulco de Juárez"}},
+        // A name of fewer than six letters is not taken for another spelling; a longer name
+        // begins with the station's whole word.
+        {.station = "sibu", .alike = {"GeoNames place Sibu Jaya"}},
+        {.station = "tengchong", .alike = {}},
+        {.station = "isfahan", .alike = {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        std::vector<std::string> found;
+        for (const ReferencePlace& place : references.placesNamedAlike(c.station)) found.push_back(place.what);
+        EXPECT_EQ(found, c.alike);
     }
 }
 

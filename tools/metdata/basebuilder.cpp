@@ -274,7 +274,17 @@ Placement place(const std::vector<PositionSource>& candidates, const std::string
     named = preferInternationalAirports(name, named);
     Placement placement;
     PositionChoice choice = choosePosition(candidates, distanceToCountry, named);
-    if (wmoNormals && !namesAirport(name)) keepTheFieldNearTheTown(candidates, named, &choice);
+    if (wmoNormals && !namesAirport(name)) {
+        // Where the gazetteer has no place of the station's name, its town may be named otherwise
+        // there (Isfahan for Esfahan, Acapulco de Juarez for Acapulco).
+        std::vector<ReferencePlace> towns = named;
+        if (std::all_of(named.begin(), named.end(), isAirport)) {
+            for (const std::string& placeName : placeNamesOfStation(name)) {
+                for (const ReferencePlace& town : references.placesNamedAlike(placeName)) towns.push_back(town);
+            }
+        }
+        keepTheFieldNearTheTown(candidates, towns, &choice);
+    }
     placement.position = candidates[choice.source].position;
     placement.source = candidates[choice.source].what;
     placement.refereed = choice.reason == PositionReason::Refereed;
@@ -405,6 +415,11 @@ constexpr double kNeighboursAgree = 2.0;
 // A station is out of phase where a shift by a month or more raises its summed correlation with
 // the neighbours' median by more than this (Barra 4.0; no right series of the data above 1.8).
 constexpr double kLargestPhaseGain = 3.0;
+// A monthly minimum or maximum whose departure from the neighbours' median stands more than this
+// above or below the departures of both neighbouring months is garbled, the limit of a single month
+// within a station's own series (Moron de la Frontera's October maximum 7.4; the largest of a right
+// series of the data 3.1, Kvikkjokk's February minimum in its valley's winter inversion).
+constexpr double kLargestDepartureStep = kLargestTemperatureSpike;
 // A mean 9 am humidity more than this many points outside that of every neighbour is out of
 // place (Enna 51; coasts and summits of the data up to 22: Ceuta, Bushehr, Izana, Bishop).
 constexpr double kLargestHumidityOffset = 30.0;
@@ -545,6 +560,31 @@ std::string outOfPlace(const LocationData& r, const std::vector<const LocationDa
                       late ? bestShift : 12 - bestShift, late ? "late" : "early", neighbours.size(), kNeighbourKm,
                       inPhase, best);
         return text;
+    }
+    // A season shifts a station's departure from its neighbours over several months (a coast, an
+    // inversion); a single month departing on its own is a misread value.
+    for (const auto& [values, what] :
+         {std::pair{&LocationData::minTemperature, "minimum"}, std::pair{&LocationData::maxTemperature, "maximum"}}) {
+        Series departure{};
+        for (std::size_t m = 0; m < 12; ++m) {
+            std::vector<double> theirs;
+            for (const LocationData* n : neighbours) theirs.push_back((n->*values)[m]);
+            departure[m] = (r.*values)[m] - median(theirs);
+        }
+        for (std::size_t m = 0; m < 12; ++m) {
+            const std::size_t before = (m + 11) % 12, after = (m + 1) % 12;
+            if (departure[m] - std::max(departure[before], departure[after]) <= kLargestDepartureStep &&
+                std::min(departure[before], departure[after]) - departure[m] <= kLargestDepartureStep) {
+                continue;
+            }
+            std::snprintf(text, sizeof text,
+                          "%s %s %.1f deg C, %+.1f from the median of its %zu neighbours within %.0f km, where %s "
+                          "stands %+.1f and %s %+.1f",
+                          monthName(static_cast<int>(m)), what, (r.*values)[m], departure[m], neighbours.size(),
+                          kNeighbourKm, monthName(static_cast<int>(before)), departure[before],
+                          monthName(static_cast<int>(after)), departure[after]);
+            return text;
+        }
     }
     const double own9am = meanOf(r.humidity9am);
     double lowest = 100, highest = 0;

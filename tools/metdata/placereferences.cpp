@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "tools/common/json.h"
 
@@ -301,6 +302,32 @@ std::vector<Airport> PlaceReferences::airportsWithin(GeoPoint position, double k
         if (distanceKm(airport.position, position) <= km) near.push_back(airport);
     }
     return near;
+}
+
+std::vector<ReferencePlace> PlaceReferences::placesNamedAlike(const std::string& normalisedName) const {
+    std::vector<ReferencePlace> alike;
+    if (normalisedName.empty()) return alike;
+    const auto oneLetterApart = [&](const std::string& other) {
+        if (other.size() != normalisedName.size() || normalisedName.size() < 6) return false;
+        int differing = 0;
+        for (std::size_t i = 0; i < other.size(); ++i) differing += other[i] != normalisedName[i];
+        return differing == 1;
+    };
+    for (const auto& [name, places] : byName_) {
+        const bool longer = name.size() > normalisedName.size() &&
+                            name.compare(0, normalisedName.size(), normalisedName) == 0 &&
+                            name[normalisedName.size()] == ' ';
+        if (!longer && !oneLetterApart(name)) continue;
+        for (const ReferencePlace& place : places) {
+            if (place.what.rfind("GeoNames place ", 0) == 0) alike.push_back(place);
+        }
+    }
+    // In a fixed order, whatever the order of the table.
+    std::sort(alike.begin(), alike.end(), [](const ReferencePlace& a, const ReferencePlace& b) {
+        return std::tie(a.what, a.position.latitude, a.position.longitude) <
+               std::tie(b.what, b.position.latitude, b.position.longitude);
+    });
+    return alike;
 }
 
 const std::vector<ReferencePlace>& PlaceReferences::named(const std::string& normalisedName) const {

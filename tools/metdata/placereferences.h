@@ -59,6 +59,10 @@ public:
     void add(std::string_view name, const ReferencePlace& place);
     // The places and airports of that normalised name, in the order they were read.
     const std::vector<ReferencePlace>& named(const std::string& normalisedName) const;
+    // The gazetteer's places whose normalised name begins with this one as whole words ("acapulco
+    // de juarez" for "acapulco") or, of six letters or more, differs from it in a single letter
+    // ("isfahan" for "esfahan"): a town under another spelling or its longer form.
+    std::vector<ReferencePlace> placesNamedAlike(const std::string& normalisedName) const;
     std::size_t size() const { return count_; }
     // The airports of the list that give an elevation, within km of a position.
     std::vector<Airport> airportsWithin(GeoPoint position, double km) const;

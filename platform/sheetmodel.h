@@ -56,6 +56,39 @@ struct ZeroedAllocator {
 template <class T>
 using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
 
+// Blocks that may hold what was written in them before, for the stores whose every element is
+// written before it is read: one of half a huge page or more is a block of that size the sheets
+// freed lately, kept with its pages resident so that the next table of its size finds them
+// written and clears nothing, or else fresh from the system in huge pages; a smaller one from
+// malloc. A few such blocks are kept (their total bounded), the oldest given back first.
+void* AllocateBlock(std::size_t bytes);
+void FreeBlock(void* block, std::size_t bytes);
+
+// The allocator of the stores whose elements are written before they are read: growing a vector
+// of it writes nothing, what it makes holds whatever its block held.
+template <class T>
+struct ReusedAllocator {
+  using value_type = T;
+
+  ReusedAllocator() = default;
+  template <class U>
+  ReusedAllocator(const ReusedAllocator<U>&) {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) { FreeBlock(block, n * sizeof(T)); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+
+  friend bool operator==(const ReusedAllocator&, const ReusedAllocator&) { return true; }
+};
+
+template <class T>
+using ReusedVector = std::vector<T, ReusedAllocator<T>>;
+
 enum class SheetCode : int {
   Ok = 0,
   OutsideSheet = 1,  // a cell or block wholly outside the sheet: nothing changed
@@ -364,9 +397,10 @@ class SheetModel {
   int cols_ = 1;
   // The cells' values: storedRows_ rows of stride_ cells each, one row after the other, filled in
   // the order tables are written, and each stored row's pattern. Rows and columns past the store
-  // hold no cell. Growing the store writes nothing: what it makes is the zero bytes of a fresh
-  // block, empty cells of the general format (pattern 0).
-  ZeroedVector<std::uint32_t> values_;
+  // hold no cell. Growing the store writes nothing: the rows it makes have pattern 0 (the zero
+  // bytes of a fresh block), empty cells of the general format, and an empty cell's value is
+  // never read, so that the values' block may be one a table held before, its pages written.
+  ReusedVector<std::uint32_t> values_;
   ZeroedVector<std::uint32_t> rowPatterns_;
   // The rows from 1 to patternRows_ are those whose patterns were ever set; past them every row
   // has pattern 0, known without reading its entry (whose page a table's writer then first
@@ -482,8 +516,8 @@ class SheetModel {
   // bits a byte, lowest first, the high bit set on all but the last byte). A text replaced or
   // cleared leaves its bytes unused; when more are unused than used, the texts are written anew
   // without them. Freed entries of numbers_ are used again.
-  ZeroedVector<char> texts_;
-  std::size_t textsEnd_ = 0;  // the texts' bytes; those after are zero, made ahead of need
+  ReusedVector<char> texts_;
+  std::size_t textsEnd_ = 0;  // the texts' bytes; those after are made ahead of need, unread
   static constexpr std::size_t kTextBlock = std::size_t{1} << 16;
   std::size_t unusedTextBytes_ = 0;
   ZeroedVector<double> numbers_;

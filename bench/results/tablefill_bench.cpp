@@ -67,7 +67,6 @@
 #include "bench/support/tablefloor.h"
 #include "engine/matchclim.h"
 #include "foundation/globaloptions.h"
-#include "foundation/largeblockallocator.h"
 #include "foundation/numbertext.h"
 #include "jitteredbase.h"
 #include "metdata/metdatabase.h"
@@ -232,7 +231,6 @@ struct Results {
 // The results of one size at a time, so that a benchmark does not start with those of the sizes
 // before it still resident.
 const Results& RunResults(int count) {
-    FreshLargeBlocks();
     static Results results;
     if (static_cast<int>(results.locations.size()) == count) return results;
     results = Results();
@@ -306,7 +304,8 @@ void BM_ShowYearlyTable(benchmark::State& state) {
         state, *TheApp()->client, shape, [&]() -> TTable* { return ShowTable(results); },
         [&](PlainTable& plain, const ViewLayout& layout) {
             FillYearlyRows(plain.Start(layout, shape.firstDataRow), results);
-        });
+        },
+        PaintBy::Repaint, static_cast<ShownFirst>(state.range(1)));
     state.counters["rows"] = static_cast<double>(results.locations.size());
 }
 
@@ -387,26 +386,9 @@ void BM_ShowMatchTable(benchmark::State& state) {
     FigureBesideFloor(
         state, *TheApp()->client, shape, [&] { return ShowMatchTable(run); },
         [&](PlainTable& plain, const ViewLayout& layout) {
-            constexpr int kValues = MatchClim::kMaxTargets * MATCH_RESULT_COUNT;
-            const int rows = run.GetNumProcessed();
-            LeanRows& lean = plain.Start(layout, shape.firstDataRow);
-            lean.Start(rows, kValues);
-            std::string continent, country, state, name;
-            float values[kValues];
-            for (int r = 0; r < rows; ++r) {
-                run.GetLocationContinent(r, continent);
-                run.GetLocationCountry(r, country);
-                run.GetLocationState(r, state);
-                run.GetLocationName(r, name);
-                for (int t = 0; t < MatchClim::kMaxTargets; ++t)
-                    for (int id = 0; id < MATCH_RESULT_COUNT; ++id) {
-                        float& value = values[t * MATCH_RESULT_COUNT + id];
-                        run.GetMatchValue(t, r, id, &value);
-                        value *= 100.0f;
-                    }
-                lean.AddRow(continent, country, state, name, values);
-            }
-        });
+            FillMatchRows(plain.Start(layout, shape.firstDataRow), run, run.GetNumProcessed());
+        },
+        PaintBy::Repaint, static_cast<ShownFirst>(state.range(1)));
     state.counters["locations"] = count;
 }
 
@@ -655,11 +637,14 @@ void BM_MoveInLargeTable(benchmark::State& state) {
 
 const bool registered = [] {
     for (int rows : kSizes) {
-        benchmark::RegisterBenchmark("BM_ShowYearlyTable", BM_ShowYearlyTable)
-            ->Arg(rows)
-            ->MinTime(2.0)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int first : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_ShowYearlyTable", BM_ShowYearlyTable)
+                ->Args({rows, first})
+                ->ArgNames({"rows", "floor_first"})
+                ->MinTime(2.0)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
         for (int csv : {0, 1}) {
             benchmark::RegisterBenchmark(csv ? "BM_SaveYearlyTable_csv" : "BM_SaveYearlyTable_txt", BM_SaveYearlyTable)
                 ->Args({rows, csv})
@@ -669,11 +654,14 @@ const bool registered = [] {
         }
     }
     for (int locations : {10000, 100000, 260000}) {
-        benchmark::RegisterBenchmark("BM_ShowMatchTable", BM_ShowMatchTable)
-            ->Arg(locations)
-            ->MinTime(2.0)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int first : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_ShowMatchTable", BM_ShowMatchTable)
+                ->Args({locations, first})
+                ->ArgNames({"locations", "floor_first"})
+                ->MinTime(2.0)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     const char* const names[] = {"CtrlEnd", "CtrlHome", "RandomCell", "PageDown", "ScrollBar"};
     for (int m = 0; m < 5; ++m) {

@@ -29,33 +29,6 @@ namespace fw {
 void* AllocateZeroed(std::size_t bytes);
 void FreeZeroed(void* block, std::size_t bytes);
 
-// The allocator of the sheet's stores. Its blocks come zeroed, and an element made by growing a
-// vector is left as those zero bytes (the sheet's empty cell), so that growing the store writes
-// nothing and a fresh page is first written when its cells are. A vector of it keeps everything
-// between its size and its capacity zero: what it drops is zeroed first.
-template <class T>
-struct ZeroedAllocator {
-  using value_type = T;
-
-  ZeroedAllocator() = default;
-  template <class U>
-  ZeroedAllocator(const ZeroedAllocator<U>&) {}
-
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateZeroed(n * sizeof(T))); }
-  void deallocate(T* block, std::size_t n) { FreeZeroed(block, n * sizeof(T)); }
-  template <class U>
-  void construct(U*) noexcept {}
-  template <class U, class... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-
-  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
-};
-
-template <class T>
-using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
-
 // Blocks that may hold what was written in them before, for the stores whose every element is
 // written before it is read: one of half a huge page or more is a block of that size the sheets
 // freed lately, kept with its pages resident so that the next table of its size finds them
@@ -64,18 +37,22 @@ using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block, std::size_t bytes);
 
-// The allocator of the stores whose elements are written before they are read: growing a vector
-// of it writes nothing, what it makes holds whatever its block held.
-template <class T>
-struct ReusedAllocator {
+// The allocator of the sheet's stores, over one of the two kinds of block: growing a vector of it
+// writes nothing, so that an element it makes holds what its block held.
+template <class T, void* (*Allocate)(std::size_t), void (*Free)(void*, std::size_t)>
+struct StoreAllocator {
   using value_type = T;
-
-  ReusedAllocator() = default;
   template <class U>
-  ReusedAllocator(const ReusedAllocator<U>&) {}
+  struct rebind {
+    using other = StoreAllocator<U, Allocate, Free>;
+  };
 
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateBlock(n * sizeof(T))); }
-  void deallocate(T* block, std::size_t n) { FreeBlock(block, n * sizeof(T)); }
+  StoreAllocator() = default;
+  template <class U>
+  StoreAllocator(const StoreAllocator<U, Allocate, Free>&) {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) { Free(block, n * sizeof(T)); }
   template <class U>
   void construct(U*) noexcept {}
   template <class U, class... Args>
@@ -83,11 +60,17 @@ struct ReusedAllocator {
     ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
   }
 
-  friend bool operator==(const ReusedAllocator&, const ReusedAllocator&) { return true; }
+  friend bool operator==(const StoreAllocator&, const StoreAllocator&) { return true; }
 };
 
+// A store of zeroed blocks: an element made by growing it is those zero bytes (the sheet's empty
+// cell), so that a fresh page is first written when its cells are. It keeps everything between
+// its size and its capacity zero: what it drops is zeroed first.
 template <class T>
-using ReusedVector = std::vector<T, ReusedAllocator<T>>;
+using ZeroedVector = std::vector<T, StoreAllocator<T, AllocateZeroed, FreeZeroed>>;
+// A store of blocks that may have been written before, for elements written before they are read.
+template <class T>
+using ReusedVector = std::vector<T, StoreAllocator<T, AllocateBlock, FreeBlock>>;
 
 enum class SheetCode : int {
   Ok = 0,

@@ -252,7 +252,14 @@ void BM_ReadDetailedOutline(benchmark::State& state) {
     resident.Report(state);
     Label(state, points);
 }
-BENCHMARK(BM_ReadDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond)->UseManualTime();
+// Enough repetitions for a leak of 4 KB each to pass the slack of the check within them.
+BENCHMARK(BM_ReadDetailedOutline)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("walk")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(12);
 
 void BM_ProjectDetailedOutline(benchmark::State& state) {
     LineLayer layer(nullptr, FileOf(state), true, LineStyle{}, false);
@@ -281,7 +288,7 @@ void BM_ProjectDetailedOutline(benchmark::State& state) {
     plain = {};
     Label(state, layer.Outline()->PointCount());
 }
-BENCHMARK(BM_ProjectDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The floor draws only what is seen: each visible run as its device points with every point
 // that repeats the one before it left out, and a run of one point as a line to itself; finding

@@ -2,9 +2,10 @@
 // name and 49 values) written through the cell cursor with repaint off, then shown; a scroll
 // by one row repainted; the table saved as tab-separated text.
 //
-// The yearly table of a Compare Locations run of two species at 2,284 (the default base), 10,000,
-// 100,000 and 260,000 locations, and the Match Climates table of five targets at 10,000, 100,000
-// and 260,000, each figure timed beside its floor rep by rep in the same iterations:
+// The yearly table of a Compare Locations run of two species at the default base's 2,295 stations
+// (bench/support/defaultbase.h), 10,000, 100,000 and 260,000 locations, and the Match Climates
+// table of five targets at 10,000, 100,000 and 260,000, each figure timed beside its floor rep by
+// rep in the same iterations, the table shown after its floor and before it:
 //
 // - ShowYearlyTable, ShowMatchTable: the table window made hidden, its rows written through the
 //   cell cursor the way the control dialog writes them (the location, then the numbers without
@@ -26,7 +27,7 @@
 // bench/results/dialogtable_bench.cpp measures Show table on the user's path through the
 // windows.
 //
-// The yearly table's locations are those of the default base, and past its 2,284 its copies
+// The yearly table's locations are those of the default base, and past its stations their copies
 // named "Place <n>" as the large benchmark bases name them; its values are drawn at random in the
 // ranges a run gives (rainfall and day-degrees in thousands, indices in percent). The Match
 // Climates table shows a real run over the large benchmark base of its size.
@@ -63,6 +64,7 @@
 
 #include "analyses/matchoutputs.h"
 #include "bench/support/besidefloor.h"
+#include "bench/support/defaultbase.h"
 #include "bench/support/knownstate.h"
 #include "bench/support/tablefloor.h"
 #include "engine/matchclim.h"
@@ -217,7 +219,7 @@ BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------------------------
 // The yearly table at the sizes of the large bases, beside its floors
 
-constexpr int kSizes[] = {2284, 10000, 100000, 260000};
+constexpr int kSizes[] = {kDefaultBaseStations, 10000, 100000, 260000};
 
 struct Location {
     std::string name, continent, country, state;

@@ -426,7 +426,7 @@ void FigureBesideFloor(benchmark::State& state, fw::MdiClient& client, const Tab
     }
     // The time on the CPU beside the time taken, as the load of the machine varies.
     BesideFloor times, cpu;
-    ResidentCheck resident;
+    ResidentCheck resident(CheckSlack{.heapPerRepetitionKB = 1.0 + kHeapPixmapsOfWindowsKB});
     double figureMB = 0.0, floorMB = 0.0;
     double floorMs = 0.0, floorCpu = 0.0;
     auto showTheFloor = [&] {

@@ -73,7 +73,7 @@ namespace {
 
 // The large blocks freed lately, kept mapped for the next store of their size.
 struct KeptBlocks {
-  static constexpr std::size_t kMostBlocks = 4;
+  static constexpr std::size_t kMostBlocks = 8;
   static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
   std::mutex mutex;
   std::vector<std::pair<void*, std::size_t>> blocks;  // oldest first, sizes rounded

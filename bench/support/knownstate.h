@@ -100,7 +100,7 @@ struct CheckSlack {
 // to on top of the default slack:
 // - Qt's pixmap cache keeps pictures the style drew for the windows of each repetition (a table
 //   and its floor: 1.8 to 3.1 KB a repetition, measured; none with the cache off);
-// - Match Climates adds the run dialog and the map window to that (3.1 to 3.3 KB a round).
+// - Match Climates adds the run dialog and the map window to that (3.1 to 3.5 KB a round).
 constexpr double kHeapPixmapsOfWindowsKB = 3.0;
 constexpr double kHeapPixmapsOfMatchRoundKB = 4.0;
 

@@ -171,6 +171,41 @@ FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std:
     return FileOpenStatus::Opened;
 }
 
+RegularFileBlocks::~RegularFileBlocks() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileOpenStatus RegularFileBlocks::Open(const std::string& path, std::uintmax_t maxBytes, std::string* reason) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = OpenRegular(path, false, maxBytes, status_, reason);
+    maxBytes_ = maxBytes;
+    return status_;
+}
+
+long long RegularFileBlocks::ReadAt(std::uintmax_t offset, char* into, std::size_t size, std::string* reason) {
+    if (fd_ < 0) return -1;
+    // One byte past the bound is asked for, so that a file grown past it is told from one that
+    // ends there.
+    if (offset > maxBytes_) size = 0;
+    else if (maxBytes_ - offset < size) size = static_cast<std::size_t>(maxBytes_ - offset) + 1;
+    if (size == 0) return 0;
+    ssize_t got;
+    do {
+        got = ::pread(fd_, into, size, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        status_ = FileOpenStatus::NoAccess;
+        SetReason(reason, std::string("it cannot be read (") + std::strerror(errno) + ")");
+        return -1;
+    }
+    if (offset + static_cast<std::uintmax_t>(got) > maxBytes_) {
+        status_ = FileOpenStatus::TooLarge;
+        SetReason(reason, TooLargeReason(maxBytes_));
+        return -1;
+    }
+    return got;
+}
+
 // The stream's buffer over an open descriptor, which it closes. It reads no byte at or past
 // maxBytes from the start of the file.
 class RegularFileStream::Buffer : public std::streambuf {

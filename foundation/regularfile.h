@@ -39,6 +39,30 @@ FileOpenStatus CheckRegularFile(const std::string& path, bool forWriting = false
 FileOpenStatus ReadRegularFile(const std::string& path, std::string& bytes, std::uintmax_t maxBytes,
                                std::string* reason = nullptr);
 
+// A regular file opened as CheckRegularFile checks and read a block at a time straight into the
+// caller's memory, for a reader that needs neither the whole file at once nor a stream's copy.
+// No byte at or past maxBytes from the start is read: a file that grew past its bound after it
+// was opened fails its read with TooLarge.
+class RegularFileBlocks {
+public:
+    RegularFileBlocks() = default;
+    ~RegularFileBlocks();
+    RegularFileBlocks(const RegularFileBlocks&) = delete;
+    RegularFileBlocks& operator=(const RegularFileBlocks&) = delete;
+
+    // Opens path (closing what was open); not Opened, with the reason, as CheckRegularFile.
+    FileOpenStatus Open(const std::string& path, std::uintmax_t maxBytes, std::string* reason = nullptr);
+    // Reads up to size bytes from offset into into: the count read, 0 at the end of the file, -1
+    // on a read error or past the bound, with the reason (and Status() NoAccess or TooLarge).
+    long long ReadAt(std::uintmax_t offset, char* into, std::size_t size, std::string* reason = nullptr);
+    FileOpenStatus Status() const { return status_; }
+
+private:
+    int fd_ = -1;
+    std::uintmax_t maxBytes_ = kAnyFileSize;
+    FileOpenStatus status_ = FileOpenStatus::Missing;
+};
+
 // What tells one state of a regular file from another without reading it: the device and inode,
 // the size and the modification and change times to the nanosecond (every write moves the
 // change time).

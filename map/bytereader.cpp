@@ -23,6 +23,26 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::uintmax_t m
     return ReadRegularFile(path, bytes, maxBytes, reason) == FileOpenStatus::Opened;
 }
 
+bool OpenFileBlocks(const std::string& path, RegularFileBlocks& file, std::uintmax_t maxBytes, std::string* reason) {
+    if (RefusedDriveLetter(path, reason)) return false;
+    return file.Open(path, maxBytes, reason) == FileOpenStatus::Opened;
+}
+
+bool BlockInput::Refill(std::size_t need) {
+    if (!failure.empty()) return false;
+    const std::size_t left = end - at;
+    std::memmove(block.get(), block.get() + at, left);
+    at = 0;
+    end = left;
+    while (end < need) {
+        const long long got = file.ReadAt(fileAt, block.get() + end, kBlock - end, &failure);
+        if (got <= 0) return false;
+        fileAt += static_cast<std::uintmax_t>(got);
+        end += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 bool CanReadFile(const std::string& path, std::uintmax_t maxBytes, std::string* reason) {
     if (RefusedDriveLetter(path, reason)) return false;
     return CheckRegularFile(path, false, reason, maxBytes) == FileOpenStatus::Opened;
@@ -39,14 +59,7 @@ bool ByteReader::ReadInt16(std::int16_t& value) {
 
 bool ByteReader::ReadDouble(double& value) {
     if (Remaining() < 8) return false;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&value, bytes.data() + at, sizeof value);
-    } else {
-        std::uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i)
-            bits = (bits << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-        value = std::bit_cast<double>(bits);
-    }
+    value = LittleEndianDouble(bytes.data() + at);
     at += 8;
     return true;
 }

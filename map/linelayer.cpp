@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "foundation/filesizes.h"
 #include "foundation/numbertext.h"
 #include "foundation/regularfile.h"
 #include "map/bytereader.h"
+#include "map/map.h"
 #include "map/transformation.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -89,17 +92,36 @@ std::uintmax_t OutlineFileBound(bool binary) {
     return OutlineFileBound(binary, static_cast<std::uintmax_t>(pages) * static_cast<std::uintmax_t>(pageSize));
 }
 
-bool LineLayer::ReadOutlineFile(bool binaryFile, std::string& bytes) {
+bool LineLayer::OpenOutlineFile(bool binaryFile, RegularFileBlocks& file) {
     const std::uintmax_t bound = OutlineFileBound(binaryFile);
-    if (ReadFileBytes(fileName, bytes, bound, &failureReason)) {
+    if (OpenFileBlocks(fileName, file, bound, &failureReason)) {
         failureReason.clear();
         return true;
     }
+    return Failed(bound, failureReason);
+}
+
+bool LineLayer::Failed(std::uintmax_t bound, std::string reason) {
+    outline = std::make_unique<CKOutline>(map);
     // A bound the memory set is named as such.
-    if (bound < filesizes::kOutlineFileMaxBytes && failureReason == TooLargeReason(bound))
-        failureReason = "it is larger than " + std::to_string(bound / filesizes::kMegabyte) +
-                        " MB, more than the memory of this computer holds as an outline";
+    if (bound < filesizes::kOutlineFileMaxBytes && reason == TooLargeReason(bound))
+        reason = "it is larger than " + std::to_string(bound / filesizes::kMegabyte) +
+                 " MB, more than the memory of this computer holds as an outline";
+    failureReason = std::move(reason);
     return false;
+}
+
+void LineLayer::NoteWithoutLines(const char* why) {
+    if (!map || outline->PointCount() > 0) return;
+    std::string note = "The outline file ";
+    note += fileName;
+    note += " gives no line to draw";
+    if (why) {
+        note += ": ";
+        note += why;
+    }
+    note += "; the map is shown without it.";
+    map->AddNote(note);
 }
 
 LineLayer::LineLayer(Map* map, const std::string& fileName, bool binary, const LineStyle& style, bool radians)
@@ -131,51 +153,110 @@ bool CrossesMeridian(double previousLongitude, double longitude) {
     return std::max(previousLongitude, longitude) > 160.0 && std::min(previousLongitude, longitude) < -160.0;
 }
 
-// How many points the piece that starts at the reader holds, its first pair included: up to the
-// pair that ends the line, the next step across the meridian or the file's end. Read ahead so
-// that a piece's points are held once, at their size, and never copied while they grow.
-std::size_t PiecePoints(ByteReader in, double previousLongitude) {
-    std::size_t count = 0;
-    double a = 0.0;
-    double b = 0.0;
-    while (in.ReadDouble(a) && in.ReadDouble(b) && !EndsLine(a) && !CrossesMeridian(previousLongitude, b)) {
+constexpr std::size_t kPairBytes = 16;
+
+// The pairs from at on that continue the piece, counted into count: true at the pair that ends
+// it (a line's end or a step across the meridian, not counted), false at end with at moved to
+// the bytes of a pair not whole.
+bool CountPairs(const char*& at, const char* end, double& previousLongitude, std::size_t& count) {
+    for (; end - at >= static_cast<std::ptrdiff_t>(kPairBytes); at += kPairBytes) {
+        const double a = LittleEndianDouble(at);
+        const double b = LittleEndianDouble(at + 8);
+        if (EndsLine(a) || CrossesMeridian(previousLongitude, b)) return true;
         previousLongitude = b;
         ++count;
     }
-    return count;
+    return false;
 }
+
+// The pairs of a binary outline file, a block at a time.
+class PairInput {
+public:
+    explicit PairInput(RegularFileBlocks& file) : file_(file), in_(file) {}
+
+    BlockInput& Blocks() { return in_; }
+    bool HasPair() { return in_.Ensure(kPairBytes); }
+    // How many points the piece that goes on at the next pair holds: up to the pair that ends the
+    // line, the next step across the meridian or the file's end. Counted ahead, the reading left
+    // where it is, so that a piece's points are made once, at their size, and never copied while
+    // they grow; past the block the file is counted a block at a time beside it.
+    std::size_t PiecePoints(double previousLongitude) { return PiecePoints(in_.Data(), previousLongitude); }
+    // The same from the pair at from, inside the block.
+    std::size_t PiecePoints(const char* from, double previousLongitude) {
+        std::size_t count = 0;
+        const char* at = from;
+        if (CountPairs(at, in_.Data() + in_.Available(), previousLongitude, count)) return count;
+        if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(BlockInput::kBlock);
+        std::size_t carried = static_cast<std::size_t>(in_.Data() + in_.Available() - at);
+        std::memcpy(ahead_.get(), at, carried);
+        std::uintmax_t offset = in_.FileOffset();
+        for (;;) {
+            // A failed read is the reading's own to meet and tell.
+            const long long got = file_.ReadAt(offset, ahead_.get() + carried, BlockInput::kBlock - carried);
+            if (got <= 0) return count;
+            offset += static_cast<std::uintmax_t>(got);
+            const char* end = ahead_.get() + carried + got;
+            at = ahead_.get();
+            if (CountPairs(at, end, previousLongitude, count)) return count;
+            carried = static_cast<std::size_t>(end - at);
+            std::memmove(ahead_.get(), at, carried);
+        }
+    }
+
+private:
+    RegularFileBlocks& file_;
+    BlockInput in_;
+    std::unique_ptr<char[]> ahead_;
+};
 
 }  // namespace
 
 bool LineLayer::ReadBinary() {
     outline = std::make_unique<CKOutline>(map);
-    std::string bytes;
-    if (!ReadOutlineFile(true, bytes)) return false;
-    ByteReader in(bytes);
-    std::int16_t lineCount = 0;
-    if (!in.ReadInt16(lineCount)) return true; // an empty file holds no lines
-    for (int made = 0; made < lineCount && !in.AtEnd(); ++made) {
+    RegularFileBlocks file;
+    if (!OpenOutlineFile(true, file)) return false;
+    PairInput in(file);
+    BlockInput& blocks = in.Blocks();
+    if (!blocks.Ensure(2)) {
+        if (blocks.Failed()) return Failed(OutlineFileBound(true), blocks.Failure());
+        NoteWithoutLines("it holds no count of lines");  // an empty file holds no lines
+        return true;
+    }
+    const auto lineCount = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        static_cast<std::uint8_t>(blocks.Data()[0]) | static_cast<std::uint8_t>(blocks.Data()[1]) << 8));
+    blocks.Take(2);
+    // Only the lines the count announces are read, whatever follows them.
+    for (int made = 0; made < lineCount && in.HasPair(); ++made) {
         std::vector<Coordinate> points;
-        points.reserve(PiecePoints(in, 0.0));
+        points.reserve(in.PiecePoints(0.0));
         double previousLongitude = 0.0;
-        double a = 0.0;
-        double b = 0.0;
         bool ended = false;
-        while (in.ReadDouble(a) && in.ReadDouble(b)) {
-            if (EndsLine(a)) {
-                ended = true;
-                break;
+        // The pairs a block holds, one after the other, then the next block.
+        while (!ended && in.HasPair()) {
+            const char* at = blocks.Data();
+            const char* const end = at + blocks.Available() / kPairBytes * kPairBytes;
+            for (; at != end; at += kPairBytes) {
+                const double a = LittleEndianDouble(at);
+                const double b = LittleEndianDouble(at + 8);
+                if (EndsLine(a)) {
+                    ended = true;
+                    at += kPairBytes;
+                    break;
+                }
+                if (CrossesMeridian(previousLongitude, b)) {
+                    AddLine(points);
+                    points.reserve(1 + in.PiecePoints(at + kPairBytes, b));
+                }
+                previousLongitude = b;
+                points.emplace_back(a, b, radians);
             }
-            if (CrossesMeridian(previousLongitude, b)) {
-                AddLine(points);
-                points.reserve(1 + PiecePoints(in, b));
-            }
-            previousLongitude = b;
-            points.emplace_back(a, b, radians);
+            blocks.Take(static_cast<std::size_t>(at - blocks.Data()));
         }
         // A file that ends inside a line keeps the points it held.
         if (ended || !points.empty()) AddLine(points);
     }
+    if (blocks.Failed()) return Failed(OutlineFileBound(true), blocks.Failure());
+    NoteWithoutLines(lineCount <= 0 ? "its count of lines is 0" : nullptr);
     return true;
 }
 
@@ -243,15 +324,40 @@ constexpr std::size_t kAsciiLineLimit = 254; // characters a line may hold
 
 bool LineLayer::ReadAscii() {
     outline = std::make_unique<CKOutline>(map);
-    std::string bytes;
-    if (!ReadOutlineFile(false, bytes)) return false;
-
-    std::string_view rest(bytes);
-    auto nextLine = [&rest](std::string_view& line) {
-        if (rest.empty()) return false;
-        const std::size_t end = rest.find('\n');
-        line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    RegularFileBlocks file;
+    if (!OpenOutlineFile(false, file)) return false;
+    BlockInput in(file);
+    std::string longLine;  // the kept start of a line longer than a block
+    auto nextLine = [&in, &longLine](std::string_view& line) {
+        if (!in.Ensure(1)) return false;
+        for (;;) {
+            const char* data = in.Data();
+            const std::size_t held = in.Available();
+            if (const auto* end = static_cast<const char*>(std::memchr(data, '\n', held))) {
+                line = std::string_view(data, static_cast<std::size_t>(end - data));
+                in.Take(line.size() + 1);
+                break;
+            }
+            if (held < BlockInput::kBlock && in.Ensure(held + 1)) continue;  // more of the line came
+            if (held < BlockInput::kBlock) {                                 // the last line, without a line end
+                line = std::string_view(data, held);
+                in.Take(held);
+                break;
+            }
+            // A line longer than a block: its first characters, the rest passed over.
+            longLine.assign(data, kAsciiLineLimit);
+            in.Take(held);
+            while (in.Ensure(1)) {
+                const auto* end = static_cast<const char*>(std::memchr(in.Data(), '\n', in.Available()));
+                if (end) {
+                    in.Take(static_cast<std::size_t>(end - in.Data()) + 1);
+                    break;
+                }
+                in.Take(in.Available());
+            }
+            line = longLine;
+            break;
+        }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() > kAsciiLineLimit) line = line.substr(0, kAsciiLineLimit);
         return true;
@@ -275,5 +381,7 @@ bool LineLayer::ReadAscii() {
         }
         AddLine(points);
     }
+    if (in.Failed()) return Failed(OutlineFileBound(false), in.Failure());
+    NoteWithoutLines(nullptr);
     return true;
 }

@@ -11,6 +11,8 @@
 #include "map/layer.h"
 #include "map/mapobject.h"
 
+class RegularFileBlocks;
+
 struct LineStyle {
     int penStyle = 0;                    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
     fw::Color color = fw::Color::Black;
@@ -64,8 +66,9 @@ public:
     int FindPoint(const fw::Point&) override { return -1; }
 
     // The file's coordinate pairs, ended per line by a latitude outside -90..90; lines that
-    // step across the 180th meridian are cut there. Reads every line of the file (the pieces of
-    // a cut line do not count against the line count) and stops at the file's end.
+    // step across the 180th meridian are cut there. Reads the lines the count at the file's
+    // start announces (the pieces of a cut line do not count against it), nothing after them,
+    // and stops at the file's end.
     bool ReadBinary();
     // Numbered lines of text: a header "id n", then n points, up to three pairs per line.
     bool ReadAscii();
@@ -77,8 +80,13 @@ public:
 
 private:
     void AddLine(std::vector<Coordinate>& points);
-    // The whole file into bytes, refused above OutlineFileBound with the reason kept.
-    bool ReadOutlineFile(bool binaryFile, std::string& bytes);
+    // The file opened to be read in blocks, refused above OutlineFileBound with the reason kept.
+    bool OpenOutlineFile(bool binaryFile, RegularFileBlocks& file);
+    // A read that failed: the outline emptied and the reason kept (a bound the memory set named
+    // as such); answers false.
+    bool Failed(std::uintmax_t bound, std::string reason);
+    // A note to the map when the outline read holds no point, with why where it is known.
+    void NoteWithoutLines(const char* why);
 
     bool binary;
     LineStyle style;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -65,6 +66,73 @@ void FreeZeroed(void* block, std::size_t bytes) {
     std::free(block);
   } else {
     ::munmap(block, Rounded(bytes));
+  }
+}
+
+namespace {
+
+// The large blocks freed lately, kept mapped for the next store of their size.
+struct KeptBlocks {
+  static constexpr std::size_t kMostBlocks = 8;
+  static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
+  std::mutex mutex;
+  std::vector<std::pair<void*, std::size_t>> blocks;  // oldest first, sizes rounded
+  std::size_t bytes = 0;
+};
+
+KeptBlocks& Kept() {
+  static KeptBlocks* kept = new KeptBlocks;  // never destroyed: blocks may be freed at exit
+  return *kept;
+}
+
+}  // namespace
+
+void* AllocateBlock(std::size_t bytes) {
+  if (bytes < kMappedFrom) {
+    void* block = std::malloc(std::max<std::size_t>(bytes, 1));
+    if (!block) throw std::bad_alloc();
+    return block;
+  }
+  const std::size_t rounded = Rounded(bytes);
+  {
+    KeptBlocks& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.mutex);
+    // The newest block of that size, or else the smallest larger one cut to it.
+    auto best = kept.blocks.end();
+    for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it) {
+      if (it->second == rounded || (it->second > rounded && (best == kept.blocks.end() || it->second <= best->second)))
+        best = it;
+    }
+    if (best != kept.blocks.end()) {
+      void* block = best->first;
+      if (best->second > rounded) ::munmap(static_cast<char*>(block) + rounded, best->second - rounded);
+      kept.bytes -= best->second;
+      kept.blocks.erase(best);
+      return block;
+    }
+  }
+  return AllocateZeroed(bytes);
+}
+
+void FreeBlock(void* block, std::size_t bytes) {
+  if (!block) return;
+  if (bytes < kMappedFrom) {
+    std::free(block);
+    return;
+  }
+  const std::size_t rounded = Rounded(bytes);
+  if (rounded > KeptBlocks::kMostBytes) {
+    ::munmap(block, rounded);
+    return;
+  }
+  KeptBlocks& kept = Kept();
+  const std::lock_guard<std::mutex> lock(kept.mutex);
+  kept.blocks.emplace_back(block, rounded);
+  kept.bytes += rounded;
+  while (kept.blocks.size() > KeptBlocks::kMostBlocks || kept.bytes > KeptBlocks::kMostBytes) {
+    ::munmap(kept.blocks.front().first, kept.blocks.front().second);
+    kept.bytes -= kept.blocks.front().second;
+    kept.blocks.erase(kept.blocks.begin());
   }
 }
 
@@ -155,9 +223,8 @@ SheetCode SheetModel::SetMaxRow(int rows) {
       const std::uint8_t* metas = RowMetas(r);
       for (int c = 1; c <= stride_; ++c) Release(metas[c - 1], values_[PlaceOf(r, c)]);
     }
-    // What the store drops is zeroed, so that growing it again makes empty cells.
+    // The patterns the store drops are zeroed, so that growing it again makes empty rows.
     const std::size_t kept = static_cast<std::size_t>(rows) * stride_;
-    std::fill(values_.begin() + static_cast<std::ptrdiff_t>(kept), values_.end(), 0u);
     std::fill(rowPatterns_.begin() + rows, rowPatterns_.end(), 0u);
     patternRows_ = std::min(patternRows_, static_cast<std::size_t>(rows));
     std::erase_if(formatsAside_, [kept](const auto& entry) { return entry.first >= kept; });
@@ -182,7 +249,7 @@ SheetCode SheetModel::SetMaxCol(int cols) {
   columns_.resize(static_cast<std::size_t>(cols));
   if (stride_ > cols) {
     // The store narrows to the sheet: the cells past its edge go, and the patterns with them.
-    ZeroedVector<std::uint32_t> kept(static_cast<std::size_t>(storedRows_) * cols);
+    ReusedVector<std::uint32_t> kept(static_cast<std::size_t>(storedRows_) * cols);
     for (int r = 1; r <= storedRows_; ++r) {
       const std::uint8_t* metas = RowMetas(r);
       for (int c = cols + 1; c <= stride_; ++c) Release(metas[c - 1], values_[PlaceOf(r, c)]);
@@ -213,7 +280,7 @@ SheetCode SheetModel::SetMaxCol(int cols) {
 void SheetModel::Widen(int col) {
   // Tables are narrow: the whole width at once; a wide sheet widens by doubling.
   const int stride = std::min(cols_, std::max({col, 2 * stride_, 64}));
-  ZeroedVector<std::uint32_t> wider(static_cast<std::size_t>(storedRows_) * stride);
+  ReusedVector<std::uint32_t> wider(static_cast<std::size_t>(storedRows_) * stride);
   for (int r = 0; r < storedRows_; ++r) {
     const auto from = values_.begin() + static_cast<std::ptrdiff_t>(r) * stride_;
     std::copy(from, from + stride_, wider.begin() + static_cast<std::ptrdiff_t>(r) * stride);
@@ -506,7 +573,7 @@ void SheetModel::StoreNumber(int row, int col, double number) {
 }
 
 void SheetModel::CompactTexts() {
-  ZeroedVector<char> kept;
+  ReusedVector<char> kept;
   kept.reserve(textsEnd_ - unusedTextBytes_);
   for (int r = 1; r <= storedRows_; ++r) {
     const std::uint8_t* metas = RowMetas(r);

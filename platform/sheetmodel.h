@@ -29,20 +29,30 @@ namespace fw {
 void* AllocateZeroed(std::size_t bytes);
 void FreeZeroed(void* block, std::size_t bytes);
 
-// The allocator of the sheet's stores. Its blocks come zeroed, and an element made by growing a
-// vector is left as those zero bytes (the sheet's empty cell), so that growing the store writes
-// nothing and a fresh page is first written when its cells are. A vector of it keeps everything
-// between its size and its capacity zero: what it drops is zeroed first.
-template <class T>
-struct ZeroedAllocator {
+// Blocks that may hold what was written in them before, for the stores whose every element is
+// written before it is read: one of half a huge page or more is a block of that size the sheets
+// freed lately, kept with its pages resident so that the next table of its size finds them
+// written and clears nothing, or else fresh from the system in huge pages; a smaller one from
+// malloc. A few such blocks are kept (their total bounded), the oldest given back first.
+void* AllocateBlock(std::size_t bytes);
+void FreeBlock(void* block, std::size_t bytes);
+
+// The allocator of the sheet's stores, over one of the two kinds of block: growing a vector of it
+// writes nothing, so that an element it makes holds what its block held.
+template <class T, void* (*Allocate)(std::size_t), void (*Free)(void*, std::size_t)>
+struct StoreAllocator {
   using value_type = T;
-
-  ZeroedAllocator() = default;
   template <class U>
-  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  struct rebind {
+    using other = StoreAllocator<U, Allocate, Free>;
+  };
 
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateZeroed(n * sizeof(T))); }
-  void deallocate(T* block, std::size_t n) { FreeZeroed(block, n * sizeof(T)); }
+  StoreAllocator() = default;
+  template <class U>
+  StoreAllocator(const StoreAllocator<U, Allocate, Free>&) {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* block, std::size_t n) { Free(block, n * sizeof(T)); }
   template <class U>
   void construct(U*) noexcept {}
   template <class U, class... Args>
@@ -50,11 +60,17 @@ struct ZeroedAllocator {
     ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
   }
 
-  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+  friend bool operator==(const StoreAllocator&, const StoreAllocator&) { return true; }
 };
 
+// A store of zeroed blocks: an element made by growing it is those zero bytes (the sheet's empty
+// cell), so that a fresh page is first written when its cells are. It keeps everything between
+// its size and its capacity zero: what it drops is zeroed first.
 template <class T>
-using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
+using ZeroedVector = std::vector<T, StoreAllocator<T, AllocateZeroed, FreeZeroed>>;
+// A store of blocks that may have been written before, for elements written before they are read.
+template <class T>
+using ReusedVector = std::vector<T, StoreAllocator<T, AllocateBlock, FreeBlock>>;
 
 enum class SheetCode : int {
   Ok = 0,
@@ -364,9 +380,10 @@ class SheetModel {
   int cols_ = 1;
   // The cells' values: storedRows_ rows of stride_ cells each, one row after the other, filled in
   // the order tables are written, and each stored row's pattern. Rows and columns past the store
-  // hold no cell. Growing the store writes nothing: what it makes is the zero bytes of a fresh
-  // block, empty cells of the general format (pattern 0).
-  ZeroedVector<std::uint32_t> values_;
+  // hold no cell. Growing the store writes nothing: the rows it makes have pattern 0 (the zero
+  // bytes of a fresh block), empty cells of the general format, and an empty cell's value is
+  // never read, so that the values' block may be one a table held before, its pages written.
+  ReusedVector<std::uint32_t> values_;
   ZeroedVector<std::uint32_t> rowPatterns_;
   // The rows from 1 to patternRows_ are those whose patterns were ever set; past them every row
   // has pattern 0, known without reading its entry (whose page a table's writer then first
@@ -482,8 +499,8 @@ class SheetModel {
   // bits a byte, lowest first, the high bit set on all but the last byte). A text replaced or
   // cleared leaves its bytes unused; when more are unused than used, the texts are written anew
   // without them. Freed entries of numbers_ are used again.
-  ZeroedVector<char> texts_;
-  std::size_t textsEnd_ = 0;  // the texts' bytes; those after are zero, made ahead of need
+  ReusedVector<char> texts_;
+  std::size_t textsEnd_ = 0;  // the texts' bytes; those after are made ahead of need, unread
   static constexpr std::size_t kTextBlock = std::size_t{1} << 16;
   std::size_t unusedTextBytes_ = 0;
   ZeroedVector<double> numbers_;

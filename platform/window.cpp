@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 
 #include "platform/qtpainterdc.h"
 #include "platform/resourceregistry.h"
@@ -449,12 +450,40 @@ bool Window::IsVisible() const { return GetWidget() && GetWidget()->isVisible();
 bool Window::IsIconic() const { return GetWidget() && GetWidget()->isMinimized(); }
 bool Window::IsZoomed() const { return GetWidget() && GetWidget()->isMaximized(); }
 
+namespace {
+
+// One icon for each picture, shared by every window that shows it, until the application goes:
+// Qt keeps the copy of an icon scaled to a title bar in its pixmap cache under the icon's
+// identity, so that an icon made anew for each window left one more such copy for every window
+// ever shown (a few KB a table or map, until the cache held its 10 MB).
+std::map<std::string, QIcon>* sharedIcons = nullptr;
+
+void ForgetSharedIcons() {
+  delete sharedIcons;
+  sharedIcons = nullptr;
+}
+
+const QIcon& SharedIcon(const std::string& pictureName) {
+  if (!sharedIcons) {
+    sharedIcons = new std::map<std::string, QIcon>;
+    qAddPostRoutine(ForgetSharedIcons);
+  }
+  auto it = sharedIcons->find(pictureName);
+  if (it == sharedIcons->end()) {
+    const QImage picture = ResourceRegistry::Instance().LoadPicture(pictureName);
+    it = sharedIcons->emplace(pictureName, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture))).first;
+  }
+  return it->second;
+}
+
+}  // namespace
+
 void Window::SetIcon(const std::string& pictureName) {
   iconName_ = pictureName;
   QWidget* w = GetWidget();
   if (!w) return;
-  QImage picture = ResourceRegistry::Instance().LoadPicture(pictureName);
-  if (!picture.isNull()) w->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+  const QIcon& icon = SharedIcon(pictureName);
+  if (!icon.isNull()) w->setWindowIcon(icon);
 }
 
 void Window::EnableWindow(bool enable) {

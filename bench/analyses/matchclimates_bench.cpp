@@ -72,6 +72,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
         double runMs = 0, tableMs = 0, mapMs = 0;
         int rounds = 0;
         // The first round fills Qt's caches and the map's; the resident size is read from its end.
+        // Enough rounds for a leak of 4 KB a round to pass the slack of the check within them.
         std::optional<ResidentCheck> resident;
         for (auto _ : state) {
             if (!dialog->IsControlEnabled(103)) dialog->ResetRunState();
@@ -108,7 +109,7 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
                 break;
             }
             // A failed check has ended the benchmark with its timer stopped.
-            if (!resident) resident.emplace();
+            if (!resident) resident.emplace(CheckSlack{.heapPerRepetitionKB = 1.0 + kHeapPixmapsOfMatchRoundKB});
             else if (!resident->Returned(state)) break;
             state.ResumeTiming();
         }
@@ -126,6 +127,6 @@ void BM_FiveTargetsAgainstTheWorld(benchmark::State& state) {
     delete SetScenarioSet(nullptr);
     SetOptions(nullptr);
 }
-BENCHMARK(BM_FiveTargetsAgainstTheWorld)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FiveTargetsAgainstTheWorld)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 }  // namespace

@@ -1,28 +1,36 @@
 // A detailed outline of 10,000,000 points in the three stages of the map opening and drawing
 // it: reading the binary file, projecting every point into an 800 x 400 view of the world, and
 // drawing the outline into an image through the painter context, each beside its floor, the
-// least work that gives the same result. Two files: the sparse one of the map tests (its inner
-// points all at (0, 0)) and a walk in steps of a thousandth of a degree round the world, as a
-// coastline at full resolution. The counters give the resident size after the stage and its
-// peak in the process: run each benchmark alone (--benchmark_filter) for its figure.
+// least work that gives the same result (the read: the file in blocks of a megabyte into one
+// array of its points; the draw: finding the visible runs and drawing them). Two files: the
+// sparse one of the map tests (its inner points all at (0, 0)) and a walk in steps of a
+// thousandth of a degree round the world, as a coastline at full resolution. The read gives the
+// peak resident size of the reader and of its floor, each above what was resident before it, and
+// every stage checks the resident size after each repetition; the counters give the resident size
+// after the stage and its peak in the process: run each benchmark alone (--benchmark_filter) for
+// its figure.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QImage>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bench/support/besidefloor.h"
 #include "bench/support/knownstate.h"
-#include "map/bytereader.h"
 #include "map/linelayer.h"
 #include "map/transformation.h"
 #include "platform/qtpainterdc.h"
@@ -117,40 +125,141 @@ void WorldView(Transformation& t) {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The floor: the file into memory and every pair into its coordinate, in a vector of the
-// file's points (the line ends and the meridian left to the reader).
-std::vector<Coordinate> ReadPlain(const std::string& path) {
-    std::string bytes;
+// The peak resident size since the last ResetPeak, in MB (the kernel's high-water mark, which
+// writing 5 to clear_refs sets back to the resident size).
+void ResetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+double PeakSinceResetMB() {
+    double kb = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb / 1000.0;
+}
+
+// The floor: the file read in blocks of a megabyte, each pair made the program's Coordinate in
+// one array of the file's points, with where each piece starts (the line ends at its
+// terminator, and a step across the 180th meridian starts a piece), nothing else.
+struct PlainOutline {
     std::vector<Coordinate> points;
-    if (!ReadFileBytes(path, bytes, UINTMAX_MAX)) return points;
-    ByteReader in(bytes);
-    std::int16_t lines = 0;
-    in.ReadInt16(lines);
-    points.reserve(in.Remaining() / 16);
-    double a = 0, b = 0;
-    while (in.ReadDouble(a) && in.ReadDouble(b) && a >= -90 && a <= 90) points.emplace_back(a, b, false);
-    return points;
+    std::vector<std::size_t> starts;
+};
+
+PlainOutline ReadPlain(const std::string& path) {
+    PlainOutline out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 2)
+        out.points.reserve(static_cast<std::size_t>(info.st_size - 2) / 16);
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+    std::size_t carried = 0;
+    std::size_t skip = 2;  // the count of lines: the files hold one
+    double previous = 0.0;
+    bool ended = false;
+    out.starts.push_back(0);
+    while (!ended) {
+        const ssize_t got = ::read(fd, block.get() + carried, kBlock - carried);
+        if (got <= 0) break;
+        const char* at = block.get() + skip;
+        const char* end = block.get() + carried + got;
+        skip = 0;
+        for (; end - at >= 16; at += 16) {
+            double a, b;
+            std::memcpy(&a, at, 8);
+            std::memcpy(&b, at + 8, 8);
+            if (!(a >= -90 && a <= 90)) {
+                ended = true;
+                break;
+            }
+            if (std::max(previous, b) > 160 && std::min(previous, b) < -160) out.starts.push_back(out.points.size());
+            previous = b;
+            out.points.emplace_back(a, b, false);
+        }
+        carried = static_cast<std::size_t>(end - at);
+        std::memmove(block.get(), at, carried);
+    }
+    ::close(fd);
+    return out;
+}
+
+// The reader's lines are the floor's pieces, point for point.
+bool SameAsFloor(const CKOutline& outline, const PlainOutline& plain) {
+    if (static_cast<std::size_t>(outline.LineCount()) != plain.starts.size()) return false;
+    std::size_t at = 0;
+    for (int i = 0; i < outline.LineCount(); ++i) {
+        if (plain.starts[static_cast<std::size_t>(i)] != at) return false;
+        for (const Coordinate& c : outline.Line(i).Points()) {
+            if (at >= plain.points.size()) return false;
+            const Coordinate& p = plain.points[at++];
+            if (std::memcmp(&c, &p, sizeof c) != 0) return false;
+        }
+    }
+    return at == plain.points.size();
 }
 
 void BM_ReadDetailedOutline(benchmark::State& state) {
     const std::string& path = FileOf(state);
-    LineLayer layer(nullptr, path, true, LineStyle{}, false);
     BesideFloor times;
-    long plainPoints = 0;
+    BesideFloor peaks;
+    bool same = true;
+    double pointsMB = 0;
+    long points = 0;
+    // Warmed once: the file in the page cache, as both find it afterwards.
+    ReadPlain(path);
+    ResidentCheck resident;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ResidentMB(false);
+        ResetPeak();
         const Clock::time_point start = Clock::now();
-        plainPoints = static_cast<long>(ReadPlain(path).size());
-        const Clock::time_point plain = Clock::now();
-        if (!layer.Read()) FailCheck(state, layer.FailureReason());
+        PlainOutline plain = ReadPlain(path);
+        const Clock::time_point plainRead = Clock::now();
+        const double floorPeak = PeakSinceResetMB() - before;
+        const double floorHeld = ResidentMB(false);
+        ResetPeak();
+        const Clock::time_point read = Clock::now();
+        auto layer = std::make_unique<LineLayer>(nullptr, path, true, LineStyle{}, false);
+        if (!layer->Read()) FailCheck(state, layer->FailureReason());
         benchmark::ClobberMemory();
-        times.Add(Ms(Clock::now() - plain), Ms(plain - start));
+        const Clock::time_point done = Clock::now();
+        const double readerPeak = PeakSinceResetMB() - floorHeld;
+        times.Add(Ms(done - read), Ms(plainRead - start));
+        state.SetIterationTime(std::chrono::duration<double>(done - read).count());
+        same = same && SameAsFloor(*layer->Outline(), plain);
+        points = layer->Outline()->PointCount();
+        pointsMB = static_cast<double>(points) * sizeof(Coordinate) / 1e6;
+        // Each above what was resident before it (the floor's points are still held while the
+        // reader reads).
+        peaks.Add(readerPeak, floorPeak);
+        plain = {};
+        layer.reset();
+        state.ResumeTiming();
+        if (!resident.Returned(state)) break;
     }
-    if (layer.Outline()->PointCount() != plainPoints) FailCheck(state, "the reader and the floor differ");
+    if (!same) FailCheck(state, "the reader and the floor differ");
     times.Report(state, "ms");
-    state.counters["lines"] = layer.Outline()->LineCount();
-    Label(state, layer.Outline()->PointCount());
+    peaks.Report(state, "MB", "peak_");
+    state.counters["points_MB"] = pointsMB;
+    resident.Report(state);
+    Label(state, points);
 }
-BENCHMARK(BM_ReadDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond);
+// Enough repetitions for a leak of 4 KB each to pass the slack of the check within them.
+BENCHMARK(BM_ReadDetailedOutline)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("walk")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(12);
 
 void BM_ProjectDetailedOutline(benchmark::State& state) {
     LineLayer layer(nullptr, FileOf(state), true, LineStyle{}, false);
@@ -163,6 +272,7 @@ void BM_ProjectDetailedOutline(benchmark::State& state) {
     Transformation t;
     WorldView(t);
     BesideFloor times;
+    ResidentCheck resident;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         for (Coordinate& c : plain) c.SetScreenPoint(t.Forward(c));
@@ -171,12 +281,43 @@ void BM_ProjectDetailedOutline(benchmark::State& state) {
         layer.Project(&t);
         benchmark::ClobberMemory();
         times.Add(Ms(Clock::now() - floor), Ms(floor - start));
+        if (!resident.KeptUntimed(state)) break;
     }
     times.Report(state, "ms");
+    resident.Report(state);
     plain = {};
     Label(state, layer.Outline()->PointCount());
 }
-BENCHMARK(BM_ProjectDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond)->Iterations(12);
+
+// The floor draws only what is seen: each visible run as its device points with every point
+// that repeats the one before it left out, and a run of one point as a line to itself; finding
+// the runs is part of its work.
+void DrawPlain(const CKOutline& outline, QImage& image) {
+    image.fill(Qt::white);
+    fw::QtPainterDC dc(image);
+    dc.SelectPen(fw::Pen(fw::Color::Black));
+    std::vector<fw::Point> run;
+    auto draw = [&dc, &run] {
+        if (run.size() == 1) run.push_back(run.front());
+        if (!run.empty()) {
+            dc.MoveTo(run.front());
+            dc.LineThrough(std::span(run).subspan(1));
+        }
+        run.clear();
+    };
+    for (int i = 0; i < outline.LineCount(); ++i) {
+        for (const Coordinate& c : outline.Line(i).Points()) {
+            const fw::Point p = c.ScreenPoint();
+            if (IsOutsideView(p)) {
+                draw();
+            } else if (run.empty() || !(run.back() == p)) {
+                run.push_back(p);
+            }
+        }
+        draw();
+    }
+}
 
 void BM_DrawDetailedOutline(benchmark::State& state) {
     LineLayer layer(nullptr, FileOf(state), true, LineStyle{}, false);
@@ -184,40 +325,13 @@ void BM_DrawDetailedOutline(benchmark::State& state) {
     Transformation t;
     WorldView(t);
     layer.Project(&t);
-    // The floor draws only what is seen: each visible run as its device points with every point
-    // that repeats the one before it left out, and a run of one point as a line to itself.
-    std::vector<std::vector<fw::Point>> runs;
-    for (int i = 0; i < layer.Outline()->LineCount(); ++i) {
-        std::vector<fw::Point> run;
-        auto keep = [&runs, &run] {
-            if (run.size() == 1) run.push_back(run.front());
-            if (!run.empty()) runs.push_back(run);
-            run.clear();
-        };
-        for (const Coordinate& c : layer.Outline()->Line(i).Points()) {
-            const fw::Point p = c.ScreenPoint();
-            if (IsOutsideView(p)) {
-                keep();
-            } else if (run.empty() || !(run.back() == p)) {
-                run.push_back(p);
-            }
-        }
-        keep();
-    }
     QImage drawn(kWidth, kHeight, QImage::Format_RGB32);
     QImage floor(kWidth, kHeight, QImage::Format_RGB32);
     BesideFloor times;
+    ResidentCheck resident;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        floor.fill(Qt::white);
-        {
-            fw::QtPainterDC dc(floor);
-            dc.SelectPen(fw::Pen(fw::Color::Black));
-            for (const auto& run : runs) {
-                dc.MoveTo(run.front());
-                dc.LineThrough(std::span(run).subspan(1));
-            }
-        }
+        DrawPlain(*layer.Outline(), floor);
         const Clock::time_point floorDrawn = Clock::now();
         drawn.fill(Qt::white);
         {
@@ -226,12 +340,11 @@ void BM_DrawDetailedOutline(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(drawn.constBits());
         times.Add(Ms(Clock::now() - floorDrawn), Ms(floorDrawn - start));
+        if (!resident.KeptUntimed(state)) break;
     }
     if (drawn != floor) FailCheck(state, "the drawing and the floor differ");
-    long segments = 0;
-    for (const auto& run : runs) segments += static_cast<long>(run.size()) - 1;
-    state.counters["floor_segments"] = static_cast<double>(segments);
     times.Report(state, "ms");
+    resident.Report(state);
     Label(state, layer.Outline()->PointCount());
 }
 BENCHMARK(BM_DrawDetailedOutline)->Arg(0)->Arg(1)->ArgName("walk")->Unit(benchmark::kMillisecond);

@@ -156,6 +156,7 @@ private:
 template <class T, class Dialog, class FillFloor>
 void RunAndShowBesideFloor(benchmark::State& state, Program& program, Dialog& dialog, int count,
                            const TableShapeOfRows& shape, FillFloor&& fillFloor) {
+    const auto first = static_cast<ShownFirst>(state.range(1));
     program.Run(dialog);
     if (dialog.GetRun().GetNumProcessed() != count || !dialog.IsControlEnabled(112)) {
         state.SkipWithError("the run did not process every location");
@@ -163,14 +164,14 @@ void RunAndShowBesideFloor(benchmark::State& state, Program& program, Dialog& di
     }
     dialog.PressButton(110);
     FigureBesideFloor(
-        state, program.Client(), shape, [&] { return program.ShowTable<T>(dialog); }, fillFloor, PaintBy::Events);
+        state, program.Client(), shape, [&] { return program.ShowTable<T>(dialog); }, fillFloor, PaintBy::Events,
+        first);
     if (!program.Failure().empty()) FailCheck(state, program.Failure());
     state.counters["locations"] = count;
 }
 
 void BM_CompareLocationsShowTable(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    FreshLargeBlocks();
     InstallCompareLocationsOpener();
     Program program(count);
     TCLDialog* dialog = program.Usable() ? program.Open<TCompareLocations>(801) : nullptr;
@@ -202,7 +203,6 @@ void BM_CompareLocationsShowTable(benchmark::State& state) {
 
 void BM_MatchClimatesShowTable(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    FreshLargeBlocks();
     InstallMatchClimatesOpener();
     Program program(count);
     TMCDialog* dialog = program.Usable() ? program.Open<TMatchClimates>(803) : nullptr;
@@ -227,37 +227,28 @@ void BM_MatchClimatesShowTable(benchmark::State& state) {
         return;
     }
     const MatchClim& run = dialog->GetRun();
-    RunAndShowBesideFloor<TMCYearlyTable>(
-        state, program, *dialog, count, MatchShape(), [&](PlainTable& plain, const ViewLayout& layout) {
-            constexpr int kValues = MatchClim::kMaxTargets * MATCH_RESULT_COUNT;
-            LeanRows& lean = plain.Start(layout, MatchShape().firstDataRow);
-            lean.Start(count, kValues);
-            MultiLoc::LocationTexts texts;
-            const float* matches[MatchClim::kMaxTargets];
-            float values[kValues];
-            for (int r = 0; r < count; ++r) {
-                run.GetLocationTexts(r, texts);
-                run.GetMatchValues(r, matches);
-                for (int t = 0; t < MatchClim::kMaxTargets; ++t)
-                    for (int id = 0; id < MATCH_RESULT_COUNT; ++id)
-                        values[t * MATCH_RESULT_COUNT + id] = matches[t][id] * 100.0f;
-                lean.AddRow(texts.continent, texts.country, texts.state, texts.name, values);
-            }
-        });
+    RunAndShowBesideFloor<TMCYearlyTable>(state, program, *dialog, count, MatchShape(),
+                                          [&](PlainTable& plain, const ViewLayout& layout) {
+                                              FillMatchRows(plain.Start(layout, MatchShape().firstDataRow), run, count);
+                                          });
 }
 
 const bool registered = [] {
     for (int count : {100000, 260000}) {
-        benchmark::RegisterBenchmark("BM_CompareLocationsShowTable", BM_CompareLocationsShowTable)
-            ->Arg(count)
-            ->MinTime(2.0)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_MatchClimatesShowTable", BM_MatchClimatesShowTable)
-            ->Arg(count)
-            ->MinTime(2.0)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int first : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_CompareLocationsShowTable", BM_CompareLocationsShowTable)
+                ->Args({count, first})
+                ->ArgNames({"locations", "floor_first"})
+                ->MinTime(2.0)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_MatchClimatesShowTable", BM_MatchClimatesShowTable)
+                ->Args({count, first})
+                ->ArgNames({"locations", "floor_first"})
+                ->MinTime(2.0)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return true;
 }();

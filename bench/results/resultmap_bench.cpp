@@ -30,6 +30,7 @@
 
 #include "analyses/mapoutput.h"
 #include "bench/support/besidefloor.h"
+#include "bench/support/defaultbase.h"
 #include "bench/support/knownstate.h"
 #include "foundation/globaloptions.h"
 #include "map/datalayer.h"
@@ -103,12 +104,15 @@ void BM_PointFileWriteAndRead(benchmark::State& state) {
     MapFolder folder;
     const PointFile file = LargeMap(static_cast<int>(state.range(0)));
     const std::string path = folder.Path() + "/vdwin.ucd";
+    ResidentCheck resident;
     for (auto _ : state) {
         if (!WritePointFile(path, file)) state.SkipWithError("the point file could not be written");
         PointFile back;
         if (ReadPointFile(path, back) != PointFileStatus::Ok) state.SkipWithError("the point file could not be read");
         benchmark::DoNotOptimize(back.points.data());
+        if (!resident.KeptUntimed(state)) break;
     }
+    resident.Report(state);
     state.counters["locations"] = static_cast<double>(file.points.size());
 }
 BENCHMARK(BM_PointFileWriteAndRead)->Arg(30000)->Unit(benchmark::kMillisecond);
@@ -534,7 +538,7 @@ void RepaintBesideFloor(benchmark::State& state, MapChild& child, ResidentCheck&
     times.Report(state, "ms");
 }
 
-// The repaint of a result map window of 2,243 (the default base) and 32,767 points (the most a
+// The repaint of a result map window of the default base's 2,243 stations and 32,767 points (the most a
 // point file holds) over the world outlines, beside its floor: a plain window of the same size
 // that draws the same outlines as polylines of their device points, copies the opaque runs of a
 // picture, made beforehand, of each point's symbol to its place, and draws the grey strips, the
@@ -552,7 +556,7 @@ void WorldMapRepaintBesideFloor(benchmark::State& state) {
                   [&](MapChild& child, ResidentCheck& resident) { RepaintBesideFloor(state, child, resident); });
 }
 BENCHMARK(WorldMapRepaintBesideFloor)
-    ->Arg(2243)
+    ->Arg(kDefaultBaseStations)
     ->Arg(32767)
     ->ArgName("points")
     ->Unit(benchmark::kMillisecond)

@@ -2,9 +2,10 @@
 // name and 49 values) written through the cell cursor with repaint off, then shown; a scroll
 // by one row repainted; the table saved as tab-separated text.
 //
-// The yearly table of a Compare Locations run of two species at 2,243 (the default base), 10,000,
-// 100,000 and 260,000 locations, and the Match Climates table of five targets at 10,000, 100,000
-// and 260,000, each figure timed beside its floor rep by rep in the same iterations:
+// The yearly table of a Compare Locations run of two species at the default base's 2,243 stations
+// (bench/support/defaultbase.h), 10,000, 100,000 and 260,000 locations, and the Match Climates
+// table of five targets at 10,000, 100,000 and 260,000, each figure timed beside its floor rep by
+// rep in the same iterations, the table shown after its floor and before it:
 //
 // - ShowYearlyTable, ShowMatchTable: the table window made hidden, its rows written through the
 //   cell cursor the way the control dialog writes them (the location, then the numbers without
@@ -26,7 +27,7 @@
 // bench/results/dialogtable_bench.cpp measures Show table on the user's path through the
 // windows.
 //
-// The yearly table's locations are those of the default base, and past its 2,243 its copies
+// The yearly table's locations are those of the default base, and past its stations their copies
 // named "Place <n>" as the large benchmark bases name them; its values are drawn at random in the
 // ranges a run gives (rainfall and day-degrees in thousands, indices in percent). The Match
 // Climates table shows a real run over the large benchmark base of its size.
@@ -63,11 +64,11 @@
 
 #include "analyses/matchoutputs.h"
 #include "bench/support/besidefloor.h"
+#include "bench/support/defaultbase.h"
 #include "bench/support/knownstate.h"
 #include "bench/support/tablefloor.h"
 #include "engine/matchclim.h"
 #include "foundation/globaloptions.h"
-#include "foundation/largeblockallocator.h"
 #include "foundation/numbertext.h"
 #include "jitteredbase.h"
 #include "metdata/metdatabase.h"
@@ -218,7 +219,7 @@ BENCHMARK(BM_SaveTable)->Unit(benchmark::kMillisecond);
 // ---------------------------------------------------------------------------------------------
 // The yearly table at the sizes of the large bases, beside its floors
 
-constexpr int kSizes[] = {2243, 10000, 100000, 260000};
+constexpr int kSizes[] = {kDefaultBaseStations, 10000, 100000, 260000};
 
 struct Location {
     std::string name, continent, country, state;
@@ -232,7 +233,6 @@ struct Results {
 // The results of one size at a time, so that a benchmark does not start with those of the sizes
 // before it still resident.
 const Results& RunResults(int count) {
-    FreshLargeBlocks();
     static Results results;
     if (static_cast<int>(results.locations.size()) == count) return results;
     results = Results();
@@ -306,7 +306,8 @@ void BM_ShowYearlyTable(benchmark::State& state) {
         state, *TheApp()->client, shape, [&]() -> TTable* { return ShowTable(results); },
         [&](PlainTable& plain, const ViewLayout& layout) {
             FillYearlyRows(plain.Start(layout, shape.firstDataRow), results);
-        });
+        },
+        PaintBy::Repaint, static_cast<ShownFirst>(state.range(1)));
     state.counters["rows"] = static_cast<double>(results.locations.size());
 }
 
@@ -387,26 +388,9 @@ void BM_ShowMatchTable(benchmark::State& state) {
     FigureBesideFloor(
         state, *TheApp()->client, shape, [&] { return ShowMatchTable(run); },
         [&](PlainTable& plain, const ViewLayout& layout) {
-            constexpr int kValues = MatchClim::kMaxTargets * MATCH_RESULT_COUNT;
-            const int rows = run.GetNumProcessed();
-            LeanRows& lean = plain.Start(layout, shape.firstDataRow);
-            lean.Start(rows, kValues);
-            std::string continent, country, state, name;
-            float values[kValues];
-            for (int r = 0; r < rows; ++r) {
-                run.GetLocationContinent(r, continent);
-                run.GetLocationCountry(r, country);
-                run.GetLocationState(r, state);
-                run.GetLocationName(r, name);
-                for (int t = 0; t < MatchClim::kMaxTargets; ++t)
-                    for (int id = 0; id < MATCH_RESULT_COUNT; ++id) {
-                        float& value = values[t * MATCH_RESULT_COUNT + id];
-                        run.GetMatchValue(t, r, id, &value);
-                        value *= 100.0f;
-                    }
-                lean.AddRow(continent, country, state, name, values);
-            }
-        });
+            FillMatchRows(plain.Start(layout, shape.firstDataRow), run, run.GetNumProcessed());
+        },
+        PaintBy::Repaint, static_cast<ShownFirst>(state.range(1)));
     state.counters["locations"] = count;
 }
 
@@ -655,11 +639,14 @@ void BM_MoveInLargeTable(benchmark::State& state) {
 
 const bool registered = [] {
     for (int rows : kSizes) {
-        benchmark::RegisterBenchmark("BM_ShowYearlyTable", BM_ShowYearlyTable)
-            ->Arg(rows)
-            ->MinTime(2.0)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int first : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_ShowYearlyTable", BM_ShowYearlyTable)
+                ->Args({rows, first})
+                ->ArgNames({"rows", "floor_first"})
+                ->MinTime(2.0)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
         for (int csv : {0, 1}) {
             benchmark::RegisterBenchmark(csv ? "BM_SaveYearlyTable_csv" : "BM_SaveYearlyTable_txt", BM_SaveYearlyTable)
                 ->Args({rows, csv})
@@ -669,11 +656,14 @@ const bool registered = [] {
         }
     }
     for (int locations : {10000, 100000, 260000}) {
-        benchmark::RegisterBenchmark("BM_ShowMatchTable", BM_ShowMatchTable)
-            ->Arg(locations)
-            ->MinTime(2.0)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        for (int first : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_ShowMatchTable", BM_ShowMatchTable)
+                ->Args({locations, first})
+                ->ArgNames({"locations", "floor_first"})
+                ->MinTime(2.0)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     const char* const names[] = {"CtrlEnd", "CtrlHome", "RandomCell", "PageDown", "ScrollBar"};
     for (int m = 0; m < 5; ++m) {

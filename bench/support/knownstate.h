@@ -72,42 +72,75 @@ inline void LeakForTheCheck() {
     benchmark::DoNotOptimize(leaked);
 }
 
-// The resident size at the start of the measured repetitions (after a warm-up that filled Qt's
-// caches), checked after each repetition:
-// - Returned, once the repetition's windows are gone: at most totalSlackMB above the start;
+// The bytes the allocator has handed out and not had back, in KB: those of the main arena, where
+// the benchmarks' thread allocates, and its mapped blocks. Exact to the byte, where the resident
+// size moves by whole pages and with what the allocator keeps for later.
+inline double HeapInUseKB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
+}
+
+// The slack of the checks, each set from clean runs of every benchmark (bench/README.md):
+// - totalMB: what a repetition may leave resident above the start once its windows are gone;
+// - jitterMB and perRepetitionMB: how far the resident size may stand above the first
+//   repetition of its kind, at once and for each repetition since (the pages the allocator and
+//   Qt keep come and go by tens of KB);
+// - heapJitterKB and heapPerRepetitionKB: the same for the heap in use, which a clean
+//   repetition leaves where it found it to within a few hundred bytes, so that a leak of 4 KB a
+//   repetition fails within a few repetitions.
+struct CheckSlack {
+    double totalMB = 8.0;
+    double jitterMB = 0.25;
+    double perRepetitionMB = 0.016;
+    double heapJitterKB = 16.0;
+    double heapPerRepetitionKB = 1.0;
+};
+
+// Measured causes of a clean repetition's heap growth, each allowed by the benchmarks it applies
+// to on top of the default slack:
+// - Qt's pixmap cache keeps pictures the style drew for the windows of each repetition (a table
+//   and its floor: 1.8 to 3.1 KB a repetition, measured; none with the cache off);
+// - Match Climates adds the run dialog and the map window to that (3.1 to 3.5 KB a round).
+constexpr double kHeapPixmapsOfWindowsKB = 3.0;
+constexpr double kHeapPixmapsOfMatchRoundKB = 4.0;
+
+// The resident size and the heap in use at the start of the measured repetitions (after a
+// warm-up that filled Qt's caches), checked after each repetition:
+// - Returned, once the repetition's windows are gone: the resident size at most totalMB above
+//   the start;
 // - Returned and Kept (after a repetition that keeps its window open, such as a repaint or a
-//   save of a table shown once), each against the first of its kind: at most a jitter of
-//   jitterMB and perRepetitionMB more for each repetition since, so that a small leak of every
-//   repetition fails within a few repetitions, not only once it has added up to the total.
+//   save of a table shown once), each against the first of its kind: the resident size and the
+//   heap in use at most their jitter and their slack per repetition since above it, so that a
+//   small leak of every repetition fails within a few repetitions, not only once it has added up
+//   to the total.
 // An iteration that fails fails the benchmark, since the next figure would start from another
 // state. Counters: rss_start_MB, rss_end_MB, rss_left_MB (the most a repetition left above the
-// start), rss_growth_MB (the most above the first repetition of its kind) and rss_checks.
+// start), rss_growth_MB (the most above the first repetition of its kind), heap_growth_KB (the
+// same for the heap in use), heap_per_rep_KB (the heap's growth from the first to the last
+// check, per repetition) and rss_checks.
 class ResidentCheck {
 public:
-    static constexpr double kTotalSlackMB = 8.0;
-    static constexpr double kJitterMB = 0.25;
-    static constexpr double kPerRepetitionMB = 0.016;
-
-    explicit ResidentCheck(double totalSlackMB = kTotalSlackMB, double jitterMB = kJitterMB,
-                           double perRepetitionMB = kPerRepetitionMB)
-        : start_(ResidentMB()), totalSlack_(totalSlackMB), jitter_(jitterMB), perRepetition_(perRepetitionMB) {}
+    explicit ResidentCheck(const CheckSlack& slack = CheckSlack()) : start_(ResidentMB()), slack_(slack) {}
 
     // After a repetition whose windows are gone. False, with the benchmark failed, when it left
     // too much behind.
     bool Returned(benchmark::State& state) {
         const double level = Level();
         left_ = std::max(left_, level - start_);
-        if (level - start_ > totalSlack_) {
+        if (level - start_ > slack_.totalMB) {
             FailCheck(state, "a repetition left " + std::to_string(level - start_) + " MB resident");
             return false;
         }
-        return Steady(state, returned_, level);
+        return Steady(state, returned_, level, heap_);
     }
 
     // After a repetition that keeps its windows open; false as for Returned. The allocator is not
     // asked to give back what it holds, which between such repetitions stays the same, so that
     // the next repetition finds the processor's caches as the one before left them.
-    bool Kept(benchmark::State& state) { return Steady(state, kept_, Level(false)); }
+    bool Kept(benchmark::State& state) {
+        const double level = Level(false);
+        return Steady(state, kept_, level, heap_);
+    }
 
     // Kept with the benchmark's timer paused, for a loop that the timer times itself; a failed
     // check leaves it stopped, as the benchmark has ended.
@@ -137,6 +170,8 @@ public:
         state.counters["rss_end_MB"] = end_;
         state.counters["rss_left_MB"] = left_;
         state.counters["rss_growth_MB"] = growth_;
+        state.counters["heap_growth_KB"] = heapGrowth_;
+        state.counters["heap_per_rep_KB"] = heapPerRepetition_;
         state.counters["rss_checks"] = checks_;
     }
 
@@ -144,38 +179,58 @@ private:
     // The levels of one kind of repetition: the first's and how many since.
     struct Series {
         double first = 0.0;
+        double firstHeap = 0.0;
         int count = 0;
     };
 
     double Level(bool trim = true) {
+        // What the repetition posted is given out first, as the program's event loop would: a
+        // benchmark runs none, and events left in the queue would read as growth.
+        QCoreApplication::processEvents();
         LeakForTheCheck();
         end_ = ResidentMB(trim);
+        heap_ = HeapInUseKB();
         ++checks_;
         return end_;
     }
 
-    bool Steady(benchmark::State& state, Series& series, double level) {
+    bool Steady(benchmark::State& state, Series& series, double level, double heap) {
         if (series.count++ == 0) {
             series.first = level;
+            series.firstHeap = heap;
             return true;
         }
+        const int since = series.count - 1;
         const double growth = level - series.first;
+        const double heapGrowth = heap - series.firstHeap;
         growth_ = std::max(growth_, growth);
-        const double allowed = jitter_ + perRepetition_ * (series.count - 1);
-        if (growth <= allowed) return true;
-        FailCheck(state, "the resident size grew by " + std::to_string(growth * 1e3) + " KB in " +
-                             std::to_string(series.count - 1) + " repetitions (" + std::to_string(allowed * 1e3) +
-                             " KB allowed)");
-        return false;
+        heapGrowth_ = std::max(heapGrowth_, heapGrowth);
+        heapPerRepetition_ = heapGrowth / since;
+        const double allowed = slack_.jitterMB + slack_.perRepetitionMB * since;
+        if (growth > allowed) {
+            FailCheck(state, "the resident size grew by " + std::to_string(growth * 1e3) + " KB in " +
+                                 std::to_string(since) + " repetitions (" + std::to_string(allowed * 1e3) +
+                                 " KB allowed)");
+            return false;
+        }
+        const double heapAllowed = slack_.heapJitterKB + slack_.heapPerRepetitionKB * since;
+        if (heapGrowth > heapAllowed) {
+            FailCheck(state, "the heap in use grew by " + std::to_string(heapGrowth) + " KB in " +
+                                 std::to_string(since) + " repetitions (" + std::to_string(heapAllowed) +
+                                 " KB allowed)");
+            return false;
+        }
+        return true;
     }
 
     double start_;
-    double totalSlack_;
-    double jitter_;
-    double perRepetition_;
+    CheckSlack slack_;
     double end_ = 0.0;
+    double heap_ = 0.0;
     double left_ = 0.0;
     double growth_ = 0.0;
+    double heapGrowth_ = 0.0;
+    double heapPerRepetition_ = 0.0;
     int checks_ = 0;
     Series returned_;
     Series kept_;

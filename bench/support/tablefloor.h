@@ -30,24 +30,14 @@
 #include "bench/support/besidefloor.h"
 #include "bench/support/knownstate.h"
 #include "engine/matchclim.h"
-#include "foundation/largeblockallocator.h"
 #include "platform/mdi.h"
+#include "platform/sheetmodel.h"
 #include "results/table.h"
 
 using Clock = std::chrono::steady_clock;
 
 // The values of a yearly table's row: RAIN, then DD, EI, GI ... HWS of each species.
 constexpr int kYearlyValues = 1 + 2 * 15;
-
-// The blocks of 64 KB and more of every iteration, the figure's and the floor's alike, come fresh
-// from the system as those of a table shown once in the program do, rather than from what the
-// previous iteration freed (which the allocator keeps for blocks up to 32 MB, and not beyond).
-// With a higher bound the smallest table's store (under 1 MB) came from the heap's top, which is
-// given back when freed, while the floor's smaller arrays fitted into the hole it left.
-inline void FreshLargeBlocks() {
-    static const bool set = mallopt(M_MMAP_THRESHOLD, 64 << 10) == 1;
-    (void)set;
-}
 
 inline QWidget* Viewport(TTable& table) {
     return static_cast<QAbstractScrollArea*>(table.GetSheet()->GetWidget())->viewport();
@@ -130,15 +120,15 @@ inline ViewLayout LayoutOf(TTable& table, const TableShapeOfRows& shape) {
     return layout;
 }
 
-// An array of trivially copyable T taken as it fills, in the allocator of the large arrays (so
-// that a large array lies in huge pages as the table's does), appended to by copying bytes.
+// An array of trivially copyable T taken as it fills, its blocks taken as the table's stores take
+// theirs (a large one kept once freed, for the next of its size), appended to by copying bytes.
 template <class T>
 class LeanArray {
 public:
     LeanArray() = default;
     LeanArray(const LeanArray&) = delete;
     LeanArray& operator=(const LeanArray&) = delete;
-    ~LeanArray() { freeLargeBlock(data_, capacity_ * sizeof(T)); }
+    ~LeanArray() { fw::FreeBlock(data_, capacity_ * sizeof(T)); }
 
     void Start(std::size_t capacity) {
         size_ = 0;
@@ -155,9 +145,9 @@ public:
 
 private:
     void Grow(std::size_t capacity) {
-        T* grown = static_cast<T*>(allocateLargeBlock(capacity * sizeof(T)));
+        T* grown = static_cast<T*>(fw::AllocateBlock(capacity * sizeof(T)));
         if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(T));
-        freeLargeBlock(data_, capacity_ * sizeof(T));
+        fw::FreeBlock(data_, capacity_ * sizeof(T));
         data_ = grown;
         capacity_ = capacity;
     }
@@ -401,13 +391,19 @@ inline bool SameCells(const TTable& table, const LeanRows& plain, const TableSha
     return true;
 }
 
-// A figure beside its floor, rep by rep: each iteration shows the table, then the floor, each
-// window destroyed before the next is made; the resident size is read after each figure (with
-// its window still open) and checked to return to the start once both are gone. The first
-// showing of each, before the iterations, fills Qt's caches and gives the layout the floor draws.
+// Which of the two an iteration shows first: the table (after a run, as the user sees it) or the
+// floor, so that neither is measured only in the memory the other just gave back.
+enum class ShownFirst { Figure = 0, Floor = 1 };
+
+// A figure beside its floor, rep by rep: each iteration shows the table and the floor in the
+// order first says, each window destroyed before the next is made; the resident size is read
+// after each (with its window still open) and checked to return to the start once both are
+// gone. The first showing of each, before the iterations, fills Qt's caches and gives the layout
+// the floor draws.
 template <class ShowFigure, class FillFloor>
 void FigureBesideFloor(benchmark::State& state, fw::MdiClient& client, const TableShapeOfRows& shape,
-                       ShowFigure&& showFigure, FillFloor&& fillFloor, PaintBy paint = PaintBy::Repaint) {
+                       ShowFigure&& showFigure, FillFloor&& fillFloor, PaintBy paint = PaintBy::Repaint,
+                       ShownFirst first = ShownFirst::Figure) {
     TTable* table = showFigure();
     if (!table) {
         state.SkipWithError("no table");
@@ -430,11 +426,20 @@ void FigureBesideFloor(benchmark::State& state, fw::MdiClient& client, const Tab
     }
     // The time on the CPU beside the time taken, as the load of the machine varies.
     BesideFloor times, cpu;
-    ResidentCheck resident;
+    ResidentCheck resident(CheckSlack{.heapPerRepetitionKB = 1.0 + kHeapPixmapsOfWindowsKB});
     double figureMB = 0.0, floorMB = 0.0;
+    double floorMs = 0.0, floorCpu = 0.0;
+    auto showTheFloor = [&] {
+        const double cpuStart = CpuMilliseconds();
+        floor = ShowFloor(client, fill, paint, floorMs);
+        floorCpu = CpuMilliseconds() - cpuStart;
+        floorMB = ResidentMB();
+        DestroyNow(floor);
+    };
     for (auto _ : state) {
+        if (first == ShownFirst::Floor) showTheFloor();
         const Clock::time_point start = Clock::now();
-        double cpuStart = CpuMilliseconds();
+        const double cpuStart = CpuMilliseconds();
         table = showFigure();
         const double figureMs = Milliseconds(Clock::now() - start), figureCpu = CpuMilliseconds() - cpuStart;
         if (!table) {
@@ -443,12 +448,7 @@ void FigureBesideFloor(benchmark::State& state, fw::MdiClient& client, const Tab
         }
         figureMB = ResidentMB();
         Close(table);
-        double floorMs = 0.0;
-        cpuStart = CpuMilliseconds();
-        floor = ShowFloor(client, fill, paint, floorMs);
-        const double floorCpu = CpuMilliseconds() - cpuStart;
-        floorMB = ResidentMB();
-        DestroyNow(floor);
+        if (first == ShownFirst::Figure) showTheFloor();
         state.SetIterationTime(figureMs / 1000.0);
         times.Add(figureMs, floorMs);
         cpu.Add(figureCpu, floorCpu);
@@ -459,6 +459,24 @@ void FigureBesideFloor(benchmark::State& state, fw::MdiClient& client, const Tab
     resident.Report(state);
     state.counters["figure_rss_MB"] = figureMB;
     state.counters["floor_rss_MB"] = floorMB;
+}
+
+// The rows of a finished Match Climates run as the floors keep them, read the run's fastest way:
+// a location's texts at once and the values of every target through one pointer each.
+inline void FillMatchRows(LeanRows& lean, const MatchClim& run, int rows) {
+    constexpr int kValues = MatchClim::kMaxTargets * MATCH_RESULT_COUNT;
+    lean.Start(rows, kValues);
+    MultiLoc::LocationTexts texts;
+    const float* matches[MatchClim::kMaxTargets];
+    float values[kValues];
+    for (int r = 0; r < rows; ++r) {
+        run.GetLocationTexts(r, texts);
+        run.GetMatchValues(r, matches);
+        for (int t = 0; t < MatchClim::kMaxTargets; ++t)
+            for (int id = 0; id < MATCH_RESULT_COUNT; ++id)
+                values[t * MATCH_RESULT_COUNT + id] = matches[t][id] * 100.0f;
+        lean.AddRow(texts.continent, texts.country, texts.state, texts.name, values);
+    }
 }
 
 // The first data row of the Match Climates table (the "Generated:" line, four rows of target

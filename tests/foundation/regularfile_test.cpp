@@ -114,6 +114,15 @@ TEST(RegularFile, OnlyRegularFilesAreOpenedAndRead) {
         EXPECT_EQ(ReadRegularFile(path, bytes, kAnyFileSize, &reason), c.status);
         EXPECT_EQ(bytes, c.bytes);
 
+        RegularFileBlocks blocks;
+        EXPECT_EQ(blocks.Open(path, kAnyFileSize), c.status);
+        if (c.status == FileOpenStatus::Opened) {
+            std::string read(c.bytes.size() + 8, '\0');
+            EXPECT_EQ(blocks.ReadAt(0, read.data(), read.size()), static_cast<long long>(c.bytes.size()));
+            read.resize(c.bytes.size());
+            EXPECT_EQ(read, c.bytes);
+        }
+
         RegularFileStream in(path, kAnyFileSize);
         EXPECT_EQ(in.Status(), c.status);
         EXPECT_EQ(in.IsOpen(), c.status == FileOpenStatus::Opened);
@@ -252,6 +261,8 @@ TEST(RegularFile, AFileLargerThanItsBoundIsRefused) {
         std::string bytes = "stale";
         EXPECT_EQ(ReadRegularFile(path, bytes, kBound, &reason), c.status);
         EXPECT_EQ(bytes.size(), c.status == FileOpenStatus::Opened ? c.size : 0u);
+        RegularFileBlocks blocks;
+        EXPECT_EQ(blocks.Open(path, kBound), c.status);
         RegularFileStream in(path, kBound);
         EXPECT_EQ(in.Status(), c.status);
         EXPECT_EQ(in.IsOpen(), c.status == FileOpenStatus::Opened);
@@ -282,6 +293,26 @@ TEST(RegularFile, AStreamStopsWhereAGrowingFilePassesItsBound) {
     EXPECT_LT(rest.size(), 40000u) << "nothing past the bound is read";
     EXPECT_EQ(in.Status(), FileOpenStatus::TooLarge);
     EXPECT_NE(in.Reason().find("larger than"), std::string::npos) << in.Reason();
+}
+
+// Read in blocks, a file that grew past its bound after it was opened gives no byte past it.
+TEST(RegularFile, BlocksStopWhereAGrowingFilePassesItsBound) {
+    TempDir dir;
+    const std::string path = dir / "growing.dat";
+    testfiles::WriteFile(path, std::string(70000, 'a'));
+    RegularFileBlocks blocks;
+    ASSERT_EQ(blocks.Open(path, 100000), FileOpenStatus::Opened);
+    std::string block(60000, '\0');
+    EXPECT_EQ(blocks.ReadAt(0, block.data(), block.size()), 60000);
+    {
+        std::ofstream more(path, std::ios::binary | std::ios::app);
+        more << std::string(40000, 'b');  // 110000 bytes now
+    }
+    EXPECT_EQ(blocks.ReadAt(60000, block.data(), 40000), 40000) << "up to the bound it is read";
+    std::string reason;
+    EXPECT_EQ(blocks.ReadAt(60000, block.data(), block.size(), &reason), -1);
+    EXPECT_EQ(blocks.Status(), FileOpenStatus::TooLarge);
+    EXPECT_EQ(reason, TooLargeReason(100000));
 }
 
 // The configuration file, map index and map description files are read through the INI reader.

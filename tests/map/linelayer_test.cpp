@@ -1,11 +1,15 @@
 // Outline layers: binary and ASCII outline files (cuts at the 180th meridian, terminators, ends
 // of file, hostile counts and garbage) and drawing the lines through the recorder.
+#include "map/linelayer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
-#include "map/linelayer.h"
 #include "map/transformation.h"
 #include "maptesthelpers.h"
 #include "platform/dcrecorder.h"
@@ -96,6 +100,46 @@ TEST(BinaryOutline, EndsOfFile) {
         bool ok = false;
         EXPECT_TRUE(ReadBinary(bytes, false, &ok).empty());
         EXPECT_TRUE(ok);
+    }
+}
+
+// The bytes this process has read from files so far (the kernel's count of every read).
+std::uintmax_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uintmax_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// Only the lines the count announces are read: a sparse file of 4,000 MB (or as large as this
+// computer's memory lets an outline be) is read no further than its first block, whatever its
+// count says of what follows.
+TEST(BinaryOutline, ReadsNoFurtherThanTheLinesItsCountAnnounces) {
+    if (!std::ifstream("/proc/self/io")) GTEST_SKIP() << "the kernel counts no bytes read here";
+    const std::uintmax_t size = std::min<std::uintmax_t>(std::uintmax_t{4000} << 20, OutlineFileBound(true));
+    const struct {
+        const char* what;
+        std::string start;
+        std::vector<Pairs> expected;
+    } cases[] = {
+        {.what = "a count of 0", .start = BinaryOutline(0, {}), .expected = {}},
+        {.what = "one line, then zeros", .start = BinaryOutline(1, {{{1, 2}, {3, 4}}}), .expected = {{{1, 2}, {3, 4}}}},
+        {.what = "two lines, one cut at the meridian",
+         .start = BinaryOutline(2, {{{1, 170}, {2, -170}}, {{5, 6}}}),
+         .expected = {{{1, 170}}, {{2, -170}}, {{5, 6}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFile(dir.File("o.mcd"), c.start);
+        std::filesystem::resize_file(dir.File("o.mcd"), size);
+        LineLayer layer(nullptr, dir.File("o.mcd"), true, LineStyle{}, false);
+        const std::uintmax_t before = BytesReadSoFar();
+        EXPECT_TRUE(layer.Read()) << layer.FailureReason();
+        EXPECT_LE(BytesReadSoFar() - before, std::uintmax_t{4} << 20);
+        EXPECT_EQ(LinesOf(layer), c.expected);
     }
 }
 

@@ -331,6 +331,64 @@ TEST(MapFiles, NamesMayNameFilesInAnyFolder) {
                                                      " could not be read: the file does not exist."}));
 }
 
+// An outline file that gives no line to draw is named, with why where the file says it, and the
+// map is still shown; one that gives a line, even alone among empty ones, is not named.
+TEST(MapLoadNotes, AnOutlineFileWithoutLinesIsNamed) {
+    std::string countOnly;
+    maptest::PutInt16(countOnly, 0);
+    const struct {
+        const char* what;
+        bool binary;
+        std::string file;
+        const char* note;  // after "The outline file <name> ", or nullptr for none
+    } cases[] = {
+        {.what = "a count of 0 before a line",
+         .binary = true,
+         .file = BinaryOutline(0, {{{1, 1}, {2, 2}}}),
+         .note = "gives no line to draw: its count of lines is 0; the map is shown without it."},
+        {.what = "a count of 0 alone",
+         .binary = true,
+         .file = countOnly,
+         .note = "gives no line to draw: its count of lines is 0; the map is shown without it."},
+        {.what = "a negative count",
+         .binary = true,
+         .file = BinaryOutline(-3, {{{1, 1}}}),
+         .note = "gives no line to draw: its count of lines is 0; the map is shown without it."},
+        {.what = "an empty file",
+         .binary = true,
+         .file = "",
+         .note = "gives no line to draw: it holds no count of lines; the map is shown without it."},
+        {.what = "lines without points",
+         .binary = true,
+         .file = BinaryOutline(2, {{}, {}}),
+         .note = "gives no line to draw; the map is shown without it."},
+        {.what = "a text file without a header",
+         .binary = false,
+         .file = "\nno header\n",
+         .note = "gives no line to draw; the map is shown without it."},
+        {.what = "one line among empty ones",
+         .binary = true,
+         .file = BinaryOutline(2, {{}, {{1, 1}}}),
+         .note = nullptr},
+        {.what = "a text line", .binary = false, .file = "1 1\n2 3\n", .note = nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Written w(Rdf(std::string("Files=2\nFile1=c.mcd\nFile2=o.mcd") + (c.binary ? "" : ",0,0,0,0,,A"), kBounds));
+        WriteFile(w.dir.File("o.mcd"), c.file);
+        Map map("m.rdf", w.dir.Path());
+        EXPECT_TRUE(map.IsOk());
+        EXPECT_EQ(map.ErrorText(), "");
+        ASSERT_EQ(map.LineLayerCount(), 2);
+        EXPECT_EQ(dynamic_cast<LineLayer*>(map.LineLayer(1))->IsBinary(), c.binary);
+        if (!c.note) {
+            EXPECT_TRUE(map.Notes().empty());
+            continue;
+        }
+        EXPECT_EQ(map.Notes(), (std::vector<LQRSstring>{"The outline file " + w.dir.File("o.mcd") + " " + c.note}));
+    }
+}
+
 TEST(MapProjection, ParametersFromTheDescription) {
     const double d = kRadiansPerDegree;
     const struct {

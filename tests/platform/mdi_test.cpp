@@ -508,6 +508,23 @@ TEST_F(MdiTest, ChildIconAndInitialRectangle) {
   EXPECT_EQ(frame.Height(), 150);
 }
 
+// Windows of one icon share it, so that Qt keeps one copy of it scaled to a title bar rather than
+// one more for every window ever shown.
+TEST_F(MdiTest, ChildrenOfOneIconShareIt) {
+  qint64 first = 0;
+  for (int round = 0; round < 3; ++round) {
+    auto* child = new MdiChild(*app->client, "With icon");
+    child->SetIcon("ICON_TEST");
+    ASSERT_TRUE(child->Create());
+    const qint64 key = child->GetWidget()->windowIcon().cacheKey();
+    if (round == 0) first = key;
+    EXPECT_EQ(key, first) << "round " << round;
+    child->Destroy();
+    delete child;
+    test::ProcessEvents();
+  }
+}
+
 TEST_F(MdiTest, ChildFitsItsHostedDialogWhenTheDialogChangesSize) {
   struct Case {
     bool shrinkToClient;

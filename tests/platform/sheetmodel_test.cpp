@@ -313,6 +313,51 @@ TEST(SheetModelTest, ATableOfFortyThousandRowsKeepsItsCellsAcrossShrinkAndGrowth
   EXPECT_EQ(sheet.LastFilledRow(), 99);
 }
 
+// A large block freed is the one the next block of its size is, its bytes as they were left
+// (a smaller block may be cut from a larger one); a sheet whose store lies in the blocks of a full
+// table before it holds only what is written in it, and writes only that.
+TEST(SheetModelTest, ASheetInTheBlocksOfATableBeforeItHoldsOnlyItsOwnCells) {
+  constexpr std::size_t kBytes = std::size_t{6} << 20;
+  void* block = fw::AllocateBlock(kBytes);
+  std::memset(block, 0x5a, kBytes);
+  fw::FreeBlock(block, kBytes);
+  void* again = fw::AllocateBlock(kBytes - 100);
+  EXPECT_EQ(again, block);
+  EXPECT_EQ(static_cast<unsigned char*>(again)[kBytes - 200], 0x5a);
+  fw::FreeBlock(again, kBytes - 100);
+  // The kept blocks cut to a smaller size, and each written whole.
+  for (const std::size_t bytes : {std::size_t{2} << 20, std::size_t{1} << 20, kBytes}) {
+    auto* cut = static_cast<unsigned char*>(fw::AllocateBlock(bytes));
+    std::memset(cut, 1, bytes);
+    fw::FreeBlock(cut, bytes);
+  }
+
+  constexpr int kRows = 40000;
+  constexpr int kCols = 30;
+  const float values[kCols] = {};
+  {
+    SheetModel full(kRows, kCols);
+    for (int r = 1; r <= kRows; ++r) {
+      full.SetText(r, 1, "a longer text than the next");
+      full.SetNumbers(r, 2, values, kCols - 1);
+    }
+  }
+  SheetModel sheet(kRows, kCols);
+  for (int r = 1; r <= kRows; r += 1000) {
+    sheet.SetText(r, 2, "x");
+    sheet.SetNumber(r, 4, 1.5);
+  }
+  int filled = 0;
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c) filled += sheet.IsEmpty(r, c) ? 0 : 1;
+  EXPECT_EQ(filled, 2 * kRows / 1000);
+  EXPECT_EQ(sheet.Text(1001, 2), "x");
+  EXPECT_EQ(sheet.Number(39001, 4), 1.5);
+  EXPECT_EQ(sheet.UsedRange(), (SheetRange{1, 1, 39001, 4}));
+  EXPECT_EQ(sheet.Text(39001, 3), "");
+  EXPECT_EQ(sheet.TabSeparatedText(SheetRange{1, 1, 2, 5}), "\tx\t\t1.5\t\n\t\t\t\t\n");
+}
+
 TEST(SheetModelTest, CellsStayPutAsTheStoreGrowsNarrowsAndEmpties) {
   SheetModel sheet(5, 200);
   sheet.SetText(1, 1, "first");

@@ -317,13 +317,13 @@ std::string stationText(const LocationData& r) {
 
 std::string keyAndName(const LocationData& r) { return stationText(r) + " (" + r.country + ")"; }
 
-// The elevations of a station of the WMO set, each field's with its position, then the DWD
-// list's for its number (none for a pseudo number).
+// The elevations of a station's two WMO fields, each with its position.
 std::vector<ElevationSource> wmoElevations(const WmoStation& s) {
     return {{"member field", s.memberElevation, s.memberPosition},
             {"Pub. 9 field", s.publicationElevation, s.publicationPosition}};
 }
 
+// The DWD list's elevation and position of a station (none where it has no DWD station).
 ElevationSource dwdListElevation(const DwdStation* s) {
     ElevationSource e{"DWD list", std::nullopt, std::nullopt};
     if (s == nullptr) return e;

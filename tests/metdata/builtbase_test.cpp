@@ -511,6 +511,11 @@ TEST_F(BuiltBase, ElevationsAndAirportsOfTheRightSource) {
          .elevation = 240,
          .elevationWithin = 150,
          .source = "Bolzano Airport (LIPB), 0.9 km away, 789 ft (Pub. 9's 1461 m is the line of Resia Pass)"},
+        {.key = 62722,
+         .name = "Aroma",
+         .elevation = 431,
+         .elevationWithin = 30,
+         .source = "Pub. 9 431 m at 1550N 03609E, the member's position (its 43 m is 431 with a digit lost)"},
     };
     LocationData r;
     for (const auto& c : elevations) {

@@ -1,7 +1,7 @@
 // The quality control of the station normals (months copied from other months, garbled single
 // months, series out of phase or out of place among their neighbours, one series under two
-// numbers), elevations from the source of the position, and the referee's airports and towns;
-// on rows of real stations of the sources (fixtures/qualitycontrol).
+// numbers), elevations from the source of the position and misread ones passed over, and the
+// referee's airports and towns; on rows of real stations of the sources (fixtures/qualitycontrol).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +288,22 @@ TEST(QualityControl, ElevationsAndPositionsComeFromTheRightSource) {
          .withinKm = 0.1,
          .elevation = 3,
          .elevationWithin = 0},
+        {.what = "Aroma: the member field's position and 43 m, which is Pub. 9's 431 m at it with a digit lost",
+         .wmo = {"62722"},
+         .dwd = {},
+         .key = 62722,
+         .near = {15 + 50 / 60.0, 36 + 9 / 60.0},
+         .withinKm = 0.1,
+         .elevation = 431,
+         .elevationWithin = 0},
+        {.what = "Arroyo Barril: the member field's 4 m and Pub. 9's 42 m, one digit, are left alone",
+         .wmo = {"78466"},
+         .dwd = {},
+         .key = 78466,
+         .near = {19 + 13 / 60.0, -(69 + 27 / 60.0)},
+         .withinKm = 0.1,
+         .elevation = 4,
+         .elevationWithin = 0},
         {.what = "Sibu: the WMO fields 4 km from the town, not the airport of 1994 19 km from it",
          .wmo = {"96421"},
          .dwd = {"96421"},
@@ -313,6 +329,64 @@ TEST(QualityControl, ElevationsAndPositionsComeFromTheRightSource) {
                   "16020 Bolzano (Italy): 1461 m from the Pub. 9 field, the line of 16008 S. Valentino A. Muta above "
                   "or below it gives it too; the airport Bolzano Airport (LIPB) 0.9 km away lies at 240 m; took the "
                   "airport's"}));
+}
+
+// An elevation misread in one source, where two sources give one position and one's elevation is
+// the other's with its last digit lost: the one that a third source alone confirms stands, else
+// the longer where the shorter has two digits; the stations' real source rows.
+TEST(QualityControl, AnElevationWithADigitLostOrAddedIsPassedOver) {
+    const struct {
+        const char* what;
+        std::string number;
+        const char* misread;  // the source passed over; empty for none
+    } cases[] = {
+        {.what = "Aroma: member 43 m, Pub. 9 431 m at 1550N 03609E, nothing else",
+         .number = "62722",
+         .misread = "member field"},
+        {.what = "Nord ADS: member 360 m, the DWD list 36 m, which Pub. 9's 34 m confirms",
+         .number = "04312",
+         .misread = "member field"},
+        {.what = "Puerto Cabezas: member 200 m, Pub. 9 20 m, which the airport's 52 ft confirms",
+         .number = "78730",
+         .misread = "member field"},
+        {.what = "Kaitaia: member 8 m, Pub. 9 87 m and the DWD list 85 m",
+         .number = "93012",
+         .misread = "member field"},
+        {.what = "Arroyo Barril: member 4 m, Pub. 9 42 m, a shorter of one digit", .number = "78466", .misread = ""},
+        {.what = "Larnaca Airport: member 1 m, Pub. 9 2 m, the DWD list 10 m", .number = "17609", .misread = ""},
+        {.what = "De Kooy: member 0 m, Pub. 9 14 m, the DWD list 1 m", .number = "06235", .misread = ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SourceData s = sourcesOf({c.number}, {c.number});
+        ASSERT_EQ(s.wmoStations.size(), 1u);
+        const WmoStation& w = s.wmoStations[0];
+        std::vector<ElevationSource> sources = {{"member field", w.memberElevation, w.memberPosition},
+                                                {"Pub. 9 field", w.publicationElevation, w.publicationPosition}};
+        const auto dwd = s.dwdStations.find(c.number);
+        if (dwd != s.dwdStations.end()) {
+            sources.push_back(
+                {"DWD list", dwd->second.elevation, GeoPoint{dwd->second.latitude, dwd->second.longitude}});
+        }
+        std::vector<double> airports;
+        for (const Airport& a : references().airportsWithin(*w.memberPosition, 2.0)) airports.push_back(a.elevation);
+        const std::vector<ElevationSource> before = sources;
+        const std::string found = passOverMisreadElevation(&sources, airports);
+        EXPECT_EQ(found.empty(), std::string(c.misread).empty()) << found;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            SCOPED_TRACE(sources[i].what);
+            const bool passedOver = std::string(sources[i].what) == c.misread;
+            EXPECT_EQ(sources[i].metres.has_value(), !passedOver);
+            if (!passedOver) {
+                EXPECT_EQ(sources[i].metres, before[i].metres);
+            }
+        }
+    }
+    // What the build says of Aroma.
+    std::vector<ElevationSource> aroma = {{"member field", 43.0, GeoPoint{15.833, 36.15}},
+                                          {"Pub. 9 field", 431.0, GeoPoint{15.833, 36.15}}};
+    EXPECT_EQ(passOverMisreadElevation(&aroma, {}),
+              "the member field's 43 m is the Pub. 9 field's 431 m with its last digit lost");
 }
 
 }  // namespace

@@ -317,11 +317,20 @@ std::string stationText(const LocationData& r) {
 
 std::string keyAndName(const LocationData& r) { return stationText(r) + " (" + r.country + ")"; }
 
-// A source of a station's elevation: the field or list that gives it with a position.
-struct ElevationSource {
-    const char* what;  // as the positions' sources are named
-    std::optional<double> metres;
-};
+// The elevations of a station's two WMO fields, each with its position.
+std::vector<ElevationSource> wmoElevations(const WmoStation& s) {
+    return {{"member field", s.memberElevation, s.memberPosition},
+            {"Pub. 9 field", s.publicationElevation, s.publicationPosition}};
+}
+
+// The DWD list's elevation and position of a station (none where it has no DWD station).
+ElevationSource dwdListElevation(const DwdStation* s) {
+    ElevationSource e{"DWD list", std::nullopt, std::nullopt};
+    if (s == nullptr) return e;
+    if (s->hasElevation) e.metres = s->elevation;
+    if (s->hasPosition) e.at = GeoPoint{s->latitude, s->longitude};
+    return e;
+}
 
 struct Elevation {
     double metres = 0;
@@ -342,6 +351,107 @@ Elevation elevationOf(const std::vector<ElevationSource>& sources, const std::st
     return {};
 }
 
+// An airport within this distance of a station lies at the station's elevation give or take
+// this many metres.
+constexpr double kAirportNearKm = 2.0;
+constexpr double kLargestAirportDifference = 150.0;
+
+// Two sources give one position when their latitudes and longitudes agree within the rounding of
+// their values: a minute of arc (the WMO fields' whole minutes) and half a hundredth of a degree
+// (the DWD list's).
+constexpr double kOnePositionDegrees = 1.0 / 60 + 0.005;
+// A third elevation confirms one of two where it lies within this many metres of it.
+constexpr double kElevationConfirmedWithin = 30.0;
+
+bool giveOnePosition(const GeoPoint& a, const GeoPoint& b) {
+    constexpr double kSlack = 1e-9;  // the minutes as doubles
+    return std::fabs(a.latitude - b.latitude) <= kOnePositionDegrees + kSlack &&
+           std::fabs(a.longitude - b.longitude) <= kOnePositionDegrees + kSlack;
+}
+
+// The shorter elevation is the longer with its last digit lost (431 and 43 m): whole metres.
+bool lastDigitLost(double longer, double shorter) {
+    return std::fabs(longer) > std::fabs(shorter) && std::trunc(longer / 10) == shorter;
+}
+
+std::string metresText(double metres) { return std::to_string(std::lround(metres)) + " m"; }
+
+}  // namespace
+
+std::string passOverMisreadElevation(std::vector<ElevationSource>* sources, const std::vector<double>& airports) {
+    for (std::size_t i = 0; i < sources->size(); ++i) {
+        for (std::size_t j = 0; j < sources->size(); ++j) {
+            ElevationSource& longer = (*sources)[i];
+            ElevationSource& shorter = (*sources)[j];
+            if (i == j || !longer.metres || !shorter.metres || !longer.at || !shorter.at) continue;
+            if (!giveOnePosition(*longer.at, *shorter.at) || !lastDigitLost(*longer.metres, *shorter.metres)) {
+                continue;
+            }
+            // The third elevations: the station's other sources and the airports near it.
+            std::vector<std::pair<std::string, double>> thirds;
+            for (std::size_t k = 0; k < sources->size(); ++k) {
+                const ElevationSource& third = (*sources)[k];
+                if (k != i && k != j && third.metres) {
+                    thirds.push_back({std::string("the ") + third.what, *third.metres});
+                }
+            }
+            for (const double airport : airports) thirds.push_back({"an airport", airport});
+            const auto confirming = [&](double metres) -> const std::pair<std::string, double>* {
+                for (const auto& third : thirds) {
+                    if (std::fabs(third.second - metres) <= kElevationConfirmedWithin) return &third;
+                }
+                return nullptr;
+            };
+            const auto* confirmsLonger = confirming(*longer.metres);
+            const auto* confirmsShorter = confirming(*shorter.metres);
+            ElevationSource* misread = nullptr;
+            std::string why;
+            if (confirmsShorter && !confirmsLonger) {
+                misread = &longer;
+                why = ", a digit added, as " + confirmsShorter->first + "'s " + metresText(confirmsShorter->second) +
+                      " shows";
+            } else if (confirmsLonger && !confirmsShorter) {
+                misread = &shorter;
+                why = " with its last digit lost, as " + confirmsLonger->first + "'s " +
+                      metresText(confirmsLonger->second) + " shows";
+            } else if (std::fabs(*shorter.metres) >= 10) {
+                // Nothing else decides: a lost digit leaves a tenth of the elevation. A shorter
+                // of one digit is left alone: the coasts' few metres give the pair by chance.
+                misread = &shorter;
+                why = " with its last digit lost";
+            } else {
+                continue;
+            }
+            const ElevationSource& other = misread == &longer ? shorter : longer;
+            const std::string text = std::string("the ") + misread->what + "'s " + metresText(*misread->metres) +
+                                     " is the " + other.what + "'s " + metresText(*other.metres) + why;
+            misread->metres.reset();
+            return text;
+        }
+    }
+    return std::string();
+}
+
+namespace {
+
+// The station's elevation (elevationOf) once a misread one is passed over, which the report
+// notes; r holds the station's key, name and position, and takes the elevation.
+Elevation stationElevation(std::vector<ElevationSource>* sources, LocationData& r, const std::string& positionSource,
+                           const PlaceReferences& references, BuildReport* report) {
+    std::vector<double> airports;
+    for (const Airport& airport : references.airportsWithin({r.latitude, r.longitude}, kAirportNearKm)) {
+        if (airport.elevation != 0) airports.push_back(airport.elevation);  // 0 ft: not known to the list
+    }
+    const std::string misread = passOverMisreadElevation(sources, airports);
+    const Elevation elevation = elevationOf(*sources, positionSource);
+    r.elevation = static_cast<std::int16_t>(std::lround(elevation.metres));
+    if (!misread.empty()) {
+        report->elevationMisread.push_back(keyAndName(r) + ": " + misread + "; took " + metresText(elevation.metres) +
+                                           " from the " + elevation.from);
+    }
+    return elevation;
+}
+
 // Notes an elevation taken from another source than the position's, or that no source gives.
 void noteElevation(const LocationData& r, const Elevation& elevation, const std::string& positionSource,
                    BuildReport* report) {
@@ -352,11 +462,6 @@ void noteElevation(const LocationData& r, const Elevation& elevation, const std:
                                                    " m from the " + elevation.from);
     }
 }
-
-// An airport within this distance of a station lies at the station's elevation give or take
-// this many metres.
-constexpr double kAirportNearKm = 2.0;
-constexpr double kLargestAirportDifference = 150.0;
 
 // Compares the station's elevation with that of the airports of the list near it: where one
 // differs by more than kLargestAirportDifference, says so, and takes the airport's where the
@@ -777,14 +882,10 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         r.latitude = static_cast<float>(placement.position.latitude);
         r.longitude = static_cast<float>(placement.position.longitude);
         // The elevation of the source whose position is taken, else the Member's, Pub. 9's, the DWD list's.
-        std::optional<double> dwdElevation;
-        if (!s.pseudoNumber && dwd != sources.dwdStations.end() && dwd->second.hasElevation) {
-            dwdElevation = dwd->second.elevation;
-        }
-        const Elevation elevation = elevationOf(
-            {{"member field", s.memberElevation}, {"Pub. 9 field", s.publicationElevation}, {"DWD list", dwdElevation}},
-            placement.source);
-        r.elevation = static_cast<std::int16_t>(std::lround(elevation.metres));
+        std::vector<ElevationSource> elevations = wmoElevations(s);
+        elevations.push_back(
+            dwdListElevation(!s.pseudoNumber && dwd != sources.dwdStations.end() ? &dwd->second : nullptr));
+        const Elevation elevation = stationElevation(&elevations, r, placement.source, references, report);
         // A Pub. 9 elevation that the line before or after gives too may be copied from it.
         std::string copiedFrom;
         if (elevation.from == "Pub. 9 field") {
@@ -881,14 +982,11 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         r.longitude = static_cast<float>(placement.position.longitude);
         // The elevation of the source whose position is taken, else the DWD list's, then the WMO
         // set's fields for that number.
-        std::vector<ElevationSource> elevations = {
-            {"DWD list", s.hasElevation ? std::optional<double>(s.elevation) : std::nullopt}};
+        std::vector<ElevationSource> elevations = {dwdListElevation(&s)};
         if (wmo != wmoByNumber.end()) {
-            elevations.push_back({"member field", wmo->second->memberElevation});
-            elevations.push_back({"Pub. 9 field", wmo->second->publicationElevation});
+            for (const ElevationSource& e : wmoElevations(*wmo->second)) elevations.push_back(e);
         }
-        const Elevation elevation = elevationOf(elevations, placement.source);
-        r.elevation = static_cast<std::int16_t>(std::lround(elevation.metres));
+        const Elevation elevation = stationElevation(&elevations, r, placement.source, references, report);
         fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
@@ -919,7 +1017,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
                                            [&](const PositionNote& n) { return gone.count(n.key) != 0; }),
                             report->positions.end());
     for (std::vector<std::string>* notes : {&report->elevationFromOtherSource, &report->withoutElevation,
-                                            &report->elevationAgainstAirport, &report->humidityPassedOver}) {
+                                            &report->elevationMisread, &report->elevationAgainstAirport,
+                                            &report->humidityPassedOver}) {
         notes->erase(std::remove_if(notes->begin(), notes->end(),
                                     [&](const std::string& note) { return gone.count(std::atoi(note.c_str())) != 0; }),
                      notes->end());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ struct BuildReport {
     // The stations that take their elevation from another source than their position's, and
     // those that no source gives one (shown as 0 m).
     std::vector<std::string> elevationFromOtherSource, withoutElevation;
+    // The stations with an elevation misread in one source (a digit lost or added), what was
+    // found and the elevation taken.
+    std::vector<std::string> elevationMisread;
     // The stations that an airport of the list within 2 km contradicts by more than 150 m, with
     // what was kept.
     std::vector<std::string> elevationAgainstAirport;
@@ -80,6 +84,21 @@ inline constexpr int kPseudoKeyBase = 1000000;
 // countries' outlines place the stations whose sources disagree (choosePosition).
 std::vector<LocationToWrite> buildLocations(const SourceData& sources, const CountryOutlines& outlines,
                                             const PlaceReferences& references, BuildReport* report);
+
+// A source of a station's elevation: the field or list that gives it with a position.
+struct ElevationSource {
+    const char* what;  // as the positions' sources are named: "member field", "Pub. 9 field", "DWD list"
+    std::optional<double> metres;
+    std::optional<GeoPoint> at;  // the position it is given with
+};
+
+// Where two sources give one position (within a minute of arc, the rounding of the WMO fields)
+// and the elevation of one is the other's with its last digit lost (the Pub. 9 field's 431 m and
+// the member field's 43 m), one of them is misread: the one that a third elevation alone confirms
+// within 30 m (the station's other source, or one of the airports near it) stands, else the
+// longer where the shorter has two digits or more. Passes over the misread one (its metres
+// reset) and says what it found; empty when nothing is misread.
+std::string passOverMisreadElevation(std::vector<ElevationSource>* sources, const std::vector<double>& airports);
 
 // Checks a finished record: complete and within the ranges of real climates (temperatures -75
 // to 50 deg C with the minimum not above the maximum, rain 0 to 3000 mm, humidity 0 to 100 %).

@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
     };
     printList("stations whose elevation comes from another source than their position's",
               report.elevationFromOtherSource);
+    printList("stations with an elevation misread in one source", report.elevationMisread);
     printList("stations whose elevation an airport within 2 km contradicts by more than 150 m",
               report.elevationAgainstAirport);
     printList("stations whose elevation no source gives (0 m)", report.withoutElevation);

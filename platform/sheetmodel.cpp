@@ -71,10 +71,13 @@ void FreeZeroed(void* block, std::size_t bytes) {
 
 namespace {
 
-// The large blocks freed lately, kept mapped for the next store of their size.
+// The large blocks freed lately, kept mapped for the next store of their size. A table of 260,000
+// rows takes about 58 MB in its two stores, and another as large beside it about as much: 128 MB
+// keeps both, so that showing either again clears no fresh page (without them it takes a third
+// longer), while a closed table leaves no more than that resident.
 struct KeptBlocks {
   static constexpr std::size_t kMostBlocks = 8;
-  static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
+  static constexpr std::size_t kMostBytes = std::size_t{128} << 20;
   std::mutex mutex;
   std::vector<std::pair<void*, std::size_t>> blocks;  // oldest first, sizes rounded
   std::size_t bytes = 0;

@@ -322,10 +322,17 @@ bool HasAvx() {
 // left the upper halves in use, each such write also waits for the register's last value, so
 // that a table's rows, each of which loads its values into the same registers, are read one
 // load after the other instead of together (a table of 260,000 rows of 30 values filled in 74
-// instead of 30 ms). vzeroupper marks the upper halves clear again and keeps the low ones.
+// instead of 30 ms). vzeroupper marks the upper halves clear again and keeps the low ones; the
+// registers are named as changed, so that code built for AVX keeps no wide value in them across it.
 void ClearUpperVectorHalves() {
-#if defined(__x86_64__) || defined(__i386__)
-  if (HasAvx()) asm volatile("vzeroupper");
+#if defined(__x86_64__)
+  if (HasAvx()) {
+    asm volatile("vzeroupper" ::
+                     : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+                       "xmm12", "xmm13", "xmm14", "xmm15");
+  }
+#elif defined(__i386__)
+  if (HasAvx()) asm volatile("vzeroupper" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7");
 #endif
 }
 

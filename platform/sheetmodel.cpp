@@ -71,10 +71,13 @@ void FreeZeroed(void* block, std::size_t bytes) {
 
 namespace {
 
-// The large blocks freed lately, kept mapped for the next store of their size.
+// The large blocks freed lately, kept mapped for the next store of their size. A table of 260,000
+// rows takes about 58 MB in its two stores, and another as large beside it about as much: 128 MB
+// keeps both, so that showing either again clears no fresh page (without them it takes a third
+// longer), while a closed table leaves no more than that resident.
 struct KeptBlocks {
   static constexpr std::size_t kMostBlocks = 8;
-  static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
+  static constexpr std::size_t kMostBytes = std::size_t{128} << 20;
   std::mutex mutex;
   std::vector<std::pair<void*, std::size_t>> blocks;  // oldest first, sizes rounded
   std::size_t bytes = 0;
@@ -298,10 +301,51 @@ void SheetModel::Widen(int col) {
   RebuildPatterns(std::move(widened), stride);
 }
 
+namespace {
+
+// Whether the processor and the system offer AVX, whose vzeroupper clears the upper halves of
+// the vector registers.
+bool HasAvx() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
+// The program is built for processors without AVX: its floating-point code is SSE code, which
+// writes only the low half of a vector register. Where AVX code ran before (a library's) and
+// left the upper halves in use, each such write also waits for the register's last value, so
+// that a table's rows, each of which loads its values into the same registers, are read one
+// load after the other instead of together (a table of 260,000 rows of 30 values filled in 74
+// instead of 30 ms). vzeroupper marks the upper halves clear again and keeps the low ones; the
+// registers are named as changed, so that code built for AVX keeps no wide value in them across it.
+void ClearUpperVectorHalves() {
+#if defined(__x86_64__)
+  if (HasAvx()) {
+    asm volatile("vzeroupper" ::
+                     : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
+                       "xmm12", "xmm13", "xmm14", "xmm15");
+  }
+#elif defined(__i386__)
+  if (HasAvx()) asm volatile("vzeroupper" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7");
+#endif
+}
+
+}  // namespace
+
 void SheetModel::StoreRows(int row) {
   // Tables are filled top to bottom: room for the whole sheet at the first row, unless that
   // is more than a table holds; the store then grows as the vector does. The rows after row
-  // are stored with it, empty, so that a table's rows do not grow the store one by one.
+  // are stored with it, empty, so that a table's rows do not grow the store one by one. The
+  // rows are written next, by the table's loop and the sheet's: the vector registers' upper
+  // halves are cleared first, every 256 rows, so that code run between (a progress report)
+  // cannot leave them in use for long.
+  ClearUpperVectorHalves();
   constexpr std::size_t kWholeSheetCells = std::size_t{1} << 24;
   constexpr int kRowsAtOnce = 256;
   const int stored = std::min(rows_, std::max(row, storedRows_ + kRowsAtOnce));

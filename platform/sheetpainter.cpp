@@ -24,9 +24,20 @@ int Scale(int value, int numerator, int denominator) {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-SheetPainter::SheetPainter(const SheetModel& model, DC& dc, double scale) : model_(model), dc_(dc), scale_(scale) {
+SheetPainter::SheetPainter(const SheetModel& model, DC& dc, double scale) : SheetPainter(model, dc, scale, nullptr) {}
+
+SheetPainter::SheetPainter(const SheetModel& model, DC& dc, DigitWidth& known, double scale)
+    : SheetPainter(model, dc, scale, &known) {}
+
+SheetPainter::SheetPainter(const SheetModel& model, DC& dc, double scale, DigitWidth* known)
+    : model_(model), dc_(dc), scale_(scale) {
   const SheetFont& font = model_.DefaultFont();
-  charWidth_ = std::max(1, TextWidth(font, "0"));
+  if (known && known->width > 0 && known->scale == scale && known->font == font) {
+    charWidth_ = known->width;
+  } else {
+    charWidth_ = std::max(1, TextWidth(font, "0"));
+    if (known) *known = DigitWidth{font, scale, charWidth_};
+  }
   padding_ = std::max(1, charWidth_ / 4);
   plainRowHeight_ = PixelHeight(SheetModel::RowHeightForFontSize(font.size));
   headingHeight_ = plainRowHeight_;

@@ -29,6 +29,16 @@ class SheetPainter {
   // scale: the size the sheet is drawn at, 1 as its fonts and rows give it (a printout may be
   // drawn a little smaller).
   SheetPainter(const SheetModel& model, DC& dc, double scale = 1.0);
+  // The width of a digit of a font on a context as a painter measured it, kept beside a context
+  // that lives on (a view's measuring one), so that the painters made on it measure the sheet's
+  // font once instead of at every change of the sheet.
+  struct DigitWidth {
+    SheetFont font;
+    double scale = 0.0;
+    int width = 0;
+  };
+  // The same on a context whose digit width of the sheet's font known holds, or is made to hold.
+  SheetPainter(const SheetModel& model, DC& dc, DigitWidth& known, double scale = 1.0);
 
   int CharWidth() const { return charWidth_; }
   int ColumnWidth(int col) const;  // 0 for a hidden column
@@ -61,6 +71,7 @@ class SheetPainter {
   TextSpan SpanOf(int row, int col);
 
  private:
+  SheetPainter(const SheetModel& model, DC& dc, double scale, DigitWidth* known);
   struct TextRun {
     int left = 0;   // the text's cell
     int right = 0;  // the end of the room it may use

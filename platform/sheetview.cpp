@@ -45,6 +45,9 @@ class SheetWidget : public QAbstractScrollArea {
     }
     return *measure_;
   }
+  // A painter on the measuring context, which knows the width of the sheet font's digit there
+  // once it measured it.
+  SheetPainter Measuring(const SheetModel& model) { return SheetPainter(model, Measure(), digitWidth_); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -102,7 +105,7 @@ class SheetWidget : public QAbstractScrollArea {
       dragCol_ = owner_->ColumnEdgeAt(At(event));
       if (dragCol_ != 0) {
         dragStartX_ = At(event).x;
-        dragStartPixels_ = SheetPainter(owner_->model_, Measure()).ColumnWidth(dragCol_);
+        dragStartPixels_ = Measuring(owner_->model_).ColumnWidth(dragCol_);
         return;
       }
     }
@@ -119,7 +122,7 @@ class SheetWidget : public QAbstractScrollArea {
     if (life_.expired()) return;
     if (dragCol_ != 0) {
       // The width follows the mouse, in the sheet's 1/256 characters.
-      const SheetPainter painter(owner_->model_, Measure());
+      const SheetPainter painter = Measuring(owner_->model_);
       const int pixels = dragStartPixels_ + At(event).x - dragStartX_;
       const int width = std::max(SheetView::kNarrowestDraggedWidth,
                                  static_cast<int>(std::lround(pixels * 256.0 / painter.CharWidth())));
@@ -196,6 +199,7 @@ class SheetWidget : public QAbstractScrollArea {
   int dragStartPixels_ = 0;
   QImage probe_{1, 1, QImage::Format_RGB32};
   std::unique_ptr<QtPainterDC> measure_;
+  SheetPainter::DigitWidth digitWidth_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -224,7 +228,7 @@ void SheetView::ModelChanged() {
 void SheetView::UpdateScrollBars() {
   if (!IsWindow()) return;
   SheetWidget* view = View();
-  SheetPainter painter(model_, view->Measure());
+  SheetPainter painter = view->Measuring(model_);
   // The bars end where the last row and the last column come fully into view.
   const int height = view->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
   const int lastTop = FirstRowEndingAt(painter, model_.Rows(), 1, height);
@@ -237,7 +241,7 @@ void SheetView::UpdateScrollBars() {
 
 int SheetView::RowsInView() const {
   if (!IsWindow()) return 1;
-  SheetPainter painter(model_, View()->Measure());
+  SheetPainter painter = View()->Measuring(model_);
   int height = View()->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
   int count = 0;
   for (int r = topRow_; r <= model_.Rows() && height > 0; ++r, ++count) height -= painter.RowHeight(r);
@@ -247,7 +251,7 @@ int SheetView::RowsInView() const {
 Size SheetView::FittingSize() const {
   if (!IsWindow()) return Size{};
   SheetWidget* view = View();
-  SheetPainter painter(model_, view->Measure());
+  SheetPainter painter = view->Measuring(model_);
   const int heading = model_.Switches().showColHeadings ? painter.HeadingHeight() : 0;
   // What the scroll area adds around its viewport: a bar on each side and the frame (from the
   // style, since a window not shown yet has not laid them out).
@@ -260,7 +264,7 @@ Size SheetView::FittingSize() const {
 
 int SheetView::ColsInView() const {
   if (!IsWindow()) return 1;
-  SheetPainter painter(model_, View()->Measure());
+  SheetPainter painter = View()->Measuring(model_);
   int width = View()->viewport()->width();
   int count = 0;
   for (int c = leftCol_; c <= model_.Cols() && width > 0; ++c, ++count) width -= painter.ColumnWidth(c);
@@ -269,7 +273,7 @@ int SheetView::ColsInView() const {
 
 bool SheetView::CellAt(const Point& client, int& row, int& col) const {
   if (!IsWindow()) return false;
-  SheetPainter painter(model_, View()->Measure());
+  SheetPainter painter = View()->Measuring(model_);
   int y = model_.Switches().showColHeadings ? painter.HeadingHeight() : 0;
   if (client.y < y || client.x < 0) return false;
   int r = topRow_;
@@ -292,7 +296,7 @@ bool SheetView::CellAt(const Point& client, int& row, int& col) const {
 
 int SheetView::ColumnEdgeAt(const Point& client) const {
   if (!IsWindow() || !model_.Switches().showColHeadings) return 0;
-  const SheetPainter painter(model_, View()->Measure());
+  const SheetPainter painter = View()->Measuring(model_);
   if (client.y < 0 || client.y >= painter.HeadingHeight()) return 0;
   constexpr int kGrip = 3;
   int found = 0;
@@ -310,7 +314,7 @@ int SheetView::ColumnEdgeAt(const Point& client) const {
 
 Rect SheetView::CellRect(int row, int col) const {
   if (!IsWindow() || !model_.Inside(row, col) || row < topRow_ || col < leftCol_) return Rect{};
-  SheetPainter painter(model_, View()->Measure());
+  SheetPainter painter = View()->Measuring(model_);
   const int top =
       (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0) + painter.RowsHeight(topRow_, row - 1);
   const int left = painter.ColumnsWidth(leftCol_, col - 1);
@@ -338,7 +342,7 @@ void SheetView::ScrollTo(int row, int col) {
 }
 
 void SheetView::EnsureVisible(int row, int col) {
-  SheetPainter painter(model_, View()->Measure());
+  SheetPainter painter = View()->Measuring(model_);
   const int height = View()->viewport()->height() - (model_.Switches().showColHeadings ? painter.HeadingHeight() : 0);
   const int width = View()->viewport()->width();
   const int top = FirstRowEndingAt(painter, row, std::min(topRow_, row), height);

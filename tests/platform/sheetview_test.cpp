@@ -7,6 +7,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProcess>
@@ -113,6 +116,35 @@ TEST_F(SheetViewTest, DoubleAndRightClicksReportCellsOnlyInsideTheSheet) {
       EXPECT_TRUE(doubleClicks.empty()) << row.c.where;
       EXPECT_TRUE(rightClicks.empty()) << row.c.where;
     }
+  }
+}
+
+// A column of the default width holds ten digits of the sheet's font: each change of the font
+// lays the columns out anew, also back to a font the view measured before.
+TEST_F(SheetViewTest, ColumnsFollowTheSheetsFontAsItChanges) {
+  struct FontCase {
+    const char* what;
+    int points;
+  };
+  const FontCase cases[] = {
+      {.what = "the first font", .points = 10},
+      {.what = "a larger one", .points = 24},
+      {.what = "a smaller one", .points = 6},
+      {.what = "the first font again", .points = 10},
+  };
+  const int dpi = Viewport()->logicalDpiY();
+  for (const FontCase& c : cases) {
+    fw::SheetFont font;
+    font.size = c.points;
+    model.SetDefaultFont(font);
+    QFont qfont("Arial");
+    qfont.setPixelSize(static_cast<int>(std::lround(c.points * dpi / 72.0)));
+    QImage probe(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    probe.setDotsPerMeterX(dotsPerMeter);
+    probe.setDotsPerMeterY(dotsPerMeter);
+    const double digit = QFontMetricsF(qfont, &probe).horizontalAdvance(QStringLiteral("0"));
+    EXPECT_NEAR(view.CellRect(1, 3).Width(), 10 * digit, 10.0) << c.what;
   }
 }
 

@@ -530,8 +530,15 @@ void BM_SaveYearlyTable(benchmark::State& state) {
         state.SkipWithError("the default base is missing");
         return;
     }
-    // A first table fills Qt's caches before the resident size is first read.
-    Close(ShowTable(results));
+    // A first table fills Qt's caches before the resident size is first read, and a first floor
+    // beside it leaves the sheet's kept blocks as the end of the benchmark does, when the table
+    // and the floor give theirs back: the start and the end then find the same blocks kept.
+    {
+        TCLYearlyTable* first = ShowTable(results);
+        auto warm = std::make_unique<LeanRows>();
+        FillYearlyRows(*warm, results);
+        Close(first);
+    }
     ResidentCheck resident;
     TCLYearlyTable* table = ShowTable(results);
     auto lean = std::make_unique<LeanRows>();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -90,6 +91,32 @@ void NoteHeldValues(const Species& species, const std::vector<HeldValue>& held, 
         std::string note = StoredValueNote(where, value.held, value.name, read, low, high);
         if (!note.empty()) notes.push_back(std::move(note));
     }
+}
+
+// A name as a record gives it back once written: cut to what the record keeps, blanks stripped.
+std::string StoredName(std::string_view name) {
+    LQRSstring kept(CutToBytes(name, SPECIES_NAME_MAX_STORED));
+    kept.Strip();
+    return std::string(kept);
+}
+
+// The name's start with the first " (2)", " (3)", ... after it that taken does not refuse, cut so
+// that a record stores it whole (a longer one would come back as the name it was to differ from).
+std::string NumberedName(std::string_view name, const std::function<bool(const std::string&)>& taken) {
+    for (int number = 2;; ++number) {
+        const std::string suffix = " (" + FormatInt(number) + ")";
+        std::string own = StoredName(CutToBytes(name, SPECIES_NAME_MAX_STORED - suffix.size()) + suffix);
+        if (!taken(own)) return own;
+    }
+}
+
+// A species' record as the file holds it; a species in edit as last saved, its pending values
+// not kept yet.
+std::string RecordText(const SpeciesItem& item) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    WriteSpecies(text, item.backup ? *item.backup : *item.species, item.id);
+    return text.str();
 }
 
 }  // namespace
@@ -451,12 +478,7 @@ bool SpeciesStore::ReadAll() {
 void SpeciesStore::SeparateRepeatedNames() {
     // Names compare as a record gives them back once written: two that differ only past what it
     // keeps would be stored twice by the next write.
-    auto readBack = [](std::string_view name) {
-        LQRSstring kept(CutToBytes(name, SPECIES_NAME_MAX_STORED));
-        kept.Strip();
-        return std::string(kept);
-    };
-    auto stored = [&readBack](const Species& species) { return readBack(species.GetName()); };
+    auto stored = [](const Species& species) { return StoredName(species.GetName()); };
     std::set<std::string> names;  // every name held, so that none is given twice
     for (const SpeciesItem& item : items) names.insert(stored(*item.species));
     struct Separated {
@@ -475,12 +497,7 @@ void SpeciesStore::SeparateRepeatedNames() {
             ++i;
             continue;
         }
-        // The name's start with a number after it, cut so that a record stores it whole.
-        std::string own;
-        for (int number = 2; own.empty() || names.count(own); ++number) {
-            const std::string suffix = " (" + FormatInt(number) + ")";
-            own = readBack(CutToBytes(name, SPECIES_NAME_MAX_STORED - suffix.size()) + suffix);
-        }
+        const std::string own = NumberedName(name, [&names](const std::string& n) { return names.count(n) != 0; });
         names.insert(own);
         item.species->SetName(LQRSstring(own));
         separated.push_back({name, item.species.get()});
@@ -543,23 +560,20 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
     std::map<std::string, std::string> records;
     for (const SpeciesItem& item : items) {
         if (item.id <= 0) continue;
-        std::ostringstream text;
-        text.imbue(std::locale::classic());
-        WriteSpecies(text, item.backup ? *item.backup : *item.species, item.id);
-        records[std::to_string(item.id)] += text.str();
+        records[std::to_string(item.id)] += RecordText(item);
     }
     return records;
 }
 
 namespace {
 
-// The name with the first " (2)", " (3)", ... that no other species of the store holds.
+// The name, or where another species of the store holds it, its first numbered form that none
+// holds.
 LQRSstring FreeName(const SpeciesStore& store, const LQRSstring& name, int id) {
     if (store.NameHolder(name, id) < 0) return name;
-    for (int n = 2;; ++n) {
-        const LQRSstring numbered = name + " (" + std::to_string(n) + ")";
-        if (store.NameHolder(numbered, id) < 0) return numbered;
-    }
+    return LQRSstring(NumberedName(std::string(name), [&store, id](const std::string& numbered) {
+        return store.NameHolder(LQRSstring(numbered), id) >= 0;
+    }));
 }
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -631,15 +645,18 @@ bool SpeciesStore::WriteAll() {
     }
     if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Species);
+    // The records written are those a later rewrite compares the file's with.
+    std::map<std::string, std::string> written;
     for (const SpeciesItem& item : items) {
         if (item.id <= 0) continue;
-        // A species in edit is written as last saved; its pending values are not kept yet.
-        WriteSpecies(writer.Stream(), item.backup ? *item.backup : *item.species, item.id);
+        const std::string text = RecordText(item);
+        writer.Write(text);
+        written[std::to_string(item.id)] += text;
     }
     if (writer.Commit()) {
         writeError.clear();
         fileState = writer.Written();
-        baseRecords = Records();
+        baseRecords = std::move(written);
         return true;
     }
     writeError = writer.Error();

@@ -249,11 +249,17 @@ bool VDScenarioSet::WriteAll() {
     }
     if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Scenario);
-    for (int i = 0; i < count; ++i) writer.Write(BlockText(*item[i]));
+    // The blocks written are those a later rewrite compares the file's with.
+    std::map<std::string, std::string> written;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = BlockText(*item[i]);
+        writer.Write(text);
+        written[item[i]->name] += text;
+    }
     if (writer.Commit()) {
         writeError.clear();
         fileState = writer.Written();
-        baseRecords = Records();
+        baseRecords = std::move(written);
         return true;
     }
     writeError = writer.Error();

@@ -1228,6 +1228,26 @@ TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
     }
 }
 
+// The other's species kept beside one of a name as long as a record keeps takes a numbered name
+// that the record stores whole, so that the file and the store hold two names, not one twice.
+TEST_F(SpeciesStoreTest, TheOthersSpeciesKeptBesideALongNameHasANameTheFileKeeps) {
+    const std::string longName(50, 'A');
+    const std::string numbered = std::string(46, 'A') + " (2)";  // 50 bytes, as a record keeps
+    Write(OrderedRecord(1, longName));
+    MergingStore mine(file());
+    {
+        SpeciesStore other(file());
+        SetDV0(other, longName.c_str(), 7);
+    }
+    SetDV0(mine, longName.c_str(), 8);
+    const std::vector<std::string> expected = {longName + "=8", numbered + "=7"};
+    EXPECT_EQ(Stored(file()), expected);
+    std::vector<std::string> held;
+    for (const SpeciesItem& item : mine.Items())
+        held.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
+    EXPECT_EQ(held, expected);
+}
+
 // A file that another program made into something else is not written over.
 TEST_F(SpeciesStoreTest, AFileThatNoLongerHoldsSpeciesIsNotWrittenOver) {
     Write(OrderedRecord(1, "Alpha"));

@@ -527,9 +527,8 @@ bool SafeFileOutput::Commit(std::string* error) {
     }
     finished_ = true;
     if (fd_ < 0) return failed();
-    if (hadOld_) ::fchmod(fd_, oldMode_);
     if (!KeepOwnerAndGroup()) return failed();
-    // The owner given back may have cleared set-id bits; the mode is the old one again.
+    // The mode after the owner and group, whose change may clear set-id bits.
     if (hadOld_) ::fchmod(fd_, oldMode_);
     if (::fsync(fd_) != 0) {
         Fail("the data could not be flushed to disk", errno);

@@ -50,9 +50,7 @@ bool CanReadFile(const std::string& path, std::uintmax_t maxBytes, std::string* 
 
 bool ByteReader::ReadInt16(std::int16_t& value) {
     if (Remaining() < 2) return false;
-    const auto b0 = static_cast<std::uint8_t>(bytes[at]);
-    const auto b1 = static_cast<std::uint8_t>(bytes[at + 1]);
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(b0 | (b1 << 8)));
+    value = LittleEndianInt16(bytes.data() + at);
     at += 2;
     return true;
 }

@@ -35,6 +35,13 @@ inline double LittleEndianDouble(const char* bytes) {
     }
 }
 
+// The little-endian 16-bit integer at bytes.
+inline std::int16_t LittleEndianInt16(const char* bytes) {
+    const auto b0 = static_cast<std::uint8_t>(bytes[0]);
+    const auto b1 = static_cast<std::uint8_t>(bytes[1]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(b0 | (b1 << 8)));
+}
+
 // A file read from its start a block at a time into one buffer of the block's size, which is
 // all of the file that is held: the bytes not yet taken are Data() to Data() + Available().
 class BlockInput {

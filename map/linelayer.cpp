@@ -222,8 +222,7 @@ bool LineLayer::ReadBinary() {
         NoteWithoutLines("it holds no count of lines");  // an empty file holds no lines
         return true;
     }
-    const auto lineCount = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        static_cast<std::uint8_t>(blocks.Data()[0]) | static_cast<std::uint8_t>(blocks.Data()[1]) << 8));
+    const std::int16_t lineCount = LittleEndianInt16(blocks.Data());
     blocks.Take(2);
     // Only the lines the count announces are read, whatever follows them.
     for (int made = 0; made < lineCount && in.HasPair(); ++made) {

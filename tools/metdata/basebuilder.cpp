@@ -634,16 +634,19 @@ double meanOf(const float (&values)[12]) {
 // What puts a station out of phase or out of place among its neighbours within kNeighbourKm
 // that agree among themselves, or empty.
 std::string outOfPlace(const LocationData& r, const std::vector<const LocationData*>& neighbours) {
+    std::vector<std::array<Series, 3>> cycles;
+    cycles.reserve(neighbours.size());
+    for (const LocationData* n : neighbours) cycles.push_back(cycleOf(*n));
     std::array<Series, 3> reference{};
     for (std::size_t e = 0; e < 3; ++e) {
         for (std::size_t m = 0; m < 12; ++m) {
             std::vector<double> values;
-            for (const LocationData* n : neighbours) values.push_back(cycleOf(*n)[e][m]);
+            for (const std::array<Series, 3>& cycle : cycles) values.push_back(cycle[e][m]);
             reference[e][m] = median(values);
         }
     }
     std::vector<double> agreement;
-    for (const LocationData* n : neighbours) agreement.push_back(summedCorrelation(cycleOf(*n), reference, 0));
+    for (const std::array<Series, 3>& cycle : cycles) agreement.push_back(summedCorrelation(cycle, reference, 0));
     if (median(agreement) < kNeighboursAgree) return std::string();
     char text[200];
     const std::array<Series, 3> own = cycleOf(r);
@@ -676,12 +679,10 @@ std::string outOfPlace(const LocationData& r, const std::vector<const LocationDa
             for (const LocationData* n : neighbours) theirs.push_back((n->*values)[m]);
             departure[m] = (r.*values)[m] - median(theirs);
         }
-        for (std::size_t m = 0; m < 12; ++m) {
+        // The same rule as a month against its own neighbouring months, on the departures.
+        if (const int found = temperatureSpikeMonth(departure, kLargestDepartureStep); found >= 0) {
+            const auto m = static_cast<std::size_t>(found);
             const std::size_t before = (m + 11) % 12, after = (m + 1) % 12;
-            if (departure[m] - std::max(departure[before], departure[after]) <= kLargestDepartureStep &&
-                std::min(departure[before], departure[after]) - departure[m] <= kLargestDepartureStep) {
-                continue;
-            }
             std::snprintf(text, sizeof text,
                           "%s %s %.1f deg C, %+.1f from the median of its %zu neighbours within %.0f km, where %s "
                           "stands %+.1f and %s %+.1f",

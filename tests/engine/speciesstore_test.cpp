@@ -1047,6 +1047,55 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
     EXPECT_EQ(ReadFile(file()), bytes);
 }
 
+// A parameter outside its table's range is dropped as the record's rule says, the value held
+// before it used instead (0 unless an earlier line gave one), and named as the record holds it.
+TEST_F(SpeciesStoreTest, ParametersOutsideTheirTableRangeAreNamedWithTheValueUsed) {
+    struct Case {
+        const char* lines;
+        SpeciesParam param;
+        float used;
+        const char* note;  // "": none
+    };
+    const std::string range = ", the range its dialog accepts; ";
+    const Case cases[] = {
+        {.lines = "PARAM  THCS   -1e10\r\n",
+         .param = THCS,
+         .used = 0.0f,
+         .note = "Species \"A\": the value -1e10 of THCS lies outside 0 to 1, the range its dialog accepts; 0 is "
+                 "used instead."},
+        {.lines = "PARAM  DV0    99\r\n",
+         .param = DV0,
+         .used = 10.0f,
+         .note = "Species \"A\": the value 99 of DV0 lies outside -10 to 50, the range its dialog accepts; 10 is used "
+                 "instead."},
+        {.lines = "PARAM  LT1    23.95\r\n",
+         .param = LT1,
+         .used = 0.0f,
+         .note = "Species \"A\": the value 23.95 of LT1 lies outside 0 to 23.9, the range its dialog accepts; 0 is "
+                 "used instead."},
+        {.lines = "PARAM  TTHS   5\r\n",
+         .param = TTHS,
+         .used = 0.0f,
+         .note = "Species \"A\": the value 5 of TTHS lies outside 10 to 50, the range its dialog accepts (or 0, which "
+                 "switches it off); 0 is used instead."},
+        {.lines = "PARAM  THCS   1\r\n", .param = THCS, .used = 1.0f, .note = ""},
+        {.lines = "PARAM  TTHS   0\r\n", .param = TTHS, .used = 0.0f, .note = ""},
+        // The last line of a value stands.
+        {.lines = "PARAM  THCS   7\r\nPARAM  THCS   0.5\r\n", .param = THCS, .used = 0.5f, .note = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string bytes = OrderedRecord(1, "A", c.lines);
+        Write(bytes);
+        SpeciesStore store(file());
+        const Species* species = store.GetSpecies(1);
+        ASSERT_NE(species, nullptr);
+        EXPECT_EQ(species->GetParam(c.param), c.used);
+        EXPECT_EQ(store.ValueNotes(), *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(file()), bytes);
+    }
+}
+
 // Values that lie each within its own range but out of the order the species editor keeps
 // between neighbours (at least 0.001 apart) are told, one sentence a pair, and used as stored.
 TEST_F(SpeciesStoreTest, ValuesOutOfTheEditorsOrderAreNoted) {

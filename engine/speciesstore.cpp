@@ -654,7 +654,14 @@ bool SpeciesStore::WriteAll() {
                      "; it is not written.";
         return false;
     }
-    if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
+    if (StateOfFile(DiskPath(fileName)) != fileState) {
+        // Another program's changes are read in only for a write that can be made.
+        if (std::string refusal = WriteProblem(); !refusal.empty()) {
+            writeError = std::move(refusal);
+            return false;
+        }
+        if (!TakeInChangesOfFile()) return false;
+    }
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Species);
     // The records written are those a later rewrite compares the file's with.
     std::map<std::string, std::string> written;
@@ -672,6 +679,10 @@ bool SpeciesStore::WriteAll() {
     }
     writeError = writer.Error();
     return false;
+}
+
+std::string SpeciesStore::WriteProblem() const {
+    return WriteRefusal(DiskPath(fileName), AtLink::FollowInsideWorkingFolder, OwnFile::Species);
 }
 
 // ---- program-wide store and soil-model values ---------------------------------------------

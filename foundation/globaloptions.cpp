@@ -12,6 +12,7 @@
 #include "foundation/lqrsini.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/safefile.h"
 #include "foundation/valuenote.h"
 
 namespace {
@@ -484,6 +485,11 @@ bool TGlobalOptions::Write(std::string* error) {
         fileEntriesRead = EntriesOf(ini, SectionName);
     }
     return written;
+}
+
+std::string TGlobalOptions::WriteProblem() const {
+    if (IniFile.empty()) return std::string();
+    return WriteRefusal(IniFile, AtLink::FollowInsideWorkingFolder, OwnFile::Configuration);
 }
 
 void TGlobalOptions::StoreSettings(LQRSini& ini) const {

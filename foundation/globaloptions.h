@@ -107,6 +107,10 @@ public:
     // that reading cut without a note ("0.7abc" is 0.7) keeps its text while its setting is as
     // read: the write changes only what the user changed or what a note named.
     bool Write(std::string* error = nullptr);
+    // Why IniFile could not be written now (a link leading outside the working folder, a read-only
+    // file or folder), as Write would tell it; empty when it could, or when no file is set.
+    // Nothing changes.
+    std::string WriteProblem() const;
     // Off: the destructor does not write (the caller wrote already and reported the result).
     void SetWriteOnDestroy(bool on) { writeOnDestroy = on; }
 

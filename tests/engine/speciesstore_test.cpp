@@ -19,6 +19,7 @@
 #include "tests/support/otherprocess.h"
 
 using namespace speciesfiles;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -1274,6 +1275,45 @@ TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
         for (const SpeciesItem& item : mine.Items())
             held.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
         EXPECT_EQ(held, c.stored);
+    }
+}
+
+// A save that cannot be written (a link leading outside the working folder, a folder that may
+// not be written) fails with that reason alone: what another program changed in the file
+// meanwhile is not read in for it, nor told as read in, and the file keeps the other's content.
+TEST_F(SpeciesStoreTest, ASaveThatCannotBeWrittenReadsNothingInAndFailsWithItsReason) {
+    testfiles::TempDir elsewhere;
+    testfiles::InFolder working(ws.base());
+    struct Case {
+        const char* why;
+        bool link;  // the species file is a link to a file outside the working folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {.why = "a link outside the working folder",
+         .link = true,
+         .reason = "it is a symbolic link to a file outside the working folder"},
+        {.why = "a folder without write permission", .link = false, .reason = "the folder cannot be written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string real = c.link ? elsewhere / "species.par" : file();
+        if (c.link) fs::create_symlink(real, file());
+        WriteFile(real, OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+        MergingStore mine(file());
+        ASSERT_TRUE(mine.Loaded());
+        const std::string theirs = OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta", "PARAM  DV0    7\r\n");
+        WriteFile(real, theirs);
+        if (!c.link) ::chmod(ws.species().c_str(), 0555);
+        EXPECT_NE(mine.WriteProblem().find(c.reason), std::string::npos) << mine.WriteProblem();
+        EXPECT_FALSE(mine.CopySpecies(-1, LQRSstring("Mine")));
+        EXPECT_NE(mine.LastWriteError().find(c.reason), std::string::npos) << mine.LastWriteError();
+        EXPECT_TRUE(mine.notes.empty()) << mine.notes[0];
+        EXPECT_EQ(mine.GetSpecies(2)->GetParam(DV0), 10.0f);
+        EXPECT_EQ(mine.GetCount(), 2);
+        ::chmod(ws.species().c_str(), 0755);
+        EXPECT_EQ(ReadFile(real), theirs);
+        fs::remove(file());
     }
 }
 

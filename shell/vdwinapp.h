@@ -93,9 +93,9 @@ private:
     void OpenMetDataBase();
     // The species choice dialog on every species name; false when cancelled.
     bool ChooseSpecies(const char* resource, int helpContext, const char* caption, std::string* name);
-    // One box with the values of vdwin.ini, the species file and the scenario file that lie outside
-    // the range their dialogs accept (used as stored) or were replaced (not finite); none when
-    // there are none.
+    // One box with the program's own files that it reads but cannot write (vdwin.ini, the species
+    // and scenario files), and the values of the three files that reading did not take as stored
+    // or that lie outside the range their dialogs accept; none when there are none.
     void ShowReadNotes();
     void ShowSplash();
     void CloseSplash();

@@ -49,6 +49,11 @@ constexpr const char* kAlreadyRunning = "\n\nVeldrix is already running.";
 
 TVDwinApp* theApp = nullptr;
 
+ConfigurationNoteSource& NoteSource() {
+  static ConfigurationNoteSource source;
+  return source;
+}
+
 // A base is usable when it is not empty and then valid.
 bool Usable(MetDatabase* base)
 {
@@ -165,6 +170,8 @@ TVDwinApp* GetVDwinApp()
 {
     return theApp;
 }
+
+void SetConfigurationNoteSource(ConfigurationNoteSource source) { NoteSource() = std::move(source); }
 
 TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
 {
@@ -647,6 +654,10 @@ void TVDwinApp::ShowReadNotes()
 {
   const std::vector<std::string> unwritable = UnwritableFileNotes();
   std::vector<std::string> notes = GetOptions()->ReadNotes();
+  if (NoteSource() && GetOptions()->ReadProblem().empty()) {
+    const std::vector<std::string> more = NoteSource()(GetOptions()->IniFile);
+    notes.insert(notes.end(), more.begin(), more.end());
+  }
   if (GetSpeciesStore())
     notes.insert(notes.end(), GetSpeciesStore()->ValueNotes().begin(), GetSpeciesStore()->ValueNotes().end());
   if (GetScenarioSet())

@@ -112,6 +112,12 @@ private:
     std::unique_ptr<FolderLock> folderLock;
 };
 
+// The notes on stored values of the configuration file that the analyses read (the formats of
+// the weather data files), which start-up names in its one box beside the options' own: the
+// program's entry installs their source; without one there are none.
+using ConfigurationNoteSource = std::function<std::vector<std::string>(const std::string& iniFile)>;
+void SetConfigurationNoteSource(ConfigurationNoteSource source);
+
 // The program a configured sibling-program name stands for: a name with a folder as it is, a bare
 // name beside this program when it is there, else the bare name for the search path.
 std::string SiblingProgramPath(const std::string& configured);

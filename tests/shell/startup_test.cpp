@@ -759,6 +759,25 @@ TEST_F(StartUp, DroppedSpeciesValuesAndColumnStatesAreNamedInTheOneBox) {
   EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
 }
 
+// The notes of the settings the analyses keep in the configuration file (the formats of the
+// weather data files) come from the source the program's entry installs, in the same box after
+// the options' own; a configuration that could not be read gives none.
+TEST_F(StartUp, TheAnalysesNotesOnTheConfigurationAreNamedInTheOneBox) {
+  std::vector<std::string> asked;
+  SetConfigurationNoteSource([&asked](const std::string& iniFile) {
+    asked.push_back(iniFile);
+    return std::vector<std::string>{"Format of data file \"dat/a.dat\": a note."};
+  });
+  const std::string text = StartWithNote("OmitZeros=2\r\n", ReadAll(folder / "param" / "species.par"), {});
+  SetConfigurationNoteSource({});
+  EXPECT_EQ(text,
+            "Please check these values of the configuration, species or scenario file:\n"
+            "\nThe value 2 of OmitZeros lies outside 0 to 1, the values of an on-off setting (0 off, 1 on); 1 is used "
+            "instead."
+            "\nFormat of data file \"dat/a.dat\": a note.");
+  EXPECT_EQ(asked, std::vector<std::string>{"vdwin.ini"});
+}
+
 // A species stored twice is named in the same box; the second record is listed under a name of
 // its own and opens as itself; neither start-up nor the exit changes the file.
 TEST_F(StartUp, ASpeciesStoredTwiceIsNamedAndBothRecordsAreListed) {

@@ -130,14 +130,14 @@ void FileFormat::Read(LQRSini& ini, const LQRSstring& key) {
     if (!text.empty()) notes.push_back(std::move(text));
   };
   LQRSstring held;
-  // A number the dialog refuses on OK is shown as stored; so is one of the engine's switches,
-  // any number but 0 of which is 1.
-  const NoteWording asStored{.range = "the range its dialog accepts", .instead = "", .dropped = false};
+  constexpr std::string_view dialogRange = "the range its dialog accepts";
+  // A number outside the dialog's range is used as stored; the dialog shows it and refuses it on OK.
   auto whole = [&](int index, const std::string& what, double low, double high, std::string_view range) {
     const StoredNumber read = number(index, held);
     keep(notes_, note(held, what, read, low, high, {.range = range, .instead = "", .dropped = false}));
     return static_cast<std::int32_t>(read.value);
   };
+  // One of the engine's switches: any number but 0 is 1.
   auto flag = [&](int index, const char* what, const char* values) {
     const StoredNumber read = number(index, held);
     const bool on = read.value != 0;
@@ -150,7 +150,7 @@ void FileFormat::Read(LQRSini& ini, const LQRSstring& key) {
              60.0f;
   // A column outside the dialog's ranges refuses the whole entry.
   std::vector<std::string> refusing;
-  const NoteWording defaultLayout{.range = asStored.range, .instead = "the default layout", .dropped = false};
+  const NoteWording defaultLayout{.range = dialogRange, .instead = "the default layout", .dropped = false};
   auto column = [&](int index, const std::string& what, int max) {
     const StoredNumber read = number(index, held);
     keep(outside(read, 0, max) ? refusing : notes_, note(held, what, read, 0, max, defaultLayout));
@@ -165,7 +165,7 @@ void FileFormat::Read(LQRSini& ini, const LQRSstring& key) {
   metric = flag(kMetricField, "the units", "the values of the units (0 imperial, 1 metric)");
   relHumidity = flag(kRelHumidityField, "the moisture input",
                      "the values of the moisture input (0 evaporation, 1 relative humidity)");
-  headerLines = whole(kHeaderLinesField, "the number of header lines", 0, MaxHeaderLines, asStored.range);
+  headerLines = whole(kHeaderLinesField, "the number of header lines", 0, MaxHeaderLines, dialogRange);
   std::string reason;
   if (ColumnOutOfRange(&reason) < 0) return;
   // The whole layout gives way to the default one: only what made it so is named.

@@ -185,7 +185,7 @@ DlgFileFormat::DlgFileFormat(fw::Window* parent, FileFormat* format, const std::
   variableList = new fw::ListBox(this, datafile::Variables);
   startEdit = NumberEdit(this, datafile::StartColumn, FileFormat::MaxStart);
   widthEdit = NumberEdit(this, datafile::Width, FileFormat::MaxWidth);
-  headerEdit = NumberEdit(this, datafile::HeaderLines, 100);
+  headerEdit = NumberEdit(this, datafile::HeaderLines, FileFormat::MaxHeaderLines);
   nameEdit = new fw::Edit(this, datafile::LocationName, 80);  // at most 79 characters
   // Eight characters: a stored latitude shows as "%g" of whole minutes ("-33.8667"), which a
   // field of seven would cut to another value.

@@ -1,6 +1,7 @@
 // FileFormat: reading and writing a weather data file's layout in the configuration file.
 #include "analyses/fileformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
 #include "foundation/textencoding.h"
+#include "foundation/valuenote.h"
 
 namespace {
 
@@ -22,6 +24,9 @@ struct DefaultColumns {
 constexpr DefaultColumns kDefaultColumns[FileFormat::ItemCount] = {
     {1, 3}, {4, 3}, {7, 3}, {10, 6}, {16, 6}, {22, 6}, {28, 6}, {34, 6}, {40, 6},
 };
+
+// The latitudes the format dialog takes, in minutes of arc.
+constexpr int kLatitudeMinutesLimit = 90 * 60;
 
 // Fields of an entry: location name, latitude in minutes, start and width of each item, the
 // three flags and the header lines.
@@ -61,13 +66,19 @@ const char* const FileFormat::ItemNames[ItemCount] = {
 
 FileFormat::FileFormat(const LQRSstring& name) : FileFormat(name, GetOptions()->IniFile) {}
 
-FileFormat::FileFormat(const LQRSstring& name, const std::string& iniFile)
-    : name(name), ini_(std::make_unique<LQRSini>(iniFile, ",")) {
-  ini_->SetNotFoundValue("");
-  ini_->SetSection(SectionName);
+FileFormat::FileFormat(const LQRSstring& name, const std::string& iniFile) : name(name), iniFile_(iniFile) {
+  LQRSini ini(iniFile, ",");
+  Load(ini);
+}
+
+FileFormat::FileFormat(const LQRSstring& name, LQRSini& ini) : name(name), iniFile_(ini.FileName()) { Load(ini); }
+
+void FileFormat::Load(LQRSini& ini) {
+  ini.SetNotFoundValue("");
+  ini.SetSection(SectionName);
   SetDefaults();
-  const LQRSstring key = EntryKey();
-  if (!ini_->GetString(key, 0).empty()) Read(key);
+  const LQRSstring key = EntryKey(ini);
+  if (!ini.GetString(key, 0).empty()) Read(ini, key);
   for (int i = 0; i < ItemCount; ++i) items[i].name = ItemNames[i];
 }
 
@@ -88,31 +99,77 @@ void FileFormat::SetDefaults() {
   latitude = LatitudeNotSet;
 }
 
-LQRSstring FileFormat::EntryKey() {
-  if (!ini_->GetString(name, 0).empty()) return name;
-  const LQRSini::Section* section = ini_->FindSection(SectionName);
+LQRSstring FileFormat::EntryKey(LQRSini& ini) const {
+  if (!ini.GetString(name, 0).empty()) return name;
+  const LQRSini::Section* section = ini.FindSection(SectionName);
   const std::string wanted = ComparablePath(name);
   if (!section || wanted.empty()) return name;
   for (const auto& entry : section->entries) {
-    if (entry->key != name && ComparablePath(entry->key) == wanted && !ini_->GetString(entry->key, 0).empty())
+    if (entry->key != name && ComparablePath(entry->key) == wanted && !ini.GetString(entry->key, 0).empty())
       return entry->key;
   }
   return name;
 }
 
-void FileFormat::Read(const LQRSstring& key) {
-  locationName = ini_->GetString(key, 0);
-  latitude = static_cast<float>(ini_->GetInt(key, kLatitudeField)) / 60.0f;
+void FileFormat::Read(LQRSini& ini, const LQRSstring& key) {
+  const std::string where = "Format of data file \"" + std::string(key) + "\": ";
+  // Field index as a whole number by the stored-number rule.
+  auto number = [&](int index, LQRSstring& held) {
+    held = ini.GetString(key, index);
+    return ReadStoredInt(held);
+  };
+  auto outside = [](const StoredNumber& read, double low, double high) {
+    return read.atLimit || read.value < low || read.value > high;
+  };
+  // The note on a field read as read, with wording where it lies outside low to high.
+  auto note = [&](const LQRSstring& held, const std::string& what, const StoredNumber& read, double low, double high,
+                  const NoteWording& wording) {
+    return StoredValueNote(where, held, what, read, low, high, outside(read, low, high) ? wording : NoteWording{});
+  };
+  auto keep = [](std::vector<std::string>& notes, std::string text) {
+    if (!text.empty()) notes.push_back(std::move(text));
+  };
+  LQRSstring held;
+  constexpr std::string_view dialogRange = "the range its dialog accepts";
+  // A number outside the dialog's range is used as stored; the dialog shows it and refuses it on OK.
+  auto whole = [&](int index, const std::string& what, double low, double high, std::string_view range) {
+    const StoredNumber read = number(index, held);
+    keep(notes_, note(held, what, read, low, high, {.range = range, .instead = "", .dropped = false}));
+    return static_cast<std::int32_t>(read.value);
+  };
+  // One of the engine's switches: any number but 0 is 1.
+  auto flag = [&](int index, const char* what, const char* values) {
+    const StoredNumber read = number(index, held);
+    const bool on = read.value != 0;
+    keep(notes_, note(held, what, read, 0, 1, {.range = values, .instead = on ? "1" : "0", .dropped = false}));
+    return on ? 1 : 0;
+  };
+  locationName = ini.GetString(key, 0);
+  latitude = static_cast<float>(whole(kLatitudeField, "the latitude in minutes of arc", -kLatitudeMinutesLimit,
+                                      kLatitudeMinutesLimit, "the range its dialog accepts (-90 to 90 degrees)")) /
+             60.0f;
+  // A column outside the dialog's ranges refuses the whole entry.
+  std::vector<std::string> refusing;
+  const NoteWording defaultLayout{.range = dialogRange, .instead = "the default layout", .dropped = false};
+  auto column = [&](int index, const std::string& what, int max) {
+    const StoredNumber read = number(index, held);
+    keep(outside(read, 0, max) ? refusing : notes_, note(held, what, read, 0, max, defaultLayout));
+    return static_cast<std::int32_t>(read.value);
+  };
   for (int i = 0; i < ItemCount; ++i) {
-    items[i].start = ini_->GetInt(key, kFirstItemField + 2 * i);
-    items[i].width = ini_->GetInt(key, kFirstItemField + 2 * i + 1);
+    const std::string item = std::string("\"") + ItemNames[i] + "\"";
+    items[i].start = column(kFirstItemField + 2 * i, "the start column of " + item, MaxStart);
+    items[i].width = column(kFirstItemField + 2 * i + 1, "the width of " + item, MaxWidth);
   }
-  daily = ini_->GetInt(key, kDailyField);
-  metric = ini_->GetInt(key, kMetricField);
-  relHumidity = ini_->GetInt(key, kRelHumidityField);
-  headerLines = ini_->GetInt(key, kHeaderLinesField);
+  daily = flag(kDailyField, "the time base", "the values of the time base (0 monthly, 1 daily)");
+  metric = flag(kMetricField, "the units", "the values of the units (0 imperial, 1 metric)");
+  relHumidity = flag(kRelHumidityField, "the moisture input",
+                     "the values of the moisture input (0 evaporation, 1 relative humidity)");
+  headerLines = whole(kHeaderLinesField, "the number of header lines", 0, MaxHeaderLines, dialogRange);
   std::string reason;
   if (ColumnOutOfRange(&reason) < 0) return;
+  // The whole layout gives way to the default one: only what made it so is named.
+  notes_ = std::move(refusing);
   refused_ = "The format stored for " + std::string(name) + " cannot be used:\n" + reason + ".";
   SetDefaults();
 }
@@ -131,7 +188,7 @@ int FileFormat::ColumnOutOfRange(std::string* reason) const {
   return -1;
 }
 
-void FileFormat::Write() {
+void FileFormat::Write(LQRSini& ini) const {
   std::string fields[kFieldCount];
   fields[0] = locationName;
   fields[kLatitudeField] = FormatInt(LatitudeMinutes(latitude));
@@ -149,26 +206,28 @@ void FileFormat::Write() {
     value += fields[i];
   }
   // The whole value at once, so that fields of an older, longer entry do not linger.
-  if (!ini_->FindSection(SectionName)) ini_->AddSection(SectionName);
-  if (ini_->FindEntry(SectionName, name)) {
-    ini_->SetValue(SectionName, name, value);
+  if (!ini.FindSection(SectionName)) ini.AddSection(SectionName);
+  if (ini.FindEntry(SectionName, name)) {
+    ini.SetValue(SectionName, name, value);
   } else {
-    ini_->AddEntry(SectionName, name, value);
+    ini.AddEntry(SectionName, name, value);
   }
 }
 
 bool FileFormat::Save(std::string* error) {
   accepted_ = false;
+  // The file as it is now, so that what another program wrote since this format was read stays.
+  LQRSini ini(iniFile_, ",");
   auto fail = [&](const std::string& reason) {
     if (error) *error = reason;
-    ini_->DiscardChanges();
+    ini.DiscardChanges();
     return false;
   };
   // A comma would shift every later field of the entry.
   if (locationName.Find(',') >= 0) return fail("The location name \"" + locationName + "\" contains a comma.");
-  Write();
-  if (!ini_->RefusedChange().empty()) return fail(ini_->RefusedChange());
-  if (!ini_->Write()) return fail(ini_->LastError());
+  Write(ini);
+  if (!ini.RefusedChange().empty()) return fail(ini.RefusedChange());
+  if (!ini.Write()) return fail(ini.LastError());
   return true;
 }
 
@@ -177,6 +236,24 @@ void FileFormat::GetColumns(std::int32_t (&startColumns)[ItemCount], std::int32_
     startColumns[i] = items[i].start;
     widths[i] = items[i].width;
   }
+}
+
+std::vector<std::string> DataFileFormatNotes(const std::string& iniFile) {
+  std::vector<std::string> notes;
+  if (iniFile.empty()) return notes;
+  LQRSini ini(iniFile, ",");
+  ini.SetNotFoundValue("");
+  ini.SetSection(FileFormat::SectionName);
+  std::vector<std::string> keys;
+  if (const LQRSini::Section* section = ini.FindSection(FileFormat::SectionName))
+    for (const auto& entry : section->entries)
+      if (std::find(keys.begin(), keys.end(), std::string(entry->key)) == keys.end()) keys.push_back(entry->key);
+  for (const std::string& key : keys) {
+    if (ini.GetString(key, 0).empty()) continue;  // no entry
+    const FileFormat format(LQRSstring(key), ini);
+    notes.insert(notes.end(), format.ReadNotes().begin(), format.ReadNotes().end());
+  }
+  return notes;
 }
 
 int LatitudeMinutes(float latitude) {

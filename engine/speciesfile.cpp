@@ -126,10 +126,11 @@ bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* hel
                 species.SetPETCF(value);
                 note("PETCF", species.GetPETCF(), true);
             } else {
+                // A value outside the table's range is dropped: the parameter keeps what it held.
                 const int index = Species::FindParam(LQRSstring(name));
-                species.SetParam(LQRSstring(name), value, true);
+                const bool taken = species.SetParam(LQRSstring(name), value, true);
                 if (index >= 0 && index < SPECIES_PARAM_COUNT)
-                    note(GetSpeciesParamName(index), species.GetParam(index), false);
+                    note(GetSpeciesParamName(index), species.GetParam(index), !taken);
             }
         }
     }

@@ -44,10 +44,10 @@ bool IsSpeciesIdLine(std::string_view line, int& id);
 // than SPECIES_RECORD_MAX_LINES lines, or the input ends before its '*' line. The species is
 // normally a fresh one made from an empty name. Line ends CR LF and LF both read.
 // Numbers are read by the stored-number rule (valuenote.h): with an exponent, and a value that is
-// no finite number (nan, inf, a word, 1e999) as 0. With held, each such value is added to it, and
-// every soil-model value (STRMAX, PETCF), whose range the store checks: the name, the text as the
-// record holds it, how it read and the value the species holds after that line. A value given
-// twice is added by its last line.
+// no finite number (nan, inf, a word, 1e999) as 0. With held, each such value is added to it, each
+// value dropped outside its table range, and every soil-model value (STRMAX, PETCF), whose range
+// the store checks: the name, the text as the record holds it, how it read and the value the
+// species holds after that line. A value given twice is added by its last line.
 struct HeldValue {
     std::string name;
     std::string held;

@@ -77,18 +77,29 @@ void NoteParamOrder(const Species& species, std::vector<std::string>& notes) {
 }
 
 // The notes on a species' stored values: each that is no finite number, named as the record
-// holds it with the value used instead, and a soil-model value that the soil-model dialog would
-// not accept, used as stored. A soil-model value held as "not set" is no value to note.
+// holds it with the value used instead; a parameter outside its table's range, which the record
+// drops for the value held before (0 unless an earlier line gave one); and a soil-model value
+// that the soil-model dialog would not accept, used as stored. A soil-model value held as "not
+// set" is no value to note.
 void NoteHeldValues(const Species& species, const std::vector<HeldValue>& held, std::vector<std::string>& notes) {
     const std::string where = "Species \"" + std::string(species.GetName()) + "\": ";
     for (const HeldValue& value : held) {
+        const bool soil = value.name == "STRMAX" || value.name == "PETCF";
         double low = -FLT_MAX, high = FLT_MAX;
         if (value.name == "STRMAX") low = Species::GetSTRMAXMin(), high = Species::GetSTRMAXMax();
         if (value.name == "PETCF") low = Species::GetPETCFMin(), high = Species::GetPETCFMax();
         StoredNumber read = value.read;
-        if (read.kind == StoredNumber::Kind::Number && value.used == Species::SOIL_VALUE_NOT_SET) continue;
-        read.value = value.used;  // a parameter keeps its earlier value where its range refuses 0
-        std::string note = StoredValueNote(where, value.held, value.name, read, low, high);
+        if (soil && read.kind == StoredNumber::Kind::Number && value.used == Species::SOIL_VALUE_NOT_SET) continue;
+        NoteWording wording;
+        const SpeciesParamInfo* table = GetSpeciesParamInfo(Species::FindParam(LQRSstring(value.name)));
+        if (!soil && table && read.kind == StoredNumber::Kind::Number) {
+            low = table->min, high = table->max;
+            wording.instead = FormatGeneral(value.used);
+            if (table->zeroAllowed) wording.range = "the range its dialog accepts (or 0, which switches it off)";
+        } else {
+            read.value = value.used;  // a parameter keeps its earlier value where its range refuses 0
+        }
+        std::string note = StoredValueNote(where, value.held, value.name, read, low, high, wording);
         if (!note.empty()) notes.push_back(std::move(note));
     }
 }
@@ -643,7 +654,14 @@ bool SpeciesStore::WriteAll() {
                      "; it is not written.";
         return false;
     }
-    if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
+    if (StateOfFile(DiskPath(fileName)) != fileState) {
+        // Another program's changes are read in only for a write that can be made.
+        if (std::string refusal = WriteProblem(); !refusal.empty()) {
+            writeError = std::move(refusal);
+            return false;
+        }
+        if (!TakeInChangesOfFile()) return false;
+    }
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Species);
     // The records written are those a later rewrite compares the file's with.
     std::map<std::string, std::string> written;
@@ -661,6 +679,10 @@ bool SpeciesStore::WriteAll() {
     }
     writeError = writer.Error();
     return false;
+}
+
+std::string SpeciesStore::WriteProblem() const {
+    return WriteRefusal(DiskPath(fileName), AtLink::FollowInsideWorkingFolder, OwnFile::Species);
 }
 
 // ---- program-wide store and soil-model values ---------------------------------------------

@@ -134,9 +134,13 @@ public:
     // NotifyMerged: a species it added, changed or removed is taken in where the store kept that
     // species as it was; where both changed one (or one is in edit), the other's is kept beside as
     // a species of its own; the store's changes are written over the rest. A file that no longer
-    // reads as a species file is not written.
+    // reads as a species file is not written, nor one that cannot be written (see WriteProblem),
+    // whose changes are then not read in either.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
+    // Why the file could not be written now (a link leading outside the working folder, a
+    // read-only file or folder), as a write would tell it; empty when it could. Nothing changes.
+    std::string WriteProblem() const;
 
 private:
     // Id of the next record ("ID" line with a number above 0), 0 at the end of the input.

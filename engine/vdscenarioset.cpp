@@ -247,7 +247,14 @@ bool VDScenarioSet::WriteAll() {
         writeError = "The scenario file is write protected.";
         return false;
     }
-    if (StateOfFile(DiskPath(fileName)) != fileState && !TakeInChangesOfFile()) return false;
+    if (StateOfFile(DiskPath(fileName)) != fileState) {
+        // Another program's changes are read in only for a write that can be made.
+        if (std::string refusal = WriteProblem(); !refusal.empty()) {
+            writeError = std::move(refusal);
+            return false;
+        }
+        if (!TakeInChangesOfFile()) return false;
+    }
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Scenario);
     // The blocks written are those a later rewrite compares the file's with.
     std::map<std::string, std::string> written;
@@ -264,6 +271,10 @@ bool VDScenarioSet::WriteAll() {
     }
     writeError = writer.Error();
     return false;
+}
+
+std::string VDScenarioSet::WriteProblem() const {
+    return WriteRefusal(DiskPath(fileName), AtLink::FollowInsideWorkingFolder, OwnFile::Scenario);
 }
 
 int VDScenarioSet::IndexOf(const LQRSstring& name) const {

@@ -60,9 +60,13 @@ public:
     // copy changed the file since the set last read or wrote it, its changes are read in first,
     // scenario by scenario, as the species store does (a scenario changed on both sides: the
     // other's kept beside under a numbered name), and TakeMergeNote() says which; a file that
-    // would then hold more than 20 scenarios or no longer reads as one is not written.
+    // would then hold more than 20 scenarios or no longer reads as one is not written, nor one
+    // that cannot be written (see WriteProblem), whose changes are then not read in either.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
+    // Why the file could not be written now (a link leading outside the working folder, a
+    // read-only file or folder), as a write would tell it; empty when it could. Nothing changes.
+    std::string WriteProblem() const;
     // What the rewrites since the last call read in of another program's changes, for the user;
     // empty when none.
     std::string TakeMergeNote() { return std::exchange(mergeNote, std::string()); }

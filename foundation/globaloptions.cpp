@@ -12,6 +12,7 @@
 #include "foundation/lqrsini.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/safefile.h"
 #include "foundation/valuenote.h"
 
 namespace {
@@ -46,6 +47,18 @@ constexpr Range irrigationRange{0.0, 200.0};
 constexpr Range weightRange{0.0, 1.0};
 constexpr Range anyFiniteValue{-3.4e38, 3.4e38};
 constexpr Range matchNumberRange{0.0, 2147483647.0};
+// Values no dialog edits: an on-off setting and a column state take 0 or 1 (any other number is
+// taken for 1), the band of Match Climates is a latitude, and a week file is one of 52 weeks.
+constexpr Range switchRange{0.0, 1.0};
+constexpr Range latitudeBandRange{0.0, 90.0};
+constexpr Range weekRange{1.0, 52.0};
+constexpr const char* switchValues = "the values of an on-off setting (0 off, 1 on)";
+constexpr const char* columnStateValues = "the values of a column state (0 hidden, 1 shown)";
+constexpr const char* latitudeBandValues = "the range of a latitude in degrees";
+constexpr const char* weekValues = "the weeks of a year";
+// The first item of CLWeeklyFile that turns the week files on, and the most weeks read after it.
+constexpr const char* weeklyFilesOn = "weekly";
+constexpr int weeksRead = 13;
 
 // A base or common directory as written: empty for the working folder itself (which an empty
 // item reads as), the part after it for a folder inside it, so that a copied or moved working
@@ -76,19 +89,52 @@ std::string ItemName(const char* key, int index) {
     return std::string(key) + (index > 0 ? " item " + FormatInt(index + 1) : std::string());
 }
 
-// Reads item index of key by the stored-number rule (whole when whole), adds the note on it to
-// notes and answers the value: one that is no finite number reads as 0, one outside the range its
-// dialog accepts is kept as stored (compared in single precision, as the dialogs' validators
-// compare: 1.2 stored as 1.2000000477 is inside 0.5 to 1.2).
-double Checked(LQRSini& ini, const char* key, int index, const Range& range, bool whole,
-               std::vector<std::string>& notes) {
-    const LQRSstring held = ini.GetString(key, index);
-    const StoredNumber read = whole ? ReadStoredInt(held) : ReadStoredFloat(held);
+// The notes on what reading did not take as the file holds it, and the items it cut without a
+// note ("0.7abc" is 0.7, "1e-3" a whole 0), by key and item, as the file holds them: a write keeps
+// those while their setting stays as read, so that it changes nothing the user was not told of.
+struct Reading {
+    LQRSini& ini;
+    std::vector<std::string>& notes;
+    TGlobalOptions::KeptItems* kept;  // null where the items are not written back in file order
+};
+
+// The note on item index of key read as read (compared in single precision unless whole, as the
+// dialogs' validators compare: 1.2 stored as 1.2000000477 is inside 0.5 to 1.2); an item cut
+// without a note is kept.
+void Note(Reading& reading, const char* key, int index, const LQRSstring& held, const StoredNumber& read,
+          const Range& range, bool whole, const NoteWording& wording = {}) {
     const double low = whole ? range.low : static_cast<float>(range.low);
     const double high = whole ? range.high : static_cast<float>(range.high);
-    std::string note = StoredValueNote("", held, ItemName(key, index), read, low, high);
-    if (!note.empty()) notes.push_back(std::move(note));
+    std::string note = StoredValueNote("", held, ItemName(key, index), read, low, high, wording);
+    if (!note.empty()) {
+        reading.notes.push_back(std::move(note));
+    } else if (!read.asWritten && !HeldText(held).empty() && reading.kept &&
+               held.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) {
+        // (A carriage return inside a line cannot be stored again as one item.)
+        (*reading.kept)[key][index] = held;
+    }
+}
+
+// Reads item index of key by the stored-number rule (whole when whole), notes it and answers the
+// value: one that is no finite number reads as 0, one outside the range its dialog accepts is kept
+// as stored.
+double Checked(Reading& reading, const char* key, int index, const Range& range, bool whole) {
+    const LQRSstring held = reading.ini.GetString(key, index);
+    const StoredNumber read = whole ? ReadStoredInt(held) : ReadStoredFloat(held);
+    Note(reading, key, index, held, read, range, whole);
     return read.value;
+}
+
+// An on-off item by the stored-number rule: a whole number other than 0 is on; any other than 0
+// and 1 is noted with the 1 used instead (held at a limit too). An empty item gives fallback.
+bool Switch(Reading& reading, const char* key, int index, bool fallback, const char* values = switchValues) {
+    const LQRSstring held = reading.ini.GetString(key, index);
+    if (held.empty()) return fallback;
+    const StoredNumber read = ReadStoredInt(held);
+    const bool on = read.value != 0;
+    Note(reading, key, index, held, read, switchRange, true,
+         {.range = values, .instead = on ? "1" : "0", .dropped = false});
+    return on;
 }
 
 // The column states of which, of a record or of a record read only.
@@ -102,23 +148,71 @@ auto ColumnStatesOf(Options& options, int which) {
 
 bool IsEmptyItem(LQRSini& ini, const char* key) { return ini.GetString(key, 0).empty(); }
 
-// Flag that defaults to true when its first item is empty.
-bool FlagOnByDefault(LQRSini& ini, const char* key) { return IsEmptyItem(ini, key) || ini.GetInt(key, 0) != 0; }
-
-// A class value that is no finite number is a class at 0, as every stored value reads, and noted.
-void ReadSymbolClasses(LQRSini& ini, bool legend, const char* valuesKey, const char* labelsKey, SymbolClassList& list,
-                       std::vector<std::string>& notes) {
+// The classes of a legend: a class value that is no finite number is a class at 0, as every
+// stored value reads, and noted; so is each class the list has no room for, which the next write
+// leaves out, and classes stored for a legend that is off, which the defaults replace. The list
+// is written in its own order, so no item is kept as the file holds it.
+void ReadSymbolClasses(Reading& reading, const char* legendKey, bool legend, const char* valuesKey,
+                       const char* labelsKey, SymbolClassList& list) {
+    LQRSini& ini = reading.ini;
+    Reading classes{ini, reading.notes, nullptr};
     list.RemoveAll();
     if (legend && !IsEmptyItem(ini, valuesKey) && !IsEmptyItem(ini, labelsKey)) {
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < LQRSini::MaxFields; ++i) {
             LQRSstring value = ini.GetString(valuesKey, i);
             if (value.empty()) break;
+            if (list.IsFull()) {
+                reading.notes.push_back("The value " + HeldText(value) + " of " + ItemName(valuesKey, i) +
+                                        " is a class past the " + FormatInt(SymbolClassList::Capacity) +
+                                        " a legend holds; it is not used, and the end does not write it back.");
+                continue;
+            }
             LQRSstring label = ini.GetString(labelsKey, i);
-            const auto classValue = static_cast<float>(Checked(ini, valuesKey, i, anyFiniteValue, false, notes));
-            list.Add(valuelabelStruct(classValue, label));  // fails once full
+            const auto classValue = static_cast<float>(Checked(classes, valuesKey, i, anyFiniteValue, false));
+            list.Add(valuelabelStruct(classValue, label));
         }
+    } else if (!legend && !IsEmptyItem(ini, valuesKey)) {
+        reading.notes.push_back(std::string("The classes of ") + valuesKey + " are not read while " + legendKey +
+                                " is 0; the four default classes are used instead, and the end writes them back.");
     }
     if (list.IsEmpty()) list.SetDefaults();
+}
+
+// The week files of CLWeeklyFile: on when its first item is "weekly", then up to 13 items that
+// each name a week from 1 to 52. A week outside them, past the 13, or a list whose first item is
+// "weekly" but for its letter case or blanks, is not used and noted; the entry is never written.
+void ReadWeekList(Reading& reading, bool& weeklyFile, bool (&weeks)[52]) {
+    LQRSini& ini = reading.ini;
+    const char* key = "CLWeeklyFile";
+    std::fill(std::begin(weeks), std::end(weeks), false);
+    const LQRSstring first = ini.GetString(key, 0);
+    weeklyFile = first == weeklyFilesOn;
+    const int count = ini.FieldCount(key);
+    if (!weeklyFile) {
+        LQRSstring word = first;
+        word.Strip();
+        if (count > 1 && word.EqualsNoCase(LQRSstring(weeklyFilesOn)))
+            reading.notes.push_back("The value " + HeldText(first) + " of " + key + " is not \"" + weeklyFilesOn +
+                                    "\", which alone turns the week files on; its weeks are not used.");
+        return;
+    }
+    for (int i = 1; i < count; ++i) {
+        const LQRSstring held = ini.GetString(key, i);
+        if (i > weeksRead) {
+            if (!HeldText(held).empty())
+                reading.notes.push_back("The value " + HeldText(held) + " of " + ItemName(key, i) + " lies past the " +
+                                        FormatInt(weeksRead) + " weeks that are read; it is not used.");
+            continue;
+        }
+        const StoredNumber read = ReadStoredInt(held);
+        std::string note = StoredValueNote("", held, ItemName(key, i), read, weekRange.low, weekRange.high,
+                                           {.range = weekValues, .instead = "", .dropped = true});
+        if (!note.empty()) {
+            reading.notes.push_back(std::move(note));
+        } else if (read.kind == StoredNumber::Kind::Number && read.value >= weekRange.low) {
+            weeks[static_cast<int>(read.value) - 1] = true;
+        }
+    }
 }
 
 void WriteSymbolClasses(LQRSini& ini, const char* valuesKey, const char* labelsKey, const SymbolClassList& list) {
@@ -254,23 +348,25 @@ void TGlobalOptions::Read() {
     LQRSini ini(IniFile, ",");
     readProblem = ini.ReadProblem();
     ini.SetSection(SectionName);
-
-    EndofRunBeep = FlagOnByDefault(ini, "EndofRunBeep");
-    CloseWithCtrlDlg = FlagOnByDefault(ini, "CloseWithCtrlDlg");
-    IntroOff = ini.GetInt("IntroOff", 0) != 0;
-    DisplayPList = ini.GetInt("DisplayPList", 0) != 0;
-    DisplayInterList = ini.GetInt("DisplayInterList", 0) != 0;
-
     readNotes.clear();
+    keptItems.clear();
+    Reading reading{ini, readNotes, &keptItems};
+
+    EndofRunBeep = Switch(reading, "EndofRunBeep", 0, true);
+    CloseWithCtrlDlg = Switch(reading, "CloseWithCtrlDlg", 0, true);
+    IntroOff = Switch(reading, "IntroOff", 0, false);
+    DisplayPList = Switch(reading, "DisplayPList", 0, false);
+    DisplayInterList = Switch(reading, "DisplayInterList", 0, false);
+
     // Read a decimal of key (item index) when its first item is given; keep the default else.
     auto readChecked = [&](const char* key, int index, const Range& range, float& field) {
         if (IsEmptyItem(ini, key)) return;
-        field = static_cast<float>(Checked(ini, key, index, range, false, readNotes));
+        field = static_cast<float>(Checked(reading, key, index, range, false));
     };
     // An integer item, converted to float.
     if (!IsEmptyItem(ini, "MaxSoilMoistureStorage"))
         MaxSoilMoistureStorage =
-            static_cast<float>(Checked(ini, "MaxSoilMoistureStorage", 0, moistureStorageRange, true, readNotes));
+            static_cast<float>(Checked(reading, "MaxSoilMoistureStorage", 0, moistureStorageRange, true));
     readChecked("EvapotransporationCoefficient", 0, evapotranspirationRange, EvapotransporationCoefficient);
     readChecked("RH3to9Ratio", 0, humidityRatioRange, RH3to9Ratio);
 
@@ -297,10 +393,16 @@ void TGlobalOptions::Read() {
     CurrentGreenhouse = ini.GetString("CurrentGreenhouse", 0);
 
     readChecked("MCMinIndexToMap", 0, matchLevelRange, MCMinIndexToMap);
-    CLMinIndexToMap = static_cast<float>(Checked(ini, "CLMinIndexToMap", 0, anyFiniteValue, false, readNotes));
+    CLMinIndexToMap = static_cast<float>(Checked(reading, "CLMinIndexToMap", 0, anyFiniteValue, false));
     if (!IsEmptyItem(ini, "MCMatchNumber"))
-        MCMatchNumber = static_cast<std::int32_t>(Checked(ini, "MCMatchNumber", 0, matchNumberRange, true, readNotes));
-    readChecked("MC_EquLat", 0, anyFiniteValue, MC_EquLat);
+        MCMatchNumber = static_cast<std::int32_t>(Checked(reading, "MCMatchNumber", 0, matchNumberRange, true));
+    if (!IsEmptyItem(ini, "MC_EquLat")) {
+        const LQRSstring held = ini.GetString("MC_EquLat", 0);
+        const StoredNumber read = ReadStoredFloat(held);
+        Note(reading, "MC_EquLat", 0, held, read, latitudeBandRange, false,
+             {.range = latitudeBandValues, .instead = "", .dropped = false});
+        MC_EquLat = static_cast<float>(read.value);
+    }
 
     for (int i = 0; i < 5; ++i) {
         // A missing item reads 0; one that is not finite keeps its default. Each scales a
@@ -320,28 +422,22 @@ void TGlobalOptions::Read() {
     for (int k = 0; k < 8; ++k) {
         if (IsEmptyItem(ini, columnKeys[k])) continue;
         TColumnStates& states = *ColumnStatesOf(*this, k);
-        for (int i = 0; i < TColumnStates::Count; ++i) states[i] = ini.GetInt(columnKeys[k], i);
+        for (int i = 0; i < TColumnStates::Count; ++i)
+            states[i] = Switch(reading, columnKeys[k], i, false, columnStateValues) ? 1 : 0;
     }
 
     readChecked("CurrentIrrigation", 0, irrigationRange, CurrentIrrigation[0]);
     readChecked("CurrentIrrigation", 1, irrigationRange, CurrentIrrigation[1]);
 
-    std::fill(std::begin(CLWeekFlags), std::end(CLWeekFlags), false);
-    CLWeeklyFile = ini.GetString("CLWeeklyFile", 0) == "weekly";
-    if (CLWeeklyFile) {
-        for (int i = 1; i <= 13; ++i) {
-            int week = ini.GetInt("CLWeeklyFile", i);
-            if (week >= 1 && week <= 52) CLWeekFlags[week - 1] = true;
-        }
-    }
+    ReadWeekList(reading, CLWeeklyFile, CLWeekFlags);
 
-    CLSymbolLegend = FlagOnByDefault(ini, "CLSymbolLegend");
-    ReadSymbolClasses(ini, CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols, readNotes);
-    MCSymbolLegend = FlagOnByDefault(ini, "MCSymbolLegend");
-    ReadSymbolClasses(ini, MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols, readNotes);
+    CLSymbolLegend = Switch(reading, "CLSymbolLegend", 0, true);
+    ReadSymbolClasses(reading, "CLSymbolLegend", CLSymbolLegend, "CLSymbolValues", "CLSymbolLabels", CLSymbols);
+    MCSymbolLegend = Switch(reading, "MCSymbolLegend", 0, true);
+    ReadSymbolClasses(reading, "MCSymbolLegend", MCSymbolLegend, "MCSymbolValues", "MCSymbolLabels", MCSymbols);
 
-    StartZoomed = ini.GetInt("StartZoomed", 0) != 0;
-    OmitZeros = ini.GetInt("OmitZeros", 0) != 0;
+    StartZoomed = Switch(reading, "StartZoomed", 0, false);
+    OmitZeros = Switch(reading, "OmitZeros", 0, false);
     fileEntriesRead = EntriesOf(ini, SectionName);
     settingsRead = SettingsAsWritten();
     // Reading changed nothing, so the file is left as it is.
@@ -373,16 +469,27 @@ bool TGlobalOptions::Write(std::string* error) {
             kept.emplace_back(key, file ? *file : std::string());
     }
     StoreSettings(ini);
+    // An item that reading cut without a note keeps its text while its setting is as read.
+    auto asRead = [&](const std::string& key) { return SameValue(ValueOf(mine, key), ValueOf(settingsRead, key)); };
+    for (const auto& [key, items] : keptItems)
+        if (asRead(key))
+            for (const auto& [index, text] : items) ini.SetString(key, index, text);
     for (const auto& [key, value] : kept) {
         if (ValueOf(now, key)) ini.SetValue(SectionName, key, value);
         else ini.DeleteEntry(SectionName, key);
     }
     const bool written = WriteSettings(ini, error);
     if (written) {
+        std::erase_if(keptItems, [&](const auto& item) { return !asRead(item.first); });
         settingsRead = mine;
         fileEntriesRead = EntriesOf(ini, SectionName);
     }
     return written;
+}
+
+std::string TGlobalOptions::WriteProblem() const {
+    if (IniFile.empty()) return std::string();
+    return WriteRefusal(IniFile, AtLink::FollowInsideWorkingFolder, OwnFile::Configuration);
 }
 
 void TGlobalOptions::StoreSettings(LQRSini& ini) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,8 +89,10 @@ public:
     // default. Never changes the file. A number is read with its exponent (1e10). A value outside
     // the range its dialog accepts, or a negative match parameter (MC_Params), is kept as stored
     // (an integer beyond 32 bits at the nearest limit); one that is no finite number (a text
-    // without a number, 1e999) reads as 0; ReadNotes() holds one sentence per such value, which
-    // names it as the file holds it.
+    // without a number, 1e999) reads as 0; an on-off setting or a column state other than 0 and 1
+    // is taken for 1; a week of CLWeeklyFile outside 1 to 52 or past the 13th, and a legend class
+    // past the list's room, is not used. ReadNotes() holds one sentence per such value, which names
+    // it as the file holds it.
     void Read();
     const std::vector<std::string>& ReadNotes() const { return readNotes; }
     // Why IniFile exists but could not be read at the last Read() (the defaults are then in use
@@ -100,8 +103,14 @@ public:
     // Also false when a setting could not be stored without changing the file's structure (a
     // directory name holding a line end): the other settings are written then. A setting this
     // record still holds as it read (or last wrote) it, whose entry another program changed in
-    // the file meanwhile, keeps the file's entry: only what changed here is written over.
+    // the file meanwhile, keeps the file's entry: only what changed here is written over. An item
+    // that reading cut without a note ("0.7abc" is 0.7) keeps its text while its setting is as
+    // read: the write changes only what the user changed or what a note named.
     bool Write(std::string* error = nullptr);
+    // Why IniFile could not be written now (a link leading outside the working folder, a read-only
+    // file or folder), as Write would tell it; empty when it could, or when no file is set.
+    // Nothing changes.
+    std::string WriteProblem() const;
     // Off: the destructor does not write (the caller wrote already and reported the result).
     void SetWriteOnDestroy(bool on) { writeOnDestroy = on; }
 
@@ -162,6 +171,9 @@ public:
     static constexpr float DefaultEvapotransporationCoefficient = 0.8f;
     static constexpr float DefaultRH3to9Ratio = 0.85f;
 
+    // Items of the section by key and item, as the file holds them.
+    using KeptItems = std::map<std::string, std::map<int, std::string>>;
+
 private:
     using Entries = std::vector<std::pair<std::string, std::string>>;
     // Puts every setting into the section of ini.
@@ -175,6 +187,9 @@ private:
     // The section as last read or written: the record's entries, and the file's.
     Entries settingsRead;
     Entries fileEntriesRead;
+    // The items that reading cut without a note (a leading number, a whole number's cut): Write
+    // keeps their text while their setting is as read.
+    KeptItems keptItems;
 };
 
 // The program-wide record. Never null: when none is installed, a record with every default

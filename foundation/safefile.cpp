@@ -572,6 +572,11 @@ bool SafeFileOutput::Commit(std::string* error) {
     return true;
 }
 
+std::string WriteRefusal(const std::string& path, AtLink atLink, OwnFile writes) {
+    const SafeFileOutput output(path, atLink, writes);
+    return output.Failure();
+}
+
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error, AtLink atLink,
                      OwnFile writes) {
     SafeFileOutput output(path, atLink, writes);

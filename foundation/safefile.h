@@ -75,6 +75,13 @@ std::string OwnFileRefusal(const std::string& path, OwnFile writing = OwnFile::N
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr,
                      AtLink atLink = AtLink::FollowInsideWorkingFolder, OwnFile writes = OwnFile::None);
 
+// Why a write of path as WriteFileSafely would make it (with atLink and writes) would fail before
+// any of the content is written ("Cannot write \"param/species.par\": it is a symbolic link to a
+// file outside the working folder"), as that write would tell it; empty when it could be made. The
+// write is begun and given up: the file and its folder stay as they were.
+std::string WriteRefusal(const std::string& path, AtLink atLink = AtLink::FollowInsideWorkingFolder,
+                         OwnFile writes = OwnFile::None);
+
 // Whether the content is written into an unnamed file where the file system makes one (the
 // default); without, every save names its temporary file from the start, as on a file system that
 // makes no unnamed files (the tests of the sweeps use that form).
@@ -154,6 +161,8 @@ public:
     // The file as the committed write left it, so that a later rewrite can tell a change that
     // another program made after it (also in the moment after the rename).
     const FileState& Written() const { return writtenState_; }
+    // The first failure, for the user; empty while the write can go on.
+    const std::string& Failure() const { return error_; }
 
 private:
     void Fail(const std::string& what, int errorNumber);

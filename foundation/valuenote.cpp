@@ -75,20 +75,25 @@ StoredNumber ReadStoredInt(std::string_view held) {
 }
 
 std::string StoredValueNote(const std::string& where, std::string_view held, const std::string& name,
-                            const StoredNumber& read, double low, double high) {
+                            const StoredNumber& read, double low, double high, const NoteWording& wording) {
     const std::string shown = HeldText(held);
     if (shown.empty()) return std::string();  // a missing value, no text to name
     const bool outside = read.atLimit || read.value < low || read.value > high;
-    const std::string range = Shown(low) + " to " + Shown(high) + ", the range its dialog accepts";
+    const std::string range = Shown(low) + " to " + Shown(high) + ", " + std::string(wording.range);
+    const std::string used = wording.dropped
+                                 ? "it is not used"
+                                 : (wording.instead.empty() ? Shown(read.value) : wording.instead) + " is used instead";
     std::string note = (where.empty() ? "The value " : where + "the value ") + shown + " of " + name;
     if (read.kind != StoredNumber::Kind::Number) {
         note += read.kind == StoredNumber::Kind::NoNumber ? " is not a number" : " is too large a number";
-        note += "; " + Shown(read.value) + " is used instead";
-        if (outside) note += ", which lies outside " + range;
+        note += "; " + used;
+        // Whether the 0 read in its place would be accepted.
+        if (outside && wording.instead.empty() && !wording.dropped) note += ", which lies outside " + range;
         return note + ".";
     }
     if (!outside) return std::string();
     note += " lies outside " + range;
-    note += read.asWritten ? "; it is used as stored." : "; " + Shown(read.value) + " is used instead.";
+    const bool asStored = read.asWritten && wording.instead.empty() && !wording.dropped;
+    note += asStored ? "; it is used as stored." : "; " + used + ".";
     return note;
 }

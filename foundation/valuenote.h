@@ -33,11 +33,24 @@ struct StoredNumber {
 StoredNumber ReadStoredFloat(std::string_view held);
 StoredNumber ReadStoredInt(std::string_view held);
 
+// How a note names the range of a value and what the field holds instead of it.
+struct NoteWording {
+    // What low to high is, after the two numbers.
+    std::string_view range = "the range its dialog accepts";
+    // What the field holds in place of the value read, as the note names it ("1", "the default
+    // layout"), where the reader does not keep read.value (a flag takes 1 for any other number,
+    // a species value outside its table keeps the one before); empty where it keeps read.value.
+    std::string instead;
+    // Nothing takes the value's place: the reader leaves it out ("it is not used").
+    bool dropped = false;
+};
+
 // The note on a stored value read as read from its text held, empty when none is due: a value
 // that is no finite number ("The value 1e999 of RH3to9Ratio is too large a number; 0 is used
 // instead, which lies outside 0.5 to 1.2, the range its dialog accepts."), and one outside low
 // to high, the range its dialog accepts ("...; it is used as stored.", or the value used where
 // the field does not hold it as written). The value is named as the file holds it. where begins
-// the sentence (`Species "A": `) or is empty.
+// the sentence (`Species "A": `) or is empty. A value inside its range that reading cuts ("12abc"
+// is 12, "2.5" for a whole number 2) is read by that rule and no note is due.
 std::string StoredValueNote(const std::string& where, std::string_view held, const std::string& name,
-                            const StoredNumber& read, double low, double high);
+                            const StoredNumber& read, double low, double high, const NoteWording& wording = {});

@@ -49,6 +49,11 @@ constexpr const char* kAlreadyRunning = "\n\nVeldrix is already running.";
 
 TVDwinApp* theApp = nullptr;
 
+ConfigurationNoteSource& NoteSource() {
+  static ConfigurationNoteSource source;
+  return source;
+}
+
 // A base is usable when it is not empty and then valid.
 bool Usable(MetDatabase* base)
 {
@@ -96,6 +101,55 @@ std::string FileProblem(const Loaded& loaded) {
   return std::string();
 }
 
+// A file as the start-up box names it: from the working folder when it lies inside it.
+std::string ShownFile(const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? file : RelativeToFolder(ToNativePath(file), here.string());
+}
+
+// The program's own files that it reads but whose changes it cannot save (a link leading outside
+// the working folder, a read-only file or folder), one paragraph each with the reason a save
+// would give; the saves themselves fail later with the same reason. A configuration file that
+// could not be read is told on its own, and a scenario file without write permission has the
+// box of its own that says so.
+std::vector<std::string> UnwritableFileNotes() {
+  std::vector<std::string> notes;
+  const TGlobalOptions* options = GetOptions();
+  if (options->ReadProblem().empty())
+    if (const std::string problem = options->WriteProblem(); !problem.empty())
+      notes.push_back(
+          WithReason("The initialization file (VDWIN.INI) can be read but not written: the "
+                     "settings changed in this session cannot be saved in it.",
+                     problem));
+  // A link to another working folder's file is no way to share it; naming the file is.
+  auto sharing = [](const std::string& file, const char* kind, const char* key) {
+    const std::string found = FindStoredFile(file);
+    std::error_code error;
+    if (!std::filesystem::is_symlink(found.empty() ? ToNativePath(file) : found, error)) return std::string();
+    return std::string(" To share one ") + kind +
+           " file between working folders, name the file itself in each "
+           "folder's VDWIN.INI (" +
+           key + ", by its full path) instead of a link to it.";
+  };
+  const SpeciesStore* store = GetSpeciesStore();
+  if (store && store->Loaded())
+    if (const std::string problem = store->WriteProblem(); !problem.empty())
+      notes.push_back(WithReason("The species file \"" + ShownFile(store->GetFileName()) +
+                                     "\" can be read but not written: changes to its species cannot be saved." +
+                                     sharing(store->GetFileName(), "species", "Specfile"),
+                                 problem));
+  const VDScenarioSet* set = GetScenarioSet();
+  if (set && set->Loaded() && set->Writable())
+    if (const std::string problem = set->WriteProblem(); !problem.empty())
+      notes.push_back(WithReason("The scenario file \"" + ShownFile(set->GetFileName()) +
+                                     "\" can be read but not written: changes to its scenarios cannot be "
+                                     "saved." +
+                                     sharing(set->GetFileName(), "scenario", "ScenFile"),
+                                 problem));
+  return notes;
+}
+
 // The full name of a chosen file.
 std::string AbsolutePath(const std::string& file)
 {
@@ -116,6 +170,8 @@ TVDwinApp* GetVDwinApp()
 {
     return theApp;
 }
+
+void SetConfigurationNoteSource(ConfigurationNoteSource source) { NoteSource() = std::move(source); }
 
 TVDwinApp::TVDwinApp(const char* name) : fw::Application(name)
 {
@@ -596,17 +652,27 @@ void TVDwinApp::CmNewSpecies()
 
 void TVDwinApp::ShowReadNotes()
 {
-    std::vector<std::string> notes = GetOptions()->ReadNotes();
-    if (GetSpeciesStore())
-        notes.insert(notes.end(), GetSpeciesStore()->ValueNotes().begin(), GetSpeciesStore()->ValueNotes().end());
-    if (GetScenarioSet())
-        notes.insert(notes.end(), GetScenarioSet()->ValueNotes().begin(), GetScenarioSet()->ValueNotes().end());
-    if (notes.empty())
-        return;
-    // Every value, each named once: the box scrolls where they are more than the screen shows.
-    std::string text = "Please check these values of the configuration, species or scenario file:\n";
+  const std::vector<std::string> unwritable = UnwritableFileNotes();
+  std::vector<std::string> notes = GetOptions()->ReadNotes();
+  if (NoteSource() && GetOptions()->ReadProblem().empty()) {
+    const std::vector<std::string> more = NoteSource()(GetOptions()->IniFile);
+    notes.insert(notes.end(), more.begin(), more.end());
+  }
+  if (GetSpeciesStore())
+    notes.insert(notes.end(), GetSpeciesStore()->ValueNotes().begin(), GetSpeciesStore()->ValueNotes().end());
+  if (GetScenarioSet())
+    notes.insert(notes.end(), GetScenarioSet()->ValueNotes().begin(), GetScenarioSet()->ValueNotes().end());
+  if (notes.empty() && unwritable.empty()) return;
+  // The files first, then every value, each named once: the box scrolls where they are more than
+  // the screen shows.
+  std::string text;
+  for (const std::string& note : unwritable) text += (text.empty() ? "" : "\n\n") + note;
+  if (!notes.empty()) {
+    if (!text.empty()) text += "\n\n";
+    text += "Please check these values of the configuration, species or scenario file:\n";
     for (const std::string& note : notes) text += "\n" + note;
-    Box(text, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+  }
+  Box(text, MB_OK | (unwritable.empty() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION) | MB_TASKMODAL);
 }
 
 void TVDwinApp::CmMetDataFile()

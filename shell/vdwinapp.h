@@ -93,9 +93,9 @@ private:
     void OpenMetDataBase();
     // The species choice dialog on every species name; false when cancelled.
     bool ChooseSpecies(const char* resource, int helpContext, const char* caption, std::string* name);
-    // One box with the values of vdwin.ini, the species file and the scenario file that lie outside
-    // the range their dialogs accept (used as stored) or were replaced (not finite); none when
-    // there are none.
+    // One box with the program's own files that it reads but cannot write (vdwin.ini, the species
+    // and scenario files), and the values of the three files that reading did not take as stored
+    // or that lie outside the range their dialogs accept; none when there are none.
     void ShowReadNotes();
     void ShowSplash();
     void CloseSplash();
@@ -111,6 +111,12 @@ private:
     // The working folder's lock, held until the program ends.
     std::unique_ptr<FolderLock> folderLock;
 };
+
+// The notes on stored values of the configuration file that the analyses read (the formats of
+// the weather data files), which start-up names in its one box beside the options' own: the
+// program's entry installs their source; without one there are none.
+using ConfigurationNoteSource = std::function<std::vector<std::string>(const std::string& iniFile)>;
+void SetConfigurationNoteSource(ConfigurationNoteSource source);
 
 // The program a configured sibling-program name stands for: a name with a folder as it is, a bare
 // name beside this program when it is there, else the bare name for the search path.

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/globaloptions.h"
 #include "foundation/numbertext.h"
@@ -47,6 +49,17 @@ void ExpectLayout(const FileFormat& format, const Layout& layout, const std::str
   EXPECT_EQ(format.relHumidity, layout.relHumidity);
   EXPECT_EQ(format.headerLines, layout.headerLines);
   EXPECT_EQ(format.count, FileFormat::ItemCount);
+}
+
+// Section "Dat-File Formats" with the entry of x.dat: the shipped layout with the fields given
+// replaced (fields 2-19: start and width of item i at 2 + 2i and 3 + 2i).
+std::string EntryWith(const std::map<int, std::string>& replaced) {
+  std::string fields[24] = {"Here", "600", "1",  "0", "1",  "3", "4",  "5", "9", "7", "16", "7",
+                            "23",   "7",   "30", "7", "37", "7", "44", "0", "0", "1", "1",  "4"};
+  for (const auto& [field, value] : replaced) fields[field] = value;
+  std::string text = "[Dat-File Formats]\r\nx.dat=";
+  for (int i = 0; i < 24; ++i) text += (i ? "," : "") + fields[i];
+  return text + "\r\n";
 }
 
 class FileFormatTest : public ::testing::Test {
@@ -104,16 +117,8 @@ TEST_F(FileFormatTest, WhatAnEntryReadsAs) {
 }
 
 TEST_F(FileFormatTest, AnEntryWithAColumnOutOfRangeIsRefusedAndKeptAsStored) {
-  // The shipped layout with one start or width replaced (fields 2-19: start and width of item i
-  // at 2 + 2i and 3 + 2i).
-  auto entry = [](int field, const std::string& value) {
-    std::string fields[24] = {"Here", "600", "1",  "0", "1",  "3", "4",  "5", "9", "7", "16", "7",
-                              "23",   "7",   "30", "7", "37", "7", "44", "0", "0", "1", "1",  "4"};
-    fields[field] = value;
-    std::string text = "[Dat-File Formats]\r\nx.dat=";
-    for (int i = 0; i < 24; ++i) text += (i ? "," : "") + fields[i];
-    return text + "\r\n";
-  };
+  // The shipped layout with one start or width replaced.
+  auto entry = [](int field, const std::string& value) { return EntryWith({{field, value}}); };
   const std::string prefix = "The format stored for x.dat cannot be used:\n";
   struct Case {
     int field;
@@ -170,6 +175,133 @@ TEST_F(FileFormatTest, AnEntryWithAColumnOutOfRangeIsRefusedAndKeptAsStored) {
   }
   EXPECT_EQ(testfiles::ReadFile(Ini()),
             "[Dat-File Formats]\r\nx.dat=There,60,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n\r\n");
+}
+
+// Every number of an entry is read by the stored-number rule, and each that reading does not take
+// as the entry holds it is named as it stands there, with what is used: a latitude or a count of
+// header lines outside the dialog's range is used as stored (the dialog refuses it on OK), a
+// switch of the engine other than 0 and 1 is 1, and a column outside its range gives the default
+// layout, which is then all that is named.
+TEST_F(FileFormatTest, EveryFieldThatReadingDoesNotTakeAsStoredIsNamed) {
+  const std::string where = "Format of data file \"x.dat\": the value ";
+  struct Case {
+    std::map<int, std::string> fields;
+    float latitude;
+    int daily, relHumidity, headerLines;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {.fields = {}, .latitude = 10.0f, .daily = 0, .relHumidity = 1, .headerLines = 4, .notes = {}},
+      {.fields = {{1, "6000"}},
+       .latitude = 100.0f,
+       .daily = 0,
+       .relHumidity = 1,
+       .headerLines = 4,
+       .notes = {where + "6000 of the latitude in minutes of arc lies outside -5400 to 5400, the range its dialog "
+                         "accepts (-90 to 90 degrees); it is used as stored."}},
+      {.fields = {{1, "-5400"}}, .latitude = -90.0f, .daily = 0, .relHumidity = 1, .headerLines = 4, .notes = {}},
+      {.fields = {{1, "1e10"}},
+       .latitude = 2147483647 / 60.0f,
+       .daily = 0,
+       .relHumidity = 1,
+       .headerLines = 4,
+       .notes = {where + "1e10 of the latitude in minutes of arc lies outside -5400 to 5400, the range its dialog "
+                         "accepts (-90 to 90 degrees); 2147483647 is used instead."}},
+      {.fields = {{1, "north"}},
+       .latitude = 0.0f,
+       .daily = 0,
+       .relHumidity = 1,
+       .headerLines = 4,
+       .notes = {where + "north of the latitude in minutes of arc is not a number; 0 is used instead."}},
+      {.fields = {{20, "2"}, {22, "x"}},
+       .latitude = 10.0f,
+       .daily = 1,
+       .relHumidity = 0,
+       .headerLines = 4,
+       .notes = {where + "2 of the time base lies outside 0 to 1, the values of the time base (0 monthly, 1 daily); "
+                         "1 is used instead.",
+                 where + "x of the moisture input is not a number; 0 is used instead."}},
+      {.fields = {{23, "150"}},
+       .latitude = 10.0f,
+       .daily = 0,
+       .relHumidity = 1,
+       .headerLines = 150,
+       .notes = {where + "150 of the number of header lines lies outside 0 to 100, the range its dialog accepts; it "
+                         "is used as stored."}},
+      {.fields = {{3, "x"}},
+       .latitude = 10.0f,
+       .daily = 0,
+       .relHumidity = 1,
+       .headerLines = 4,
+       .notes = {where + "x of the width of \"day\" is not a number; 0 is used instead."}},
+      {.fields = {{1, "6000"}, {2 + 2 * 5, "500"}, {20, "2"}},
+       .latitude = FileFormat::LatitudeNotSet,
+       .daily = 1,
+       .relHumidity = 1,
+       .headerLines = 0,
+       .notes = {where + "500 of the start column of \"rainfall\" lies outside 0 to 120, the range its dialog "
+                         "accepts; the default layout is used instead."}},
+  };
+  for (const Case& c : cases) {
+    const std::string stored = EntryWith(c.fields);
+    SCOPED_TRACE(stored);
+    testfiles::WriteFile(Ini(), stored);
+    const FileFormat format("x.dat", Ini());
+    EXPECT_FLOAT_EQ(format.latitude, c.latitude);
+    EXPECT_EQ(format.daily, c.daily);
+    EXPECT_EQ(format.relHumidity, c.relHumidity);
+    EXPECT_EQ(format.headerLines, c.headerLines);
+    EXPECT_EQ(format.ReadNotes(), c.notes);
+    // Start-up names every entry's so.
+    EXPECT_EQ(DataFileFormatNotes(Ini()), c.notes);
+    EXPECT_EQ(testfiles::ReadFile(Ini()), stored);
+  }
+  // Every entry of the section, in file order; one without a location name is no entry.
+  testfiles::WriteFile(Ini(),
+                       "[Dat-File Formats]\r\nb.dat=B,9000\r\nempty.dat=,9000\r\n"
+                       "a.dat=A,0,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,-1,0\r\n");
+  EXPECT_EQ(DataFileFormatNotes(Ini()),
+            (std::vector<std::string>{
+                "Format of data file \"b.dat\": the value 9000 of the latitude in minutes of arc lies outside -5400 to "
+                "5400, the range its dialog accepts (-90 to 90 degrees); it is used as stored.",
+                "Format of data file \"a.dat\": the value -1 of the moisture input lies outside 0 to 1, the values of "
+                "the moisture input (0 evaporation, 1 relative humidity); 1 is used instead."}));
+  EXPECT_TRUE(DataFileFormatNotes(dir / "missing.ini").empty());
+}
+
+// The save of a format reads the configuration file again and changes only its own entry: what
+// another program wrote since the format was read (a setting, a map association, another format)
+// stays.
+TEST_F(FileFormatTest, TheSaveKeepsWhatAnotherProgramWroteSinceTheFormatWasRead) {
+  testfiles::WriteFile(
+      Ini(),
+      "[General Options]\r\nMCMatchNumber=100\r\n\r\n[Map Associations]\r\nworld.sel=world.rdf\r\n"
+      "\r\n[Dat-File Formats]\r\ndat/a.dat=Old,600,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n");
+  for (bool byTheEnd : {false, true}) {
+    SCOPED_TRACE(byTheEnd ? "stored when accepted" : "saved");
+    {
+      FileFormat format("dat/a.dat", Ini());
+      const std::string theirs =
+          "[General Options]\r\nMCMatchNumber=77\r\n\r\n[Map Associations]\r\nworld.sel=world.rdf\r\n"
+          "europe.sel=europe.rdf\r\n\r\n[Dat-File Formats]\r\n"
+          "dat/a.dat=Old,600,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n"
+          "dat/b.dat=Theirs,-600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n";
+      testfiles::WriteFile(Ini(), theirs);
+      format.locationName = "Mine";
+      format.latitude = 20.0f;
+      if (byTheEnd) {
+        format.SetAccepted(true);
+      } else {
+        std::string error;
+        EXPECT_TRUE(format.Save(&error)) << error;
+      }
+    }
+    EXPECT_EQ(testfiles::ReadFile(Ini()),
+              "[General Options]\r\nMCMatchNumber=77\r\n\r\n[Map Associations]\r\nworld.sel=world.rdf\r\n"
+              "europe.sel=europe.rdf\r\n\r\n[Dat-File Formats]\r\n"
+              "dat/a.dat=Mine,1200,1,3,4,3,7,3,10,6,16,6,22,6,28,6,34,6,40,6,1,1,1,0\r\n"
+              "dat/b.dat=Theirs,-600,1,0,1,3,4,5,9,7,16,7,23,7,30,7,37,7,44,0,0,1,1,4\r\n\r\n");
+  }
 }
 
 TEST_F(FileFormatTest, AnEntryUnderAnotherNameOfTheSameFileIsReadAndTheGivenNameWritten) {

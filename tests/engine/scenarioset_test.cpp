@@ -558,3 +558,25 @@ TEST_F(ScenarioSetTest, ARewriteTakesInWhatAnotherProgramChanged) {
         EXPECT_EQ(mine.TakeMergeNote(), "");
     }
 }
+
+// A rewrite of a scenario file that is a link leading outside the working folder fails with that
+// reason alone: what another program added to the file meanwhile is neither read in nor told.
+TEST_F(ScenarioSetTest, ARewriteThatCannotBeWrittenReadsNothingIn) {
+    testfiles::TempDir elsewhere;
+    testfiles::InFolder working(ws.base());
+    const std::string real = elsewhere / "scenario.par";
+    WriteFile(real, Block("Warm") + Block("Dry"));
+    std::filesystem::create_symlink(real, file());
+    VDScenarioSet mine(file());
+    ASSERT_TRUE(mine.Writable());
+    const std::string theirs = Block("Warm") + Block("Dry") + Block("Theirs");
+    WriteFile(real, theirs);
+    const std::string reason = "it is a symbolic link to a file outside the working folder";
+    EXPECT_NE(mine.WriteProblem().find(reason), std::string::npos) << mine.WriteProblem();
+    const ClimVar added = Scenario("Mine", 0.0f);
+    EXPECT_FALSE(mine.Add(&added));
+    EXPECT_NE(mine.LastWriteError().find(reason), std::string::npos) << mine.LastWriteError();
+    EXPECT_EQ(mine.TakeMergeNote(), "");
+    EXPECT_EQ(Names(mine), (std::vector<std::string>{"Warm", "Dry"}));
+    EXPECT_EQ(ReadFile(real), theirs);
+}

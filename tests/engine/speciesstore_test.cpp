@@ -19,6 +19,7 @@
 #include "tests/support/otherprocess.h"
 
 using namespace speciesfiles;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -1047,6 +1048,55 @@ TEST_F(SpeciesStoreTest, SoilValuesTheDialogWouldRefuseAreNoted) {
     EXPECT_EQ(ReadFile(file()), bytes);
 }
 
+// A parameter outside its table's range is dropped as the record's rule says, the value held
+// before it used instead (0 unless an earlier line gave one), and named as the record holds it.
+TEST_F(SpeciesStoreTest, ParametersOutsideTheirTableRangeAreNamedWithTheValueUsed) {
+    struct Case {
+        const char* lines;
+        SpeciesParam param;
+        float used;
+        const char* note;  // "": none
+    };
+    const std::string range = ", the range its dialog accepts; ";
+    const Case cases[] = {
+        {.lines = "PARAM  THCS   -1e10\r\n",
+         .param = THCS,
+         .used = 0.0f,
+         .note = "Species \"A\": the value -1e10 of THCS lies outside 0 to 1, the range its dialog accepts; 0 is "
+                 "used instead."},
+        {.lines = "PARAM  DV0    99\r\n",
+         .param = DV0,
+         .used = 10.0f,
+         .note = "Species \"A\": the value 99 of DV0 lies outside -10 to 50, the range its dialog accepts; 10 is used "
+                 "instead."},
+        {.lines = "PARAM  LT1    23.95\r\n",
+         .param = LT1,
+         .used = 0.0f,
+         .note = "Species \"A\": the value 23.95 of LT1 lies outside 0 to 23.9, the range its dialog accepts; 0 is "
+                 "used instead."},
+        {.lines = "PARAM  TTHS   5\r\n",
+         .param = TTHS,
+         .used = 0.0f,
+         .note = "Species \"A\": the value 5 of TTHS lies outside 10 to 50, the range its dialog accepts (or 0, which "
+                 "switches it off); 0 is used instead."},
+        {.lines = "PARAM  THCS   1\r\n", .param = THCS, .used = 1.0f, .note = ""},
+        {.lines = "PARAM  TTHS   0\r\n", .param = TTHS, .used = 0.0f, .note = ""},
+        // The last line of a value stands.
+        {.lines = "PARAM  THCS   7\r\nPARAM  THCS   0.5\r\n", .param = THCS, .used = 0.5f, .note = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string bytes = OrderedRecord(1, "A", c.lines);
+        Write(bytes);
+        SpeciesStore store(file());
+        const Species* species = store.GetSpecies(1);
+        ASSERT_NE(species, nullptr);
+        EXPECT_EQ(species->GetParam(c.param), c.used);
+        EXPECT_EQ(store.ValueNotes(), *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(file()), bytes);
+    }
+}
+
 // Values that lie each within its own range but out of the order the species editor keeps
 // between neighbours (at least 0.001 apart) are told, one sentence a pair, and used as stored.
 TEST_F(SpeciesStoreTest, ValuesOutOfTheEditorsOrderAreNoted) {
@@ -1225,6 +1275,45 @@ TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
         for (const SpeciesItem& item : mine.Items())
             held.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
         EXPECT_EQ(held, c.stored);
+    }
+}
+
+// A save that cannot be written (a link leading outside the working folder, a folder that may
+// not be written) fails with that reason alone: what another program changed in the file
+// meanwhile is not read in for it, nor told as read in, and the file keeps the other's content.
+TEST_F(SpeciesStoreTest, ASaveThatCannotBeWrittenReadsNothingInAndFailsWithItsReason) {
+    testfiles::TempDir elsewhere;
+    testfiles::InFolder working(ws.base());
+    struct Case {
+        const char* why;
+        bool link;  // the species file is a link to a file outside the working folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {.why = "a link outside the working folder",
+         .link = true,
+         .reason = "it is a symbolic link to a file outside the working folder"},
+        {.why = "a folder without write permission", .link = false, .reason = "the folder cannot be written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string real = c.link ? elsewhere / "species.par" : file();
+        if (c.link) fs::create_symlink(real, file());
+        WriteFile(real, OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+        MergingStore mine(file());
+        ASSERT_TRUE(mine.Loaded());
+        const std::string theirs = OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta", "PARAM  DV0    7\r\n");
+        WriteFile(real, theirs);
+        if (!c.link) ::chmod(ws.species().c_str(), 0555);
+        EXPECT_NE(mine.WriteProblem().find(c.reason), std::string::npos) << mine.WriteProblem();
+        EXPECT_FALSE(mine.CopySpecies(-1, LQRSstring("Mine")));
+        EXPECT_NE(mine.LastWriteError().find(c.reason), std::string::npos) << mine.LastWriteError();
+        EXPECT_TRUE(mine.notes.empty()) << mine.notes[0];
+        EXPECT_EQ(mine.GetSpecies(2)->GetParam(DV0), 10.0f);
+        EXPECT_EQ(mine.GetCount(), 2);
+        ::chmod(ws.species().c_str(), 0755);
+        EXPECT_EQ(ReadFile(real), theirs);
+        fs::remove(file());
     }
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/lqrsini.h"
 #include "foundation/paths.h"
@@ -474,6 +476,168 @@ TEST_F(GlobalOptionsTest, AValueThatIsNotANumberIsNamedAsStoredWithTheValueUsed)
     EXPECT_EQ(o->ReadNotes()[0].rfind("The value " + std::string(40, 'z') + "... of RH3to9Ratio is not a number", 0),
               0u)
         << o->ReadNotes()[0];
+}
+
+// The column states, the on-off settings, the latitude band, the week list and the legend classes
+// are read by the same rule as every number of the file: a value they cannot take as the file
+// holds it is named as it stands there, with what is used instead or that it is not used.
+TEST_F(GlobalOptionsTest, EveryItemThatReadingDoesNotTakeAsStoredIsNamed) {
+    struct Case {
+        const char* lines;
+        float (*field)(const TGlobalOptions&);
+        float expected;
+        std::vector<std::string> notes;
+    };
+    auto column1 = [](const TGlobalOptions& o) { return static_cast<float>(o.CompLocYr[0]); };
+    auto column2 = [](const TGlobalOptions& o) { return static_cast<float>(o.CompLocYr[1]); };
+    auto yearsColumn3 = [](const TGlobalOptions& o) { return static_cast<float>(o.CompYr[2]); };
+    auto metColumn2 = [](const TGlobalOptions& o) { return static_cast<float>(o.LocMetData[1]); };
+    auto omitZeros = [](const TGlobalOptions& o) { return o.OmitZeros ? 1.0f : 0.0f; };
+    auto introOff = [](const TGlobalOptions& o) { return o.IntroOff ? 1.0f : 0.0f; };
+    auto startZoomed = [](const TGlobalOptions& o) { return o.StartZoomed ? 1.0f : 0.0f; };
+    auto beep = [](const TGlobalOptions& o) { return o.EndofRunBeep ? 1.0f : 0.0f; };
+    auto band = [](const TGlobalOptions& o) { return o.MC_EquLat; };
+    auto weeks = [](const TGlobalOptions& o) {
+        return static_cast<float>(std::count(std::begin(o.CLWeekFlags), std::end(o.CLWeekFlags), true));
+    };
+    auto week1 = [](const TGlobalOptions& o) { return o.CLWeekFlags[0] ? 1.0f : 0.0f; };
+    auto classes = [](const TGlobalOptions& o) { return static_cast<float>(o.CLSymbols.Count()); };
+    auto matchClasses = [](const TGlobalOptions& o) { return static_cast<float>(o.MCSymbols.Count()); };
+    const std::string columnValues = ", the values of a column state (0 hidden, 1 shown); ";
+    const std::string switchValues = ", the values of an on-off setting (0 off, 1 on); ";
+    const Case cases[] = {
+        {.lines = "CompLocYr=1e10,0x10",
+         .field = column1,
+         .expected = 1.0f,
+         .notes = {"The value 1e10 of CompLocYr lies outside 0 to 1" + columnValues + "1 is used instead."}},
+        // The leading number of a text is that number, as everywhere: 0x10 is 0, a column hidden.
+        {.lines = "CompLocYr=1e10,0x10",
+         .field = column2,
+         .expected = 0.0f,
+         .notes = {"The value 1e10 of CompLocYr lies outside 0 to 1" + columnValues + "1 is used instead."}},
+        {.lines = "CompYr=1,1,-1",
+         .field = yearsColumn3,
+         .expected = 1.0f,
+         .notes = {"The value -1 of CompYr item 3 lies outside 0 to 1" + columnValues + "1 is used instead."}},
+        {.lines = "LocMetData=1,shown",
+         .field = metColumn2,
+         .expected = 0.0f,
+         .notes = {"The value shown of LocMetData item 2 is not a number; 0 is used instead."}},
+        {.lines = "CompLocYr=0,1e0", .field = column2, .expected = 1.0f, .notes = {}},
+        {.lines = "OmitZeros=2",
+         .field = omitZeros,
+         .expected = 1.0f,
+         .notes = {"The value 2 of OmitZeros lies outside 0 to 1" + switchValues + "1 is used instead."}},
+        {.lines = "IntroOff=1e10",
+         .field = introOff,
+         .expected = 1.0f,
+         .notes = {"The value 1e10 of IntroOff lies outside 0 to 1" + switchValues + "1 is used instead."}},
+        {.lines = "StartZoomed=on",
+         .field = startZoomed,
+         .expected = 0.0f,
+         .notes = {"The value on of StartZoomed is not a number; 0 is used instead."}},
+        {.lines = "EndofRunBeep=-1e999",
+         .field = beep,
+         .expected = 0.0f,
+         .notes = {"The value -1e999 of EndofRunBeep is too large a number; 0 is used instead."}},
+        {.lines = "OmitZeros=1", .field = omitZeros, .expected = 1.0f, .notes = {}},
+        {.lines = "MC_EquLat=95",
+         .field = band,
+         .expected = 95.0f,
+         .notes = {"The value 95 of MC_EquLat lies outside 0 to 90, the range of a latitude in degrees; it is used as "
+                   "stored."}},
+        {.lines = "MC_EquLat=-1e1",
+         .field = band,
+         .expected = -10.0f,
+         .notes = {"The value -1e1 of MC_EquLat lies outside 0 to 90, the range of a latitude in degrees; it is used "
+                   "as stored."}},
+        {.lines = "MC_EquLat=23.5", .field = band, .expected = 23.5f, .notes = {}},
+        {.lines = "CLWeeklyFile=weekly,60,1e10,x,26",
+         .field = weeks,
+         .expected = 1.0f,
+         .notes = {"The value 60 of CLWeeklyFile item 2 lies outside 1 to 52, the weeks of a year; it is not used.",
+                   "The value 1e10 of CLWeeklyFile item 3 lies outside 1 to 52, the weeks of a year; it is not used.",
+                   "The value x of CLWeeklyFile item 4 is not a number; it is not used."}},
+        {.lines = "CLWeeklyFile=weekly,1,2,3,4,5,6,7,8,9,10,11,12,13,14",
+         .field = weeks,
+         .expected = 13.0f,
+         .notes = {"The value 14 of CLWeeklyFile item 15 lies past the 13 weeks that are read; it is not used."}},
+        {.lines = "CLWeeklyFile=Weekly,1",
+         .field = week1,
+         .expected = 0.0f,
+         .notes = {"The value Weekly of CLWeeklyFile is not \"weekly\", which alone turns the week files on; its "
+                   "weeks are not used."}},
+        // Another word turns the week files off, weeks and all, as the user may mean to.
+        {.lines = "CLWeeklyFile=off,1", .field = week1, .expected = 0.0f, .notes = {}},
+        {.lines = "CLSymbolValues=10,20,30,40,50,60,70\r\nCLSymbolLabels=a,b,c,d,e,f,g",
+         .field = classes,
+         .expected = 6.0f,
+         .notes = {"The value 70 of CLSymbolValues item 7 is a class past the 6 a legend holds; it is not used, and "
+                   "the end does not write it back."}},
+        {.lines = "MCSymbolLegend=0\r\nMCSymbolValues=1,2\r\nMCSymbolLabels=x,y",
+         .field = matchClasses,
+         .expected = 4.0f,
+         .notes = {"The classes of MCSymbolValues are not read while MCSymbolLegend is 0; the four default classes "
+                   "are used instead, and the end writes them back."}},
+    };
+    for (const Case& c : cases) {
+        TGlobalOptions* o = nullptr;
+        Load(o, std::string(c.lines) + "\r\n");
+        std::unique_ptr<TGlobalOptions> owner(o);
+        EXPECT_EQ(c.field(*o), c.expected) << c.lines;
+        EXPECT_EQ(o->ReadNotes(), c.notes) << c.lines;
+    }
+}
+
+// What the end writes back: a setting the user changed, and a value a note named with the value
+// used instead; an item that reading cut without a note (a leading number, a whole number's cut)
+// stays in the file as it was while its setting is as read.
+TEST_F(GlobalOptionsTest, AWriteChangesOnlyWhatTheUserChangedOrANoteNamed) {
+    const std::string zeros = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    TGlobalOptions* loaded = nullptr;
+    Load(loaded,
+         "CompLocYr=1e10,0x10,1\r\nCompLocWk=1,0x10,1\r\nMCMinIndexToMap=0.7abc\r\nIntroOff=1e-3\r\n"
+         "OmitZeros=2\r\nMaxSoilMoistureStorage=150.9\r\nMC_Weights=1,1,0.5abc,0,1\r\n");
+    std::unique_ptr<TGlobalOptions> options(loaded);
+    auto entry = [&](const char* key) {
+        LQRSini file(ini, ",");
+        return std::string(file.GetValue("General Options", key));
+    };
+    struct Written {
+        const char* key;
+        std::string value;
+    };
+    auto expectWritten = [&](const std::vector<Written>& rows, const char* when) {
+        for (const Written& row : rows) EXPECT_EQ(entry(row.key), row.value) << row.key << " " << when;
+    };
+    ASSERT_TRUE(options->Write());
+    expectWritten({{.key = "CompLocYr", .value = "1,0x10,1" + zeros},
+                   {.key = "CompLocWk", .value = "1,0x10,1" + zeros},
+                   {.key = "MCMinIndexToMap", .value = "0.7abc"},
+                   {.key = "IntroOff", .value = "1e-3"},
+                   {.key = "OmitZeros", .value = "1"},
+                   {.key = "MaxSoilMoistureStorage", .value = "150.9"},
+                   {.key = "MC_Weights", .value = "1,1,0.5abc,0,1"}},
+                  "at the first write");
+    // Written once, the file reads as before, and a second write leaves it as it is.
+    const std::string first = ReadFile(ini);
+    ASSERT_TRUE(options->Write());
+    EXPECT_EQ(ReadFile(ini), first);
+    // The user's changes are written as the record holds them, the whole setting.
+    options->CompLocWk[2] = 0;
+    options->MCMinIndexToMap = 0.25f;
+    options->IntroOff = true;
+    ASSERT_TRUE(options->Write());
+    expectWritten({{.key = "CompLocYr", .value = "1,0x10,1" + zeros},
+                   {.key = "CompLocWk", .value = "1,0,0" + zeros},
+                   {.key = "MCMinIndexToMap", .value = "0.25"},
+                   {.key = "IntroOff", .value = "1"},
+                   {.key = "MC_Weights", .value = "1,1,0.5abc,0,1"}},
+                  "after the user's changes");
+    // Changed back to what was read, a setting is the user's all the same.
+    options->MCMinIndexToMap = 0.7f;
+    ASSERT_TRUE(options->Write());
+    EXPECT_EQ(entry("MCMinIndexToMap"), "0.6999999881");
 }
 
 // An integer beyond its 32 bits is written back as the limit the start-up note named as used,

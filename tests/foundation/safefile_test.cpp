@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/paths.h"
 #include "tests/support/otherprocesssave.h"
 #include "tests/support/testfiles.h"
 
@@ -196,6 +197,79 @@ TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
         EXPECT_EQ(ReadFile(file), "old");
         EXPECT_EQ(FileCount(dir.path()), 1);
     }
+}
+
+// A write that would be refused is told before any of it is made, with the reason the write
+// itself gives; the file and its folder stay as they were, whichever kind of temporary file the
+// file system makes.
+TEST_F(SafeFileTest, AWriteRefusalIsToldAsTheWriteWouldTellItAndChangesNothing) {
+    TempDir elsewhere;
+    WriteFile(elsewhere / "kept.par", "kept");
+    fs::create_directory(dir / "data");
+    testfiles::InFolder working(dir / "data");
+    const std::string folder = dir / "data/param";
+    const std::string name = folder + "/species.par";
+    struct Case {
+        const char* why;
+        void (*make)(const std::string& name, const std::string& outside);
+        const char* reason;  // "": the write can be made
+    };
+    const Case cases[] = {
+        {.why = "a file of the user's",
+         .make = [](const std::string& file, const std::string&) { WriteFile(file, "old"); },
+         .reason = ""},
+        {.why = "no file yet", .make = [](const std::string&, const std::string&) {}, .reason = ""},
+        {.why = "a link to a file inside the working folder",
+         .make =
+             [](const std::string& file, const std::string&) {
+                 WriteFile(file + ".real", "old");
+                 fs::create_symlink("species.par.real", file);
+             },
+         .reason = ""},
+        {.why = "a read-only file",
+         .make =
+             [](const std::string& file, const std::string&) {
+                 WriteFile(file, "old");
+                 ::chmod(file.c_str(), 0444);
+             },
+         .reason = "the file is read-only"},
+        {.why = "a link to a file outside the working folder",
+         .make = [](const std::string& file, const std::string& outside) { fs::create_symlink(outside, file); },
+         .reason = "it is a symbolic link to a file outside the working folder"},
+        {.why = "a folder without any write permission",
+         .make =
+             [](const std::string& file, const std::string&) {
+                 WriteFile(file, "old");
+                 ::chmod(FolderOf(file).c_str(), 0555);
+             },
+         .reason = "the folder cannot be written to"},
+    };
+    for (bool unnamed : {true, false}) {
+        AllowUnnamedTemporaryFiles(unnamed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (unnamed ? "" : ", named temporary files"));
+            fs::create_directory(folder);
+            c.make(name, elsewhere / "kept.par");
+            const std::string before = fs::exists(name) ? ReadFile(name) : std::string("(none)");
+            const int files = FileCount(folder);
+            const std::string refusal = WriteRefusal(name, AtLink::FollowInsideWorkingFolder, OwnFile::Species);
+            EXPECT_EQ(FileCount(folder), files);
+            EXPECT_EQ(fs::exists(name) ? ReadFile(name) : std::string("(none)"), before);
+            if (!*c.reason) {
+                EXPECT_EQ(refusal, "");
+            } else {
+                EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
+                EXPECT_EQ(refusal.rfind("Cannot write \"" + name + "\": ", 0), 0u) << refusal;
+                std::string error;
+                EXPECT_FALSE(WriteFileSafely(name, "new", &error, AtLink::FollowInsideWorkingFolder, OwnFile::Species));
+                EXPECT_EQ(error, refusal);
+            }
+            ::chmod(folder.c_str(), 0755);
+            fs::remove_all(folder);
+        }
+    }
+    AllowUnnamedTemporaryFiles(true);
+    EXPECT_EQ(ReadFile(elsewhere / "kept.par"), "kept");
 }
 
 // The temporary name is short whatever the name: a name of up to the longest a folder holds is

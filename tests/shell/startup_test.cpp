@@ -295,15 +295,84 @@ TEST_F(StartUp, ALockFileNoCopyCanHoldAloneRefusesTheStart) {
 }
 
 // A working folder where no lock can be made starts as before; the configuration cannot be
-// written back there, which the end tells.
+// written back there, which start-up tells, and the end again with its reason.
 TEST_F(StartUp, AReadOnlyWorkingFolderStillOpens) {
   ::chmod(folder.c_str(), 0555);
+  services.messageBoxes->Expect(fw::IDOK,
+                                "The initialization file (VDWIN.INI) can be read but not written: the settings changed "
+                                "in this session cannot be saved in it.\n\nReason: Cannot write \"vdwin.ini\": the "
+                                "folder cannot be written to");
   const int started = Start();
   EXPECT_FALSE(fs::exists(folder / ".veldrix.lock"));
   services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file");
   app.reset();
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(started, -1);
+}
+
+// An own file that the program reads but will not write, a link to a file outside the working
+// folder, is named at start-up in the one box with what that means and the reason a save gives;
+// a save then fails with that reason alone, without first reading in another program's changes.
+TEST_F(StartUp, AnOwnFileLinkedFromOutsideTheWorkingFolderIsNamedAtStartUp) {
+  const fs::path outside = folder.string() + "-outside";
+  fs::create_directories(outside);
+  struct Case {
+    const char* why;
+    fs::path file;  // made a link to a copy outside the working folder
+    std::string told;
+  };
+  const std::string linked = "\": it is a symbolic link to a file outside the working folder.";
+  const Case cases[] = {
+      {.why = "the species file",
+       .file = folder / "param" / "species.par",
+       .told = "The species file \"param/species.par\" can be read but not written: changes to its species cannot be "
+               "saved. To share one species file between working folders, name the file itself in each folder's "
+               "VDWIN.INI (Specfile, by its full path) instead of a link to it.\n\nReason: Cannot write \"" +
+               (folder / "param" / "species.par").string() + linked},
+      {.why = "the scenario file",
+       .file = folder / "param" / "scenario.par",
+       .told = "The scenario file \"param/scenario.par\" can be read but not written: changes to its scenarios cannot "
+               "be saved. To share one scenario file between working folders, name the file itself in each folder's "
+               "VDWIN.INI (ScenFile, by its full path) instead of a link to it.\n\nReason: Cannot write \"" +
+               (folder / "param" / "scenario.par").string() + linked},
+      {.why = "the configuration file",
+       .file = folder / "vdwin.ini",
+       .told = "The initialization file (VDWIN.INI) can be read but not written: the settings changed in this session "
+               "cannot be saved in it.\n\nReason: Cannot write \"vdwin.ini" +
+               linked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const fs::path real = outside / c.file.filename();
+    const std::string original = ReadAll(c.file);
+    fs::rename(c.file, real);
+    fs::create_symlink(real, c.file);
+    services.messageBoxes->Expect(fw::IDOK, c.told);
+    ASSERT_EQ(Start(), -1);
+    ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
+    EXPECT_EQ(services.messageBoxes->Shown()[0].text, c.told);
+    EXPECT_EQ(services.messageBoxes->Shown()[0].flags & fw::MB_ICONMASK, fw::MB_ICONEXCLAMATION);
+    if (c.file.filename() == "species.par") {
+      // Another program adds a species; the save here fails with the link's reason, and no box
+      // says that the other's changes were read in.
+      std::string theirs = ReadAll(real);
+      theirs += "ID  9\r\nSPECIES  Theirs\r\n*END\r\n";
+      WriteText(real, theirs);
+      EXPECT_FALSE(GetSpeciesStore()->CopySpecies(-1, LQRSstring("Mine")));
+      EXPECT_NE(GetSpeciesStore()->LastWriteError().find(linked.substr(3, 40)), std::string::npos)
+          << GetSpeciesStore()->LastWriteError();
+      EXPECT_EQ(GetSpeciesStore()->GetId(LQRSstring("Theirs")), -1);
+      EXPECT_EQ(ReadAll(real), theirs);
+    }
+    if (c.file.filename() == "vdwin.ini")
+      services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file");
+    app.reset();
+    services.Reset();
+    fs::remove(c.file);
+    fs::remove(real);
+    WriteText(c.file, original);
+  }
+  fs::remove_all(outside);
 }
 
 TEST_F(StartUp, MetDataBaseFromTheCommonDirectory)
@@ -661,6 +730,52 @@ TEST_F(StartUp, NumbersWithAnExponentAreReadAndNamedAsTheFilesHoldThem) {
   const std::string ini = ReadAll(folder / "vdwin.ini");
   EXPECT_NE(ini.find("\r\nMCMatchNumber=2147483647\r\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("\r\nMCMinIndexToMap=0\r\n"), std::string::npos) << ini;
+}
+
+// A species value outside its parameter's table range, which reading drops, and the column states
+// and on-off settings that reading cannot take as stored are named in the same box as the file
+// holds them, with the value used; the end writes back what the box named and keeps the rest.
+TEST_F(StartUp, DroppedSpeciesValuesAndColumnStatesAreNamedInTheOneBox) {
+  const std::string species =
+      "ID  1\r\nSPECIES  Sandy\r\nPARAM  DV0    5\r\nPARAM  DV1    10\r\nPARAM  DV2    20\r\nPARAM  DV3    30\r\n"
+      "PARAM  SM0    0.1\r\nPARAM  SM1    0.5\r\nPARAM  SM2    1\r\nPARAM  SM3    2\r\nPARAM  THCS   -1e10\r\n*END\r\n";
+  const std::string text = StartWithNote("CompLocYr=1e10,0x10,1\r\nOmitZeros=2\r\n", species, {});
+  EXPECT_EQ(text,
+            "Please check these values of the configuration, species or scenario file:\n"
+            "\nThe value 1e10 of CompLocYr lies outside 0 to 1, the values of a column state (0 hidden, 1 shown); 1 is "
+            "used instead."
+            "\nThe value 2 of OmitZeros lies outside 0 to 1, the values of an on-off setting (0 off, 1 on); 1 is used "
+            "instead."
+            "\nSpecies \"Sandy\": the value -1e10 of THCS lies outside 0 to 1, the range its dialog accepts; 0 is used "
+            "instead.");
+  EXPECT_EQ(GetOptions()->CompLocYr[0], 1);
+  EXPECT_EQ(GetOptions()->CompLocYr[1], 0);
+  EXPECT_TRUE(GetOptions()->OmitZeros);
+  EXPECT_EQ(GetSpeciesStore()->FindByName("Sandy")->GetParam(THCS), 0.0f);
+  app.reset();
+  const std::string ini = ReadAll(folder / "vdwin.ini");
+  EXPECT_NE(ini.find("\r\nCompLocYr=1,0x10,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nOmitZeros=1\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ReadAll(folder / "param" / "species.par"), species);
+}
+
+// The notes of the settings the analyses keep in the configuration file (the formats of the
+// weather data files) come from the source the program's entry installs, in the same box after
+// the options' own; a configuration that could not be read gives none.
+TEST_F(StartUp, TheAnalysesNotesOnTheConfigurationAreNamedInTheOneBox) {
+  std::vector<std::string> asked;
+  SetConfigurationNoteSource([&asked](const std::string& iniFile) {
+    asked.push_back(iniFile);
+    return std::vector<std::string>{"Format of data file \"dat/a.dat\": a note."};
+  });
+  const std::string text = StartWithNote("OmitZeros=2\r\n", ReadAll(folder / "param" / "species.par"), {});
+  SetConfigurationNoteSource({});
+  EXPECT_EQ(text,
+            "Please check these values of the configuration, species or scenario file:\n"
+            "\nThe value 2 of OmitZeros lies outside 0 to 1, the values of an on-off setting (0 off, 1 on); 1 is used "
+            "instead."
+            "\nFormat of data file \"dat/a.dat\": a note.");
+  EXPECT_EQ(asked, std::vector<std::string>{"vdwin.ini"});
 }
 
 // A species stored twice is named in the same box; the second record is listed under a name of

@@ -94,11 +94,7 @@ void NoteHeldValues(const Species& species, const std::vector<HeldValue>& held, 
 }
 
 // A name as a record gives it back once written: cut to what the record keeps, blanks stripped.
-std::string StoredName(std::string_view name) {
-    LQRSstring kept(CutToBytes(name, SPECIES_NAME_MAX_STORED));
-    kept.Strip();
-    return std::string(kept);
-}
+std::string StoredName(std::string_view name) { return std::string(KeepSpeciesName(name).stored); }
 
 // The name's start with the first " (2)", " (3)", ... after it that taken does not refuse, cut so
 // that a record stores it whole (a longer one would come back as the name it was to differ from).
@@ -297,8 +293,21 @@ bool SpeciesStore::DropBackup(int id) {
 
 // ---- changes ----------------------------------------------------------------------------
 
+bool SpeciesStore::CanStoreNew(const Species& species) {
+    if (KeepSpeciesName(species.GetName()).Empty()) {
+        writeError = "A species whose name keeps no character once stored cannot be stored.";
+        return false;
+    }
+    if (nextId >= INT_MAX) {
+        writeError = "No species id is left: the species file holds the highest id a species may have (" +
+                     FormatInt(INT_MAX) + ").";
+        return false;
+    }
+    return true;
+}
+
 bool SpeciesStore::StoreNew(std::unique_ptr<Species> species) {
-    if (nextId >= INT_MAX) return false;  // no id left
+    if (!CanStoreNew(*species)) return false;
     const int id = nextId + 1;
     InsertItem(id, std::move(species));
     nextId = id;  // ids only grow, also when the write below fails
@@ -335,7 +344,7 @@ bool SpeciesStore::DeleteSpecies(int id) {
 
 bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
     if (GetName(id).empty() || IsInEdit(id) || GetSpecies(id)->IsProtected()) return false;
-    if (nextId >= INT_MAX) return false;  // no id left
+    if (!CanStoreNew(incoming)) return false;
     const int position = IndexOfId(id);
     SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
     items.erase(items.begin() + position);

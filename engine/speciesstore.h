@@ -97,7 +97,9 @@ public:
     bool DropBackup(int id);
 
     // Changes. Each rewrites the file and notifies; when the file cannot be written the store
-    // is left as it was and the result is false.
+    // is left as it was and the result is false. A new species (a copy, an addition, a
+    // replacement) is refused as well where its name keeps nothing once stored or no id is left;
+    // LastWriteError() then says so.
     // Copies the species of sourceId (-1: the first in the store) under a new name, as a new
     // unprotected species without comment file, stamped now. False when the source is absent
     // or the name is taken (NameHolder).
@@ -153,6 +155,9 @@ private:
     void SeparateRepeatedNames();
     SpeciesItem* Item(int id);
     const SpeciesItem* Item(int id) const;
+    // False, with the reason in writeError, when a new species cannot be stored: its name keeps
+    // nothing once stored (KeepSpeciesName), or no id is left.
+    bool CanStoreNew(const Species& species);
     // Stores a new species under nextId + 1 and rewrites the file; undone when writing fails.
     bool StoreNew(std::unique_ptr<Species> species);
     // The records as the file would hold them now, by id.

@@ -357,6 +357,14 @@ fw::LResult TEDDialog::EvCommitEdits() {
     }
   }
   if (nameChanged && !species->IsProtected()) {
+    // A name of which the species file keeps less is taken only once the user has seen what it
+    // keeps; No leaves it typed and pending.
+    if (!ConfirmStoredSpeciesName(nameEdit,
+                                  [this](const std::string& text, unsigned flags) { return Box(text, flags); })) {
+      errorField_ = 1;
+      FocusErrorField();
+      return 1;
+    }
     LQRSstring message;
     if (!CheckSpeciesName(message, nameEdit, speciesId)) {
       ShowError(1, message);

@@ -61,6 +61,10 @@ TEST_F(SpeciesDialogs, SpeciesListsShowTheLongestNameWhole) {
 TEST_F(SpeciesDialogs, NameCheckCases) {
   const int tropical = IdOf("Example tropical insect");
   const std::string mustEnter = "\nA species name must be entered...";
+  auto nothingKept = [](const std::string& name) {
+    return "\nThe species name \"" + name +
+           "\" cannot be stored: a stored name has no blank, '!' or '\"' at either end.\nPlease select another name...";
+  };
   struct Case {
     std::string name;
     int ownId;
@@ -89,6 +93,18 @@ TEST_F(SpeciesDialogs, NameCheckCases) {
       {.name = "Example tropical insect", .ownId = tropical, .accepted = true, .result = "Example tropical insect"},
       {.name = "  Apple  ", .ownId = 0, .accepted = true, .result = "Apple"},
       {.name = "example tropical insect", .ownId = 0, .accepted = true, .result = "example tropical insect"},
+      // The species file keeps a name without '!' and '"' at its ends: what it keeps is checked
+      // and accepted, and a name of which it keeps nothing is refused with the reason.
+      {.name = "!", .ownId = 0, .accepted = false, .result = nothingKept("!")},
+      {.name = " ! \" ", .ownId = 0, .accepted = false, .result = nothingKept("! \"")},
+      {.name = "Weed!", .ownId = 0, .accepted = true, .result = "Weed"},
+      {.name = "\"Quoted moth\"", .ownId = 0, .accepted = true, .result = "Quoted moth"},
+      {.name = "Example tropical insect!",
+       .ownId = 0,
+       .accepted = false,
+       .result = "The species name \"Example tropical insect!\" (stored as \"Example tropical insect\") is currently "
+                 "in use.\nPlease select another name..."},
+      {.name = "!Example tropical insect", .ownId = tropical, .accepted = true, .result = "Example tropical insect"},
   };
   for (const Case& c : cases) {
     LQRSstring message = "untouched", accepted;
@@ -131,6 +147,107 @@ TEST_F(SpeciesDialogs, NewKeepsASpeciesAnotherProgramAddedMeanwhile) {
   EXPECT_NE(stored.find("SPECIES  My weed\r\n"), std::string::npos);
   EXPECT_GT(IdOf("Added elsewhere"), 0);
   EXPECT_EQ(Store()->GetCount(), 6);
+}
+
+// New with a name of which the species file keeps less than was typed asks first, naming what it
+// keeps; one of which it keeps nothing is refused with the reason. Either keeps the dialog open
+// with the typed name until the user agrees.
+TEST_F(SpeciesDialogs, NewTellsWhatTheSpeciesFileKeepsOfTheName) {
+  const std::string why = "a stored name has no blank, '!' or '\"' at either end";
+  struct Row {
+    std::string typed;
+    std::string box;     // the question or the refusal
+    int answer;          // to the box
+    std::string stored;  // the new species' name; empty when the dialog stays open
+  };
+  const Row rows[] = {
+      {.typed = "!",
+       .box = "\nThe species name \"!\" cannot be stored: " + why + ".\nPlease select another name...",
+       .answer = fw::IDOK,
+       .stored = ""},
+      {.typed = "Weed!",
+       .box = "The species name \"Weed!\" is stored as \"Weed\": " + why + ".\nStore it as \"Weed\"?",
+       .answer = fw::IDNO,
+       .stored = ""},
+      {.typed = "  Weed!",
+       .box = "The species name \"Weed!\" is stored as \"Weed\": " + why + ".\nStore it as \"Weed\"?",
+       .answer = fw::IDYES,
+       .stored = "Weed"},
+      {.typed = "\"Quoted moth\"", .box = "is stored as \"Quoted moth\"", .answer = fw::IDYES, .stored = "Quoted moth"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    const std::string before = speciestest::FileBytes(SpeciesFile());
+    const int count = Store()->GetCount();
+    services.messageBoxes->Expect(row.answer, row.box);
+    RunNew(row.typed, "Example Mediterranean weed", [&](fw::Dialog& dialog) {
+      if (!row.stored.empty()) return;
+      EXPECT_TRUE(dialog.IsWindow());
+      EXPECT_EQ(dialog.GetControlText(102), row.typed);
+      dialog.PressButton(fw::IDCANCEL);
+    });
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    ASSERT_FALSE(services.messageBoxes->Shown().empty());
+    const fw::test::ShownMessageBox& shown = services.messageBoxes->Shown().back();
+    EXPECT_EQ(shown.caption, kSpeciesEditorCaption);
+    if (row.stored.empty()) {
+      EXPECT_EQ(Store()->GetCount(), count);
+      EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+      continue;
+    }
+    EXPECT_EQ(shown.flags, fw::MB_YESNO | fw::MB_ICONQUESTION);
+    EXPECT_GT(IdOf(row.stored), 0);
+    EXPECT_EQ(Store()->GetCount(), count + 1);
+    EXPECT_NE(speciestest::FileBytes(SpeciesFile()).find("SPECIES  " + row.stored + "\r\n"), std::string::npos);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->GetSpeciesName(), row.stored);
+    Frame()->RouteCommand(fw::CM_CLOSECHILDREN);
+    fw::test::ProcessEvents();
+  }
+}
+
+// A new name typed in the species editor is checked by the same rule when it is committed: a name
+// of which the species file keeps less is taken only after the user agrees (No keeps it typed and
+// pending), one of which it keeps nothing is refused and the field shows the name again.
+TEST_F(SpeciesDialogs, TheEditorTellsWhatTheSpeciesFileKeepsOfANewName) {
+  struct Row {
+    std::string typed;
+    std::string box;
+    int answer;
+    int reply;          // of the commit
+    std::string field;  // the name field afterwards
+    std::string name;   // the species' name afterwards
+  };
+  const std::string old = "Example Mediterranean weed";
+  const Row rows[] = {
+      {.typed = "\"!\"", .box = "\" cannot be stored: ", .answer = fw::IDOK, .reply = 1, .field = old, .name = old},
+      {.typed = "Weed!!",
+       .box = "is stored as \"Weed\"",
+       .answer = fw::IDNO,
+       .reply = 1,
+       .field = "Weed!!",
+       .name = old},
+      {.typed = "Weed!!",
+       .box = "is stored as \"Weed\"",
+       .answer = fw::IDYES,
+       .reply = 0,
+       .field = "Weed",
+       .name = "Weed"},
+  };
+  TEDDialog* editor = OpenEditor(old);
+  ASSERT_NE(editor, nullptr);
+  const int id = editor->GetSpeciesId();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed + " answered " + std::to_string(row.answer));
+    editor->SetControlText(101, row.typed);
+    services.messageBoxes->Expect(row.answer, row.box);
+    EXPECT_EQ(editor->SendMessage(UM_COMMITEDITS), row.reply);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, kSpeciesEditorCaption);
+    EXPECT_EQ(editor->GetControlText(101), row.field);
+    EXPECT_EQ(Store()->GetName(id), row.name);
+  }
+  EXPECT_EQ(Editor()->GetCaption(), "Edit: Weed");
 }
 
 TEST_F(SpeciesDialogs, OverwriteAnswers) {

@@ -133,23 +133,35 @@ void TNewSpecDlg::CmOk() {
 int MakeNewSpecies(fw::Window* owner, const NewSpecTStruct& transfer, int overwriteId) {
   SpeciesStore* store = GetSpeciesStore();
   if (!store) return 0;
-  // The model is found before anything is deleted, and never replaced by its own copy.
-  const int modelId = StoredId(transfer.species.GetSelString(kModelChars));
+  const LQRSstring modelName = transfer.species.GetSelString(kModelChars);
+  const int modelId = StoredId(modelName);
   const LQRSstring name(std::string(transfer.name, strnlen(transfer.name, sizeof transfer.name)));
-  if (modelId <= 0 || modelId == overwriteId) return 0;
-  Species replaced;
+  const std::string failed = "Error:  The new species could not be stored.\n";
+  if (modelId <= 0) {
+    if (!modelName.empty())
+      Box(owner, failed + "The species to copy, " + Quoted(modelName) + ", is no longer in the species file.",
+          fw::MB_OK | fw::MB_ICONSTOP);
+    return 0;
+  }
+  if (modelId == overwriteId) return 0;  // never replaced by its own copy: the dialog refuses it
+  bool stored = false;
   if (overwriteId > 0) {
-    if (const Species* old = store->GetSpecies(overwriteId)) replaced = *old;
-    if (!store->DeleteSpecies(overwriteId)) {
+    const Species* old = store->GetSpecies(overwriteId);
+    if (!old || store->IsInEdit(overwriteId) || old->IsProtected()) {
       Box(owner, "Cannot Overwrite " + name + ".  Species is currently being editted or is Protected.",
           fw::MB_OK | fw::MB_ICONSTOP);
       return 0;
     }
+    // The copy takes the old species' place in one rewrite of the species file: the old species
+    // and its comment file go only once the copy is stored, and stay where it cannot be.
+    Species copy(*store->GetSpecies(modelId), false);
+    copy.SetName(name);
+    stored = store->ReplaceSpecies(overwriteId, copy);
+  } else {
+    stored = store->CopySpecies(modelId, name);
   }
-  if (!store->CopySpecies(modelId, name)) {
-    // The replaced species comes back, so a failed copy loses nothing.
-    if (overwriteId > 0) store->AddSpecies(&replaced);
-    Box(owner, "Error:  The new species could not be stored.\n" + store->LastWriteError(), fw::MB_OK | fw::MB_ICONSTOP);
+  if (!stored) {
+    Box(owner, failed + store->LastWriteError(), fw::MB_OK | fw::MB_ICONSTOP);
     return 0;
   }
   return StoredId(name);

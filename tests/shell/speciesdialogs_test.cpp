@@ -1,7 +1,10 @@
 // The species-name check, the new-species dialog with its overwrite question, and the soil model
 // dialog reached from the species editor, on a running program with the default species.
 #include <QListWidget>
+#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/controls.h"
@@ -9,6 +12,7 @@
 #include "shell/newspeciesdialog.h"
 #include "shell/shellmessages.h"
 #include "speciesfixture.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -289,6 +293,86 @@ TEST_F(SpeciesDialogs, OverwriteAnswers) {
             Store()->GetSpecies(IdOf("Example temperate insect"))->GetParam(DV0));
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->GetDialog()->GetSpeciesId(), newId);
+}
+
+// Species > New over an existing name, from a species file of two records, the model and the
+// species the copy is to replace (with its comment file): the copy is stored first and the old
+// species goes only once that has succeeded. A copy that cannot be stored leaves the species file,
+// the old species and its comment as they were, and the box says why.
+TEST_F(SpeciesDialogs, NewOverANameStoresTheCopyBeforeTheOldSpeciesGoes) {
+  namespace fs = std::filesystem;
+  const std::string comment = (folder / "param" / "old.cmt").string();
+  const std::string model = speciestest::OrderedRecord(1, "Model", "PARAM  DV0    12\r\n");
+  const std::string oldLines = "COMMENTFILE  param/old.cmt\r\nPARAM  DV0    4\r\n";
+  struct Row {
+    const char* what;
+    std::string file;
+    bool otherRemovesModel = false;  // another copy of the program deletes the model first
+    rlim_t fileSizeLimit = 0;        // while the command runs; 0 for none
+    std::string box;
+    bool stored;
+  };
+  const Row rows[] = {
+      {.what = "no id left",
+       .file = model + speciestest::OrderedRecord(INT_MAX, "Old", oldLines),
+       .box = "Error:  The new species could not be stored.\nNo species id is left: the species file holds the "
+              "highest id a species may have (2147483647).",
+       .stored = false},
+      {.what = "a write that fails",
+       .file = model + speciestest::OrderedRecord(2, "Old", oldLines),
+       .fileSizeLimit = 16,
+       .box = "Error:  The new species could not be stored.\nCannot write \"",
+       .stored = false},
+      {.what = "the model removed by another copy",
+       .file = model + speciestest::OrderedRecord(2, "Old", oldLines),
+       .otherRemovesModel = true,
+       .box = "its changes were read in before this save:\nremoved \"Model\"",
+       .stored = true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    UseSpeciesFile(row.file);
+    std::ofstream(comment, std::ios::binary | std::ios::trunc) << "the old species' notes";
+    const int oldId = IdOf("Old");
+    ASSERT_GT(oldId, 0);
+    if (row.otherRemovesModel) {
+      SpeciesStore other(SpeciesFile());
+      ASSERT_TRUE(other.DeleteSpecies(other.GetId(LQRSstring("Model"))));
+    }
+    const std::string before = speciestest::FileBytes(SpeciesFile());
+    services.messageBoxes->Expect(fw::IDYES, "Old already exists.  Overwrite?");
+    services.messageBoxes->Expect(fw::IDOK, row.box);
+    {
+      std::optional<testfiles::FileSizeLimit> limit;
+      if (row.fileSizeLimit > 0) limit.emplace(row.fileSizeLimit);
+      RunNew("Old", "Model");
+    }
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    const int id = IdOf("Old");
+    ASSERT_GT(id, 0);
+    if (!row.stored) {
+      EXPECT_EQ(services.messageBoxes->Shown().back().flags, fw::MB_OK | fw::MB_ICONSTOP);
+      EXPECT_EQ(id, oldId);
+      EXPECT_EQ(Store()->GetCount(), 2);
+      EXPECT_EQ(Store()->GetSpecies(id)->GetParam(DV0), 4.0f);
+      EXPECT_EQ(Store()->GetSpecies(id)->GetCommentFile(), "param/old.cmt");
+      EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+      EXPECT_EQ(speciestest::FileBytes(comment), "the old species' notes");
+      EXPECT_EQ(Editor(), nullptr);
+      continue;
+    }
+    // The copy holds the model's values as this copy of the program had them.
+    EXPECT_GT(id, oldId);
+    EXPECT_EQ(Store()->GetSpecies(id)->GetParam(DV0), 12.0f);
+    EXPECT_EQ(Store()->GetSpecies(id)->GetCommentFile(), "");
+    const std::string stored = speciestest::FileBytes(SpeciesFile());
+    EXPECT_EQ(stored.find("SPECIES  Old\r\n"), stored.rfind("SPECIES  Old\r\n"));
+    EXPECT_NE(stored.find("ID  " + std::to_string(id) + "\r\nSPECIES  Old\r\n"), std::string::npos) << stored;
+    EXPECT_FALSE(fs::exists(comment));
+    ASSERT_NE(Editor(), nullptr);
+    Frame()->RouteCommand(fw::CM_CLOSECHILDREN);
+    fw::test::ProcessEvents();
+  }
 }
 
 class SoilModel : public SpeciesDialogs {

@@ -397,15 +397,34 @@ std::string SpeciesStore::DeletableCommentFile(const std::string& commentName) c
         if (SameFile(real, RealPath(own))) return std::string();
     }
     // Kept while another species (or a backup of one in edit) names it under any spelling.
+    if (CommentFileHolder(commentName) > 0) return std::string();
+    return found;
+}
+
+namespace {
+
+// The real place of the file a stored comment-file name stands for: the file found, else the
+// path it would be written to; empty for a name that leaves the program's folders.
+fs::path CommentPlace(const std::string& commentName) {
+    std::string path = FindCommentFile(commentName);
+    if (path.empty()) path = ResolveInsideFolder(GetOptions()->BaseDirectory, commentName);
+    return RealPath(path);
+}
+
+}  // namespace
+
+int SpeciesStore::CommentFileHolder(const std::string& commentName, int exceptId) const {
+    if (commentName.empty()) return -1;
+    const fs::path place = CommentPlace(commentName);
+    if (place.empty()) return -1;
     for (const SpeciesItem& item : items) {
+        if (item.id == exceptId) continue;
         for (const Species* other : {item.species.get(), item.backup.get()}) {
-            if (other && !other->GetCommentFile().empty() &&
-                SameFile(real, RealPath(FindCommentFile(other->GetCommentFile())))) {
-                return std::string();
-            }
+            if (other && !other->GetCommentFile().empty() && SameFile(place, CommentPlace(other->GetCommentFile())))
+                return item.id;
         }
     }
-    return found;
+    return -1;
 }
 
 LQRSstring SpeciesStore::HeatStressWarning(int id1, int id2) const {

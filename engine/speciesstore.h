@@ -122,6 +122,11 @@ public:
     // own files (species, scenario, configuration, met-data base) and no species of the store
     // names the same file under any spelling. Empty otherwise.
     std::string DeletableCommentFile(const std::string& commentName) const;
+    // The id of a species other than exceptId that names the file a comment-file name stands for
+    // (one not written yet too), under any spelling: as its comment file or, while it is in edit,
+    // as its saved one. -1 when none. A comment file is one species' own: an edit of it would
+    // change the comment of every species that names it.
+    int CommentFileHolder(const std::string& commentName, int exceptId = 0) const;
 
     // The question shown before a run when a chosen species has a degree-day heat stress
     // (DHHS above 0) and was never saved by this version; "" when neither has. An id of 0 or

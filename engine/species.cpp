@@ -6,9 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/speciesfile.h"
 #include "foundation/datestamp.h"
 #include "foundation/globaloptions.h"
+#include "foundation/numbertext.h"
 #include "foundation/paths.h"
+#include "foundation/textencoding.h"
+#include "foundation/textfileutilities.h"
 
 namespace {
 
@@ -162,6 +166,30 @@ Species& Species::operator=(const Species& source) {
 void Species::SetName(const LQRSstring& newName) {
     name = newName;
     name.Strip();
+}
+
+SpeciesNameKept KeepSpeciesName(std::string_view name) {
+    SpeciesNameKept kept;
+    LQRSstring given(name);
+    TrimBlanks(given);
+    LQRSstring stripped = given;
+    stripped.Strip();
+    kept.endsStripped = stripped != given;
+    kept.cut = stripped.size() > SPECIES_NAME_MAX_STORED;
+    // The cut may end the name on a blank or another character the strip takes off.
+    kept.stored = LQRSstring(CutToBytes(stripped, SPECIES_NAME_MAX_STORED));
+    kept.stored.Strip();
+    return kept;
+}
+
+std::string SpeciesNameKept::Why() const {
+    std::string why;
+    if (endsStripped) why = "a stored name has no blank, '!' or '\"' at either end";
+    if (cut) {
+        why += (why.empty() ? "" : "; ") + std::string("a stored name keeps its first ") +
+               FormatInt(static_cast<long long>(SPECIES_NAME_MAX_STORED)) + " characters";
+    }
+    return why;
 }
 
 void Species::SetCommentFile(const LQRSstring& fileName, bool deleteOld) {

@@ -2,6 +2,8 @@
 // name, protection, comment file and modification date; and the species parameter table.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/parameter.h"
@@ -66,6 +68,25 @@ struct ParamOrder {
     int switchable;
 };
 
+// What the species store keeps of a name, the one rule of the store and of every dialog where a
+// species name is typed or arrives: both ends stripped as Species::SetName strips them (blanks,
+// '!', '"' and every character that is not printable go), cut to the bytes a record stores and
+// stripped again, so that the name is the one a record reads back.
+struct SpeciesNameKept {
+    LQRSstring stored;          // the name as the store keeps it; empty when nothing of it is kept
+    bool endsStripped = false;  // characters other than blanks went at its ends ("Weed!" keeps "Weed")
+    bool cut = false;           // longer than a record stores
+
+    // Nothing is kept: the name is refused.
+    bool Empty() const { return stored.empty(); }
+    // Less is kept than was given, its outer blanks aside: the user is told the stored name first.
+    bool Shortened() const { return !Empty() && (endsStripped || cut); }
+    // Why less (or nothing) is kept, as a clause ("a stored name has no blank, ..."); two
+    // joined by "; " where both hold, empty where the name is kept as given.
+    std::string Why() const;
+};
+SpeciesNameKept KeepSpeciesName(std::string_view name);
+
 class Species {
 public:
     // Least distance the dependent ranges keep between a parameter and its bounding neighbour.
@@ -85,7 +106,8 @@ public:
     Species& operator=(const Species& source);
 
     const LQRSstring& GetName() const { return name; }
-    // Assigns, then trims both ends with LQRSstring::Strip.
+    // Assigns, then trims both ends with LQRSstring::Strip (a record keeps at most its first
+    // bytes: see KeepSpeciesName).
     void SetName(const LQRSstring& newName);
 
     bool IsProtected() const { return isProtected; }

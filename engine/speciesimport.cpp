@@ -2,6 +2,7 @@
 // conversion of the obsolete diapause and cold and heat stress parameters, and the notices.
 #include "engine/speciesimport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <istream>
 #include <sstream>
@@ -19,7 +20,6 @@ const char* const kImportCaption = "Species Import";
 namespace {
 
 constexpr const char* kCommentCaption = "VELDRIX - Species Import";
-constexpr std::size_t kTextMax = 50;
 
 // Presence flags of the parameters while they are read.
 constexpr int kRead = 1;
@@ -82,8 +82,18 @@ std::string Shown(const std::string& text) {
     return shown;
 }
 
-std::string Rest(const std::string& line, std::size_t& position) {
-    return CutToBytes(ReadToken(line, position, '\0'), kTextMax);
+// A name given in the file, as a box shows it: one far longer than any a record stores is shown
+// by its start.
+std::string ShownName(const std::string& name) {
+    constexpr std::size_t kShownBytes = 2 * SPECIES_NAME_MAX_STORED;
+    return name.size() > kShownBytes ? Shown(CutToBytes(name, kShownBytes)) + "..." : Shown(name);
+}
+
+// The notice on a comment file named by the file that the species is not given, and why.
+ImportNotice CommentFileNotKept(const std::string& file, const std::string& problem) {
+    return ImportNotice{
+        "The comment file \"" + Shown(file) + "\" named by the species is not kept with it: " + problem + ".",
+        kCommentCaption, Icon::Information, Kind::CommentFileRefused};
 }
 
 class Reader {
@@ -105,6 +115,7 @@ public:
         }
         if (read) {
             result.species = std::move(species);
+            result.commentFileGiven = commentGiven_;
         } else {
             Notice("Import failed - Species file is corrupt or outdated.", Icon::Stop, Kind::Failed);
         }
@@ -119,19 +130,22 @@ private:
 
     bool NextLine(std::string& line) { return lines_.Next(line); }
 
-    // The name is what remains between the first and the last printable character; anything
-    // inside it that New Species refuses (a control character, a NUL, a tab, a character above
-    // 127) refuses the file.
+    // The name is the rest of the line without the blanks and other characters that are not
+    // printable at its ends; anything inside it that New Species refuses (a control character, a
+    // NUL, a tab, a character above 127) refuses the file. It is stored as the species file keeps
+    // it (KeepSpeciesName): one of which the file keeps nothing ("!") refuses the file, one of which
+    // it keeps less ("Weed!", a name longer than a record stores) is told with the name kept.
     bool ReadHeader() {
         std::string line;
         while (NextLine(line)) {
             std::size_t position = 0;
             const std::string keyword = ReadToken(line, position, ' ');
             if (!EqualsNoCase(keyword, "LABEL") && !EqualsNoCase(keyword, "SPECIES")) continue;
-            const std::string text = Rest(line, position);
+            const std::string text = ReadToken(line, position, '\0');
+            auto dropped = [](char c) { return !LQRSstring::IsPrintable(c) && c != '!' && c != '"'; };
             std::size_t first = 0, last = text.size();
-            while (first < last && !LQRSstring::IsPrintable(text[first])) ++first;
-            while (last > first && !LQRSstring::IsPrintable(text[last - 1])) --last;
+            while (first < last && dropped(text[first])) ++first;
+            while (last > first && dropped(text[last - 1])) --last;
             const LQRSstring name(text.substr(first, last - first));
             if (name.empty()) return false;
             if (!IsValidName(name)) {
@@ -141,8 +155,19 @@ private:
                        Icon::Stop, Kind::IllegalName);
                 return false;
             }
-            species_->SetName(name);
-            return !species_->GetName().empty();
+            const SpeciesNameKept kept = KeepSpeciesName(name);
+            if (kept.Empty()) {
+                Notice("Error:  The species name \"" + ShownName(name) + "\" cannot be stored: " + kept.Why() + ".",
+                       Icon::Stop, Kind::IllegalName);
+                return false;
+            }
+            if (kept.Shortened()) {
+                Notice("Warning:  The species name \"" + ShownName(name) + "\" is imported as \"" + kept.stored +
+                           "\": " + kept.Why() + ".",
+                       Icon::Information, Kind::NameShortened);
+            }
+            species_->SetName(kept.stored);
+            return true;
         }
         return false;
     }
@@ -170,9 +195,7 @@ private:
         if (file.empty()) return;
         LQRSstring folder;
         const LQRSstring base = SplitCommentPath(file, folder);
-        const std::string path = CommentFilePath(base, "cmt");
-        const TGlobalOptions* options = GetOptions();
-        const std::string stored = options ? RelativeToFolder(path, options->BaseDirectory) : path;
+        const std::string stored = StoredCommentFileName(base);
         std::string problem;
         if (base.empty() || base.size() > COMMENT_NAME_MAX_CHARS || !IsValidName(base) || !IsValidCommentName(base)) {
             problem = "a comment file name has 1 to " + std::to_string(COMMENT_NAME_MAX_CHARS) +
@@ -181,12 +204,11 @@ private:
             problem = "the species file cannot keep the path \"" + Shown(stored) + "\"";
         }
         if (!problem.empty()) {
-            Notice(
-                "The comment file \"" + Shown(file) + "\" named by the species is not kept with it: " + problem + ".",
-                Icon::Information, Kind::CommentFileRefused, kCommentCaption);
+            notices_.push_back(CommentFileNotKept(file, problem));
             return;
         }
         species_->SetCommentFile(stored, false);
+        commentGiven_ = file;
         Notice("The species has an associated comment file \"" + file +
                    "\". Make sure this file is copied to your species directory.",
                Icon::Information, Kind::CommentFile, kCommentCaption);
@@ -334,6 +356,7 @@ private:
     int flags_[SPECIES_PARAM_COUNT] = {};
     Obsolete obsolete_[6] = {{"DLD0"}, {"DLT0"}, {"TCS"}, {"HCS"}, {"THS"}, {"HHS"}};
     std::vector<ImportNotice> notices_;
+    std::string commentGiven_;  // the comment file the species names, as the file gives it
 };
 
 }  // namespace
@@ -370,6 +393,25 @@ SpeciesImportResult ReadSpeciesFile(const std::string& fileName) {
         return result;
     }
     return ReadSpeciesStream(in);
+}
+
+void RefuseCommentFileOfAnotherSpecies(SpeciesImportResult& read, const std::string& owner) {
+    if (!read.species || read.species->GetCommentFile().empty()) return;
+    read.species->SetCommentFile(LQRSstring(), false);
+    const ImportNotice refused = CommentFileNotKept(
+        read.commentFileGiven, "it is the comment of the species \"" + Shown(owner) +
+                                   "\", and an edit of either species' comment would replace the other's; give the "
+                                   "imported species a comment of its own in the species editor");
+    // In the place of the notice that asked for the file to be copied: no species names it now.
+    auto asked = std::find_if(read.notices.begin(), read.notices.end(),
+                              [](const ImportNotice& notice) { return notice.kind == Kind::CommentFile; });
+    if (asked == read.notices.end()) {
+        read.notices.push_back(refused);
+        return;
+    }
+    *asked = refused;
+    std::erase_if(read.notices, [](const ImportNotice& notice) { return notice.kind == Kind::CommentFile; });
+    read.commentFileGiven.clear();
 }
 
 bool RepeatsPerLine(ImportNotice::Kind kind) {

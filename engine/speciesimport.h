@@ -20,6 +20,7 @@ struct ImportNotice {
         TooLarge,
         Failed,
         IllegalName,
+        NameShortened,
         Essential,
         EndOfFile,
         ObsoleteDiapause,
@@ -49,6 +50,7 @@ bool RepeatsPerLine(ImportNotice::Kind kind);
 struct SpeciesImportResult {
     std::unique_ptr<Species> species;   // null when nothing can be imported
     std::vector<ImportNotice> notices;  // every warning and error, in the order they arose
+    std::string commentFileGiven;       // the comment file the species names, as the file gives it
 };
 
 // The token from position: blanks (0x20 only) skipped, then the characters up to the delimiter
@@ -66,6 +68,12 @@ SpeciesImportResult ReadSpeciesFile(const std::string& fileName);
 // The same on a stream or on text already read (lines end with LF or CR LF).
 SpeciesImportResult ReadSpeciesStream(std::istream& in);
 SpeciesImportResult ReadSpeciesText(const std::string& text);
+
+// Takes from the species read the comment file it names where that file is the comment of another
+// species of the store (owner, its name): an edit of either one's comment would replace the
+// other's. The notice that asked for the file to be copied gives way to one saying why it is not
+// kept. The caller finds the owner (the species the import would replace aside).
+void RefuseCommentFileOfAnotherSpecies(SpeciesImportResult& read, const std::string& owner);
 
 // The notices as the user sees them: one notice per kind, in the order the kinds first arose.
 // A kind that arose once keeps its notice; several of one kind become one notice listing their

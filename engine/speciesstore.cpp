@@ -105,11 +105,7 @@ void NoteHeldValues(const Species& species, const std::vector<HeldValue>& held, 
 }
 
 // A name as a record gives it back once written: cut to what the record keeps, blanks stripped.
-std::string StoredName(std::string_view name) {
-    LQRSstring kept(CutToBytes(name, SPECIES_NAME_MAX_STORED));
-    kept.Strip();
-    return std::string(kept);
-}
+std::string StoredName(std::string_view name) { return std::string(KeepSpeciesName(name).stored); }
 
 // The name's start with the first " (2)", " (3)", ... after it that taken does not refuse, cut so
 // that a record stores it whole (a longer one would come back as the name it was to differ from).
@@ -308,8 +304,21 @@ bool SpeciesStore::DropBackup(int id) {
 
 // ---- changes ----------------------------------------------------------------------------
 
+bool SpeciesStore::CanStoreNew(const Species& species) {
+    if (KeepSpeciesName(species.GetName()).Empty()) {
+        writeError = "A species whose name keeps no character once stored cannot be stored.";
+        return false;
+    }
+    if (nextId >= INT_MAX) {
+        writeError = "No species id is left: the species file holds the highest id a species may have (" +
+                     FormatInt(INT_MAX) + ").";
+        return false;
+    }
+    return true;
+}
+
 bool SpeciesStore::StoreNew(std::unique_ptr<Species> species) {
-    if (nextId >= INT_MAX) return false;  // no id left
+    if (!CanStoreNew(*species)) return false;
     const int id = nextId + 1;
     InsertItem(id, std::move(species));
     nextId = id;  // ids only grow, also when the write below fails
@@ -346,7 +355,7 @@ bool SpeciesStore::DeleteSpecies(int id) {
 
 bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
     if (GetName(id).empty() || IsInEdit(id) || GetSpecies(id)->IsProtected()) return false;
-    if (nextId >= INT_MAX) return false;  // no id left
+    if (!CanStoreNew(incoming)) return false;
     const int position = IndexOfId(id);
     SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
     items.erase(items.begin() + position);
@@ -399,15 +408,34 @@ std::string SpeciesStore::DeletableCommentFile(const std::string& commentName) c
         if (SameFile(real, RealPath(own))) return std::string();
     }
     // Kept while another species (or a backup of one in edit) names it under any spelling.
+    if (CommentFileHolder(commentName) > 0) return std::string();
+    return found;
+}
+
+namespace {
+
+// The real place of the file a stored comment-file name stands for: the file found, else the
+// path it would be written to; empty for a name that leaves the program's folders.
+fs::path CommentPlace(const std::string& commentName) {
+    std::string path = FindCommentFile(commentName);
+    if (path.empty()) path = ResolveInsideFolder(GetOptions()->BaseDirectory, commentName);
+    return RealPath(path);
+}
+
+}  // namespace
+
+int SpeciesStore::CommentFileHolder(const std::string& commentName, int exceptId) const {
+    if (commentName.empty()) return -1;
+    const fs::path place = CommentPlace(commentName);
+    if (place.empty()) return -1;
     for (const SpeciesItem& item : items) {
+        if (item.id == exceptId) continue;
         for (const Species* other : {item.species.get(), item.backup.get()}) {
-            if (other && !other->GetCommentFile().empty() &&
-                SameFile(real, RealPath(FindCommentFile(other->GetCommentFile())))) {
-                return std::string();
-            }
+            if (other && !other->GetCommentFile().empty() && SameFile(place, CommentPlace(other->GetCommentFile())))
+                return item.id;
         }
     }
-    return found;
+    return -1;
 }
 
 LQRSstring SpeciesStore::HeatStressWarning(int id1, int id2) const {

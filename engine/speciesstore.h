@@ -97,7 +97,9 @@ public:
     bool DropBackup(int id);
 
     // Changes. Each rewrites the file and notifies; when the file cannot be written the store
-    // is left as it was and the result is false.
+    // is left as it was and the result is false. A new species (a copy, an addition, a
+    // replacement) is refused as well where its name keeps nothing once stored or no id is left;
+    // LastWriteError() then says so.
     // Copies the species of sourceId (-1: the first in the store) under a new name, as a new
     // unprotected species without comment file, stamped now. False when the source is absent
     // or the name is taken (NameHolder).
@@ -120,6 +122,11 @@ public:
     // own files (species, scenario, configuration, met-data base) and no species of the store
     // names the same file under any spelling. Empty otherwise.
     std::string DeletableCommentFile(const std::string& commentName) const;
+    // The id of a species other than exceptId that names the file a comment-file name stands for
+    // (one not written yet too), under any spelling: as its comment file or, while it is in edit,
+    // as its saved one. -1 when none. A comment file is one species' own: an edit of it would
+    // change the comment of every species that names it.
+    int CommentFileHolder(const std::string& commentName, int exceptId = 0) const;
 
     // The question shown before a run when a chosen species has a degree-day heat stress
     // (DHHS above 0) and was never saved by this version; "" when neither has. An id of 0 or
@@ -157,6 +164,9 @@ private:
     void SeparateRepeatedNames();
     SpeciesItem* Item(int id);
     const SpeciesItem* Item(int id) const;
+    // False, with the reason in writeError, when a new species cannot be stored: its name keeps
+    // nothing once stored (KeepSpeciesName), or no id is left.
+    bool CanStoreNew(const Species& species);
     // Stores a new species under nextId + 1 and rewrites the file; undone when writing fails.
     bool StoreNew(std::unique_ptr<Species> species);
     // The records as the file would hold them now, by id.

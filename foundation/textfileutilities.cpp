@@ -94,6 +94,12 @@ LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension) 
     return JoinPath(OptionFolder(&TGlobalOptions::SpeciesDirectory), name + "." + extension);
 }
 
+std::string StoredCommentFileName(const LQRSstring& name) {
+    const TGlobalOptions* options = GetOptions();
+    const std::string path = CommentFilePath(name, "cmt");
+    return options ? RelativeToFolder(path, options->BaseDirectory) : path;
+}
+
 bool CopyTextFile(const std::string& source, const std::string& destination, std::string* reason, AtLink atLink,
                   OwnFile writes) {
     std::string bytes;

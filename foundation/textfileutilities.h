@@ -40,6 +40,9 @@ LQRSstring SplitCommentPath(const LQRSstring& path, LQRSstring& directory);
 // The comment file of that name in the options' species directory, "" when name or extension
 // is empty.
 LQRSstring CommentFilePath(const LQRSstring& name, const LQRSstring& extension);
+// The comment-file name a species holds for the comment of that name: CommentFilePath (name,
+// "cmt"), relative to the options' base directory where it lies under it.
+std::string StoredCommentFileName(const LQRSstring& name);
 
 // Copies the source's bytes over the destination (through the safe writer, so a failed copy
 // leaves the old destination; a link at the destination is handled as atLink says, and writes is

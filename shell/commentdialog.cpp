@@ -72,20 +72,21 @@ void TCommentDialog::CmOk() {
     nameEdit->SetFocus();
     return;
   }
+  const bool nameChanged = nameEdit->IsModified() || name != commentNameRef;
+  // Nothing changed: the dialog ends as Cancel does, and nothing is asked about the name.
+  if (!editFile->IsModified() && !nameChanged) {
+    Destroy(fw::IDCANCEL);
+    return;
+  }
   if (nameCheck_ && !nameCheck_(name)) {
     nameEdit->SetFocus();
     return;
   }
-  const bool nameChanged = nameEdit->IsModified() || name != commentNameRef;
   commentNameRef = name;
-  if (editFile->IsModified() || nameChanged) {
-    // A working copy that cannot be written is no accepted edit: the dialog stays open.
-    if (!editFile->Save()) {
-      ShowFileError(this, "Unable to write file ", editFile->GetFileName(), " to disk.");
-      return;
-    }
-    Destroy(fw::IDOK);
-  } else {
-    Destroy(fw::IDCANCEL);
+  // A working copy that cannot be written is no accepted edit: the dialog stays open.
+  if (!editFile->Save()) {
+    ShowFileError(this, "Unable to write file ", editFile->GetFileName(), " to disk.");
+    return;
   }
+  Destroy(fw::IDOK);
 }

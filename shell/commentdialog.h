@@ -31,8 +31,8 @@ class TCommentDialog : public DlgGlyph {
   void SetupWindow() override;
   void CmOk() override;
   TCREditFile* GetEditFile() const { return editFile; }
-  // Asked at OK with a valid name: false keeps the dialog open (the user would not overwrite
-  // another file of that name).
+  // Asked at OK with a valid name when the text or the name was changed: false keeps the dialog
+  // open (the user would not overwrite another file of that name).
   void SetNameCheck(std::function<bool(const LQRSstring&)> check) { nameCheck_ = std::move(check); }
 
  private:

@@ -357,6 +357,14 @@ fw::LResult TEDDialog::EvCommitEdits() {
     }
   }
   if (nameChanged && !species->IsProtected()) {
+    // A name of which the species file keeps less is taken only once the user has seen what it
+    // keeps; No leaves it typed and pending.
+    if (!ConfirmStoredSpeciesName(nameEdit,
+                                  [this](const std::string& text, unsigned flags) { return Box(text, flags); })) {
+      errorField_ = 1;
+      FocusErrorField();
+      return 1;
+    }
     LQRSstring message;
     if (!CheckSpeciesName(message, nameEdit, speciesId)) {
       ShowError(1, message);
@@ -490,25 +498,32 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string TEDDialog::OtherCommentOwner(const std::string& file) const {
+std::string TEDDialog::OtherCommentOwner(const LQRSstring& commentName) const {
   const SpeciesStore* store = GetSpeciesStore();
-  if (!store || file.empty()) return std::string();
-  for (const SpeciesItem& item : store->Items()) {
-    if (item.id == speciesId) continue;
-    if (SameFile(FindCommentFile(item.species->GetCommentFile()), file)) return item.species->GetName();
-  }
-  return std::string();
+  if (!store || commentName.empty()) return std::string();
+  const int holder = store->CommentFileHolder(StoredCommentFileName(commentName), speciesId);
+  return holder > 0 ? std::string(store->GetName(holder)) : std::string();
+}
+
+bool TEDDialog::AskToOverwriteComment(const LQRSstring& commentName, const std::string& owner) {
+  const std::string whose = owner.empty() ? "already exists" : "is the comment of the species \"" + owner + "\"";
+  if (Box("The comment file \"" + CommentFilePath(commentName, "cmt") + "\" " + whose +
+              ".\nDo you want to overwrite it?",
+          fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
+    return false;
+  if (!owner.empty()) sharedCommentAgreed = commentName;
+  return true;
 }
 
 bool TEDDialog::MayUseCommentName(const LQRSstring& name) {
-  if (name.EqualsNoCase(savedCommentName) || name.EqualsNoCase(commentName)) return true;
-  const std::string path = CommentFilePath(name, "cmt");
-  const std::string found = FindStoredFile(path);
-  if (found.empty()) return true;
-  const std::string owner = OtherCommentOwner(found);
-  const std::string whose = owner.empty() ? "already exists" : "is the comment of the species \"" + owner + "\"";
-  return Box("The comment file \"" + path + "\" " + whose + ".\nDo you want to overwrite it?",
-             fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES;
+  // The comment of another species is asked about whatever the name, the species' own included
+  // (two species may name one file): an edit of it would change that species' comment too.
+  const std::string owner = OtherCommentOwner(name);
+  if (owner.empty()) {
+    if (name.EqualsNoCase(savedCommentName) || name.EqualsNoCase(commentName)) return true;
+    if (FindStoredFile(CommentFilePath(name, "cmt")).empty()) return true;
+  }
+  return AskToOverwriteComment(name, owner);
 }
 
 bool TEDDialog::StoreCommentFile(std::string* reason) {
@@ -521,6 +536,15 @@ bool TEDDialog::StoreCommentFile(std::string* reason) {
   // One of the program's other files in its place is refused before anything else is said of it.
   if (const std::string refusal = OwnFileRefusal(ToNativePath(target), OwnFile::Comment); !refusal.empty()) {
     if (reason) *reason = "Cannot write \"" + target + "\": " + refusal;
+    return false;
+  }
+  // A comment file that another species came to name since the user chose it (another editor
+  // stored its comment there) is written over only when the user agrees.
+  if (const std::string owner = OtherCommentOwner(commentName);
+      !owner.empty() && !commentName.EqualsNoCase(sharedCommentAgreed) && !AskToOverwriteComment(commentName, owner)) {
+    if (reason)
+      *reason =
+          "the comment file \"" + target + "\" is the comment of the species \"" + owner + "\", and is kept as it is";
     return false;
   }
   if (SameFile(target, commentReadPath)) {
@@ -537,12 +561,11 @@ bool TEDDialog::StoreCommentFile(std::string* reason) {
   if (!CopyTextFile(commentWorkFile, path, reason, AtLink::FollowInsideWorkingFolder, OwnFile::Comment)) return false;
   commentReadPath = FindStoredFile(path);
   commentReadState = StateOfFile(ToNativePath(commentReadPath));
-  const TGlobalOptions* options = GetOptions();
-  species->SetCommentFile(options ? RelativeToFolder(path, options->BaseDirectory) : path, false);
+  species->SetCommentFile(StoredCommentFileName(commentName), false);
   if (savedCommentName != commentName) {
     // The comment moved to its new name; the old file goes unless another species names it.
     const std::string old = FindStoredFile(CommentFilePath(savedCommentName, "cmt"));
-    if (!old.empty() && !SameFile(old, path) && OtherCommentOwner(old).empty()) std::remove(old.c_str());
+    if (!old.empty() && !SameFile(old, path) && OtherCommentOwner(savedCommentName).empty()) std::remove(old.c_str());
   }
   return true;
 }

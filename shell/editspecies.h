@@ -121,8 +121,13 @@ class TEDDialog : public MDIDlgGlyph {
   void Broadcast(std::uint32_t message);
   int Box(const std::string& text, unsigned flags);
   void DeleteCommentWorkFile();
-  // The name of another species of the store whose comment is that file; empty when none.
-  std::string OtherCommentOwner(const std::string& file) const;
+  // The name of another species of the store whose comment is the file of that comment name (also
+  // one not written yet); empty when none.
+  std::string OtherCommentOwner(const LQRSstring& commentName) const;
+  // Asks whether the file of the comment name, which exists or is the comment of the species owner
+  // (when not empty), may be written over; a Yes about another species' comment is remembered, so
+  // that storing the comment there asks no more.
+  bool AskToOverwriteComment(const LQRSstring& commentName, const std::string& owner);
 
   bool nameChanged = false;
   bool valueChanged = false;
@@ -136,6 +141,8 @@ class TEDDialog : public MDIDlgGlyph {
   int errorField_ = 0;  // of the last error shown: 0 the value field, 1 the name field
   LQRSstring commentName;
   LQRSstring savedCommentName;
+  // The comment name whose file another species names that the user agreed to write over.
+  LQRSstring sharedCommentAgreed;
   std::string commentWorkFile;
   // Held while the editor has it, so that no sweep takes it; held anew after each write of it.
   std::unique_ptr<FileHold> commentWorkHold;

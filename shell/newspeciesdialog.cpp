@@ -48,11 +48,20 @@ bool CheckSpeciesNameText(const LQRSstring& name, int ownId, LQRSstring& message
   }
   LQRSstring trimmed = name;
   TrimBlanks(trimmed);
-  if (HolderId(trimmed, ownId) > 0) {
-    message = "The species name " + Quoted(trimmed) + " is currently in use.\nPlease select another name...";
+  // The name is checked as the species file keeps it: that is the name the species will bear.
+  const SpeciesNameKept kept = KeepSpeciesName(trimmed);
+  if (kept.Empty()) {
+    message = "\nThe species name " + Quoted(trimmed) + " cannot be stored: " + kept.Why() +
+              ".\nPlease select another name...";
     return false;
   }
-  accepted = trimmed;
+  if (HolderId(kept.stored, ownId) > 0) {
+    const LQRSstring shown =
+        kept.Shortened() ? Quoted(trimmed) + " (stored as " + Quoted(kept.stored) + ")" : Quoted(trimmed);
+    message = "The species name " + shown + " is currently in use.\nPlease select another name...";
+    return false;
+  }
+  accepted = kept.stored;
   return true;
 }
 
@@ -64,14 +73,35 @@ bool CheckSpeciesName(LQRSstring& message, fw::Edit* edit, int ownId) {
   return true;
 }
 
+bool ConfirmStoredSpeciesName(fw::Edit* edit, const std::function<int(const std::string&, unsigned)>& ask) {
+  LQRSstring name = edit->GetText().substr(0, kNameChars);
+  if (name.IsBlank() || !IsValidName(name)) return true;  // the check refuses it with its reason
+  TrimBlanks(name);
+  const SpeciesNameKept kept = KeepSpeciesName(name);
+  if (!kept.Shortened()) return true;
+  if (ask("The species name " + Quoted(name) + " is stored as " + Quoted(kept.stored) + ": " + kept.Why() +
+              ".\nStore it as " + Quoted(kept.stored) + "?",
+          fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES) {
+    edit->SetFocus();
+    return false;
+  }
+  edit->SetText(kept.stored);
+  return true;
+}
+
 TNewSpecDlg::TNewSpecDlg(fw::Window* parent, const std::string& resource) : TNameSelDlg(parent, resource, HelpContext) {
   nameEdit = new fw::Edit(this, 102, sizeof(NewSpecTStruct::name));
 }
 
 void TNewSpecDlg::CmOk() {
+  overwriteId_ = 0;
+  // What the species file keeps of the name is asked about first: the questions below are about
+  // that name.
+  if (!ConfirmStoredSpeciesName(nameEdit,
+                                [this](const std::string& text, unsigned flags) { return Box(this, text, flags); }))
+    return;
   LQRSstring name = nameEdit->GetText().substr(0, kNameChars);
   TrimBlanks(name);
-  overwriteId_ = 0;
   int ownId = 0;
   if (const int existing = HolderId(name, 0); existing > 0) {
     SpeciesStore* store = GetSpeciesStore();
@@ -103,23 +133,35 @@ void TNewSpecDlg::CmOk() {
 int MakeNewSpecies(fw::Window* owner, const NewSpecTStruct& transfer, int overwriteId) {
   SpeciesStore* store = GetSpeciesStore();
   if (!store) return 0;
-  // The model is found before anything is deleted, and never replaced by its own copy.
-  const int modelId = StoredId(transfer.species.GetSelString(kModelChars));
+  const LQRSstring modelName = transfer.species.GetSelString(kModelChars);
+  const int modelId = StoredId(modelName);
   const LQRSstring name(std::string(transfer.name, strnlen(transfer.name, sizeof transfer.name)));
-  if (modelId <= 0 || modelId == overwriteId) return 0;
-  Species replaced;
+  const std::string failed = "Error:  The new species could not be stored.\n";
+  if (modelId <= 0) {
+    if (!modelName.empty())
+      Box(owner, failed + "The species to copy, " + Quoted(modelName) + ", is no longer in the species file.",
+          fw::MB_OK | fw::MB_ICONSTOP);
+    return 0;
+  }
+  if (modelId == overwriteId) return 0;  // never replaced by its own copy: the dialog refuses it
+  bool stored = false;
   if (overwriteId > 0) {
-    if (const Species* old = store->GetSpecies(overwriteId)) replaced = *old;
-    if (!store->DeleteSpecies(overwriteId)) {
+    const Species* old = store->GetSpecies(overwriteId);
+    if (!old || store->IsInEdit(overwriteId) || old->IsProtected()) {
       Box(owner, "Cannot Overwrite " + name + ".  Species is currently being editted or is Protected.",
           fw::MB_OK | fw::MB_ICONSTOP);
       return 0;
     }
+    // The copy takes the old species' place in one rewrite of the species file: the old species
+    // and its comment file go only once the copy is stored, and stay where it cannot be.
+    Species copy(*store->GetSpecies(modelId), false);
+    copy.SetName(name);
+    stored = store->ReplaceSpecies(overwriteId, copy);
+  } else {
+    stored = store->CopySpecies(modelId, name);
   }
-  if (!store->CopySpecies(modelId, name)) {
-    // The replaced species comes back, so a failed copy loses nothing.
-    if (overwriteId > 0) store->AddSpecies(&replaced);
-    Box(owner, "Error:  The new species could not be stored.\n" + store->LastWriteError(), fw::MB_OK | fw::MB_ICONSTOP);
+  if (!stored) {
+    Box(owner, failed + store->LastWriteError(), fw::MB_OK | fw::MB_ICONSTOP);
     return 0;
   }
   return StoredId(name);

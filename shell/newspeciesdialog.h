@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/lqrsstring.h"
@@ -13,11 +14,17 @@
 extern const char* const kSpeciesEditorCaption;  // "VELDRIX Species Editor"
 
 // Checks a species name; ownId is the id of the species being renamed, 0 for a new one. The
-// name's outer blanks are trimmed before it is compared with the stored names. True with the
-// trimmed name in accepted; false with the message for the user.
+// name is compared with the stored names as the species file keeps it (KeepSpeciesName: outer
+// blanks, '!' and '"' trimmed); one of which it keeps nothing is refused. True with that name in
+// accepted; false with the message for the user.
 bool CheckSpeciesNameText(const LQRSstring& name, int ownId, LQRSstring& message, LQRSstring& accepted);
 // The same on the text of an edit (at most 49 characters), which then holds the accepted name.
 bool CheckSpeciesName(LQRSstring& message, fw::Edit* edit, int ownId);
+// Where the species file would keep less of the edit's name than was typed (its outer blanks
+// aside: "Weed!" is kept as "Weed"), asks the user through ask (text, box flags; the answer)
+// whether to store the name it keeps. Yes puts that name into the edit; No puts the focus into it
+// and answers false. True without a question for every other name, also one the check refuses.
+bool ConfirmStoredSpeciesName(fw::Edit* edit, const std::function<int(const std::string&, unsigned)>& ask);
 
 // The transfer record of the new-species dialog, in control order: the species list, then the
 // new name.

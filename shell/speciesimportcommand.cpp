@@ -12,15 +12,21 @@ std::string ImportSpecies(const std::string& fileName, fw::Window* parent) {
     Cursor wait;
     read = ReadSpeciesFile(fileName);
   }
+  SpeciesStore* store = GetSpeciesStore();
+  // A species in edit holds its saved name too: a No at its editor's close returns it there.
+  const int existing = read.species && store ? store->NameHolder(read.species->GetName()) : -1;
+  // The comment file of another species (not of the one the import would replace) stays that
+  // species' own: the notices say so in place of asking for the file.
+  if (read.species && store) {
+    if (const int holder = store->CommentFileHolder(read.species->GetCommentFile(), existing); holder > 0)
+      RefuseCommentFileOfAnotherSpecies(read, store->GetName(holder));
+  }
   // Notices of one kind come in one box, however many lines of the file gave them.
   for (const ImportNotice& notice : GatherImportNotices(read.notices))
     fw::MessageBox(parent, notice.text, notice.caption,
                    fw::MB_OK | (notice.icon == ImportNotice::Icon::Stop ? fw::MB_ICONSTOP : fw::MB_ICONINFORMATION));
-  SpeciesStore* store = GetSpeciesStore();
   if (!read.species || !store) return std::string();
   const std::string name = read.species->GetName();
-  // A species in edit holds its saved name too: a No at its editor's close returns it there.
-  const int existing = store->NameHolder(name);
   bool stored = false;
   if (existing > 0) {
     if (fw::MessageBox(parent, name + " already exists.  Overwrite?", kImportCaption,

@@ -654,6 +654,65 @@ TEST_F(StoreOperationsTest, LastIdLeavesNoRoomForNewSpecies) {
     EXPECT_EQ(store.GetCount(), 1);
 }
 
+// A new species (a copy, an addition or one put in another's place) whose name a record would
+// keep nothing of is refused, and so is one for which no id is left; the store says why, and the
+// file stays as it was. A name of which the record keeps less is stored as the record keeps it.
+TEST_F(StoreOperationsTest, ANewSpeciesWithoutANameOrAnIdIsRefusedWithTheReason) {
+    enum class Change { Copy, Add, Replace };
+    struct Row {
+        const char* what;
+        Change change;
+        std::string name;
+        bool lastId = false;   // the file holds the highest id there is
+        std::string stored{};  // the new species' name; empty when refused
+        std::string error{};   // LastWriteError() after a refusal
+    };
+    const std::string noName = "A species whose name keeps no character once stored cannot be stored.";
+    const std::string noId =
+        "No species id is left: the species file holds the highest id a species may have (2147483647).";
+    const Row rows[] = {
+        {.what = "a copy named !", .change = Change::Copy, .name = "!", .error = noName},
+        {.what = "an addition named \"\"", .change = Change::Add, .name = "\"\"", .error = noName},
+        {.what = "a replacement named ! between blanks", .change = Change::Replace, .name = " ! ", .error = noName},
+        {.what = "a copy after the last id", .change = Change::Copy, .name = "After", .lastId = true, .error = noId},
+        {.what = "an addition after the last id",
+         .change = Change::Add,
+         .name = "After",
+         .lastId = true,
+         .error = noId},
+        {.what = "a replacement after the last id",
+         .change = Change::Replace,
+         .name = "Gamma",
+         .lastId = true,
+         .error = noId},
+        {.what = "a copy named Weed!", .change = Change::Copy, .name = "Weed!", .stored = "Weed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        if (row.lastId) Write(ReadFile(file()) + Record(INT_MAX, "Last"));
+        CountingStore store(file());
+        const std::string before = ReadFile(file());
+        const int count = store.GetCount();
+        Species incoming{LQRSstring(row.name)};
+        bool done = false;
+        if (row.change == Change::Copy) done = store.CopySpecies(2, row.name);
+        if (row.change == Change::Add) done = store.AddSpecies(&incoming);
+        if (row.change == Change::Replace) done = store.ReplaceSpecies(7, incoming);
+        EXPECT_EQ(done, !row.stored.empty());
+        if (done) {
+            EXPECT_GT(store.GetId(row.stored), 0);
+            EXPECT_EQ(SpeciesStore(file()).GetId(row.stored), store.GetId(row.stored));
+            continue;
+        }
+        EXPECT_EQ(store.LastWriteError(), row.error);
+        EXPECT_EQ(store.GetCount(), count);
+        EXPECT_EQ(store.notifications, 0);
+        EXPECT_EQ(ReadFile(file()), before);
+        EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
+    }
+}
+
 // ---- failed writes ------------------------------------------------------------------------
 
 TEST_F(StoreOperationsTest, FailedWriteKeepsOldFileAndReportsFailure) {

@@ -395,6 +395,104 @@ TEST_F(CommentEditor, TheOldFileOfARenamedCommentStaysWhileAnotherSpeciesNamesIt
   EXPECT_TRUE(fs::exists(CommentPath("tempins")));
 }
 
+// Species of a species file, two of which name one comment file (as an import of a renamed
+// exchange file could leave them) and two with no comment.
+class SharedComment : public CommentEditor {
+ protected:
+  void PrepareFolder() override {
+    std::ofstream(folder / "param" / "species.par", std::ios::binary | std::ios::trunc) << SpeciesBytes();
+    std::ofstream(folder / "param" / "shared.cmt", std::ios::binary | std::ios::trunc) << "Alpha notes";
+  }
+  static std::string SpeciesBytes() {
+    return speciestest::OrderedRecord(1, "Alpha", "COMMENTFILE  param/shared.cmt\r\n") +
+           speciestest::OrderedRecord(2, "Beta", "COMMENTFILE  param/shared.cmt\r\n") +
+           speciestest::OrderedRecord(3, "Gamma") + speciestest::OrderedRecord(4, "Delta");
+  }
+};
+
+// An edit of a comment whose file another species names too is stored over it only when the user
+// agrees, asked at the comment dialog's OK, where another name can still be chosen; once the user
+// has agreed, the save asks no more.
+TEST_F(SharedComment, AnEditOfACommentAnotherSpeciesNamesAsksFirst) {
+  const std::string question = "shared.cmt\" is the comment of the species \"Alpha\".\nDo you want to overwrite it?";
+  struct Row {
+    int answer;
+    std::string renamed;    // the name chosen after a No
+    std::string shared;     // shared.cmt afterwards
+    std::string betaNames;  // Beta's comment file afterwards
+  };
+  const Row rows[] = {
+      {.answer = fw::IDNO, .renamed = "beta", .shared = "Alpha notes", .betaNames = "param/beta.cmt"},
+      {.answer = fw::IDYES, .renamed = "", .shared = "Beta notes Alpha notes", .betaNames = "param/shared.cmt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer == fw::IDYES ? "Yes" : "No");
+    PrepareFolder();
+    UseSpeciesFile(SpeciesBytes());
+    TEDDialog* editor = Open("Beta");
+    ASSERT_NE(editor, nullptr);
+    Comment(editor, [&](fw::Dialog& dialog) {
+      TypeInto(TextOf(dialog), "Beta notes ");
+      services.messageBoxes->Expect(row.answer, question);
+      dialog.PressButton(fw::IDOK);
+      EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+      if (row.answer == fw::IDYES) return;
+      EXPECT_TRUE(dialog.IsWindow());
+      dialog.SetControlText(103, row.renamed);
+      dialog.PressButton(fw::IDOK);
+    });
+    editor->PressButton(106);
+    EXPECT_EQ(FileBytes(CommentPath("shared")), row.shared);
+    if (!row.renamed.empty()) {
+      EXPECT_EQ(FileBytes(CommentPath(row.renamed)), "Beta notes Alpha notes");
+    }
+    EXPECT_EQ(Store()->FindByName("Beta")->GetCommentFile(), row.betaNames);
+    EXPECT_EQ(Store()->FindByName("Alpha")->GetCommentFile(), "param/shared.cmt");
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    Close(editor);
+  }
+}
+
+// Two editors that chose one new comment name, whose file neither had yet: the second to save is
+// asked before it writes over the comment the first stored. No keeps the first's comment and tells
+// why this comment was not stored; Yes stores it.
+TEST_F(SharedComment, ASaveAsksBeforeItWritesOverACommentAnotherEditorStored) {
+  for (const int answer : {fw::IDNO, fw::IDYES}) {
+    SCOPED_TRACE(answer == fw::IDYES ? "Yes" : "No");
+    UseSpeciesFile(SpeciesBytes());
+    fs::remove(CommentPath("notes"));
+    TEDDialog* gamma = Open("Gamma");
+    TEDDialog* delta = Open("Delta");
+    ASSERT_NE(gamma, nullptr);
+    ASSERT_NE(delta, nullptr);
+    for (TEDDialog* editor : {gamma, delta}) {
+      const std::string text = editor == gamma ? "Gamma notes" : "Delta notes";
+      Comment(editor, [&](fw::Dialog& dialog) {
+        TypeInto(TextOf(dialog), text);
+        dialog.SetControlText(103, "notes");
+        dialog.PressButton(fw::IDOK);
+      });
+    }
+    gamma->PressButton(106);
+    ASSERT_EQ(FileBytes(CommentPath("notes")), "Gamma notes");
+    services.messageBoxes->Expect(answer,
+                                  "notes.cmt\" is the comment of the species \"Gamma\".\nDo you want to overwrite it?");
+    if (answer == fw::IDNO)
+      services.messageBoxes->Expect(fw::IDOK,
+                                    "Unable to save any comment file changes.\n\nReason: the comment file \"");
+    delta->PressButton(106);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(FileBytes(CommentPath("notes")), answer == fw::IDYES ? "Delta notes" : "Gamma notes");
+    EXPECT_EQ(Store()->FindByName("Delta")->GetCommentFile(), answer == fw::IDYES ? "param/notes.cmt" : "");
+    EXPECT_EQ(Store()->FindByName("Gamma")->GetCommentFile(), "param/notes.cmt");
+    // The comment not stored keeps the species unsaved: the close asks.
+    EXPECT_EQ(delta->HasUnsavedChanges(), answer == fw::IDNO);
+    if (answer == fw::IDNO) services.messageBoxes->Expect(fw::IDNO, "Do you want to save?");
+    Close(delta);
+    Close(gamma);
+  }
+}
+
 // ---- printout --------------------------------------------------------------------------------
 
 class Printout : public CommentEditor {

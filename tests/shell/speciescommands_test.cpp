@@ -67,6 +67,14 @@ class SpeciesCommands : public ProgramOnDefaultData {
     services.messageBoxes->Expect(answer, text, std::move(whileShown));
   }
   const std::vector<ShownBox>& Boxes() const { return services.messageBoxes->Shown(); }
+  // The lines of a file, each passed through edit, which may change it; false leaves it out.
+  static std::string EditedLines(const std::string& file, const std::function<bool(std::string&)>& edit) {
+    std::istringstream lines(FileBytes(file));
+    std::string text;
+    for (std::string line; std::getline(lines, line);)
+      if (edit(line)) text += line + "\n";
+    return text;
+  }
 };
 
 TEST_F(SpeciesCommands, DeleteRefusesProtectedAndEditedSpeciesAndAsksFirst) {
@@ -184,14 +192,70 @@ TEST_F(SpeciesCommands, ImportOverAnExistingSpecies) {
     EXPECT_TRUE(fs::exists(CommentPath("tropins")));
     EXPECT_EQ(Store()->GetCount(), 4);
   }
-  // A new name is simply added.
+  // A new name is simply added; the comment file of the species it was exported from stays that
+  // species' own.
   const std::string renamed = FileBytes(file).replace(9, std::string(kTropical).size(), "Imported moth");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << renamed;
-  ExpectBox(fw::IDOK, "associated comment file");
+  ExpectBox(fw::IDOK, "is the comment of the species \"Example tropical insect\"");
   ExpectBox(fw::IDOK, "Imported moth sucessfully Imported.");
   Import(file);
   EXPECT_EQ(Store()->GetCount(), 5);
-  EXPECT_EQ(Store()->FindByName("Imported moth")->GetCommentFile(), "param/tropins.cmt");
+  EXPECT_EQ(Store()->FindByName("Imported moth")->GetCommentFile(), "");
+}
+
+// An exchange file whose species, under a name of its own, names the comment file of another
+// species (exported, then renamed in the file): the imported species is not given that file, so
+// that editing its comment cannot write over the other's, and the user is told. A comment file no
+// other species names is taken as before.
+TEST_F(SpeciesCommands, AnImportedSpeciesIsNotGivenAnotherSpeciesCommentFile) {
+  const std::string exported = Path("temperate.vdp");
+  Export(kTemperate, exported);
+  const Species original = *Store()->FindByName(kTemperate);
+  Store()->FindByName(kTropical)->SetCommentFile("param/later.cmt", false);  // a file not written yet
+  const std::string temperateNotes = FileBytes(CommentPath("tempins"));
+  struct Row {
+    std::string named;        // by the exchange file's COMMENTFILE line
+    std::string box;          // the notice about it
+    std::string commentFile;  // the imported species' comment file
+  };
+  const std::string notKept = "\" named by the species is not kept with it: it is the comment of the species \"";
+  const Row rows[] = {
+      {.named = "param\\tempins.cmt",
+       .box = "The comment file \"param\\tempins.cmt" + notKept + kTemperate + "\"",
+       .commentFile = ""},
+      {.named = "PARAM/TEMPINS.CMT",
+       .box = "The comment file \"PARAM/TEMPINS.CMT" + notKept + kTemperate + "\"",
+       .commentFile = ""},
+      {.named = "later.cmt", .box = "The comment file \"later.cmt" + notKept + kTropical + "\"", .commentFile = ""},
+      {.named = "param\\own.cmt",
+       .box = "The species has an associated comment file \"param\\own.cmt\". Make sure this file is copied",
+       .commentFile = "param/own.cmt"},
+  };
+  int count = Store()->GetCount();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.named);
+    const std::string name = "Renamed " + std::to_string(count);
+    const std::string file = Path("renamed.vdp");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << EditedLines(exported, [&](std::string& line) {
+      if (line.rfind("SPECIES", 0) == 0) line = "SPECIES  " + name;
+      if (line.rfind("COMMENTFILE", 0) == 0) line = "COMMENTFILE  " + row.named;
+      return true;
+    });
+    ExpectBox(fw::IDOK, row.box);
+    ExpectBox(fw::IDOK, name + " sucessfully Imported.");
+    Import(file);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    const Species* imported = Store()->FindByName(name);
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->GetCommentFile(), row.commentFile);
+    EXPECT_EQ(Store()->GetCount(), ++count);
+    EXPECT_NE(FileBytes(SpeciesFile())
+                  .find("SPECIES  " + name + "\r\nMODIFIED  " + original.GetModified() + "\r\nCOMMENTFILE  " +
+                        row.commentFile + "\r\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(FileBytes(CommentPath("tempins")), temperateNotes);
+  EXPECT_EQ(Store()->FindByName(kTemperate)->GetCommentFile(), "param\\tempins.cmt");
 }
 
 // A species renamed in its editor and not saved still holds its saved name: an import of that
@@ -386,6 +450,11 @@ TEST_F(SpeciesCommands, ImportRefusesWhatNewSpeciesWouldAndHugeFiles) {
        .bytes = "SPECIES  Bad\tname\nPARAM  DV0  8\n*END\n",
        .boxes = {"Error:  The species name \"Bad?name\" contains illegal characters.",
                  "Import failed - Species file is corrupt or outdated."}},
+      {.what = "a name of which the species file keeps nothing",
+       .bytes = "SPECIES  \"!\"\nPARAM  DV0  8\n*END\n",
+       .boxes = {"Error:  The species name \"\"!\"\" cannot be stored: a stored name has no blank, '!' or '\"' at "
+                 "either end.",
+                 "Import failed - Species file is corrupt or outdated."}},
       {.what = "2 MB of line feeds",
        .bytes = std::string(2 * 1024 * 1024, '\n'),
        .boxes = {"Error:  The file is larger than 1 MB"}},
@@ -398,6 +467,42 @@ TEST_F(SpeciesCommands, ImportRefusesWhatNewSpeciesWouldAndHugeFiles) {
     Import(file);
     EXPECT_EQ(FileBytes(SpeciesFile()), before);
     EXPECT_EQ(Store()->GetCount(), 4);
+  }
+}
+
+// A name of which the species file keeps less than the exchange file gives is imported as the
+// name it keeps, and the user is told that name before it is stored.
+TEST_F(SpeciesCommands, AnImportedNameIsToldAsTheSpeciesFileKeepsIt) {
+  const std::string exported = Path("medweed.vdp");
+  Export("Example Mediterranean weed", exported);
+  const std::string fifty = "Weed of the dry stony slopes above the olive grove";
+  ASSERT_EQ(fifty.size(), 50u);
+  struct Row {
+    std::string given;
+    std::string stored;
+    std::string why;
+  };
+  const Row rows[] = {
+      {.given = "Weed!", .stored = "Weed", .why = "a stored name has no blank, '!' or '\"' at either end"},
+      {.given = fifty + "s, east", .stored = fifty, .why = "a stored name keeps its first 50 characters"},
+      {.given = "\"Dry slope weed\"",
+       .stored = "Dry slope weed",
+       .why = "a stored name has no blank, '!' or '\"' at either end"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.given);
+    const std::string file = Path("named.vdp");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << EditedLines(exported, [&](std::string& line) {
+      if (line.rfind("SPECIES", 0) == 0) line = "SPECIES  " + row.given;
+      return line.rfind("COMMENTFILE", 0) != 0;
+    });
+    ExpectBox(fw::IDOK, "Warning:  The species name \"" + row.given + "\" is imported as \"" + row.stored +
+                            "\": " + row.why + ".");
+    ExpectBox(fw::IDOK, row.stored + " sucessfully Imported.");
+    Import(file);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_GT(IdOf(row.stored), 0);
+    EXPECT_NE(FileBytes(SpeciesFile()).find("SPECIES  " + row.stored + "\r\n"), std::string::npos);
   }
 }
 

@@ -1,7 +1,10 @@
 // The species-name check, the new-species dialog with its overwrite question, and the soil model
 // dialog reached from the species editor, on a running program with the default species.
 #include <QListWidget>
+#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/controls.h"
@@ -9,6 +12,7 @@
 #include "shell/newspeciesdialog.h"
 #include "shell/shellmessages.h"
 #include "speciesfixture.h"
+#include "tests/support/testfiles.h"
 
 namespace {
 
@@ -61,6 +65,10 @@ TEST_F(SpeciesDialogs, SpeciesListsShowTheLongestNameWhole) {
 TEST_F(SpeciesDialogs, NameCheckCases) {
   const int tropical = IdOf("Example tropical insect");
   const std::string mustEnter = "\nA species name must be entered...";
+  auto nothingKept = [](const std::string& name) {
+    return "\nThe species name \"" + name +
+           "\" cannot be stored: a stored name has no blank, '!' or '\"' at either end.\nPlease select another name...";
+  };
   struct Case {
     std::string name;
     int ownId;
@@ -89,6 +97,18 @@ TEST_F(SpeciesDialogs, NameCheckCases) {
       {.name = "Example tropical insect", .ownId = tropical, .accepted = true, .result = "Example tropical insect"},
       {.name = "  Apple  ", .ownId = 0, .accepted = true, .result = "Apple"},
       {.name = "example tropical insect", .ownId = 0, .accepted = true, .result = "example tropical insect"},
+      // The species file keeps a name without '!' and '"' at its ends: what it keeps is checked
+      // and accepted, and a name of which it keeps nothing is refused with the reason.
+      {.name = "!", .ownId = 0, .accepted = false, .result = nothingKept("!")},
+      {.name = " ! \" ", .ownId = 0, .accepted = false, .result = nothingKept("! \"")},
+      {.name = "Weed!", .ownId = 0, .accepted = true, .result = "Weed"},
+      {.name = "\"Quoted moth\"", .ownId = 0, .accepted = true, .result = "Quoted moth"},
+      {.name = "Example tropical insect!",
+       .ownId = 0,
+       .accepted = false,
+       .result = "The species name \"Example tropical insect!\" (stored as \"Example tropical insect\") is currently "
+                 "in use.\nPlease select another name..."},
+      {.name = "!Example tropical insect", .ownId = tropical, .accepted = true, .result = "Example tropical insect"},
   };
   for (const Case& c : cases) {
     LQRSstring message = "untouched", accepted;
@@ -133,6 +153,107 @@ TEST_F(SpeciesDialogs, NewKeepsASpeciesAnotherProgramAddedMeanwhile) {
   EXPECT_EQ(Store()->GetCount(), 6);
 }
 
+// New with a name of which the species file keeps less than was typed asks first, naming what it
+// keeps; one of which it keeps nothing is refused with the reason. Either keeps the dialog open
+// with the typed name until the user agrees.
+TEST_F(SpeciesDialogs, NewTellsWhatTheSpeciesFileKeepsOfTheName) {
+  const std::string why = "a stored name has no blank, '!' or '\"' at either end";
+  struct Row {
+    std::string typed;
+    std::string box;     // the question or the refusal
+    int answer;          // to the box
+    std::string stored;  // the new species' name; empty when the dialog stays open
+  };
+  const Row rows[] = {
+      {.typed = "!",
+       .box = "\nThe species name \"!\" cannot be stored: " + why + ".\nPlease select another name...",
+       .answer = fw::IDOK,
+       .stored = ""},
+      {.typed = "Weed!",
+       .box = "The species name \"Weed!\" is stored as \"Weed\": " + why + ".\nStore it as \"Weed\"?",
+       .answer = fw::IDNO,
+       .stored = ""},
+      {.typed = "  Weed!",
+       .box = "The species name \"Weed!\" is stored as \"Weed\": " + why + ".\nStore it as \"Weed\"?",
+       .answer = fw::IDYES,
+       .stored = "Weed"},
+      {.typed = "\"Quoted moth\"", .box = "is stored as \"Quoted moth\"", .answer = fw::IDYES, .stored = "Quoted moth"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    const std::string before = speciestest::FileBytes(SpeciesFile());
+    const int count = Store()->GetCount();
+    services.messageBoxes->Expect(row.answer, row.box);
+    RunNew(row.typed, "Example Mediterranean weed", [&](fw::Dialog& dialog) {
+      if (!row.stored.empty()) return;
+      EXPECT_TRUE(dialog.IsWindow());
+      EXPECT_EQ(dialog.GetControlText(102), row.typed);
+      dialog.PressButton(fw::IDCANCEL);
+    });
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    ASSERT_FALSE(services.messageBoxes->Shown().empty());
+    const fw::test::ShownMessageBox& shown = services.messageBoxes->Shown().back();
+    EXPECT_EQ(shown.caption, kSpeciesEditorCaption);
+    if (row.stored.empty()) {
+      EXPECT_EQ(Store()->GetCount(), count);
+      EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+      continue;
+    }
+    EXPECT_EQ(shown.flags, fw::MB_YESNO | fw::MB_ICONQUESTION);
+    EXPECT_GT(IdOf(row.stored), 0);
+    EXPECT_EQ(Store()->GetCount(), count + 1);
+    EXPECT_NE(speciestest::FileBytes(SpeciesFile()).find("SPECIES  " + row.stored + "\r\n"), std::string::npos);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->GetSpeciesName(), row.stored);
+    Frame()->RouteCommand(fw::CM_CLOSECHILDREN);
+    fw::test::ProcessEvents();
+  }
+}
+
+// A new name typed in the species editor is checked by the same rule when it is committed: a name
+// of which the species file keeps less is taken only after the user agrees (No keeps it typed and
+// pending), one of which it keeps nothing is refused and the field shows the name again.
+TEST_F(SpeciesDialogs, TheEditorTellsWhatTheSpeciesFileKeepsOfANewName) {
+  struct Row {
+    std::string typed;
+    std::string box;
+    int answer;
+    int reply;          // of the commit
+    std::string field;  // the name field afterwards
+    std::string name;   // the species' name afterwards
+  };
+  const std::string old = "Example Mediterranean weed";
+  const Row rows[] = {
+      {.typed = "\"!\"", .box = "\" cannot be stored: ", .answer = fw::IDOK, .reply = 1, .field = old, .name = old},
+      {.typed = "Weed!!",
+       .box = "is stored as \"Weed\"",
+       .answer = fw::IDNO,
+       .reply = 1,
+       .field = "Weed!!",
+       .name = old},
+      {.typed = "Weed!!",
+       .box = "is stored as \"Weed\"",
+       .answer = fw::IDYES,
+       .reply = 0,
+       .field = "Weed",
+       .name = "Weed"},
+  };
+  TEDDialog* editor = OpenEditor(old);
+  ASSERT_NE(editor, nullptr);
+  const int id = editor->GetSpeciesId();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed + " answered " + std::to_string(row.answer));
+    editor->SetControlText(101, row.typed);
+    services.messageBoxes->Expect(row.answer, row.box);
+    EXPECT_EQ(editor->SendMessage(UM_COMMITEDITS), row.reply);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().caption, kSpeciesEditorCaption);
+    EXPECT_EQ(editor->GetControlText(101), row.field);
+    EXPECT_EQ(Store()->GetName(id), row.name);
+  }
+  EXPECT_EQ(Editor()->GetCaption(), "Edit: Weed");
+}
+
 TEST_F(SpeciesDialogs, OverwriteAnswers) {
   const std::string before = speciestest::FileBytes(SpeciesFile());
   // No keeps the dialog open with the name; Cancel then loses nothing.
@@ -172,6 +293,86 @@ TEST_F(SpeciesDialogs, OverwriteAnswers) {
             Store()->GetSpecies(IdOf("Example temperate insect"))->GetParam(DV0));
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->GetDialog()->GetSpeciesId(), newId);
+}
+
+// Species > New over an existing name, from a species file of two records, the model and the
+// species the copy is to replace (with its comment file): the copy is stored first and the old
+// species goes only once that has succeeded. A copy that cannot be stored leaves the species file,
+// the old species and its comment as they were, and the box says why.
+TEST_F(SpeciesDialogs, NewOverANameStoresTheCopyBeforeTheOldSpeciesGoes) {
+  namespace fs = std::filesystem;
+  const std::string comment = (folder / "param" / "old.cmt").string();
+  const std::string model = speciestest::OrderedRecord(1, "Model", "PARAM  DV0    12\r\n");
+  const std::string oldLines = "COMMENTFILE  param/old.cmt\r\nPARAM  DV0    4\r\n";
+  struct Row {
+    const char* what;
+    std::string file;
+    bool otherRemovesModel = false;  // another copy of the program deletes the model first
+    rlim_t fileSizeLimit = 0;        // while the command runs; 0 for none
+    std::string box;
+    bool stored;
+  };
+  const Row rows[] = {
+      {.what = "no id left",
+       .file = model + speciestest::OrderedRecord(INT_MAX, "Old", oldLines),
+       .box = "Error:  The new species could not be stored.\nNo species id is left: the species file holds the "
+              "highest id a species may have (2147483647).",
+       .stored = false},
+      {.what = "a write that fails",
+       .file = model + speciestest::OrderedRecord(2, "Old", oldLines),
+       .fileSizeLimit = 16,
+       .box = "Error:  The new species could not be stored.\nCannot write \"",
+       .stored = false},
+      {.what = "the model removed by another copy",
+       .file = model + speciestest::OrderedRecord(2, "Old", oldLines),
+       .otherRemovesModel = true,
+       .box = "its changes were read in before this save:\nremoved \"Model\"",
+       .stored = true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    UseSpeciesFile(row.file);
+    std::ofstream(comment, std::ios::binary | std::ios::trunc) << "the old species' notes";
+    const int oldId = IdOf("Old");
+    ASSERT_GT(oldId, 0);
+    if (row.otherRemovesModel) {
+      SpeciesStore other(SpeciesFile());
+      ASSERT_TRUE(other.DeleteSpecies(other.GetId(LQRSstring("Model"))));
+    }
+    const std::string before = speciestest::FileBytes(SpeciesFile());
+    services.messageBoxes->Expect(fw::IDYES, "Old already exists.  Overwrite?");
+    services.messageBoxes->Expect(fw::IDOK, row.box);
+    {
+      std::optional<testfiles::FileSizeLimit> limit;
+      if (row.fileSizeLimit > 0) limit.emplace(row.fileSizeLimit);
+      RunNew("Old", "Model");
+    }
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    const int id = IdOf("Old");
+    ASSERT_GT(id, 0);
+    if (!row.stored) {
+      EXPECT_EQ(services.messageBoxes->Shown().back().flags, fw::MB_OK | fw::MB_ICONSTOP);
+      EXPECT_EQ(id, oldId);
+      EXPECT_EQ(Store()->GetCount(), 2);
+      EXPECT_EQ(Store()->GetSpecies(id)->GetParam(DV0), 4.0f);
+      EXPECT_EQ(Store()->GetSpecies(id)->GetCommentFile(), "param/old.cmt");
+      EXPECT_EQ(speciestest::FileBytes(SpeciesFile()), before);
+      EXPECT_EQ(speciestest::FileBytes(comment), "the old species' notes");
+      EXPECT_EQ(Editor(), nullptr);
+      continue;
+    }
+    // The copy holds the model's values as this copy of the program had them.
+    EXPECT_GT(id, oldId);
+    EXPECT_EQ(Store()->GetSpecies(id)->GetParam(DV0), 12.0f);
+    EXPECT_EQ(Store()->GetSpecies(id)->GetCommentFile(), "");
+    const std::string stored = speciestest::FileBytes(SpeciesFile());
+    EXPECT_EQ(stored.find("SPECIES  Old\r\n"), stored.rfind("SPECIES  Old\r\n"));
+    EXPECT_NE(stored.find("ID  " + std::to_string(id) + "\r\nSPECIES  Old\r\n"), std::string::npos) << stored;
+    EXPECT_FALSE(fs::exists(comment));
+    ASSERT_NE(Editor(), nullptr);
+    Frame()->RouteCommand(fw::CM_CLOSECHILDREN);
+    fw::test::ProcessEvents();
+  }
 }
 
 class SoilModel : public SpeciesDialogs {

@@ -24,6 +24,7 @@
 #include "shell/shellmessages.h"
 #include "shell/vdmdiclient.h"
 #include "shell/vdwinapp.h"
+#include "shell/winspeciesstore.h"
 #include "tests/support/defaultdata.h"
 #include "windowtest.h"
 
@@ -57,6 +58,15 @@ inline void TypeInto(QWidget* widget, const std::string& text) {
     QApplication::sendEvent(widget, &release);
   }
   QApplication::processEvents();
+}
+
+// A record of the species file with the values the species editor keeps in order (so that
+// reading it notes nothing); extra lines (COMMENTFILE, PARAM) come after the name. DV0 is 0
+// unless one of them sets it.
+inline std::string OrderedRecord(long long id, const std::string& name, const std::string& extra = "") {
+  return "ID  " + std::to_string(id) + "\r\nSPECIES  " + name + "\r\n" + extra +
+         "PARAM  DV1    15\r\nPARAM  DV2    25\r\nPARAM  DV3    30\r\n"
+         "PARAM  SM0    0.1\r\nPARAM  SM1    0.2\r\nPARAM  SM2    0.8\r\nPARAM  SM3    1.5\r\n*END\r\n";
 }
 
 // An MDI child standing in for an analysis window: it keeps the species notifications it gets.
@@ -118,6 +128,13 @@ class ProgramOnDefaultData : public fw::test::WindowTest {
     if (!previousFolder.empty()) fs::current_path(previousFolder);
     if (!folder.empty()) fs::remove_all(folder);
     fw::test::WindowTest::TearDown();
+  }
+
+  // Puts the bytes in place of the species file and has the running program read it again, as
+  // a start on that file would (no editor may be open).
+  void UseSpeciesFile(const std::string& bytes) {
+    std::ofstream(SpeciesFile(), std::ios::binary | std::ios::trunc) << bytes;
+    delete SetSpeciesStore(new WinSpeciesStore(SpeciesFile()));
   }
 
   fw::MdiFrame* Frame() const { return dynamic_cast<fw::MdiFrame*>(app->GetMainWindow()); }

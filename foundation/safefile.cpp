@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/bytehash.h"
+#include "foundation/knownownfiles.h"
 #include "foundation/paths.h"
 #include "foundation/textencoding.h"
 
@@ -200,9 +201,9 @@ std::string Shown(const std::string& real) {
 // asLink tells that the name written is a link to it.
 std::string RefusalOf(const std::string& realPath, OwnFile writing, bool asLink) {
     if (realPath.empty() || !Teller()) return std::string();
-    const std::string kind = Teller()(realPath, writing);
-    if (kind.empty()) return std::string();
-    return std::string(asLink ? "it is a symbolic link to " : "it is ") + kind + " \"" + Shown(realPath) +
+    const OwnFileTold own = Teller()(realPath, writing);
+    if (own.kind.empty()) return std::string();
+    return std::string(asLink ? "it is a symbolic link to " : "it is ") + own.kind + " \"" + Shown(own.realName) +
            "\", one of the program's own files";
 }
 
@@ -315,7 +316,7 @@ FileHold::~FileHold() {
 }
 
 SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink, OwnFile writes)
-    : requestedPath_(requestedPath) {
+    : requestedPath_(requestedPath), writes_(writes) {
     if (requestedPath.empty()) {
         error_ = "Cannot write a file without a name.";
         return;
@@ -552,6 +553,8 @@ bool SafeFileOutput::Commit(std::string* error) {
     const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const int closeError = ::close(fd) != 0 ? errno : 0;
     int renameError = 0;
+    struct stat replaced {};
+    const bool replaces = ::fstatat(folderFd_, leaf_.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
     if (closeError == 0 && ::renameat(folderFd_, temporaryLeaf_.c_str(), folderFd_, leaf_.c_str()) != 0)
         renameError = errno;
     if (closeError != 0 || renameError != 0) ::unlinkat(folderFd_, temporaryLeaf_.c_str(), 0);
@@ -568,6 +571,11 @@ bool SafeFileOutput::Commit(std::string* error) {
     }
     // Make the rename itself durable.
     ::fsync(folderFd_);
+    // An own file the program knows by its device and inode is the new file now.
+    FileState old;
+    if (replaces) old = {.device = replaced.st_dev, .inode = replaced.st_ino};
+    const std::string folder = RealFolderOf(folderFd_, FolderPart(path_));
+    NoteOwnFileReplaced(old, writes_, folderFd_, leaf_, folder.empty() ? std::string() : InFolder(folder, leaf_));
     if (error) error->clear();
     return true;
 }

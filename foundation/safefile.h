@@ -32,14 +32,21 @@ enum class OwnFile {
     MetDataBase,
     Selection,
     Map,
-    Lock,
+    Lock,          // the working folder's lock
+    InstanceLock,  // the lock that lets one copy of the program run for the user
 };
 
+// An own file as a refusal tells it: its kind as the user is told it ("the species file") and its
+// real name as the program knows it, which may be another name than the one a write was given (a
+// hard link, a folder renamed since). An empty kind: no file the write may not replace.
+struct OwnFileTold {
+    std::string kind;
+    std::string realName;
+};
 // Tells the own file that realPath is (its real name: every link of every part of its path
-// followed) when a write of the kind writing may not replace it, as the user is told it ("the
-// species file \"param/species.par\""); empty when the write may go there. The program sets it at
-// start; unset, every file is the user's.
-using OwnFileTeller = std::function<std::string(const std::string& realPath, OwnFile writing)>;
+// followed) when a write of the kind writing may not replace it; no kind when the write may go
+// there. The program sets it at start; unset, every file is the user's.
+using OwnFileTeller = std::function<OwnFileTold(const std::string& realPath, OwnFile writing)>;
 void SetOwnFileTeller(OwnFileTeller teller);
 // The real name of the file a write of path would replace: the folder with every link followed,
 // and the last part followed too when it is a link that leads somewhere (as a write follows it).
@@ -48,9 +55,9 @@ std::string RealTargetOf(const std::string& path);
 // The file a write of path would replace, as the user is told it: the last part of path, or, where
 // a link of its path leads elsewhere, the real name (from the working folder when inside it).
 std::string ShownReplacedFile(const std::string& path);
-// Why a write of the kind writing may not go to path ("it is the species file ..., one of the
-// program's own files"), or empty. Every write checks it before it makes its temporary file, on
-// the folder it then writes into.
+// Why a write of the kind writing may not go to path ("it is the species file
+// \"param/species.par\", one of the program's own files"), or empty. Every write checks it before it makes its
+// temporary file, on the folder it then writes into.
 std::string OwnFileRefusal(const std::string& path, OwnFile writing = OwnFile::None);
 
 // Writes the bytes as the whole new content of path. A file that may not be written is not
@@ -164,6 +171,7 @@ private:
     bool KeepOwnerAndGroup();
 
     std::string requestedPath_;
+    OwnFile writes_;
     std::string path_;  // the file replaced (a link's target)
     int folderFd_ = -1;          // the folder written into, opened once
     std::string leaf_;           // the name replaced in it

@@ -534,6 +534,7 @@ class RealInstance : public InstanceService {
     }
     return !held_;
   }
+  std::string LockFileName() override { return held_ ? lock_->fileName().toStdString() : std::string(); }
 
  private:
   std::unique_ptr<QLockFile> lock_;

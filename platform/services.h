@@ -143,6 +143,8 @@ class InstanceService {
   virtual ~InstanceService() = default;
   // True when another instance of the program already runs; the first call claims the lock.
   virtual bool AnotherInstanceRunning() = 0;
+  // The lock file this instance holds (one of the program's own files); empty when it holds none.
+  virtual std::string LockFileName() { return std::string(); }
 };
 
 // The clipboard: a picture (a window's bitmap) or a text.

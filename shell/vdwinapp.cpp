@@ -13,6 +13,7 @@
 #include "engine/vdscenarioset.h"
 #include "foundation/folderlock.h"
 #include "foundation/globaloptions.h"
+#include "foundation/knownownfiles.h"
 #include "foundation/lqrsini.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -191,6 +192,7 @@ TVDwinApp::~TVDwinApp()
     if (theApp == this) {
       theApp = nullptr;
       SetOwnFileTeller({});
+      ForgetOwnFiles();
     }
 }
 
@@ -285,6 +287,7 @@ void TVDwinApp::InitInstance()
     LoadSpeciesFile();
     LoadScenarioFile();
     RemoveLeftoversOfKilledSaves(*GetOptions());
+    RememberProgramFiles();
     SetOwnFileTeller(ProgramFileKind);
     ShowReadNotes();
     // 10. The introduction.
@@ -362,6 +365,7 @@ void TVDwinApp::FindMetDataFile(bool startUp)
                               BaseProblem(candidate.get()));
     }
     setMetDatabase(candidate);
+    RememberOwnFile(OwnFile::MetDataBase, chosen);
 
     // The common directory moves to the chosen file's folder, and the folders under it with it.
     // A folder the new place does not have stays where it is when it exists there, so that the

@@ -642,7 +642,7 @@ TEST_F(SafeFileTest, NoWriteReachesAnOwnFileOfAnotherKind) {
     testfiles::InFolder working(dir.path());
     const std::string real = fs::canonical(species).string();
     SetOwnFileTeller([real](const std::string& target, OwnFile writing) {
-        return target == real && writing != OwnFile::Species ? std::string("the species file") : std::string();
+        return target == real && writing != OwnFile::Species ? OwnFileTold{"the species file", real} : OwnFileTold();
     });
     fs::create_directory_symlink("param", dir / "pl");
     fs::create_symlink("pl/species.par", dir / "first");

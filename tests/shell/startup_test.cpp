@@ -294,6 +294,95 @@ TEST_F(StartUp, ALockFileNoCopyCanHoldAloneRefusesTheStart) {
   }
 }
 
+// The user's instance check as the program makes it, in a runtime folder of the test's own, while
+// this lives; the scripted check comes back at its end.
+class RealInstanceCheck {
+ public:
+  RealInstanceCheck() {
+    if (const char* was = std::getenv("XDG_RUNTIME_DIR")) previous_ = was;
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+  }
+  ~RealInstanceCheck() {
+    fw::GetServices().instance = fw::test::ScriptedServices::Instance().instance;
+    if (previous_) ::setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+  }
+  // Puts in a fresh check, as a copy of the program that starts has one, and answers it.
+  std::shared_ptr<fw::InstanceService> Fresh() {
+    const fw::Services scripted = fw::GetServices();
+    fw::InstallRealServices();
+    const std::shared_ptr<fw::InstanceService> real = fw::GetServices().instance;
+    fw::GetServices() = scripted;
+    fw::GetServices().instance = real;
+    return real;
+  }
+  std::string LockFile() const { return fs::canonical(runtime_.path()).string() + "/veldrix.lock"; }
+
+ private:
+  testfiles::TempDir runtime_;
+  std::optional<std::string> previous_;
+};
+
+// The species file is known as the file the program read or last wrote, whatever name reaches it:
+// a hard link, or its folder renamed while the program runs, also after the program saved it. Each
+// refusal names it as the program knows it, and it stays as it was.
+TEST_F(StartUp, TheSpeciesFileIsKnownAsTheFileItIsByAnyName) {
+  const struct {
+    const char* how;
+    bool savedFirst;
+    const char* name;  // the name the write is given
+    const char* made;  // a hard link to the species file, else its folder renamed
+  } cases[] = {
+      {.how = "a hard link", .savedFirst = false, .name = "hard.pdf", .made = "hard.pdf"},
+      {.how = "its folder renamed", .savedFirst = false, .name = "p2/species.par", .made = nullptr},
+      {.how = "its folder renamed after a save", .savedFirst = true, .name = "p2/species.par", .made = nullptr},
+  };
+  const std::string refusal = "it is the species file \"param/species.par\", one of the program's own files";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_EQ(Start(), -1);
+    if (c.savedFirst) {
+      Species saved("Saved species");
+      ASSERT_TRUE(GetSpeciesStore()->AddSpecies(&saved));
+    }
+    const std::string before = ReadAll(folder / "param" / "species.par");
+    if (c.made) fs::create_hard_link(folder / "param" / "species.par", folder / c.made);
+    else fs::rename(folder / "param", folder / "p2");
+    EXPECT_EQ(OwnFileRefusal(c.name), refusal);
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely(c.name, "table", &error));
+    EXPECT_EQ(error, "Cannot write \"" + std::string(c.name) + "\": " + refusal);
+    EXPECT_EQ(ReadAll(folder / c.name), before);
+    if (c.made) fs::remove(folder / c.made);
+    else fs::rename(folder / "p2", folder / "param");
+    app.reset();
+  }
+}
+
+// No save replaces a lock file: neither the user's instance lock in the runtime folder (a second
+// copy would then start) nor the working folder's, by any name.
+TEST_F(StartUp, NoSaveReplacesALockFile) {
+  RealInstanceCheck check;
+  const std::shared_ptr<fw::InstanceService> running = check.Fresh();
+  ASSERT_EQ(Start(), -1);
+  fs::create_hard_link(folder / FolderLock::kFileName, folder / "lock.txt");
+  const struct {
+    std::string name;
+    std::string refusal;
+  } cases[] = {
+      {.name = check.LockFile(), .refusal = "it is the program's instance lock \"" + check.LockFile() + "\""},
+      {.name = "lock.txt", .refusal = "it is the lock file of the working folder \".veldrix.lock\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = ReadAll(c.name);
+    EXPECT_EQ(OwnFileRefusal(c.name), c.refusal + ", one of the program's own files");
+    EXPECT_FALSE(WriteFileSafely(c.name, "table"));
+    EXPECT_EQ(ReadAll(c.name), before);
+  }
+  EXPECT_TRUE(check.Fresh()->AnotherInstanceRunning());
+}
+
 // A working folder where no lock can be made starts as before; the configuration cannot be
 // written back there, which the end tells.
 TEST_F(StartUp, AReadOnlyWorkingFolderStillOpens) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/recordmerge.h"
 
@@ -118,26 +119,32 @@ private:
 };
 
 // A folder of the program's own for files it makes for a moment outside the user's folders (a
-// print's document): made fresh under parent as prefix + six characters, and held while the object
-// lives, so that no sweep of any process takes it; removed with the files in it at the end.
+// print's document): made fresh under parent as prefix + six characters, with a mark written into
+// it that tells it from a folder of the user's of such a name, and held while the object lives,
+// so that no sweep of any process takes it. The files made in it are those named in files; at the
+// end they and the mark are removed, and the folder when nothing else is in it.
 class HeldFolder {
 public:
-    HeldFolder(const std::string& parent, const std::string& prefix);
+    HeldFolder(const std::string& parent, const std::string& prefix, std::vector<std::string> files);
     ~HeldFolder();
     HeldFolder(const HeldFolder&) = delete;
     HeldFolder& operator=(const HeldFolder&) = delete;
     // Empty when no folder could be made.
     const std::string& Path() const { return path_; }
-    std::string FilePath(const std::string& name) const { return path_.empty() ? std::string() : path_ + "/" + name; }
+    // The full name of one of its files; empty for another name, or when no folder could be made.
+    std::string FilePath(const std::string& name) const;
 
 private:
     std::string path_;
+    std::vector<std::string> files_;
     int fd_ = -1;
 };
-// Removes the folders under parent named prefix + six characters that no HeldFolder of any
-// process holds (what killed ones left), with the files and links in them: only folders of this
-// user that hold nothing else, the program does this at start-up.
-void RemoveUnheldFolders(const std::string& parent, const std::string& prefix);
+// Removes what killed HeldFolders left under parent: in each folder named prefix + six characters
+// that holds the mark of a HeldFolder of this user and that no HeldFolder of any process holds,
+// the files named in files and the mark, and then the folder when nothing else is in it. A folder
+// without the mark, or with anything else in it, stays with what it holds. The program does this
+// at start-up.
+void RemoveUnheldFolders(const std::string& parent, const std::string& prefix, const std::vector<std::string>& files);
 
 // The form for content too large to hold in memory: the bytes go to the temporary file as they
 // are written, and Commit() renames it over the old file. The same policy as WriteFileSafely

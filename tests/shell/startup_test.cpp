@@ -995,7 +995,8 @@ class TemporaryFolderAt {
 };
 
 // A print into a file killed before its rename leaves its document in the folder of temporary
-// files; the next start takes it away, and leaves a print under way and other folders alone.
+// files; the next start takes it away, and leaves a print under way and the user's folders of
+// such names alone, with their files.
 TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
   const fs::path temporary = folder / "tmp";
   TemporaryFolderAt at(temporary);
@@ -1012,20 +1013,25 @@ TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
     fw::PdfPrinter((folder / "report.pdf").string()).Print(nullptr, printout, false);
   });
   killed.Kill();
-  const HeldFolder underWay(temporary.string(), "veldrix-print-");
+  const HeldFolder underWay(temporary.string(), "veldrix-print-", {"print.pdf"});
   fs::create_directory(temporary / "veldrix-print-of-the-user");
+  WriteText(temporary / "veldrix-print-drafts" / "notes.txt", "notes\n");
+  WriteText(temporary / "veldrix-print-report" / "report.txt", "report\n");
   const auto left = [&] {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   };
-  ASSERT_EQ(left().size(), 3u);
+  ASSERT_EQ(left().size(), 5u);
   ASSERT_EQ(Start(), -1);
-  std::vector<std::string> kept{fs::path(underWay.Path()).filename().string(), "veldrix-print-of-the-user"};
+  std::vector<std::string> kept{fs::path(underWay.Path()).filename().string(), "veldrix-print-drafts",
+                                "veldrix-print-of-the-user", "veldrix-print-report"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(left(), kept);
   EXPECT_FALSE(fs::exists(folder / "report.pdf"));
+  EXPECT_EQ(ReadAll(temporary / "veldrix-print-drafts" / "notes.txt"), "notes\n");
+  EXPECT_EQ(ReadAll(temporary / "veldrix-print-report" / "report.txt"), "report\n");
 }
 
 // The comment editor's working copies that a killed program left in the base directory go at

@@ -6,9 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -34,13 +32,6 @@ Register& Known() {
     return known;
 }
 
-// The real name of the file open as fd, as the process's table in /proc gives it.
-std::string RealNameOf(int fd) {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
-    return error ? std::string() : real.string();
-}
-
 bool SameFile(const struct stat& one, unsigned long long device, unsigned long long inode) {
     return static_cast<unsigned long long>(one.st_dev) == device &&
            static_cast<unsigned long long>(one.st_ino) == inode;
@@ -52,7 +43,7 @@ void RememberOwnFile(OwnFile kind, const std::string& path) {
     if (kind == OwnFile::None || path.empty()) return;
     const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (fd < 0) return;
-    std::string realName = RealNameOf(fd);
+    std::string realName = RealNameOfOpenFile(fd);
     if (realName.empty()) {
         ::close(fd);
         return;

@@ -3,8 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/accountnames.h"
 #include "foundation/bytehash.h"
 #include "foundation/knownownfiles.h"
 #include "foundation/paths.h"
@@ -167,23 +166,6 @@ void RemoveLeftovers(const std::string& folder, Belongs belongs) {
 // has no name of its own.
 std::string ProcessFileName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A user's or group's name in quotes as the system's database has it, else its number.
-std::string GroupName(unsigned group) {
-    struct group entry {};
-    struct group* found = nullptr;
-    char buffer[4096];
-    const bool named = ::getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found;
-    return named ? "\"" + std::string(found->gr_name) + "\"" : std::to_string(group);
-}
-
-std::string UserName(unsigned user) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    const bool named = ::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found;
-    return named ? "\"" + std::string(found->pw_name) + "\"" : std::to_string(user);
-}
-
 OwnFileTeller& Teller() {
     static OwnFileTeller teller;
     return teller;
@@ -209,10 +191,11 @@ std::string RefusalOf(const std::string& realPath, OwnFile writing, bool asLink)
 
 // The real name of the folder open as fd (else of the folder named folder).
 std::string RealFolderOf(int fd, const std::string& folder) {
+    const std::string real = RealNameOfOpenFile(fd);
+    if (!real.empty()) return real;
     std::error_code ec;
-    fs::path real = fs::read_symlink(ProcessFileName(fd), ec);
-    if (ec || !real.is_absolute()) real = fs::canonical(folder, ec);
-    return ec ? std::string() : real.string();
+    const fs::path named = fs::canonical(folder, ec);
+    return ec ? std::string() : named.string();
 }
 
 std::string InFolder(const std::string& folder, const std::string& leaf) {
@@ -250,6 +233,12 @@ bool WithoutWritePermission(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string RealNameOfOpenFile(int fd) {
+    std::error_code ec;
+    const fs::path real = fs::read_symlink(ProcessFileName(fd), ec);
+    return ec || !real.is_absolute() ? std::string() : real.string();
+}
 
 void AllowUnnamedTemporaryFiles(bool allow) { unnamedAllowed = allow; }
 

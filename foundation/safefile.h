@@ -83,6 +83,10 @@ std::string OwnFileRefusal(const std::string& path, OwnFile writing = OwnFile::N
 bool WriteFileSafely(const std::string& path, std::string_view contents, std::string* error = nullptr,
                      AtLink atLink = AtLink::FollowInsideWorkingFolder, OwnFile writes = OwnFile::None);
 
+// The real name of the file or folder open as fd, as the process's table in /proc gives it (also
+// after it was renamed); empty where the table gives none.
+std::string RealNameOfOpenFile(int fd);
+
 // Whether the content is written into an unnamed file where the file system makes one (the
 // default); without, every save names its temporary file from the start, as on a file system that
 // makes no unnamed files (the tests of the sweeps use that form).

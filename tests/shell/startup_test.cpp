@@ -242,25 +242,47 @@ TEST_F(StartUp, MissingConfigurationAsksFirst)
     EXPECT_NE(ReadAll(folder / "vdwin.ini").find("[General Options]"), std::string::npos);
 }
 
-TEST_F(StartUp, AnotherInstanceEndsWithCodeOne)
-{
+// A second instance of the user's ends with code one, told which copy runs and where, as far as
+// the check knows it.
+TEST_F(StartUp, AnotherInstanceEndsWithCodeOne) {
+  const std::string here = fs::current_path().string();
+  const struct {
+    fw::RunningInstance running;
+    std::string reason;
+  } cases[] = {
+      {.running = {},
+       .reason = "another copy of the program runs for this user, and one copy at a time runs for a user"},
+      {.running = {.process = 4242, .folder = "/elsewhere"},
+       .reason = "another copy of the program (process 4242) runs for this user in the folder /elsewhere, and one "
+                 "copy at a time runs for a user"},
+      {.running = {.process = 4242, .folder = here},
+       .reason = "another copy of the program (process 4242) is using the working folder " + here},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
     services.instance->another = true;
-    services.messageBoxes->Expect(fw::IDOK, "already running");
+    services.instance->running = c.running;
+    services.messageBoxes->Expect(fw::IDOK, "\n\nVeldrix is already running.\n\nReason: " + c.reason + ".");
     EXPECT_EQ(Start(), 1);
-    services.instance->another = false;
+    ASSERT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().text,
+              "\n\nVeldrix is already running.\n\nReason: " + c.reason + ".");
+  }
 }
 
 // One copy of the program at a time in a working folder, also when the user's own check does not
 // see the other (another runtime folder, another user, another machine): the second is refused as
-// a second instance is, and a copy that was killed leaves no lock behind.
+// a second instance is, named by its process and computer, and a copy that was killed leaves no
+// lock behind.
 TEST_F(StartUp, AnotherCopyOnTheWorkingFolderEndsWithCodeOne) {
   {
     testfiles::FolderLockInAnotherProcess other(folder.string());
     ASSERT_TRUE(other.Held());
     services.messageBoxes->Expect(fw::IDOK,
                                   "\n\nVeldrix is already running.\n\nReason: another copy of the "
-                                  "program is using the working folder " +
-                                      folder.string() + ".");
+                                  "program (process " +
+                                      std::to_string(other.Process()) +
+                                      " on this computer) is using the working folder " + folder.string() + ".");
     EXPECT_EQ(Start(), 1);
     ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
     EXPECT_EQ(services.messageBoxes->Shown()[0].caption, "VELDRIX");
@@ -322,6 +344,21 @@ class RealInstanceCheck {
   testfiles::TempDir runtime_;
   std::optional<std::string> previous_;
 };
+
+// A second copy of the same user is told which copy runs and in which folder: here the copy that
+// holds the check is this process, in the working folder.
+TEST_F(StartUp, ASecondCopyIsToldWhichCopyRunsAndWhere) {
+  RealInstanceCheck check;
+  const std::shared_ptr<fw::InstanceService> running = check.Fresh();
+  ASSERT_FALSE(running->AnotherInstanceRunning());
+  check.Fresh();
+  services.messageBoxes->Expect(fw::IDOK,
+                                "\n\nVeldrix is already running.\n\nReason: another copy of the program "
+                                "(process " +
+                                    std::to_string(::getpid()) + ") is using the working folder " +
+                                    fs::canonical(folder).string() + ".");
+  EXPECT_EQ(Start(), 1);
+}
 
 // The species file is known as the file the program read or last wrote, whatever name reaches it:
 // a hard link, or its folder renamed while the program runs, also after the program saved it. Each

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/datestamp.h"
+#include "foundation/knownownfiles.h"
 #include "platform/dialog.h"
 #include "platform/printing.h"
 #include "resultstest.h"
@@ -313,6 +314,17 @@ TEST_F(TableTest, SaveTableOntoTheSpeciesFileIsRefusedByAnyName) {
         << services.messageBoxes->Shown().back().text;
     EXPECT_EQ(testfiles::ReadFile(dir / "param/species.par"), "species\n");
   }
+  // Its folder renamed once the program knows it: refused by what it is, and named as it was read.
+  RememberProgramFiles();
+  fs::rename(dir / "param", dir / "p2");
+  services.fileDialogs->Expect(dir / "p2/species.par");
+  services.messageBoxes->Expect(
+      fw::IDOK, "Cannot write \"" + (dir / "p2/species.par") + "\": it is " + testfiles::kSpeciesFileRefused);
+  services.fileDialogs->Expect(std::nullopt);
+  table->SaveAs();
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(testfiles::ReadFile(dir / "p2/species.par"), "species\n");
+  ForgetOwnFiles();
   SetOwnFileTeller({});
   EXPECT_EQ(testfiles::ReadFile(dir / "notes/species.par"), "the user's\n");
 }

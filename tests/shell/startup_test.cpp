@@ -41,6 +41,7 @@
 #include "tests/support/lockfiles.h"
 #include "tests/support/otherprocesslock.h"
 #include "tests/support/otherprocesssave.h"
+#include "tests/support/ownfilenames.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
 
@@ -374,7 +375,7 @@ TEST_F(StartUp, TheSpeciesFileIsKnownAsTheFileItIsByAnyName) {
       {.how = "its folder renamed", .savedFirst = false, .name = "p2/species.par", .made = nullptr},
       {.how = "its folder renamed after a save", .savedFirst = true, .name = "p2/species.par", .made = nullptr},
   };
-  const std::string refusal = "it is the species file \"param/species.par\", one of the program's own files";
+  const std::string refusal = std::string("it is ") + testfiles::kSpeciesFileRefused;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     ASSERT_EQ(Start(), -1);

@@ -31,12 +31,18 @@ public:
 
     State GetState() const { return state_; }
     // Why the folder counts as held when it is the lock file that stands in the way ("the lock
-    // file ... is a symbolic link, ..."); empty when another copy holds it.
+    // file ... is a symbolic link, ..."), with what can be done where this user may not remove
+    // the file from the folder; empty when another copy holds it.
     const std::string& Problem() const { return problem_; }
+    // The copy that holds the folder as its lock file tells it ("process 4242 on this computer",
+    // "process 4242 of the user \"bob\" on the computer ws1"); empty when it tells none. The
+    // holder writes its process, computer and user into the file.
+    const std::string& Holder() const { return holder_; }
 
 private:
     std::string path_;
     std::string problem_;
+    std::string holder_;
     int fd_ = -1;
     bool removeAtEnd_ = false;
     State state_ = State::NotPossible;

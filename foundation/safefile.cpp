@@ -3,8 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/accountnames.h"
 #include "foundation/bytehash.h"
+#include "foundation/knownownfiles.h"
 #include "foundation/paths.h"
 #include "foundation/textencoding.h"
 
@@ -166,23 +166,6 @@ void RemoveLeftovers(const std::string& folder, Belongs belongs) {
 // has no name of its own.
 std::string ProcessFileName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A user's or group's name in quotes as the system's database has it, else its number.
-std::string GroupName(unsigned group) {
-    struct group entry {};
-    struct group* found = nullptr;
-    char buffer[4096];
-    const bool named = ::getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found;
-    return named ? "\"" + std::string(found->gr_name) + "\"" : std::to_string(group);
-}
-
-std::string UserName(unsigned user) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    const bool named = ::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found;
-    return named ? "\"" + std::string(found->pw_name) + "\"" : std::to_string(user);
-}
-
 OwnFileTeller& Teller() {
     static OwnFileTeller teller;
     return teller;
@@ -200,18 +183,19 @@ std::string Shown(const std::string& real) {
 // asLink tells that the name written is a link to it.
 std::string RefusalOf(const std::string& realPath, OwnFile writing, bool asLink) {
     if (realPath.empty() || !Teller()) return std::string();
-    const std::string kind = Teller()(realPath, writing);
-    if (kind.empty()) return std::string();
-    return std::string(asLink ? "it is a symbolic link to " : "it is ") + kind + " \"" + Shown(realPath) +
+    const OwnFileTold own = Teller()(realPath, writing);
+    if (own.kind.empty()) return std::string();
+    return std::string(asLink ? "it is a symbolic link to " : "it is ") + own.kind + " \"" + Shown(own.realName) +
            "\", one of the program's own files";
 }
 
 // The real name of the folder open as fd (else of the folder named folder).
 std::string RealFolderOf(int fd, const std::string& folder) {
+    const std::string real = RealNameOfOpenFile(fd);
+    if (!real.empty()) return real;
     std::error_code ec;
-    fs::path real = fs::read_symlink(ProcessFileName(fd), ec);
-    if (ec || !real.is_absolute()) real = fs::canonical(folder, ec);
-    return ec ? std::string() : real.string();
+    const fs::path named = fs::canonical(folder, ec);
+    return ec ? std::string() : named.string();
 }
 
 std::string InFolder(const std::string& folder, const std::string& leaf) {
@@ -249,6 +233,12 @@ bool WithoutWritePermission(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string RealNameOfOpenFile(int fd) {
+    std::error_code ec;
+    const fs::path real = fs::read_symlink(ProcessFileName(fd), ec);
+    return ec || !real.is_absolute() ? std::string() : real.string();
+}
 
 void AllowUnnamedTemporaryFiles(bool allow) { unnamedAllowed = allow; }
 
@@ -315,7 +305,7 @@ FileHold::~FileHold() {
 }
 
 SafeFileOutput::SafeFileOutput(const std::string& requestedPath, AtLink atLink, OwnFile writes)
-    : requestedPath_(requestedPath) {
+    : requestedPath_(requestedPath), writes_(writes) {
     if (requestedPath.empty()) {
         error_ = "Cannot write a file without a name.";
         return;
@@ -552,6 +542,8 @@ bool SafeFileOutput::Commit(std::string* error) {
     const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const int closeError = ::close(fd) != 0 ? errno : 0;
     int renameError = 0;
+    struct stat replaced {};
+    const bool replaces = ::fstatat(folderFd_, leaf_.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
     if (closeError == 0 && ::renameat(folderFd_, temporaryLeaf_.c_str(), folderFd_, leaf_.c_str()) != 0)
         renameError = errno;
     if (closeError != 0 || renameError != 0) ::unlinkat(folderFd_, temporaryLeaf_.c_str(), 0);
@@ -568,6 +560,11 @@ bool SafeFileOutput::Commit(std::string* error) {
     }
     // Make the rename itself durable.
     ::fsync(folderFd_);
+    // An own file the program knows by its device and inode is the new file now.
+    FileState old;
+    if (replaces) old = {.device = replaced.st_dev, .inode = replaced.st_ino};
+    const std::string folder = RealFolderOf(folderFd_, FolderPart(path_));
+    NoteOwnFileReplaced(old, writes_, folderFd_, leaf_, folder.empty() ? std::string() : InFolder(folder, leaf_));
     if (error) error->clear();
     return true;
 }
@@ -611,58 +608,86 @@ void SafeFileWriter::Abandon() {
     buffer.str(std::string());
 }
 
-HeldFolder::HeldFolder(const std::string& parent, const std::string& prefix) {
-    // Held by a shared lock on the folder itself; a sweep that took a fresh folder in the moment
-    // before its lock leaves it removed (no link to it), and another is made.
-    for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
-        std::string name = InFolder(parent.empty() ? std::string(".") : parent, prefix + "XXXXXX");
-        if (!::mkdtemp(name.data())) return;
-        fd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info {};
-        if (fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd_, &info) == 0 && info.st_nlink > 0) {
-            path_ = name;
-            return;
-        }
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        ::rmdir(name.c_str());
-    }
-}
-
 namespace {
 
-// Removes the files and links in the open folder fd and then the folder at path: only when it
-// holds nothing else (a folder in it stays, and so does the folder).
-void RemoveFolderAndFiles(int fd, const std::string& path) {
-    const int listed = ::dup(fd);
-    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!listing) {
-        if (listed >= 0) ::close(listed);
-        return;
-    }
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name(entry->d_name);
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(listing);
-    for (const std::string& name : names) {
+// The mark a HeldFolder is made with, which tells it from a folder of the user's of such a name.
+constexpr const char* kHeldFolderMark = ".veldrix-folder";
+constexpr std::string_view kHeldFolderMarkText =
+    "VELDRIX made this folder for files it makes for a moment; it removes them and the folder when they "
+    "are done.\n";
+
+bool WriteMark(int folderFd) {
+    const int fd = ::openat(folderFd, kHeldFolderMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, kHeldFolderMarkText);
+    return ::close(fd) == 0 && written;
+}
+
+// Whether the open folder fd holds the mark as a HeldFolder of this user writes it.
+bool HasMark(int folderFd) {
+    const int fd = ::openat(folderFd, kHeldFolderMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    std::string text(kHeldFolderMarkText.size() + 1, '\0');
+    const bool marked = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+                        ::read(fd, text.data(), text.size()) == static_cast<ssize_t>(kHeldFolderMarkText.size()) &&
+                        text.compare(0, kHeldFolderMarkText.size(), kHeldFolderMarkText) == 0;
+    ::close(fd);
+    return marked;
+}
+
+// Removes the files named in files (files or links, never a folder) and the mark from the open
+// folder fd, and then the folder at path when nothing else is in it.
+void RemoveFolderAndFiles(int fd, const std::string& path, const std::vector<std::string>& files) {
+    for (const std::string& name : files) {
         struct stat info {};
         if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode))
             ::unlinkat(fd, name.c_str(), 0);
     }
+    ::unlinkat(fd, kHeldFolderMark, 0);
     ::rmdir(path.c_str());
 }
 
 }  // namespace
 
+HeldFolder::HeldFolder(const std::string& parent, const std::string& prefix, std::vector<std::string> files)
+    : files_(std::move(files)) {
+    // Held by a shared lock on the folder itself; a sweep that took a fresh folder in the moment
+    // before its lock leaves it removed (no link to it), and another is made. The mark follows the
+    // lock: a folder without it is no sweep's.
+    for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
+        std::string name = InFolder(parent.empty() ? std::string(".") : parent, prefix + "XXXXXX");
+        if (!::mkdtemp(name.data())) return;
+        fd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        const bool held =
+            fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd_, &info) == 0 && info.st_nlink > 0;
+        const bool marked = held && WriteMark(fd_);
+        if (marked) {
+            path_ = name;
+            return;
+        }
+        if (held) ::unlinkat(fd_, kHeldFolderMark, 0);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        ::rmdir(name.c_str());
+        // A mark that cannot be written (a full disk) will not be written on the next try either.
+        if (held) return;
+    }
+}
+
 HeldFolder::~HeldFolder() {
     if (fd_ < 0) return;
-    RemoveFolderAndFiles(fd_, path_);
+    RemoveFolderAndFiles(fd_, path_, files_);
     ::close(fd_);
 }
 
-void RemoveUnheldFolders(const std::string& parent, const std::string& prefix) {
+std::string HeldFolder::FilePath(const std::string& name) const {
+    if (path_.empty() || std::find(files_.begin(), files_.end(), name) == files_.end()) return std::string();
+    return path_ + "/" + name;
+}
+
+void RemoveUnheldFolders(const std::string& parent, const std::string& prefix, const std::vector<std::string>& files) {
     const std::string folder = parent.empty() ? std::string(".") : parent;
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
@@ -677,8 +702,8 @@ void RemoveUnheldFolders(const std::string& parent, const std::string& prefix) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            RemoveFolderAndFiles(fd, path);
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && HasMark(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            RemoveFolderAndFiles(fd, path, files);
         ::close(fd);
     }
 }

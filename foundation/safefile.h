@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/recordmerge.h"
 
@@ -32,14 +33,21 @@ enum class OwnFile {
     MetDataBase,
     Selection,
     Map,
-    Lock,
+    Lock,          // the working folder's lock
+    InstanceLock,  // the lock that lets one copy of the program run for the user
 };
 
+// An own file as a refusal tells it: its kind as the user is told it ("the species file") and its
+// real name as the program knows it, which may be another name than the one a write was given (a
+// hard link, a folder renamed since). An empty kind: no file the write may not replace.
+struct OwnFileTold {
+    std::string kind;
+    std::string realName;
+};
 // Tells the own file that realPath is (its real name: every link of every part of its path
-// followed) when a write of the kind writing may not replace it, as the user is told it ("the
-// species file \"param/species.par\""); empty when the write may go there. The program sets it at
-// start; unset, every file is the user's.
-using OwnFileTeller = std::function<std::string(const std::string& realPath, OwnFile writing)>;
+// followed) when a write of the kind writing may not replace it; no kind when the write may go
+// there. The program sets it at start; unset, every file is the user's.
+using OwnFileTeller = std::function<OwnFileTold(const std::string& realPath, OwnFile writing)>;
 void SetOwnFileTeller(OwnFileTeller teller);
 // The real name of the file a write of path would replace: the folder with every link followed,
 // and the last part followed too when it is a link that leads somewhere (as a write follows it).
@@ -48,9 +56,9 @@ std::string RealTargetOf(const std::string& path);
 // The file a write of path would replace, as the user is told it: the last part of path, or, where
 // a link of its path leads elsewhere, the real name (from the working folder when inside it).
 std::string ShownReplacedFile(const std::string& path);
-// Why a write of the kind writing may not go to path ("it is the species file ..., one of the
-// program's own files"), or empty. Every write checks it before it makes its temporary file, on
-// the folder it then writes into.
+// Why a write of the kind writing may not go to path ("it is the species file
+// \"param/species.par\", one of the program's own files"), or empty. Every write checks it before it makes its
+// temporary file, on the folder it then writes into.
 std::string OwnFileRefusal(const std::string& path, OwnFile writing = OwnFile::None);
 
 // Writes the bytes as the whole new content of path. A file that may not be written is not
@@ -81,6 +89,10 @@ bool WriteFileSafely(const std::string& path, std::string_view contents, std::st
 // write is begun and given up: the file and its folder stay as they were.
 std::string WriteRefusal(const std::string& path, AtLink atLink = AtLink::FollowInsideWorkingFolder,
                          OwnFile writes = OwnFile::None);
+
+// The real name of the file or folder open as fd, as the process's table in /proc gives it (also
+// after it was renamed); empty where the table gives none.
+std::string RealNameOfOpenFile(int fd);
 
 // Whether the content is written into an unnamed file where the file system makes one (the
 // default); without, every save names its temporary file from the start, as on a file system that
@@ -118,26 +130,32 @@ private:
 };
 
 // A folder of the program's own for files it makes for a moment outside the user's folders (a
-// print's document): made fresh under parent as prefix + six characters, and held while the object
-// lives, so that no sweep of any process takes it; removed with the files in it at the end.
+// print's document): made fresh under parent as prefix + six characters, with a mark written into
+// it that tells it from a folder of the user's of such a name, and held while the object lives,
+// so that no sweep of any process takes it. The files made in it are those named in files; at the
+// end they and the mark are removed, and the folder when nothing else is in it.
 class HeldFolder {
 public:
-    HeldFolder(const std::string& parent, const std::string& prefix);
+    HeldFolder(const std::string& parent, const std::string& prefix, std::vector<std::string> files);
     ~HeldFolder();
     HeldFolder(const HeldFolder&) = delete;
     HeldFolder& operator=(const HeldFolder&) = delete;
     // Empty when no folder could be made.
     const std::string& Path() const { return path_; }
-    std::string FilePath(const std::string& name) const { return path_.empty() ? std::string() : path_ + "/" + name; }
+    // The full name of one of its files; empty for another name, or when no folder could be made.
+    std::string FilePath(const std::string& name) const;
 
 private:
     std::string path_;
+    std::vector<std::string> files_;
     int fd_ = -1;
 };
-// Removes the folders under parent named prefix + six characters that no HeldFolder of any
-// process holds (what killed ones left), with the files and links in them: only folders of this
-// user that hold nothing else, the program does this at start-up.
-void RemoveUnheldFolders(const std::string& parent, const std::string& prefix);
+// Removes what killed HeldFolders left under parent: in each folder named prefix + six characters
+// that holds the mark of a HeldFolder of this user and that no HeldFolder of any process holds,
+// the files named in files and the mark, and then the folder when nothing else is in it. A folder
+// without the mark, or with anything else in it, stays with what it holds. The program does this
+// at start-up.
+void RemoveUnheldFolders(const std::string& parent, const std::string& prefix, const std::vector<std::string>& files);
 
 // The form for content too large to hold in memory: the bytes go to the temporary file as they
 // are written, and Commit() renames it over the old file. The same policy as WriteFileSafely
@@ -173,6 +191,7 @@ private:
     bool KeepOwnerAndGroup();
 
     std::string requestedPath_;
+    OwnFile writes_;
     std::string path_;  // the file replaced (a link's target)
     int folderFd_ = -1;          // the folder written into, opened once
     std::string leaf_;           // the name replaced in it

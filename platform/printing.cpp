@@ -106,8 +106,10 @@ bool PrintOn(QPrinter& printer, Printout& printout, int fromPage, int toPage) {
   return painter.end() && printed;
 }
 
-// The folders of documents being printed into a file, in the system's folder of temporary files.
+// The folders of documents being printed into a file, in the system's folder of temporary files,
+// and the one file a print makes in its folder.
 constexpr const char* kPrintFolderPrefix = "veldrix-print-";
+constexpr const char* kPrintFileName = "print.pdf";
 
 std::string TemporaryFolder() {
   std::error_code error;
@@ -142,8 +144,8 @@ void ReportPrintFailure(Window* parent, const Printout& printout, const std::str
 // it was. The pages take the layout and colours of settings (A4 without). A failure is told.
 bool PrintIntoFile(Window* parent, const QPrinter* settings, Printout& printout, int fromPage, int toPage,
                    const std::string& path) {
-  const HeldFolder folder(TemporaryFolder(), kPrintFolderPrefix);
-  const std::string made = folder.FilePath("print.pdf");
+  const HeldFolder folder(TemporaryFolder(), kPrintFolderPrefix, {kPrintFileName});
+  const std::string made = folder.FilePath(kPrintFileName);
   bool ok = !made.empty();
   if (ok) {
     // A printer of its own for each document: Qt's PDF writer keeps a failed write's state, and
@@ -192,7 +194,7 @@ class PrintDialog : public QPrintDialog {
     fileName_.clear();
     QLineEdit* name = findChild<QLineEdit*>("filename");
     const QString typed = name && name->isEnabled() && !folder_.Path().empty() ? name->text() : QString();
-    if (!typed.isEmpty()) name->setText(QString::fromStdString(folder_.FilePath("print.pdf")));
+    if (!typed.isEmpty()) name->setText(QString::fromStdString(folder_.FilePath(kPrintFileName)));
     // The dialog's own checks, which accept it when they pass.
     if (!QMetaObject::invokeMethod(this, "_q_checkFields")) QPrintDialog::accept();
     if (typed.isEmpty()) return;
@@ -201,7 +203,7 @@ class PrintDialog : public QPrintDialog {
     if (result() == QDialog::Accepted) fileName_ = QDir::home().absoluteFilePath(typed).toStdString();
   }
 
-  HeldFolder folder_{TemporaryFolder(), kPrintFolderPrefix};
+  HeldFolder folder_{TemporaryFolder(), kPrintFolderPrefix, {kPrintFileName}};
   std::string fileName_;
 };
 
@@ -262,7 +264,7 @@ bool PdfPrinter::Print(Window* parent, Printout& printout, bool) {
 
 std::shared_ptr<PrinterService> MakeSystemPrinter() { return std::make_shared<RealPrinter>(); }
 
-void RemoveLeftoversOfKilledPrints() { RemoveUnheldFolders(TemporaryFolder(), kPrintFolderPrefix); }
+void RemoveLeftoversOfKilledPrints() { RemoveUnheldFolders(TemporaryFolder(), kPrintFolderPrefix, {kPrintFileName}); }
 
 std::shared_ptr<PrinterService>& GetPrinterService() {
   static std::shared_ptr<PrinterService> service = MakeSystemPrinter();

@@ -187,6 +187,7 @@ void ScriptedServices::Reset() {
   clock->now = 1000000000;
   *screen = FixedScreen();
   instance->another = false;
+  instance->running = RunningInstance();
   *clipboard = RecordingClipboard();
   scripts_.clear();
 }

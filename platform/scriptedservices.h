@@ -166,7 +166,9 @@ class ThrowingExit : public ExitService {
 class FixedInstance : public InstanceService {
  public:
   bool AnotherInstanceRunning() override { return another; }
+  RunningInstance Running() override { return running; }
   bool another = false;
+  RunningInstance running;
 };
 
 class RecordingClipboard : public ClipboardService {

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -534,6 +535,24 @@ class RealInstance : public InstanceService {
     }
     return !held_;
   }
+  RunningInstance Running() override {
+    RunningInstance running;
+    qint64 process = 0;
+    QString computer;
+    QString program;
+    if (held_ || !lock_ || !lock_->getLockInfo(&process, &computer, &program) || process <= 0) return running;
+    running.process = process;
+    // Its working folder, where it runs on this computer (an instance of the same user: its
+    // entry in /proc may be read).
+    if (computer.isEmpty() || computer == QSysInfo::machineHostName()) {
+      std::error_code error;
+      const std::filesystem::path folder =
+          std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/cwd", error);
+      if (!error) running.folder = folder.string();
+    }
+    return running;
+  }
+  std::string LockFileName() override { return held_ ? lock_->fileName().toStdString() : std::string(); }
 
  private:
   std::unique_ptr<QLockFile> lock_;

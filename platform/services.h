@@ -138,11 +138,22 @@ class ExitService {
   virtual void Exit(int code) = 0;
 };
 
+// What is known of the instance that runs already: its process (0 when unknown) and its working
+// folder (empty when unknown).
+struct RunningInstance {
+  long long process = 0;
+  std::string folder;
+};
+
 class InstanceService {
  public:
   virtual ~InstanceService() = default;
   // True when another instance of the program already runs; the first call claims the lock.
   virtual bool AnotherInstanceRunning() = 0;
+  // The instance that runs, once AnotherInstanceRunning has answered true.
+  virtual RunningInstance Running() { return RunningInstance(); }
+  // The lock file this instance holds (one of the program's own files); empty when it holds none.
+  virtual std::string LockFileName() { return std::string(); }
 };
 
 // The clipboard: a picture (a window's bitmap) or a text.

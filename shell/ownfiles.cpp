@@ -1,18 +1,22 @@
-// Tells the program's own files by their real names.
+// Tells the program's own files by their real names and by the files they are.
 #include "shell/ownfiles.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/speciesfile.h"
 #include "engine/speciesstore.h"
 #include "foundation/folderlock.h"
 #include "foundation/globaloptions.h"
+#include "foundation/knownownfiles.h"
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
 #include "metdata/metdatabase.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -31,59 +35,92 @@ bool HasExtension(const std::string& path, const char* extension) {
   return LQRSstring(fs::path(path).extension().string()).EqualsNoCase(extension);
 }
 
-// Whether realPath is the file stored names: the same real name, or the same file by device and
-// inode (realPath itself as it is, a link there being no second name of the file).
-bool IsFile(const std::string& realPath, const std::string& stored) {
-  const std::string real = RealName(stored);
+// Whether the file at realPath (target, as it is there: a link being no second name of the file)
+// is the file real: the same real name, or the same file by device and inode.
+bool IsFile(const std::string& realPath, const struct stat& target, const std::string& real) {
   if (real.empty()) return false;
   if (real == realPath) return true;
   struct stat own {};
-  struct stat target {};
-  return ::stat(real.c_str(), &own) == 0 && ::lstat(realPath.c_str(), &target) == 0 && own.st_dev == target.st_dev &&
-         own.st_ino == target.st_ino;
+  return ::stat(real.c_str(), &own) == 0 && own.st_dev == target.st_dev && own.st_ino == target.st_ino;
+}
+
+// The own files the settings name, each a kind of its own, as the user is told them.
+const char* Told(OwnFile kind) {
+  switch (kind) {
+    case OwnFile::Configuration: return "the configuration file";
+    case OwnFile::Species: return "the species file";
+    case OwnFile::Scenario: return "the scenario file";
+    case OwnFile::MetDataBase: return "the met-data base";
+    case OwnFile::Lock: return "the lock file of the working folder";
+    case OwnFile::InstanceLock: return "the program's instance lock";
+    default: return "";
+  }
+}
+
+struct NamedFile {
+  OwnFile kind;
+  std::string stored;
+};
+
+// The files the settings name now.
+std::vector<NamedFile> NamedFiles(const TGlobalOptions& options) {
+  return {
+      {OwnFile::Configuration, options.IniFile},
+      {OwnFile::Species, options.Specfile},
+      {OwnFile::Scenario, options.ScenFile},
+      {OwnFile::MetDataBase, getMetDataFileName()},
+      {OwnFile::Lock, FolderLock::kFileName},
+      {OwnFile::InstanceLock, fw::GetServices().instance ? fw::GetServices().instance->LockFileName() : ""},
+  };
 }
 
 }  // namespace
 
-std::string ProgramFileKind(const std::string& realPath, OwnFile writing) {
+void RememberProgramFiles() {
   const TGlobalOptions* options = GetOptions();
-  if (realPath.empty() || !options) return std::string();
+  if (!options) return;
+  for (const NamedFile& file : NamedFiles(*options)) {
+    const std::string real = RealName(file.stored);
+    if (!real.empty()) RememberOwnFile(file.kind, real);
+  }
+}
+
+OwnFileTold ProgramFileKind(const std::string& realPath, OwnFile writing) {
+  const TGlobalOptions* options = GetOptions();
+  struct stat target {};
+  // A name that no file holds is no own file, whatever its folder or extension.
+  if (realPath.empty() || !options || ::lstat(realPath.c_str(), &target) != 0) return {};
   // The files the settings name come first: a write of one of them goes to it, also where a
   // comment file (a link put in its place) or a folder of files leads there too.
-  const struct {
-    OwnFile kind;
-    std::string stored;
-    const char* told;
-  } named[] = {
-      {OwnFile::Configuration, options->IniFile, "the configuration file"},
-      {OwnFile::Species, options->Specfile, "the species file"},
-      {OwnFile::Scenario, options->ScenFile, "the scenario file"},
-      {OwnFile::MetDataBase, getMetDataFileName(), "the met-data base"},
-      {OwnFile::Lock, FolderLock::kFileName, "the lock file of the working folder"},
-  };
-  std::string told;
-  for (const auto& file : named) {
-    if (!IsFile(realPath, file.stored)) continue;
-    if (file.kind == writing) return std::string();
-    if (told.empty()) told = file.told;
+  OwnFileTold told;
+  for (const NamedFile& file : NamedFiles(*options)) {
+    const std::string real = RealName(file.stored);
+    if (!IsFile(realPath, target, real)) continue;
+    if (file.kind == writing) return {};
+    if (told.kind.empty()) told = {Told(file.kind), real};
   }
-  if (!told.empty()) return told;
+  // And the files they were when the program read or last wrote them.
+  if (const std::optional<KnownOwnFile> known = KnownOwnFileAt(realPath)) {
+    if (known->kind == writing) return {};
+    if (told.kind.empty()) told = {Told(known->kind), known->realName};
+  }
+  if (!told.kind.empty()) return told;
   auto is = [&](OwnFile kind) { return kind != writing; };
   if (is(OwnFile::Comment)) {
     if (const SpeciesStore* store = GetSpeciesStore()) {
       for (const SpeciesItem& item : store->Items()) {
-        const std::string comment = FindCommentFile(item.species->GetCommentFile());
-        if (!comment.empty() && IsFile(realPath, comment)) return "a species' comment file";
+        const std::string comment = RealName(FindCommentFile(item.species->GetCommentFile()));
+        if (IsFile(realPath, target, comment)) return {"a species' comment file", comment};
       }
     }
     const std::string species = RealName(options->SpeciesDirectory);
     if (HasExtension(realPath, ".cmt") && !species.empty() && IsStrictlyInsideFolder(species, realPath))
-      return "a species' comment file";
+      return {"a species' comment file", realPath};
   }
   const std::string selections = RealName(options->SelDirectory);
   if (is(OwnFile::Selection) && HasExtension(realPath, ".sel") && !selections.empty() &&
       IsStrictlyInsideFolder(selections, realPath))
-    return "a location selection file";
+    return {"a location selection file", realPath};
   // Everything in the map folder belongs to the maps (descriptions, outlines, points), unless
   // that folder is the working folder itself or holds it.
   const std::string maps = RealName(options->MapDirectory);
@@ -91,6 +128,6 @@ std::string ProgramFileKind(const std::string& realPath, OwnFile writing) {
   if (is(OwnFile::Map) && !maps.empty() && IsStrictlyInsideFolder(maps, realPath) &&
       ((maps != working && !IsStrictlyInsideFolder(maps, working)) || HasExtension(realPath, ".rdf") ||
        HasExtension(realPath, ".map")))
-    return "a map file";
-  return std::string();
+    return {"a map file", realPath};
+  return {};
 }

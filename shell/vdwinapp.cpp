@@ -13,6 +13,7 @@
 #include "engine/vdscenarioset.h"
 #include "foundation/folderlock.h"
 #include "foundation/globaloptions.h"
+#include "foundation/knownownfiles.h"
 #include "foundation/lqrsini.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -87,6 +88,16 @@ void RemoveLeftoversOfKilledSaves(const TGlobalOptions& options) {
   }
   RemoveLeftoverCommentWorkFiles(options.BaseDirectory);
   RemoveLeftoversOfKilledPrints();
+}
+
+// Why a second copy of the user's may not start: which copy runs (its process) and where, as far
+// as that is known; here is this copy's working folder.
+std::string RunningCopyReason(const fw::RunningInstance& running, const std::string& here) {
+  const std::string copy =
+      "another copy of the program" + (running.process > 0 ? " (process " + std::to_string(running.process) + ")" : "");
+  if (!running.folder.empty() && running.folder == here) return copy + " is using the working folder " + here;
+  return copy + " runs for this user" + (running.folder.empty() ? "" : " in the folder " + running.folder) +
+         ", and one copy at a time runs for a user";
 }
 
 // Why a species store or scenario set was not loaded, when its file exists but may not be used
@@ -247,6 +258,7 @@ TVDwinApp::~TVDwinApp()
     if (theApp == this) {
       theApp = nullptr;
       SetOwnFileTeller({});
+      ForgetOwnFiles();
     }
 }
 
@@ -289,17 +301,21 @@ void TVDwinApp::InitInstance()
 {
   // 1. One instance at a time for the user, and one copy at a time in the working folder,
   // whoever runs it and wherever: two copies would each rewrite its files from their memory.
+  std::error_code error;
+  const std::string here = std::filesystem::current_path(error).string();
   if (GetServices().instance->AnotherInstanceRunning()) {
-    Box(kAlreadyRunning, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    Box(WithReason(kAlreadyRunning, RunningCopyReason(GetServices().instance->Running(), here)),
+        MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     EndProcess(1);
   }
   folderLock = std::make_unique<FolderLock>(".");
   if (folderLock->GetState() == FolderLock::State::HeldByAnother) {
-    std::error_code error;
-    const std::string here = std::filesystem::current_path(error).string();
     const std::string& problem = folderLock->Problem();
-    Box(WithReason(kAlreadyRunning,
-                   problem.empty() ? "another copy of the program is using the working folder " + here : problem),
+    const std::string& holder = folderLock->Holder();
+    Box(WithReason(kAlreadyRunning, !problem.empty() ? problem
+                                                     : "another copy of the program" +
+                                                           (holder.empty() ? std::string() : " (" + holder + ")") +
+                                                           " is using the working folder " + here),
         MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     EndProcess(1);
   }
@@ -341,6 +357,7 @@ void TVDwinApp::InitInstance()
     LoadSpeciesFile();
     LoadScenarioFile();
     RemoveLeftoversOfKilledSaves(*GetOptions());
+    RememberProgramFiles();
     SetOwnFileTeller(ProgramFileKind);
     ShowReadNotes();
     // 10. The introduction.
@@ -418,6 +435,7 @@ void TVDwinApp::FindMetDataFile(bool startUp)
                               BaseProblem(candidate.get()));
     }
     setMetDatabase(candidate);
+    RememberOwnFile(OwnFile::MetDataBase, chosen);
 
     // The common directory moves to the chosen file's folder, and the folders under it with it.
     // A folder the new place does not have stays where it is when it exists there, so that the

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/support/lockfiles.h"
@@ -57,6 +58,43 @@ TEST(FolderLock, AnotherProcessHoldsItUntilItIsKilled) {
     EXPECT_EQ(taken.GetState(), State::Held);
     testfiles::FolderLockInAnotherProcess later(dir.path());
     EXPECT_FALSE(later.Held());
+}
+
+// The copy that holds the folder writes itself into the lock file, and a copy that finds the
+// folder held tells it from there: its process, its user where that is another, its computer. A
+// file that tells no holder (an older copy's empty one, anything else) tells none.
+TEST(FolderLock, TheHolderIsToldAsTheLockFileTellsIt) {
+    char computer[256] = {};
+    ASSERT_EQ(::gethostname(computer, sizeof computer - 1), 0);
+    const std::string user = std::to_string(::geteuid());
+    const struct {
+        const char* what;
+        std::optional<std::string> file;  // what the file holds; none: as the holder wrote it
+        std::string holder;
+    } cases[] = {
+        {.what = "as the holder wrote it", .file = std::nullopt, .holder = "the other process"},
+        {.what = "another computer", .file = "4242\nws1\n" + user + "\n", .holder = "process 4242 on the computer ws1"},
+        {.what = "another user",
+         .file = "4242\n" + std::string(computer) + "\n3999999\n",
+         .holder = "process 4242 of the user 3999999 on this computer"},
+        {.what = "empty", .file = "", .holder = ""},
+        {.what = "a line short", .file = "4242\nws1\n", .holder = ""},
+        {.what = "no number", .file = "-42\nws1\n" + user + "\n", .holder = ""},
+        {.what = "a blank in the computer", .file = "4242\nws 1\n" + user + "\n", .holder = ""},
+        {.what = "a line more", .file = "4242\nws1\n" + user + "\nmore\n", .holder = ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        testfiles::FolderLockInAnotherProcess other(dir.path());
+        ASSERT_TRUE(other.Held());
+        if (c.file) testfiles::WriteFile(dir / FolderLock::kFileName, *c.file);
+        const FolderLock second(dir.path());
+        EXPECT_EQ(second.GetState(), State::HeldByAnother);
+        EXPECT_EQ(second.Holder(), c.holder == "the other process"
+                                       ? "process " + std::to_string(other.Process()) + " on this computer"
+                                       : c.holder);
+    }
 }
 
 // Users of a shared folder meet at its lock whoever made the lock file.
@@ -136,22 +174,48 @@ FolderLock::State StateForUser(const std::string& folder, int user, std::string*
 }
 
 // A lock file this user may only read would give every copy a shared lock: it counts as held by
-// another, while the lock file of the user's own is made lockable again.
+// another, while the lock file of the user's own is made lockable again. Where this user may not
+// remove it from the folder (a read-only folder, or a sticky one), the advice says whose it is and
+// who can.
 TEST(FolderLock, ALockFileThatMayOnlyBeReadCountsAsHeld) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another user";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make another user's lock file and start a process "
+                        "as a third user";
+    const std::string why =
+        "may not be written by this user, and a lock of a file that may only be read does not keep another copy out";
+    const struct {
+        const char* folder;
+        mode_t mode;
+        std::string advice;
+    } cases[] = {
+        {.folder = "shared", .mode = 0777, .advice = "so remove or replace it"},
+        {.folder = "read-only",
+         .mode = 0555,
+         .advice = "and this user may not remove it from the folder: its owner, the user \"root\", or a user who "
+                   "may write the folder can remove or replace it"},
+        {.folder = "sticky",
+         .mode = 01777,
+         .advice = "and this user may not remove it from the folder: its owner, the user \"root\", or a user who "
+                   "may write the folder can remove or replace it"},
+    };
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0777);
-    const std::string lock = dir / FolderLock::kFileName;
-    testfiles::WriteFile(lock, "");
-    ::chmod(lock.c_str(), 0444);
-    std::string problem;
-    EXPECT_EQ(StateForUser(dir.path(), 65534, &problem), State::HeldByAnother);
-    EXPECT_EQ(problem, testfiles::LockFileProblem(lock,
-                                                  "may not be written by this user, and a lock of a file "
-                                                  "that may only be read does not keep another copy out"));
-    ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
-    EXPECT_EQ(StateForUser(dir.path(), 65534, &problem), State::Held);
-    EXPECT_EQ(problem, "");
+    ::chmod(dir.path().c_str(), 0755);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = dir / c.folder;
+        fs::create_directory(folder);
+        const std::string lock = folder / FolderLock::kFileName;
+        testfiles::WriteFile(lock, "");
+        ::chmod(lock.c_str(), 0444);
+        ::chmod(folder.c_str(), c.mode);
+        std::string problem;
+        EXPECT_EQ(StateForUser(folder, 65534, &problem), State::HeldByAnother);
+        EXPECT_EQ(problem, "the lock file " + lock + " " + why +
+                               "; no copy of the program can hold the folder alone through it, " + c.advice);
+        ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(StateForUser(folder, 65534, &problem), State::Held);
+        EXPECT_EQ(problem, "");
+    }
 }
 
 // A copy whose lock file was removed while it ran leaves the lock file that a later copy made.

@@ -481,6 +481,67 @@ TEST_F(SafeFileTest, ASweepOfOwnFilesTakesOnlyThoseNoOneHolds) {
     EXPECT_FALSE(FileHold(dir / "missing").Held());
 }
 
+// A folder of the program's own for a moment that a killed process left goes in a sweep with the
+// files made in it; a folder held, one without the program's mark (the user's, whatever its name)
+// and anything else in a marked folder stay.
+TEST_F(SafeFileTest, ASweepOfHeldFoldersTakesOnlyTheMarkedAndWhatWasMadeInThem) {
+    const std::vector<std::string> made{"doc.pdf"};
+    // A folder made and filled by a process that is then killed; its name, the folder's last part.
+    const auto leftByAKilledProcess = [&] {
+        std::string name(32, '\0');
+        int ends[2];
+        if (::pipe(ends) != 0) return std::string();
+        testfiles::HeldInAnotherProcess killed([&](auto tell) {
+            HeldFolder folder(dir.path(), "own-", made);
+            WriteFile(folder.FilePath("doc.pdf"), "document");
+            const std::string leaf = fs::path(folder.Path()).filename().string();
+            if (::write(ends[1], leaf.data(), leaf.size()) < 0) ::_exit(1);
+            tell(1);
+        });
+        const ssize_t got = ::read(ends[0], name.data(), name.size());
+        ::close(ends[0]);
+        ::close(ends[1]);
+        name.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return name;
+    };
+    const struct {
+        const char* what;
+        std::string folder;    // under dir
+        const char* userFile;  // a file the user put in it, or none
+        bool removed;
+    } cases[] = {
+        {.what = "left by a killed process", .folder = leftByAKilledProcess(), .userFile = nullptr, .removed = true},
+        {.what = "left, with a file of the user's",
+         .folder = leftByAKilledProcess(),
+         .userFile = "notes.txt",
+         .removed = false},
+        {.what = "the user's, of such a name", .folder = "own-drafts", .userFile = "notes.txt", .removed = false},
+        {.what = "the user's, with a file of a mark's name",
+         .folder = "own-report",
+         .userFile = ".veldrix-folder",
+         .removed = false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.folder.size(), 10u) << c.what;
+        fs::create_directories(dir / c.folder);
+        if (c.userFile) WriteFile(dir / (c.folder + "/" + c.userFile), "the user's");
+    }
+    const HeldFolder held(dir.path(), "own-", made);
+    WriteFile(held.FilePath("doc.pdf"), "being printed");
+    EXPECT_EQ(held.FilePath("other.pdf"), "");
+
+    RemoveUnheldFolders(dir.path(), "own-", made);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fs::exists(dir / c.folder), !c.removed);
+        if (c.userFile) {
+            EXPECT_EQ(ReadFile(dir / (c.folder + "/" + c.userFile)), "the user's");
+        }
+        EXPECT_FALSE(fs::exists(dir / (c.folder + "/doc.pdf")));
+    }
+    EXPECT_EQ(ReadFile(held.FilePath("doc.pdf")), "being printed");
+}
+
 TEST_F(SafeFileTest, AnOwnFileReplacesALink) {
     testfiles::InFolder working(dir.path());
     fs::create_directory(dir / "param");
@@ -716,7 +777,7 @@ TEST_F(SafeFileTest, NoWriteReachesAnOwnFileOfAnotherKind) {
     testfiles::InFolder working(dir.path());
     const std::string real = fs::canonical(species).string();
     SetOwnFileTeller([real](const std::string& target, OwnFile writing) {
-        return target == real && writing != OwnFile::Species ? std::string("the species file") : std::string();
+        return target == real && writing != OwnFile::Species ? OwnFileTold{"the species file", real} : OwnFileTold();
     });
     fs::create_directory_symlink("param", dir / "pl");
     fs::create_symlink("pl/species.par", dir / "first");

@@ -145,8 +145,9 @@ TEST_F(PrintDialogTest, PrintingOntoTheSpeciesFileIsRefusedByAnyName) {
   fs::create_directory(dir / "param");
   testfiles::WriteFile(dir / "param/species.par", "species\n");
   const std::string species = fs::canonical(dir / "param/species.par").string();
-  ::SetOwnFileTeller(
-      [&](const std::string& real, OwnFile) { return real == species ? "the species file" : std::string(); });
+  ::SetOwnFileTeller([&](const std::string& real, OwnFile) {
+    return real == species ? OwnFileTold{"the species file", real} : OwnFileTold();
+  });
   const std::shared_ptr<PrinterService> printer = MakeSystemPrinter();
   for (const auto& c : testfiles::NamesOfTheSpeciesFile(dir.path())) {
     SCOPED_TRACE(c.how);

@@ -179,8 +179,9 @@ TEST_F(SaveDialog, ALinkIsAskedAboutByItsFileAndOneToAnOwnFileIsRefused) {
   testfiles::WriteFile(dir / "notes/old.txt", "old\n");
   testfiles::WriteFile(dir / "param/species.par", "species\n");
   const std::string species = fs::canonical(dir / "param/species.par").string();
-  SetOwnFileTeller(
-      [&](const std::string& real, OwnFile) { return real == species ? "the species file" : std::string(); });
+  SetOwnFileTeller([&](const std::string& real, OwnFile) {
+    return real == species ? OwnFileTold{"the species file", real} : OwnFileTold();
+  });
   fs::create_symlink("notes/old.txt", dir / "mine.txt");
   fs::create_symlink(dir / "param/species.par", dir / "results.txt");
   const struct {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/datestamp.h"
+#include "foundation/knownownfiles.h"
 #include "platform/dialog.h"
 #include "platform/printing.h"
 #include "resultstest.h"
@@ -239,6 +240,49 @@ TEST_F(TableTest, SaveTableThroughALinkToAFileOfTheProgramIsRefused) {
     EXPECT_EQ(testfiles::ReadFile(dir / name), std::string("[General Options]\n") + name + "\n") << name;
 }
 
+// A name that no file holds is no file of the program's, whatever its folder or extension: Save
+// Table of a new name in the map, selection or species folder is saved, while an existing map,
+// selection or comment file there is refused.
+TEST_F(TableTest, SaveTableOfANewNameInTheProgramsFoldersIsSaved) {
+  namespace fs = std::filesystem;
+  testfiles::TempDir dir;
+  testfiles::InFolder working(dir.path());
+  for (const char* folder : {"param", "map", "sel"}) fs::create_directory(dir / folder);
+  testfiles::WriteFile(dir / "vdwin.ini", "[General Options]\n");
+  for (const char* name : {"param/species.par", "param/insect.cmt", "map/world.rdf", "sel/world.sel"})
+    testfiles::WriteFile(dir / name, "own\n");
+  TGlobalOptions options("vdwin.ini");
+  ScopedOptions scoped(&options);
+  SetOwnFileTeller(ProgramFileKind);
+  FixtureTable* table = Filled();
+  const struct {
+    const char* name;
+    const char* refusal;  // the own file it is; none: saved
+  } cases[] = {
+      {.name = "map/mytable.txt", .refusal = nullptr},
+      {.name = "sel/mine.sel", .refusal = nullptr},
+      {.name = "param/notes.cmt", .refusal = nullptr},
+      {.name = "map/world.rdf", .refusal = "a map file \"map/world.rdf\""},
+      {.name = "sel/world.sel", .refusal = "a location selection file \"sel/world.sel\""},
+      {.name = "param/insect.cmt", .refusal = "a species' comment file \"param/insect.cmt\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.fileDialogs->Expect(dir / c.name);
+    if (c.refusal) {
+      services.messageBoxes->Expect(
+          fw::IDOK, "Cannot write \"" + (dir / c.name) + "\": it is " + c.refusal + ", one of the program's own files");
+      services.fileDialogs->Expect(std::nullopt);
+    }
+    table->SaveAs();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.fileDialogs->Pending(), 0u);
+    EXPECT_EQ(testfiles::ReadFile(dir / c.name).substr(0, 4) == "own\n", c.refusal != nullptr);
+  }
+  SetOwnFileTeller({});
+  EXPECT_NE(testfiles::ReadFile(dir / "map/mytable.txt").find("Alice Springs"), std::string::npos);
+}
+
 // Save Table never lands on the species file, by any name: each is refused, every question
 // answered Yes, and the species file stays as it was.
 TEST_F(TableTest, SaveTableOntoTheSpeciesFileIsRefusedByAnyName) {
@@ -270,6 +314,17 @@ TEST_F(TableTest, SaveTableOntoTheSpeciesFileIsRefusedByAnyName) {
         << services.messageBoxes->Shown().back().text;
     EXPECT_EQ(testfiles::ReadFile(dir / "param/species.par"), "species\n");
   }
+  // Its folder renamed once the program knows it: refused by what it is, and named as it was read.
+  RememberProgramFiles();
+  fs::rename(dir / "param", dir / "p2");
+  services.fileDialogs->Expect(dir / "p2/species.par");
+  services.messageBoxes->Expect(
+      fw::IDOK, "Cannot write \"" + (dir / "p2/species.par") + "\": it is " + testfiles::kSpeciesFileRefused);
+  services.fileDialogs->Expect(std::nullopt);
+  table->SaveAs();
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(testfiles::ReadFile(dir / "p2/species.par"), "species\n");
+  ForgetOwnFiles();
   SetOwnFileTeller({});
   EXPECT_EQ(testfiles::ReadFile(dir / "notes/species.par"), "the user's\n");
 }

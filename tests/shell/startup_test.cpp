@@ -41,6 +41,7 @@
 #include "tests/support/lockfiles.h"
 #include "tests/support/otherprocesslock.h"
 #include "tests/support/otherprocesssave.h"
+#include "tests/support/ownfilenames.h"
 #include "tests/support/testfiles.h"
 #include "windowtest.h"
 
@@ -242,25 +243,47 @@ TEST_F(StartUp, MissingConfigurationAsksFirst)
     EXPECT_NE(ReadAll(folder / "vdwin.ini").find("[General Options]"), std::string::npos);
 }
 
-TEST_F(StartUp, AnotherInstanceEndsWithCodeOne)
-{
+// A second instance of the user's ends with code one, told which copy runs and where, as far as
+// the check knows it.
+TEST_F(StartUp, AnotherInstanceEndsWithCodeOne) {
+  const std::string here = fs::current_path().string();
+  const struct {
+    fw::RunningInstance running;
+    std::string reason;
+  } cases[] = {
+      {.running = {},
+       .reason = "another copy of the program runs for this user, and one copy at a time runs for a user"},
+      {.running = {.process = 4242, .folder = "/elsewhere"},
+       .reason = "another copy of the program (process 4242) runs for this user in the folder /elsewhere, and one "
+                 "copy at a time runs for a user"},
+      {.running = {.process = 4242, .folder = here},
+       .reason = "another copy of the program (process 4242) is using the working folder " + here},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
     services.instance->another = true;
-    services.messageBoxes->Expect(fw::IDOK, "already running");
+    services.instance->running = c.running;
+    services.messageBoxes->Expect(fw::IDOK, "\n\nVeldrix is already running.\n\nReason: " + c.reason + ".");
     EXPECT_EQ(Start(), 1);
-    services.instance->another = false;
+    ASSERT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.messageBoxes->Shown().back().text,
+              "\n\nVeldrix is already running.\n\nReason: " + c.reason + ".");
+  }
 }
 
 // One copy of the program at a time in a working folder, also when the user's own check does not
 // see the other (another runtime folder, another user, another machine): the second is refused as
-// a second instance is, and a copy that was killed leaves no lock behind.
+// a second instance is, named by its process and computer, and a copy that was killed leaves no
+// lock behind.
 TEST_F(StartUp, AnotherCopyOnTheWorkingFolderEndsWithCodeOne) {
   {
     testfiles::FolderLockInAnotherProcess other(folder.string());
     ASSERT_TRUE(other.Held());
     services.messageBoxes->Expect(fw::IDOK,
                                   "\n\nVeldrix is already running.\n\nReason: another copy of the "
-                                  "program is using the working folder " +
-                                      folder.string() + ".");
+                                  "program (process " +
+                                      std::to_string(other.Process()) +
+                                      " on this computer) is using the working folder " + folder.string() + ".");
     EXPECT_EQ(Start(), 1);
     ASSERT_EQ(services.messageBoxes->Shown().size(), 1u);
     EXPECT_EQ(services.messageBoxes->Shown()[0].caption, "VELDRIX");
@@ -292,6 +315,110 @@ TEST_F(StartUp, ALockFileNoCopyCanHoldAloneRefusesTheStart) {
     EXPECT_TRUE(fs::exists(fs::symlink_status(lock)));
     fs::remove(lock);
   }
+}
+
+// The user's instance check as the program makes it, in a runtime folder of the test's own, while
+// this lives; the scripted check comes back at its end.
+class RealInstanceCheck {
+ public:
+  RealInstanceCheck() {
+    if (const char* was = std::getenv("XDG_RUNTIME_DIR")) previous_ = was;
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+  }
+  ~RealInstanceCheck() {
+    fw::GetServices().instance = fw::test::ScriptedServices::Instance().instance;
+    if (previous_) ::setenv("XDG_RUNTIME_DIR", previous_->c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+  }
+  // Puts in a fresh check, as a copy of the program that starts has one, and answers it.
+  std::shared_ptr<fw::InstanceService> Fresh() {
+    const fw::Services scripted = fw::GetServices();
+    fw::InstallRealServices();
+    const std::shared_ptr<fw::InstanceService> real = fw::GetServices().instance;
+    fw::GetServices() = scripted;
+    fw::GetServices().instance = real;
+    return real;
+  }
+  std::string LockFile() const { return fs::canonical(runtime_.path()).string() + "/veldrix.lock"; }
+
+ private:
+  testfiles::TempDir runtime_;
+  std::optional<std::string> previous_;
+};
+
+// A second copy of the same user is told which copy runs and in which folder: here the copy that
+// holds the check is this process, in the working folder.
+TEST_F(StartUp, ASecondCopyIsToldWhichCopyRunsAndWhere) {
+  RealInstanceCheck check;
+  const std::shared_ptr<fw::InstanceService> running = check.Fresh();
+  ASSERT_FALSE(running->AnotherInstanceRunning());
+  check.Fresh();
+  services.messageBoxes->Expect(fw::IDOK,
+                                "\n\nVeldrix is already running.\n\nReason: another copy of the program "
+                                "(process " +
+                                    std::to_string(::getpid()) + ") is using the working folder " +
+                                    fs::canonical(folder).string() + ".");
+  EXPECT_EQ(Start(), 1);
+}
+
+// The species file is known as the file the program read or last wrote, whatever name reaches it:
+// a hard link, or its folder renamed while the program runs, also after the program saved it. Each
+// refusal names it as the program knows it, and it stays as it was.
+TEST_F(StartUp, TheSpeciesFileIsKnownAsTheFileItIsByAnyName) {
+  const struct {
+    const char* how;
+    bool savedFirst;
+    const char* name;  // the name the write is given
+    const char* made;  // a hard link to the species file, else its folder renamed
+  } cases[] = {
+      {.how = "a hard link", .savedFirst = false, .name = "hard.pdf", .made = "hard.pdf"},
+      {.how = "its folder renamed", .savedFirst = false, .name = "p2/species.par", .made = nullptr},
+      {.how = "its folder renamed after a save", .savedFirst = true, .name = "p2/species.par", .made = nullptr},
+  };
+  const std::string refusal = std::string("it is ") + testfiles::kSpeciesFileRefused;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_EQ(Start(), -1);
+    if (c.savedFirst) {
+      Species saved("Saved species");
+      ASSERT_TRUE(GetSpeciesStore()->AddSpecies(&saved));
+    }
+    const std::string before = ReadAll(folder / "param" / "species.par");
+    if (c.made) fs::create_hard_link(folder / "param" / "species.par", folder / c.made);
+    else fs::rename(folder / "param", folder / "p2");
+    EXPECT_EQ(OwnFileRefusal(c.name), refusal);
+    std::string error;
+    EXPECT_FALSE(WriteFileSafely(c.name, "table", &error));
+    EXPECT_EQ(error, "Cannot write \"" + std::string(c.name) + "\": " + refusal);
+    EXPECT_EQ(ReadAll(folder / c.name), before);
+    if (c.made) fs::remove(folder / c.made);
+    else fs::rename(folder / "p2", folder / "param");
+    app.reset();
+  }
+}
+
+// No save replaces a lock file: neither the user's instance lock in the runtime folder (a second
+// copy would then start) nor the working folder's, by any name.
+TEST_F(StartUp, NoSaveReplacesALockFile) {
+  RealInstanceCheck check;
+  const std::shared_ptr<fw::InstanceService> running = check.Fresh();
+  ASSERT_EQ(Start(), -1);
+  fs::create_hard_link(folder / FolderLock::kFileName, folder / "lock.txt");
+  const struct {
+    std::string name;
+    std::string refusal;
+  } cases[] = {
+      {.name = check.LockFile(), .refusal = "it is the program's instance lock \"" + check.LockFile() + "\""},
+      {.name = "lock.txt", .refusal = "it is the lock file of the working folder \".veldrix.lock\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = ReadAll(c.name);
+    EXPECT_EQ(OwnFileRefusal(c.name), c.refusal + ", one of the program's own files");
+    EXPECT_FALSE(WriteFileSafely(c.name, "table"));
+    EXPECT_EQ(ReadAll(c.name), before);
+  }
+  EXPECT_TRUE(check.Fresh()->AnotherInstanceRunning());
 }
 
 // A working folder where no lock can be made starts as before; the configuration cannot be
@@ -1021,7 +1148,8 @@ class TemporaryFolderAt {
 };
 
 // A print into a file killed before its rename leaves its document in the folder of temporary
-// files; the next start takes it away, and leaves a print under way and other folders alone.
+// files; the next start takes it away, and leaves a print under way and the user's folders of
+// such names alone, with their files.
 TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
   const fs::path temporary = folder / "tmp";
   TemporaryFolderAt at(temporary);
@@ -1038,20 +1166,25 @@ TEST_F(StartUp, WhatKilledPrintsLeftInTheTemporaryFolderIsRemoved) {
     fw::PdfPrinter((folder / "report.pdf").string()).Print(nullptr, printout, false);
   });
   killed.Kill();
-  const HeldFolder underWay(temporary.string(), "veldrix-print-");
+  const HeldFolder underWay(temporary.string(), "veldrix-print-", {"print.pdf"});
   fs::create_directory(temporary / "veldrix-print-of-the-user");
+  WriteText(temporary / "veldrix-print-drafts" / "notes.txt", "notes\n");
+  WriteText(temporary / "veldrix-print-report" / "report.txt", "report\n");
   const auto left = [&] {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   };
-  ASSERT_EQ(left().size(), 3u);
+  ASSERT_EQ(left().size(), 5u);
   ASSERT_EQ(Start(), -1);
-  std::vector<std::string> kept{fs::path(underWay.Path()).filename().string(), "veldrix-print-of-the-user"};
+  std::vector<std::string> kept{fs::path(underWay.Path()).filename().string(), "veldrix-print-drafts",
+                                "veldrix-print-of-the-user", "veldrix-print-report"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(left(), kept);
   EXPECT_FALSE(fs::exists(folder / "report.pdf"));
+  EXPECT_EQ(ReadAll(temporary / "veldrix-print-drafts" / "notes.txt"), "notes\n");
+  EXPECT_EQ(ReadAll(temporary / "veldrix-print-report" / "report.txt"), "report\n");
 }
 
 // The comment editor's working copies that a killed program left in the base directory go at

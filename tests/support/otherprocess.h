@@ -45,6 +45,9 @@ public:
         child_ = -1;
     }
 
+    // The other process's number; -1 once it is gone.
+    pid_t Process() const { return child_; }
+
 protected:
     // The byte the child told, or false when it told none.
     bool Told(char byte) const { return told_ && byte_ == byte; }

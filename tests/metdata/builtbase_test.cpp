@@ -516,6 +516,12 @@ TEST_F(BuiltBase, ElevationsAndAirportsOfTheRightSource) {
          .elevation = 431,
          .elevationWithin = 30,
          .source = "Pub. 9 431 m at 1550N 03609E, the member's position (its 43 m is 431 with a digit lost)"},
+        {.key = 56739,
+         .name = "Tengchong",
+         .elevation = 1655,
+         .elevationWithin = 6,
+         .source = "its two WMO fields, the member's 1655 m and Pub. 9's 1649 m (the DWD list's later 1697 m goes with "
+                   "its position)"},
     };
     LocationData r;
     for (const auto& c : elevations) {
@@ -564,6 +570,62 @@ TEST_F(BuiltBase, ElevationsAndAirportsOfTheRightSource) {
         ASSERT_TRUE(base->getLocation(c.key, &r));
         EXPECT_STREQ(r.name, c.name);
         EXPECT_LE(distanceKm({r.latitude, r.longitude}, c.place), c.withinKm);
+    }
+}
+
+// The stations that no source gives an elevation stand at their reference height, within 400 m
+// (some 2.6 deg C by the lapse rate): the airport of the list that their row of the table names,
+// within 25 km (its elevation as the list gives it, in feet), else their neighbours' lapse rate,
+// the median over the stations within 300 km that their sources give an elevation of: that
+// elevation plus their annual mean temperature's excess over the station's at 6.5 deg C a km.
+// Those at an airport lie within 400 m of their neighbours' lapse rate too.
+TEST_F(BuiltBase, StationsWithoutElevationInTheirSourcesStandAtTheirReferenceHeight) {
+    constexpr double kFoot = 0.3048;
+    const struct {
+        std::int32_t key;
+        const char* name;
+        const char* airport;  // null where none lies within 25 km
+        double airportMetres;
+    } cases[] = {
+        {.key = 67413, .name = "Mbala", .airport = nullptr, .airportMetres = 0},
+        {.key = 67476, .name = "Misamfu", .airport = "Kasama Airport (FLKS), 18 km", .airportMetres = 4541 * kFoot},
+        {.key = 67543, .name = "Kabompo", .airport = nullptr, .airportMetres = 0},
+        {.key = 67563, .name = "Kafironda", .airport = "Kasompe Airport (FLKE), 24 km", .airportMetres = 4636 * kFoot},
+        {.key = 67583, .name = "Lundazi", .airport = nullptr, .airportMetres = 0},
+        {.key = 67667,
+         .name = "Mount Makulu",
+         .airport = "Lusaka City Airport (FLLC), 17 km",
+         .airportMetres = 4200 * kFoot},
+        {.key = 67731, .name = "Senanga", .airport = nullptr, .airportMetres = 0},
+        {.key = 37895,
+         .name = "Khankendi",
+         .airport = "Stepanakert Air Base (UB13), 8 km",
+         .airportMetres = 2001 * kFoot},
+    };
+    const auto annualMean = [](const LocationData& r) {
+        double sum = 0;
+        for (int m = 0; m < 12; ++m) sum += (r.minTemperature[m] + r.maxTemperature[m]) / 2.0;
+        return sum / 12;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationData r;
+        ASSERT_TRUE(base->getLocation(c.key, &r));
+        EXPECT_STREQ(r.name, c.name);
+        std::vector<double> estimates;
+        for (int i = 0; i < base->getNumLocations(); ++i) {
+            const LocationData& n = *base->getRecordAt(i);
+            const bool stated =
+                std::any_of(std::begin(cases), std::end(cases), [&](const auto& s) { return s.key == n.key; });
+            if (stated || distanceKm({r.latitude, r.longitude}, {n.latitude, n.longitude}) > 300) continue;
+            estimates.push_back(n.elevation + (annualMean(n) - annualMean(r)) / 6.5 * 1000);
+        }
+        ASSERT_GE(estimates.size(), 3u);
+        std::sort(estimates.begin(), estimates.end());
+        const std::size_t half = estimates.size() / 2;
+        const double lapse = estimates.size() % 2 == 1 ? estimates[half] : (estimates[half - 1] + estimates[half]) / 2;
+        EXPECT_NEAR(r.elevation, c.airport ? c.airportMetres : lapse, 400) << (c.airport ? c.airport : "lapse rate");
+        EXPECT_NEAR(r.elevation, lapse, 400) << "the neighbours' lapse rate";
     }
 }
 

@@ -117,6 +117,28 @@ bool rainAgreesWithObservations(const Months& normals, const Months& medians);
 // Parses a row of stations.csv (wmo_id,name,latitude,longitude,elevation_m,country).
 bool parseDwdStationLine(std::string_view line, DwdStation* station);
 
+// ---- elevations that no source gives ----
+
+// A row of the table of stated elevations (data/SOURCES.md): the elevation of a station whose
+// sources give none, and the reference it is taken from.
+struct StatedElevation {
+    std::string station, country;  // as the base names them
+    std::int32_t metres = 0;
+    std::string reference;
+};
+
+// The header row of that table, the one the build reads among the document's tables.
+inline constexpr std::string_view kStatedElevationsHeader = "| key | station | country | elevation | reference |";
+
+// Reads the table of stated elevations from a Markdown document: the rows after the header row
+// (kStatedElevationsHeader, indented or not) and the separator row below it, up to the first line
+// that is no row, each "| key | station | country | 1384 m | reference |". False with *error
+// ("line 12: ...") where the document holds no such table or two, or a row that does not fit:
+// other than five cells, a key that is no whole number, an elevation that is no whole number of
+// metres ("1384 m"), an empty station or reference, a key given twice.
+bool readStatedElevations(std::string_view markdown, std::map<std::int32_t, StatedElevation>* table,
+                          std::string* error);
+
 // ---- humidity ----
 
 // Saturation vapour pressure over water, hPa, T in deg C.

@@ -270,7 +270,7 @@ TEST(StatedElevations, TheTableIsReadFromTheDocument) {
         {.what = "two such tables",
          .markdown = header + "\n" + separator + "\n\n" + header + "\n" + separator + "\n",
          .metres = {},
-         .error = "line 4: a second table of stated elevations"},
+         .error = "line 4: a second table headed \"| key | station | country | elevation | reference |\""},
         {.what = "no separator row under the header",
          .markdown = header + "\n| 67413 | Mbala | Zambia | 1590 m | lapse |\n",
          .metres = {},

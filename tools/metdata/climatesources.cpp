@@ -228,21 +228,6 @@ bool parseDwdStationLine(std::string_view line, DwdStation* station) {
 
 namespace {
 
-// The cells of a Markdown table row ("| a | b |": "a", "b"), trimmed; empty for a line that is
-// no row.
-std::vector<std::string_view> tableCells(std::string_view line) {
-    line = trim(line);
-    if (line.size() < 2 || line.front() != '|' || line.back() != '|') return {};
-    line = line.substr(1, line.size() - 2);
-    std::vector<std::string_view> cells;
-    for (std::size_t start = 0;;) {
-        const std::size_t bar = line.find('|', start);
-        cells.push_back(trim(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start)));
-        if (bar == std::string_view::npos) return cells;
-        start = bar + 1;
-    }
-}
-
 // A whole number filling the text; false otherwise.
 bool wholeNumber(std::string_view text, std::int32_t* value) {
     if (text.empty()) return false;
@@ -254,64 +239,30 @@ bool wholeNumber(std::string_view text, std::int32_t* value) {
 
 bool readStatedElevations(std::string_view markdown, std::map<std::int32_t, StatedElevation>* table,
                           std::string* error) {
-    const auto fail = [&](std::size_t line, const std::string& what) {
-        *error = "line " + std::to_string(line) + ": " + what;
-        return false;
-    };
     table->clear();
-    enum class Where { Before, Separator, Rows, After } where = Where::Before;
-    std::size_t number = 0;
-    for (std::size_t start = 0; start < markdown.size();) {
-        const std::size_t end = std::min(markdown.find('\n', start), markdown.size());
-        const std::string_view line = withoutLineEnd(markdown.substr(start, end - start));
-        start = end + 1;
-        ++number;
-        const bool header = trim(line) == kStatedElevationsHeader;
-        if (header && where != Where::Before) return fail(number, "a second table of stated elevations");
-        if (header) {
-            where = Where::Separator;
-            continue;
-        }
-        if (where == Where::Separator) {
-            const std::vector<std::string_view> cells = tableCells(line);
-            const bool separator =
-                cells.size() == 5 && std::all_of(cells.begin(), cells.end(), [](std::string_view cell) {
-                    return !cell.empty() && cell.find_first_not_of("-:") == std::string_view::npos;
-                });
-            if (!separator) return fail(number, "no row |---|---|...| below the header");
-            where = Where::Rows;
-            continue;
-        }
-        if (where != Where::Rows) continue;
-        const std::vector<std::string_view> cells = tableCells(line);
-        if (cells.empty()) {
-            where = Where::After;
-            continue;
-        }
-        if (cells.size() != 5) {
-            return fail(number, "a row of " + std::to_string(cells.size()) + " cells where the table has 5");
-        }
+    std::vector<MarkdownRow> rows;
+    if (!readMarkdownTable(markdown, kStatedElevationsHeader, &rows, error)) return false;
+    for (const MarkdownRow& row : rows) {
+        const auto fail = [&](const std::string& what) {
+            *error = "line " + std::to_string(row.line) + ": " + what;
+            return false;
+        };
+        const std::vector<std::string>& cells = row.cells;
+        if (cells.size() != 5) return fail("a row of " + std::to_string(cells.size()) + " cells where the table has 5");
         std::int32_t key = 0;
-        if (!wholeNumber(cells[0], &key))
-            return fail(number, "the key \"" + std::string(cells[0]) + "\" is no whole number");
-        StatedElevation row;
+        if (!wholeNumber(cells[0], &key)) return fail("the key \"" + cells[0] + "\" is no whole number");
+        StatedElevation stated;
         const std::string_view metres = cells[3];
         if (metres.size() < 3 || metres.substr(metres.size() - 2) != " m" ||
-            !wholeNumber(metres.substr(0, metres.size() - 2), &row.metres)) {
-            return fail(number, "the elevation \"" + std::string(metres) +
-                                    "\" is no whole number of metres (such as \"1384 m\")");
+            !wholeNumber(metres.substr(0, metres.size() - 2), &stated.metres)) {
+            return fail("the elevation \"" + cells[3] + "\" is no whole number of metres (such as \"1384 m\")");
         }
-        row.station = std::string(cells[1]);
-        row.country = std::string(cells[2]);
-        row.reference = std::string(cells[4]);
-        if (row.station.empty() || row.reference.empty()) return fail(number, "the station or the reference is empty");
-        if (!table->emplace(key, row).second) return fail(number, "the key " + std::to_string(key) + " is given twice");
+        stated.station = cells[1];
+        stated.country = cells[2];
+        stated.reference = cells[4];
+        if (stated.station.empty() || stated.reference.empty()) return fail("the station or the reference is empty");
+        if (!table->emplace(key, stated).second) return fail("the key " + std::to_string(key) + " is given twice");
     }
-    if (where == Where::Before) {
-        *error = "no table headed \"" + std::string(kStatedElevationsHeader) + "\"";
-        return false;
-    }
-    if (where == Where::Separator) return fail(number + 1, "no row |---|---|...| below the header");
     return true;
 }
 

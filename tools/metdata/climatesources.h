@@ -17,6 +17,7 @@
 #include "metdata/locationdata.h"
 #include "tools/common/countryoutlines.h"
 #include "tools/common/csv.h"
+#include "tools/common/markdowntable.h"
 
 namespace climate {
 
@@ -130,12 +131,11 @@ struct StatedElevation {
 // The header row of that table, the one the build reads among the document's tables.
 inline constexpr std::string_view kStatedElevationsHeader = "| key | station | country | elevation | reference |";
 
-// Reads the table of stated elevations from a Markdown document: the rows after the header row
-// (kStatedElevationsHeader, indented or not) and the separator row below it, up to the first line
-// that is no row, each "| key | station | country | 1384 m | reference |". False with *error
-// ("line 12: ...") where the document holds no such table or two, or a row that does not fit:
-// other than five cells, a key that is no whole number, an elevation that is no whole number of
-// metres ("1384 m"), an empty station or reference, a key given twice.
+// Reads the table of stated elevations from a Markdown document (readMarkdownTable, headed
+// kStatedElevationsHeader), each row "| key | station | country | 1384 m | reference |". False
+// with *error ("line 12: ...") where readMarkdownTable fails or a row does not fit: other than
+// five cells, a key that is no whole number, an elevation that is no whole number of metres
+// ("1384 m"), an empty station or reference, a key given twice.
 bool readStatedElevations(std::string_view markdown, std::map<std::int32_t, StatedElevation>* table,
                           std::string* error);
 

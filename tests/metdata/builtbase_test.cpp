@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "tests/support/defaultdata.h"
 #include "tools/common/countryoutlines.h"
 #include "tools/common/csv.h"
+#include "tools/common/json.h"
+#include "tools/common/markdowntable.h"
 #include "tools/common/xzlines.h"
 
 namespace {
@@ -675,6 +678,63 @@ TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
     // Most lie inside; those outside lie on coasts the outlines draw a little inland.
     EXPECT_GT(inside, base->getNumLocations() * 9 / 10);
     EXPECT_EQ(inside + near + missed, base->getNumLocations());
+}
+
+// The countries and territories of the outlines without a station are those that data/SOURCES.md
+// names (its table headed "| area of the outline | outlines without a station |", the names
+// separated by commas), so that a user knows a blank map is the data's: a station counts for the
+// nearest outline of its own country within 50 km (kOtherOutline's for theirs). Among them the
+// countries that a user finds no station in over Africa; Zimbabwe has one.
+TEST_F(BuiltBase, SourcesMdNamesTheOutlinesWithoutAStation) {
+    const CountryOutlines& outlines = Outlines();
+    std::set<std::string> withStation;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        std::vector<std::string> names = {r.country};
+        const auto table = kOutlinesOfCountry.find(r.country);
+        if (table != kOutlinesOfCountry.end()) names = table->second;
+        for (const auto& other : kOtherOutline) {
+            if (other.key != r.key) continue;
+            names.clear();
+            if (other.outline) names.push_back(other.outline);
+        }
+        std::string nearest;
+        double nearestKm = kNearKm;
+        for (const std::string& name : names) {
+            const double km = outlines.distanceKm(name, {r.latitude, r.longitude}, kNearKm);
+            if (km <= nearestKm) {
+                nearest = name;
+                nearestKm = km;
+            }
+        }
+        if (!nearest.empty()) withStation.insert(nearest);
+    }
+    std::set<std::string> without;
+    for (const std::string& name : outlines.names()) {
+        if (withStation.count(name) == 0) without.insert(name);
+    }
+
+    std::string document, error;
+    ASSERT_TRUE(readWholeFile(kDataFolder + "/SOURCES.md", &document, &error)) << error;
+    std::vector<MarkdownRow> rows;
+    ASSERT_TRUE(readMarkdownTable(document, "| area of the outline | outlines without a station |", &rows, &error))
+        << error;
+    std::set<std::string> listed;
+    for (const MarkdownRow& row : rows) {
+        ASSERT_EQ(row.cells.size(), 2u) << "line " << row.line;
+        for (std::size_t start = 0; start <= row.cells[1].size();) {
+            const std::size_t comma = std::min(row.cells[1].find(", ", start), row.cells[1].size());
+            EXPECT_TRUE(listed.insert(row.cells[1].substr(start, comma - start)).second) << "line " << row.line;
+            start = comma + 2;
+        }
+    }
+    EXPECT_EQ(listed, without);
+    for (const char* country :
+         {"Algeria", "Morocco", "Libya", "Mauritania", "Ethiopia", "Somalia", "Tanzania", "Uganda", "Dem. Rep. Congo",
+          "Angola", "Namibia", "Botswana", "Mozambique", "Ghana", "Burkina Faso"}) {
+        EXPECT_EQ(without.count(country), 1u) << country;
+    }
+    EXPECT_EQ(without.count("Zimbabwe"), 0u);
 }
 
 TEST_F(BuiltBase, EveryStationLiesNearTheDwdListsPosition) {

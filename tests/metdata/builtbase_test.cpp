@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "tests/support/defaultdata.h"
 #include "tools/common/countryoutlines.h"
 #include "tools/common/csv.h"
+#include "tools/common/json.h"
+#include "tools/common/markdowntable.h"
 #include "tools/common/xzlines.h"
 
 namespace {
@@ -516,6 +519,12 @@ TEST_F(BuiltBase, ElevationsAndAirportsOfTheRightSource) {
          .elevation = 431,
          .elevationWithin = 30,
          .source = "Pub. 9 431 m at 1550N 03609E, the member's position (its 43 m is 431 with a digit lost)"},
+        {.key = 56739,
+         .name = "Tengchong",
+         .elevation = 1655,
+         .elevationWithin = 6,
+         .source = "its two WMO fields, the member's 1655 m and Pub. 9's 1649 m (the DWD list's later 1697 m goes with "
+                   "its position)"},
     };
     LocationData r;
     for (const auto& c : elevations) {
@@ -567,6 +576,62 @@ TEST_F(BuiltBase, ElevationsAndAirportsOfTheRightSource) {
     }
 }
 
+// The stations that no source gives an elevation stand at their reference height, within 400 m
+// (some 2.6 deg C by the lapse rate): the airport of the list that their row of the table names,
+// within 25 km (its elevation as the list gives it, in feet), else their neighbours' lapse rate,
+// the median over the stations within 300 km that their sources give an elevation of: that
+// elevation plus their annual mean temperature's excess over the station's at 6.5 deg C a km.
+// Those at an airport lie within 400 m of their neighbours' lapse rate too.
+TEST_F(BuiltBase, StationsWithoutElevationInTheirSourcesStandAtTheirReferenceHeight) {
+    constexpr double kFoot = 0.3048;
+    const struct {
+        std::int32_t key;
+        const char* name;
+        const char* airport;  // null where none lies within 25 km
+        double airportMetres;
+    } cases[] = {
+        {.key = 67413, .name = "Mbala", .airport = nullptr, .airportMetres = 0},
+        {.key = 67476, .name = "Misamfu", .airport = "Kasama Airport (FLKS), 18 km", .airportMetres = 4541 * kFoot},
+        {.key = 67543, .name = "Kabompo", .airport = nullptr, .airportMetres = 0},
+        {.key = 67563, .name = "Kafironda", .airport = "Kasompe Airport (FLKE), 24 km", .airportMetres = 4636 * kFoot},
+        {.key = 67583, .name = "Lundazi", .airport = nullptr, .airportMetres = 0},
+        {.key = 67667,
+         .name = "Mount Makulu",
+         .airport = "Lusaka City Airport (FLLC), 17 km",
+         .airportMetres = 4200 * kFoot},
+        {.key = 67731, .name = "Senanga", .airport = nullptr, .airportMetres = 0},
+        {.key = 37895,
+         .name = "Khankendi",
+         .airport = "Stepanakert Air Base (UB13), 8 km",
+         .airportMetres = 2001 * kFoot},
+    };
+    const auto annualMean = [](const LocationData& r) {
+        double sum = 0;
+        for (int m = 0; m < 12; ++m) sum += (r.minTemperature[m] + r.maxTemperature[m]) / 2.0;
+        return sum / 12;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationData r;
+        ASSERT_TRUE(base->getLocation(c.key, &r));
+        EXPECT_STREQ(r.name, c.name);
+        std::vector<double> estimates;
+        for (int i = 0; i < base->getNumLocations(); ++i) {
+            const LocationData& n = *base->getRecordAt(i);
+            const bool stated =
+                std::any_of(std::begin(cases), std::end(cases), [&](const auto& s) { return s.key == n.key; });
+            if (stated || distanceKm({r.latitude, r.longitude}, {n.latitude, n.longitude}) > 300) continue;
+            estimates.push_back(n.elevation + (annualMean(n) - annualMean(r)) / 6.5 * 1000);
+        }
+        ASSERT_GE(estimates.size(), 3u);
+        std::sort(estimates.begin(), estimates.end());
+        const std::size_t half = estimates.size() / 2;
+        const double lapse = estimates.size() % 2 == 1 ? estimates[half] : (estimates[half - 1] + estimates[half]) / 2;
+        EXPECT_NEAR(r.elevation, c.airport ? c.airportMetres : lapse, 400) << (c.airport ? c.airport : "lapse rate");
+        EXPECT_NEAR(r.elevation, lapse, 400) << "the neighbours' lapse rate";
+    }
+}
+
 TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
     const CountryOutlines& outlines = Outlines();
     for (const auto& [country, names] : kOutlinesOfCountry) {
@@ -613,6 +678,63 @@ TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
     // Most lie inside; those outside lie on coasts the outlines draw a little inland.
     EXPECT_GT(inside, base->getNumLocations() * 9 / 10);
     EXPECT_EQ(inside + near + missed, base->getNumLocations());
+}
+
+// The countries and territories of the outlines without a station are those that data/SOURCES.md
+// names (its table headed "| area of the outline | outlines without a station |", the names
+// separated by commas), so that a user knows a blank map is the data's: a station counts for the
+// nearest outline of its own country within 50 km (kOtherOutline's for theirs). Among them the
+// countries that a user finds no station in over Africa; Zimbabwe has one.
+TEST_F(BuiltBase, SourcesMdNamesTheOutlinesWithoutAStation) {
+    const CountryOutlines& outlines = Outlines();
+    std::set<std::string> withStation;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        std::vector<std::string> names = {r.country};
+        const auto table = kOutlinesOfCountry.find(r.country);
+        if (table != kOutlinesOfCountry.end()) names = table->second;
+        for (const auto& other : kOtherOutline) {
+            if (other.key != r.key) continue;
+            names.clear();
+            if (other.outline) names.push_back(other.outline);
+        }
+        std::string nearest;
+        double nearestKm = kNearKm;
+        for (const std::string& name : names) {
+            const double km = outlines.distanceKm(name, {r.latitude, r.longitude}, kNearKm);
+            if (km <= nearestKm) {
+                nearest = name;
+                nearestKm = km;
+            }
+        }
+        if (!nearest.empty()) withStation.insert(nearest);
+    }
+    std::set<std::string> without;
+    for (const std::string& name : outlines.names()) {
+        if (withStation.count(name) == 0) without.insert(name);
+    }
+
+    std::string document, error;
+    ASSERT_TRUE(readWholeFile(kDataFolder + "/SOURCES.md", &document, &error)) << error;
+    std::vector<MarkdownRow> rows;
+    ASSERT_TRUE(readMarkdownTable(document, "| area of the outline | outlines without a station |", &rows, &error))
+        << error;
+    std::set<std::string> listed;
+    for (const MarkdownRow& row : rows) {
+        ASSERT_EQ(row.cells.size(), 2u) << "line " << row.line;
+        for (std::size_t start = 0; start <= row.cells[1].size();) {
+            const std::size_t comma = std::min(row.cells[1].find(", ", start), row.cells[1].size());
+            EXPECT_TRUE(listed.insert(row.cells[1].substr(start, comma - start)).second) << "line " << row.line;
+            start = comma + 2;
+        }
+    }
+    EXPECT_EQ(listed, without);
+    for (const char* country :
+         {"Algeria", "Morocco", "Libya", "Mauritania", "Ethiopia", "Somalia", "Tanzania", "Uganda", "Dem. Rep. Congo",
+          "Angola", "Namibia", "Botswana", "Mozambique", "Ghana", "Burkina Faso"}) {
+        EXPECT_EQ(without.count(country), 1u) << country;
+    }
+    EXPECT_EQ(without.count("Zimbabwe"), 0u);
 }
 
 TEST_F(BuiltBase, EveryStationLiesNearTheDwdListsPosition) {

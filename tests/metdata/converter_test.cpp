@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
+#include <string>
 
+#include "fixturebase.h"
 #include "metdata/textfield.h"
+#include "tools/common/xzlines.h"
 #include "tools/metdata/basebuilder.h"
 #include "tools/metdata/climatesources.h"
-#include "tools/common/xzlines.h"
-#include "fixturebase.h"
 
 namespace {
 
@@ -234,6 +236,88 @@ TEST(DwdNormals, CsvRowsStationsAndNormals) {
     EXPECT_EQ(n.vapourPressure[1], 12.5);
     EXPECT_TRUE(std::isnan(n.rain[1]));
     EXPECT_TRUE(std::isnan(n.tmax[2]));
+}
+
+// The table of stated elevations as data/SOURCES.md holds it: a Markdown table inside a list
+// item, among other tables; and the documents whose table the build cannot read, with the line.
+TEST(StatedElevations, TheTableIsReadFromTheDocument) {
+    const std::string header = std::string(kStatedElevationsHeader);
+    const std::string separator = "|---|---|---|---|---|";
+    const std::string before =
+        "# Sources\n\n| key | station | elevation | airport | kept |\n|---|---|---|---|---|\n"
+        "| 16020 | Bolzano | 1461 m | Bolzano Airport | the airport's |\n\n";
+    const struct {
+        const char* what;
+        std::string markdown;
+        std::map<std::int32_t, int> metres;  // of the rows read
+        std::string error;
+    } cases[] = {
+        {.what = "indented in a list item, a paragraph after it",
+         .markdown = before + "- Elevations:\n\n  " + header + "\n  " + separator +
+                     "\n  | 67413 | Mbala | Zambia | 1590 m | the neighbours' lapse rate |\n"
+                     "  |37895|Khankendi|Azerbaijan|610 m|Stepanakert Air Base (UB13), 7.8 km away|\n"
+                     "  | 1000123 | Below The Sea | Nowhere | -12 m | a reference |\n\n  Then a paragraph.\n",
+         .metres = {{67413, 1590}, {37895, 610}, {1000123, -12}},
+         .error = ""},
+        {.what = "the table ends the document",
+         .markdown = header + "\n" + separator + "\n",
+         .metres = {},
+         .error = ""},
+        {.what = "no such table",
+         .markdown = before,
+         .metres = {},
+         .error = "no table headed \"| key | station | country | elevation | reference |\""},
+        {.what = "two such tables",
+         .markdown = header + "\n" + separator + "\n\n" + header + "\n" + separator + "\n",
+         .metres = {},
+         .error = "line 4: a second table headed \"| key | station | country | elevation | reference |\""},
+        {.what = "no separator row under the header",
+         .markdown = header + "\n| 67413 | Mbala | Zambia | 1590 m | lapse |\n",
+         .metres = {},
+         .error = "line 2: no row |---|---|...| below the header"},
+        {.what = "a row of four cells",
+         .markdown = header + "\n" + separator + "\n| 67413 | Mbala | 1590 m | lapse |\n",
+         .metres = {},
+         .error = "line 3: a row of 4 cells where the table has 5"},
+        {.what = "a key that is no whole number",
+         .markdown = header + "\n" + separator + "\n| 6741x | Mbala | Zambia | 1590 m | lapse |\n",
+         .metres = {},
+         .error = "line 3: the key \"6741x\" is no whole number"},
+        {.what = "an elevation without its unit",
+         .markdown = header + "\n" + separator + "\n| 67413 | Mbala | Zambia | 1590 | lapse |\n",
+         .metres = {},
+         .error = "line 3: the elevation \"1590\" is no whole number of metres (such as \"1384 m\")"},
+        {.what = "an elevation of a tenth of a metre",
+         .markdown = header + "\n" + separator + "\n| 67413 | Mbala | Zambia | 1590.5 m | lapse |\n",
+         .metres = {},
+         .error = "line 3: the elevation \"1590.5 m\" is no whole number of metres (such as \"1384 m\")"},
+        {.what = "an empty reference",
+         .markdown = header + "\n" + separator + "\n| 67413 | Mbala | Zambia | 1590 m |  |\n",
+         .metres = {},
+         .error = "line 3: the station or the reference is empty"},
+        {.what = "a key given twice",
+         .markdown = header + "\n" + separator +
+                     "\n| 67413 | Mbala | Zambia | 1590 m | lapse |\n| 67413 | Mbala | Zambia | 1600 m | lapse |\n",
+         .metres = {},
+         .error = "line 4: the key 67413 is given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::int32_t, StatedElevation> table;
+        std::string error;
+        EXPECT_EQ(readStatedElevations(c.markdown, &table, &error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+        if (!c.error.empty()) continue;
+        std::map<std::int32_t, int> metres;
+        for (const auto& [key, row] : table) metres[key] = row.metres;
+        EXPECT_EQ(metres, c.metres);
+    }
+    std::map<std::int32_t, StatedElevation> table;
+    std::string error;
+    ASSERT_TRUE(readStatedElevations(cases[0].markdown, &table, &error)) << error;
+    EXPECT_EQ(table.at(37895).station, "Khankendi");
+    EXPECT_EQ(table.at(37895).country, "Azerbaijan");
+    EXPECT_EQ(table.at(37895).reference, "Stepanakert Air Base (UB13), 7.8 km away");
 }
 
 TEST(Humidity, DerivationFromVapourPressureAndMeanHumidity) {

@@ -1,7 +1,8 @@
 // The quality control of the station normals (months copied from other months, garbled single
 // months, series out of phase or out of place among their neighbours, one series under two
-// numbers), elevations from the source of the position and misread ones passed over, and the
-// referee's airports and towns; on rows of real stations of the sources (fixtures/qualitycontrol).
+// numbers), elevations from the source of the position, from the table of stated elevations where
+// no source gives one, and misread ones passed over, and the referee's airports and towns; on rows
+// of real stations of the sources (fixtures/qualitycontrol).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,6 +313,24 @@ TEST(QualityControl, ElevationsAndPositionsComeFromTheRightSource) {
          .withinKm = 0.1,
          .elevation = 8,
          .elevationWithin = 0},
+        {.what = "Tengchong: the DWD list's position, 5 km from Tengchong Tuofeng Airport, with the member's "
+                 "1655 m that Pub. 9's 1649 m agrees with, not the DWD list's later 1697 m",
+         .wmo = {"56739"},
+         .dwd = {"56739"},
+         .key = 56739,
+         .near = {24.98, 98.51},
+         .withinKm = 0.1,
+         .elevation = 1655,
+         .elevationWithin = 0},
+        {.what = "Shreveport/Reg.: the DWD list's position at Shreveport Regional Airport with its 85 m, where the "
+                 "member's 59 m and Pub. 9's 79 m lie 20 m apart",
+         .wmo = {"72248"},
+         .dwd = {"72248"},
+         .key = 72248,
+         .near = {32.45, -93.83},
+         .withinKm = 0.1,
+         .elevation = 85,
+         .elevationWithin = 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +348,64 @@ TEST(QualityControl, ElevationsAndPositionsComeFromTheRightSource) {
                   "16020 Bolzano (Italy): 1461 m from the Pub. 9 field, the line of 16008 S. Valentino A. Muta above "
                   "or below it gives it too; the airport Bolzano Airport (LIPB) 0.9 km away lies at 240 m; took the "
                   "airport's"}));
+}
+
+// A station whose sources give no elevation takes its row of the table of stated elevations, and
+// only such a station: a row of another station's name, or of a station whose sources give one,
+// is not used and is listed. Mbala's WMO line gives neither field an elevation.
+TEST(QualityControl, AStationWithoutElevationTakesItsStatedRow) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo;
+        std::string row;
+        std::int32_t key;
+        int elevation;
+        std::vector<std::string> stated, notUsed;
+    } cases[] = {
+        {.what = "Mbala and its row",
+         .wmo = {"67413"},
+         .row = "| 67413 | Mbala | Zambia | 1590 m | the neighbours' lapse rate |",
+         .key = 67413,
+         .elevation = 1590,
+         .stated = {"67413 Mbala (Zambia): 1590 m, the neighbours' lapse rate"},
+         .notUsed = {}},
+        {.what = "Mbala's number in a row naming another station",
+         .wmo = {"67413"},
+         .row = "| 67413 | Misamfu | Zambia | 1380 m | Kasama Airport (FLKS) |",
+         .key = 67413,
+         .elevation = 0,
+         .stated = {},
+         .notUsed = {"67413 Misamfu: the station of that key is Mbala (Zambia)"}},
+        {.what = "Mangochi, whose Pub. 9 field gives 485 m",
+         .wmo = {"67695"},
+         .row = "| 67695 | Mangochi | Malawi | 1000 m | a guess |",
+         .key = 67695,
+         .elevation = 485,
+         .stated = {},
+         .notUsed = {"67695 Mangochi: its sources give 485 m"}},
+        {.what = "a row of a station that is not in the base",
+         .wmo = {"67413"},
+         .row = "| 67476 | Misamfu | Zambia | 1380 m | Kasama Airport (FLKS) |",
+         .key = 67413,
+         .elevation = 0,
+         .stated = {},
+         .notUsed = {"67476 Misamfu: not in the base"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceData sources = sourcesOf(c.wmo, {});
+        std::string table(kStatedElevationsHeader);
+        table.append("\n|---|---|---|---|---|\n").append(c.row);
+        std::string error;
+        ASSERT_TRUE(readStatedElevations(table, &sources.statedElevations, &error)) << error;
+        BuildReport report;
+        const auto built = build(sources, &report);
+        ASSERT_EQ(built.count(c.key), 1u);
+        EXPECT_EQ(built.at(c.key).elevation, c.elevation);
+        EXPECT_EQ(report.elevationStated, c.stated);
+        EXPECT_EQ(report.statedElevationsNotUsed, c.notUsed);
+        EXPECT_EQ(report.withoutElevation.size(), c.elevation == 0 ? 1u : 0u);
+    }
 }
 
 // An elevation misread in one source, where two sources give one position and one's elevation is

@@ -2,9 +2,14 @@
 // Compare Locations yearly table filled from the results, for a screenshot. Arguments: the
 // species (the first one of the store by default) and a second species (none by default; "-"
 // for none); a third argument "metdata" shows the met-data table of the first location as well,
-// "map" the map of the first species' EI over the world map instead of the table, and
-// "print:<file>" prints the table into that PDF file (A4) as File, Print does and ends.
+// "map" the map of the first species' EI over the world map instead of the table,
+// "print:<file>" prints the table into that PDF file (A4) as File, Print does and ends, and
+// "pages:<dpi>" prints it on a printer of A4 at that resolution, writes the count of its pages
+// ("92 pages") and ends: the world yearly table's page count that README.md gives. The working
+// folder's vdwin.ini needs IntroOff=1 in [General Options], or the introduction waits for OK.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +27,7 @@
 #include "results/monthlymetdata.h"
 #include "results/resulttables.h"
 #include "shell/vdwinapp.h"
+#include "tests/results/pagecounter.h"
 
 int main(int argc, char* argv[]) {
   fw::Application::InitQt(argc, argv);
@@ -104,6 +110,13 @@ int main(int argc, char* argv[]) {
   table->ShowTable();
   frame->ShowWindow(fw::SW_MAXIMIZE);
   table->ShowWindow(fw::SW_MAXIMIZE);
+  if (argc > 3 && std::string(argv[3]).rfind("pages:", 0) == 0) {
+    const auto counter = std::make_shared<PageCounter>(std::atoi(argv[3] + 6));
+    fw::GetPrinterService() = counter;
+    table->EvCommand(CM_FILEPRINT);
+    std::printf("%d pages\n", counter->pages);
+    return 0;
+  }
   if (argc > 3 && std::string(argv[3]).rfind("print:", 0) == 0) {
     fw::GetPrinterService() = std::make_shared<fw::PdfPrinter>(std::string(argv[3]).substr(6));
     table->EvCommand(CM_FILEPRINT);

@@ -33,6 +33,7 @@
 #include "resources/resources.h"
 #include "resultstest.h"
 #include "tablefills.h"
+#include "tests/results/pagecounter.h"
 
 namespace {
 
@@ -541,39 +542,6 @@ TEST_F(ResultTablesTest, PrintedBandsRightOfTheLocationColumnsShowThemAgain) {
   EXPECT_GE(bandsRight, 1);
 }
 
-// Prints as the program's printer does on A4 at 1200 dots per inch (QPrinter's page less its
-// margins), counting the pages; it draws none of them.
-class A4PageCounter : public fw::PrinterService, public fw::PrintDevice {
- public:
-  A4PageCounter() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    size_ = fw::Size{area.width(), area.height()};
-    const int dotsPerMeter = static_cast<int>(printer.resolution() / 0.0254);
-    probe_.setDotsPerMeterX(dotsPerMeter);
-    probe_.setDotsPerMeterY(dotsPerMeter);
-    measure_ = std::make_unique<fw::QtPainterDC>(probe_);
-  }
-  bool Print(fw::Window*, fw::Printout& printout, bool) override {
-    pages = 0;
-    return fw::PrintPages(printout, *this);
-  }
-  bool Setup(fw::Window*) override { return true; }
-  fw::Size PageSize() const override { return size_; }
-  fw::DC& MeasureDC() override { return *measure_; }
-  bool PrintOnePage(const std::function<void(fw::DC&)>&) override {
-    ++pages;
-    return true;
-  }
-  int pages = 0;
-
- private:
-  QImage probe_{1, 1, QImage::Format_RGB32};
-  std::unique_ptr<fw::QtPainterDC> measure_;  // made once the probe has the printer's resolution
-  fw::Size size_;
-};
-
 // The species titles drawn on each page of the table's printout (laid out on the recording
 // context, which measures a text as its characters times the font's mean width), each with
 // whether it shows whole; and whether a text shows whole wherever it is drawn.
@@ -719,7 +687,7 @@ TEST_F(ResultTablesTest, TheWorldTablePrintsInAsManyBandsAsWithoutLocationEachWi
     table->ShowTable();
     return table;
   };
-  auto counter = std::make_shared<A4PageCounter>();
+  auto counter = std::make_shared<PageCounter>(1200);
   const auto saved = fw::GetPrinterService();
   fw::GetPrinterService() = counter;
   const std::vector<std::string> titles = {std::string(9, ' ') + species[0], std::string(9, ' ') + species[1]};

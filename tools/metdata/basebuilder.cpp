@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "metdata/textfield.h"
@@ -308,12 +309,15 @@ void notePosition(const Placement& placement, const LocationData& r, BuildReport
     report->positions.push_back(note);
 }
 
-// "67775 Harare (Kutsaga)"
-std::string stationText(const LocationData& r) {
-    char key[16];
-    std::snprintf(key, sizeof key, "%05d ", static_cast<int>(r.key));
-    return key + std::string(r.name);
+// "67775": a key as the WMO numbers are written, with its leading zeros.
+std::string keyText(std::int32_t key) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%05d", static_cast<int>(key));
+    return text;
 }
+
+// "67775 Harare (Kutsaga)"
+std::string stationText(const LocationData& r) { return keyText(r.key) + " " + r.name; }
 
 std::string keyAndName(const LocationData& r) { return stationText(r) + " (" + r.country + ")"; }
 
@@ -335,7 +339,10 @@ ElevationSource dwdListElevation(const DwdStation* s) {
 struct Elevation {
     double metres = 0;
     std::string from;  // the source that gave it; empty when none does (0 m)
+    bool stated = false;  // from the table of stated elevations: no source gives one
 };
+
+constexpr const char* kStatedElevations = "table of stated elevations";
 
 // The elevation of the source whose position was taken, else that of the next source that gives
 // one in their order of precedence (after the last, the first).
@@ -434,16 +441,51 @@ std::string passOverMisreadElevation(std::vector<ElevationSource>* sources, cons
 
 namespace {
 
-// The station's elevation (elevationOf) once a misread one is passed over, which the report
-// notes; r holds the station's key, name and position, and takes the elevation.
+// The two WMO fields of a station agree on its elevation within this many metres: they differ by
+// up to 10 m in nine stations of ten of the data (the rounding and re-surveys of one site), by
+// tens to hundreds of metres in the rest, where one of them describes another site.
+constexpr double kWmoFieldsAgreeWithin = 10.0;
+
+// The source whose elevation a station takes first: that of its position; but where a station of
+// the WMO normals takes the DWD list's position, its two WMO fields agree on its elevation and
+// the DWD list's lies farther from both, the member field: the Member's elevation of the station
+// whose normals the base holds, where the DWD list gives that of the station of 2003-2021
+// (Tengchong: the member's 1655 m and Pub. 9's 1649 m, the DWD list's 1697 m).
+std::string firstElevationSource(const std::vector<ElevationSource>& sources, const std::string& positionSource,
+                                 bool wmoNormals) {
+    if (!wmoNormals || positionSource != "DWD list") return positionSource;
+    std::optional<double> member, publication, dwdList;
+    for (const ElevationSource& e : sources) {
+        if (e.what == std::string_view("member field")) member = e.metres;
+        if (e.what == std::string_view("Pub. 9 field")) publication = e.metres;
+        if (e.what == std::string_view("DWD list")) dwdList = e.metres;
+    }
+    const auto agree = [](const std::optional<double>& a, const std::optional<double>& b) {
+        return a && b && std::fabs(*a - *b) <= kWmoFieldsAgreeWithin;
+    };
+    if (agree(member, publication) && !agree(dwdList, member) && !agree(dwdList, publication)) return "member field";
+    return positionSource;
+}
+
+// The station's elevation (elevationOf, from firstElevationSource) once a misread one is passed
+// over, which the report notes; where no source gives one, the station's row of the table of
+// stated elevations, when it names the station. r holds the station's key, name and position,
+// and takes the elevation; wmoNormals for a station of the WMO normals.
 Elevation stationElevation(std::vector<ElevationSource>* sources, LocationData& r, const std::string& positionSource,
+                           bool wmoNormals, const std::map<std::int32_t, StatedElevation>& stated,
                            const PlaceReferences& references, BuildReport* report) {
     std::vector<double> airports;
     for (const Airport& airport : references.airportsWithin({r.latitude, r.longitude}, kAirportNearKm)) {
         if (airport.elevation != 0) airports.push_back(airport.elevation);  // 0 ft: not known to the list
     }
     const std::string misread = passOverMisreadElevation(sources, airports);
-    const Elevation elevation = elevationOf(*sources, positionSource);
+    Elevation elevation = elevationOf(*sources, firstElevationSource(*sources, positionSource, wmoNormals));
+    const auto row = stated.find(r.key);
+    if (elevation.from.empty() && row != stated.end() && row->second.station == r.name) {
+        elevation = {static_cast<double>(row->second.metres), kStatedElevations, true};
+        report->elevationStated.push_back(keyAndName(r) + ": " + metresText(elevation.metres) + ", " +
+                                          row->second.reference);
+    }
     r.elevation = static_cast<std::int16_t>(std::lround(elevation.metres));
     if (!misread.empty()) {
         report->elevationMisread.push_back(keyAndName(r) + ": " + misread + "; took " + metresText(elevation.metres) +
@@ -452,9 +494,11 @@ Elevation stationElevation(std::vector<ElevationSource>* sources, LocationData& 
     return elevation;
 }
 
-// Notes an elevation taken from another source than the position's, or that no source gives.
+// Notes an elevation taken from another source than the position's, or that no source gives
+// and the table of stated elevations lacks.
 void noteElevation(const LocationData& r, const Elevation& elevation, const std::string& positionSource,
                    BuildReport* report) {
+    if (elevation.stated) return;  // noted with its row
     if (elevation.from.empty()) {
         report->withoutElevation.push_back(keyAndName(r));
     } else if (elevation.from != positionSource) {
@@ -886,7 +930,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         std::vector<ElevationSource> elevations = wmoElevations(s);
         elevations.push_back(
             dwdListElevation(!s.pseudoNumber && dwd != sources.dwdStations.end() ? &dwd->second : nullptr));
-        const Elevation elevation = stationElevation(&elevations, r, placement.source, references, report);
+        const Elevation elevation =
+            stationElevation(&elevations, r, placement.source, true, sources.statedElevations, references, report);
         // A Pub. 9 elevation that the line before or after gives too may be copied from it.
         std::string copiedFrom;
         if (elevation.from == "Pub. 9 field") {
@@ -987,7 +1032,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         if (wmo != wmoByNumber.end()) {
             for (const ElevationSource& e : wmoElevations(*wmo->second)) elevations.push_back(e);
         }
-        const Elevation elevation = stationElevation(&elevations, r, placement.source, references, report);
+        const Elevation elevation =
+            stationElevation(&elevations, r, placement.source, false, sources.statedElevations, references, report);
         fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
@@ -1017,12 +1063,28 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
     report->positions.erase(std::remove_if(report->positions.begin(), report->positions.end(),
                                            [&](const PositionNote& n) { return gone.count(n.key) != 0; }),
                             report->positions.end());
-    for (std::vector<std::string>* notes : {&report->elevationFromOtherSource, &report->withoutElevation,
-                                            &report->elevationMisread, &report->elevationAgainstAirport,
-                                            &report->humidityPassedOver}) {
+    for (std::vector<std::string>* notes :
+         {&report->elevationFromOtherSource, &report->withoutElevation, &report->elevationStated,
+          &report->elevationMisread, &report->elevationAgainstAirport, &report->humidityPassedOver}) {
         notes->erase(std::remove_if(notes->begin(), notes->end(),
                                     [&](const std::string& note) { return gone.count(std::atoi(note.c_str())) != 0; }),
                      notes->end());
+    }
+    // The rows of the table of stated elevations that no station of the base took, and why.
+    for (const auto& [key, row] : sources.statedElevations) {
+        const auto station = std::lower_bound(
+            out.begin(), out.end(), key, [](const LocationToWrite& l, std::int32_t k) { return l.record.key < k; });
+        const std::string text = keyText(key) + " " + row.station + ": ";
+        if (station == out.end() || station->record.key != key) {
+            report->statedElevationsNotUsed.push_back(text + "not in the base");
+        } else if (row.station != station->record.name) {
+            report->statedElevationsNotUsed.push_back(text + "the station of that key is " + station->record.name +
+                                                      " (" + station->record.country + ")");
+        } else if (std::none_of(report->elevationStated.begin(), report->elevationStated.end(),
+                                [&](const std::string& note) { return std::atoi(note.c_str()) == key; })) {
+            report->statedElevationsNotUsed.push_back(text + "its sources give " +
+                                                      metresText(station->record.elevation));
+        }
     }
     std::sort(report->positions.begin(), report->positions.end(),
               [](const PositionNote& a, const PositionNote& b) { return a.key < b.key; });

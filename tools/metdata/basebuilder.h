@@ -29,6 +29,8 @@ struct SourceData {
     std::map<std::string, Months> dwdObservedVapourPressure;
     // The WMO ids whose monthly reports give every vapour pressure in whole hPa.
     std::set<std::string> dwdVapourPressureInWholeHpa;
+    // The elevations of stations whose sources give none, by key (data/SOURCES.md).
+    std::map<std::int32_t, StatedElevation> statedElevations;
 };
 
 // The years of the monthly reports, recorded with a humidity taken from them.
@@ -60,8 +62,11 @@ struct BuildReport {
     std::vector<PositionNote> positions;
     int refereed = 0;  // stations placed by a place or airport, moved or not
     // The stations that take their elevation from another source than their position's, and
-    // those that no source gives one (shown as 0 m).
+    // those that no source gives one and the table of stated elevations lacks (shown as 0 m).
     std::vector<std::string> elevationFromOtherSource, withoutElevation;
+    // The stations whose sources give no elevation that take their row of the table of stated
+    // elevations ("key name (country): 1590 m, reference"), and the rows not used, with why.
+    std::vector<std::string> elevationStated, statedElevationsNotUsed;
     // The stations with an elevation misread in one source (a digit lost or added), what was
     // found and the elevation taken.
     std::vector<std::string> elevationMisread;

@@ -226,6 +226,46 @@ bool parseDwdStationLine(std::string_view line, DwdStation* station) {
     return true;
 }
 
+namespace {
+
+// A whole number filling the text; false otherwise.
+bool wholeNumber(std::string_view text, std::int32_t* value) {
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+bool readStatedElevations(std::string_view markdown, std::map<std::int32_t, StatedElevation>* table,
+                          std::string* error) {
+    table->clear();
+    std::vector<MarkdownRow> rows;
+    if (!readMarkdownTable(markdown, kStatedElevationsHeader, &rows, error)) return false;
+    for (const MarkdownRow& row : rows) {
+        const auto fail = [&](const std::string& what) {
+            *error = "line " + std::to_string(row.line) + ": " + what;
+            return false;
+        };
+        const std::vector<std::string>& cells = row.cells;
+        if (cells.size() != 5) return fail("a row of " + std::to_string(cells.size()) + " cells where the table has 5");
+        std::int32_t key = 0;
+        if (!wholeNumber(cells[0], &key)) return fail("the key \"" + cells[0] + "\" is no whole number");
+        StatedElevation stated;
+        const std::string_view metres = cells[3];
+        if (metres.size() < 3 || metres.substr(metres.size() - 2) != " m" ||
+            !wholeNumber(metres.substr(0, metres.size() - 2), &stated.metres)) {
+            return fail("the elevation \"" + cells[3] + "\" is no whole number of metres (such as \"1384 m\")");
+        }
+        stated.station = cells[1];
+        stated.country = cells[2];
+        stated.reference = cells[4];
+        if (stated.station.empty() || stated.reference.empty()) return fail("the station or the reference is empty");
+        if (!table->emplace(key, stated).second) return fail("the key " + std::to_string(key) + " is given twice");
+    }
+    return true;
+}
+
 double saturationVapourPressure(double temperature) {
     return 6.1078 * std::exp(17.27 * temperature / (temperature + 237.3));
 }

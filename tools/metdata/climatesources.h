@@ -17,6 +17,7 @@
 #include "metdata/locationdata.h"
 #include "tools/common/countryoutlines.h"
 #include "tools/common/csv.h"
+#include "tools/common/markdowntable.h"
 
 namespace climate {
 
@@ -116,6 +117,27 @@ bool rainAgreesWithObservations(const Months& normals, const Months& medians);
 
 // Parses a row of stations.csv (wmo_id,name,latitude,longitude,elevation_m,country).
 bool parseDwdStationLine(std::string_view line, DwdStation* station);
+
+// ---- elevations that no source gives ----
+
+// A row of the table of stated elevations (data/SOURCES.md): the elevation of a station whose
+// sources give none, and the reference it is taken from.
+struct StatedElevation {
+    std::string station, country;  // as the base names them
+    std::int32_t metres = 0;
+    std::string reference;
+};
+
+// The header row of that table, the one the build reads among the document's tables.
+inline constexpr std::string_view kStatedElevationsHeader = "| key | station | country | elevation | reference |";
+
+// Reads the table of stated elevations from a Markdown document (readMarkdownTable, headed
+// kStatedElevationsHeader), each row "| key | station | country | 1384 m | reference |". False
+// with *error ("line 12: ...") where readMarkdownTable fails or a row does not fit: other than
+// five cells, a key that is no whole number, an elevation that is no whole number of metres
+// ("1384 m"), an empty station or reference, a key given twice.
+bool readStatedElevations(std::string_view markdown, std::map<std::int32_t, StatedElevation>* table,
+                          std::string* error);
 
 // ---- humidity ----
 

@@ -1,6 +1,7 @@
 // veldrix-metdata: builds the default met-data base (metdata.bmt) and the world and continent
 // selections from the WMO 1961-1990 normals and the DWD CLIMAT normals, read where they lie; the
-// countries' outlines place the stations whose sources disagree, which it lists.
+// countries' outlines place the stations whose sources disagree, which it lists; the table of
+// stated elevations of data/SOURCES.md gives the elevations that no source gives.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,20 +15,21 @@
 
 #include "metdata/metdatawriter.h"
 #include "metdata/textfield.h"
+#include "tools/common/json.h"
 #include "tools/common/xzlines.h"
 #include "tools/metdata/basebuilder.h"
 
 namespace {
 
 struct Options {
-    std::string xz = "xz", wmo, dwd, outlines, gazetteer, airports, base, selections;
+    std::string xz = "xz", wmo, dwd, outlines, gazetteer, airports, elevations, base, selections;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: veldrix-metdata --wmo <wmo-normals folder> --dwd <dwd-climat folder> "
                  "--outlines <countries TopoJSON> --gazetteer <cities.json> --airports <airports.json> "
-                 "--base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
+                 "--elevations <SOURCES.md> --base <metdata.bmt> --sel <selection folder> [--xz <xz program>]\n");
 }
 
 bool readLines(const Options& options, const std::string& file,
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
         else if (name == "--outlines") options.outlines = value;
         else if (name == "--gazetteer") options.gazetteer = value;
         else if (name == "--airports") options.airports = value;
+        else if (name == "--elevations") options.elevations = value;
         else if (name == "--base") options.base = value;
         else if (name == "--sel") options.selections = value;
         else {
@@ -187,15 +190,24 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0 || options.wmo.empty() || options.dwd.empty() || options.outlines.empty() ||
-        options.gazetteer.empty() || options.airports.empty() || options.base.empty() || options.selections.empty()) {
+        options.gazetteer.empty() || options.airports.empty() || options.elevations.empty() || options.base.empty() ||
+        options.selections.empty()) {
         usage();
         return 2;
     }
 
     climate::SourceData sources;
     if (!readSources(options, &sources)) return 1;
+    std::string error, document;
+    if (!readWholeFile(options.elevations, &document, &error)) {
+        std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
+        return 1;
+    }
+    if (!climate::readStatedElevations(document, &sources.statedElevations, &error)) {
+        std::fprintf(stderr, "veldrix-metdata: %s: %s\n", options.elevations.c_str(), error.c_str());
+        return 1;
+    }
     CountryOutlines outlines;
-    std::string error;
     if (!outlines.readFile(options.outlines, &error)) {
         std::fprintf(stderr, "veldrix-metdata: %s\n", error.c_str());
         return 1;
@@ -284,7 +296,10 @@ int main(int argc, char** argv) {
     printList("stations with an elevation misread in one source", report.elevationMisread);
     printList("stations whose elevation an airport within 2 km contradicts by more than 150 m",
               report.elevationAgainstAirport);
-    printList("stations whose elevation no source gives (0 m)", report.withoutElevation);
+    printList("stations whose elevation no source gives, from the table of stated elevations", report.elevationStated);
+    printList("rows of the table of stated elevations not used", report.statedElevationsNotUsed);
+    printList("stations whose elevation no source gives and the table of stated elevations lacks (0 m)",
+              report.withoutElevation);
     printList("stations whose humidity zig-zags, or whose vapour pressure normal is replaced by their reports'",
               report.humidityPassedOver);
     printList("stations passed over or left out by the quality control of their months", report.qualityControl);

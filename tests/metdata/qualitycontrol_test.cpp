@@ -13,6 +13,7 @@
 
 #include "tools/metdata/basebuilder.h"
 #include "tools/metdata/climatesources.h"
+#include "tools/metdata/sourcecollector.h"
 
 namespace {
 
@@ -28,36 +29,39 @@ std::vector<std::string> linesOf(const std::string& file) {
     return lines;
 }
 
-// The sources of the fixture's stations of these numbers: WMO stations with their normals, DWD
-// stations and, separately, DWD normals.
+// The sources of the fixture's stations of these numbers, read as the build reads them: WMO
+// stations with their normals, DWD stations and, separately, DWD normals with their quality flags
+// and monthly reports.
 SourceData sourcesOf(const std::set<std::string>& wmo, const std::set<std::string>& dwdStations,
                      const std::set<std::string>& dwdNormals = {}) {
     SourceData s;
-    std::set<std::string> keys;
+    SourceCollector collect(&s);
+    // The station number: columns 4-8 of the WMO files, the first field of DWD's (the second of the flags).
+    const auto wmoNumber = [](const std::string& line) { return line.substr(3, 5); };
+    const auto field = [](const std::string& line, std::size_t n) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < n; ++i) start = line.find(',', start) + 1;
+        return line.substr(start, 5);
+    };
     for (const std::string& line : linesOf("stnmeta.dat")) {
-        WmoStation station;
-        if (parseWmoStationLine(line, &station) && wmo.count(station.wmoNumber) != 0) {
-            s.wmoStations.push_back(station);
-            keys.insert(station.key);
-        }
+        if (wmo.count(wmoNumber(line)) != 0) collect.wmoStationLine(line);
     }
     for (const std::string& line : linesOf("allnorms.dat")) {
-        WmoNormalsRecord record;
-        if (parseWmoNormalsLine(line, &record) && keys.count(record.stationKey) != 0) {
-            s.wmoNormals[record.stationKey].emplace(record.code, record.values);
-        }
+        if (wmo.count(wmoNumber(line)) != 0) collect.wmoNormalsLine(line);
     }
     for (const std::string& line : linesOf("stations.csv")) {
-        DwdStation station;
-        if (parseDwdStationLine(line, &station) && dwdStations.count(station.wmoId) != 0) {
-            s.dwdStations.emplace(station.wmoId, station);
-        }
+        if (dwdStations.count(field(line, 0)) != 0) collect.dwdStationLine(line);
     }
-    std::map<std::string, DwdNormals> normals;
-    for (const std::string& line : linesOf("normals.csv")) addDwdNormalsRow(line, &normals);
-    for (const auto& [id, n] : normals) {
-        if (dwdNormals.count(id) != 0) s.dwdNormals.emplace(id, n);
+    for (const std::string& line : linesOf("normals.csv")) {
+        if (dwdNormals.count(field(line, 0)) != 0) collect.dwdNormalsLine(line);
     }
+    for (const std::string& line : linesOf("quality_flags.csv")) {
+        if (dwdNormals.count(field(line, 1)) != 0) collect.qualityFlagLine(line);
+    }
+    for (const std::string& line : linesOf("monthly.csv")) {
+        if (dwdNormals.count(field(line, 0)) != 0) collect.dwdMonthlyLine(line);
+    }
+    collect.finish();
     return s;
 }
 

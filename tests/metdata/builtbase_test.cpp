@@ -53,8 +53,9 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // Mostar, Stcheki, Baku, Salyani; Zagreb, the second numbers of Karesuando, Haparanda,
         // Gotska Sandon, La Coruna and Istanbul, Malatya/Bolge (Capo Caccia, whose reports
         // zig-zag, no longer joins; Enna takes its reports' vapour pressure); Kvikkjokk-Arrenjarka,
-        // Moron de la Frontera (a month departing from their neighbours)
-        {"Europe", 558 - 4 - 7 - 2},
+        // Moron de la Frontera (a month departing from their neighbours); Passo della Cisa (its
+        // rain of November and December a fill)
+        {"Europe", 558 - 4 - 7 - 2 - 1},
         // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
         // zig-zag, no longer joins); Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
@@ -67,7 +68,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2243);
+    EXPECT_EQ(base->getNumLocations(), 2242);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -436,6 +437,19 @@ TEST_F(BuiltBase, HararesHumidityDoesNotZigZag) {
     const float* at9am = r.humidity9am;
     const float wettest = std::min({at9am[11], at9am[0], at9am[1]});
     for (int m = 3; m <= 9; ++m) EXPECT_LT(at9am[m], wettest) << m;
+}
+
+// No month's rain is the fill that the WMO file gives, with a test failure code, where it has no
+// value: 999.9 mm, 1000 as the base rounds it (Passo della Cisa's November and December, "E").
+TEST_F(BuiltBase, NoRainMonthIsAFill) {
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        for (int m = 0; m < 12; ++m) {
+            EXPECT_NE(r.rainfall[m], 1000) << r.key << " " << r.name << ", month " << m + 1;
+        }
+    }
+    LocationData r;
+    EXPECT_FALSE(base->getLocation(16124, &r)) << "Passo della Cisa has no other source of its rain";
 }
 
 // No month is a copy of another month of its station (the sources hold about 25 such stations,

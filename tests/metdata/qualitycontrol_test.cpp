@@ -94,6 +94,12 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
         std::string then = {};                       // the end of the line, where the start says less
         std::map<std::string, Months> reports = {};  // median vapour pressure of the monthly reports
     } cases[] = {
+        {.what = "Cisa's rain of November and December, 999.9 with the quality code E, without another source",
+         .wmo = {"16124"},
+         .dwd = {},
+         .kept = {},
+         .listed = "16124 Passo Della Cisa: rain read as missing where the file marks a fill as failed (November "
+                   "999.9 \"E\", December 999.9 \"E\"); left out"},
         {.what = "Pakanbaru's twelve months equal",
          .wmo = {},
          .dwd = {"96109"},

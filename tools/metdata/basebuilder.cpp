@@ -504,6 +504,40 @@ void noteHumidityPassedOver(const std::string& number, const std::string& name, 
     report->humidityPassedOver.push_back(number + " " + name + ": " + humidity.passedOver + "; " + then);
 }
 
+// The WMO normals a station's minimum and maximum temperature and rain are taken from, the first
+// complete one of each.
+const std::initializer_list<const char*> kMaximumCodes = {"0201", "0109"};
+const std::initializer_list<const char*> kMinimumCodes = {"0301", "0110"};
+const std::initializer_list<const char*> kRainCodes = {"0615"};
+
+struct TakenElement {
+    const char* what;
+    const Months* series;  // as taken: incomplete where no code gives every month
+    std::initializer_list<const char*> codes;
+};
+
+// A WMO station left incomplete where a failed fill was read as missing: what was missing, and that
+// the station is taken from its DWD CLIMAT normals or left out.
+void noteFailedFills(const SourceData& sources, const WmoStation& s, std::initializer_list<TakenElement> taken,
+                     BuildReport* report) {
+    const auto fills = sources.wmoFailedFills.find(s.key);
+    if (fills == sources.wmoFailedFills.end()) return;
+    for (const TakenElement& element : taken) {
+        if (isComplete(*element.series)) continue;
+        for (const char* code : element.codes) {
+            const auto found = fills->second.find(code);
+            if (found == fills->second.end()) continue;
+            DwdCandidate candidate;
+            const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+            report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + element.what +
+                                             " read as missing where the file marks a fill as failed (" +
+                                             found->second + "); " +
+                                             (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
+            return;
+        }
+    }
+}
+
 // ---- checks among the stations ----
 
 // Two stations whose minimum and maximum agree in this many months are one series under two
@@ -818,11 +852,15 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         const auto normals = sources.wmoNormals.find(s.key);
         static const WmoElements kNone;
         const WmoElements& elements = normals == sources.wmoNormals.end() ? kNone : normals->second;
-        const Months tmax = firstComplete(elements, {"0201", "0109"});
-        const Months tmin = firstComplete(elements, {"0301", "0110"});
-        const Months rain = firstComplete(elements, {"0615"});
+        const Months tmax = firstComplete(elements, kMaximumCodes);
+        const Months tmin = firstComplete(elements, kMinimumCodes);
+        const Months rain = firstComplete(elements, kRainCodes);
         if (!isComplete(tmax) || !isComplete(tmin) || !isComplete(rain)) {
             ++report->incomplete;
+            noteFailedFills(
+                sources, s,
+                {{"maximum", &tmax, kMaximumCodes}, {"minimum", &tmin, kMinimumCodes}, {"rain", &rain, kRainCodes}},
+                report);
             continue;
         }
         if (!sane(tmin, tmax, rain)) {

@@ -20,6 +20,9 @@ namespace climate {
 struct SourceData {
     std::vector<WmoStation> wmoStations;             // in file order
     std::map<std::string, WmoElements> wmoNormals;   // by station key (columns 1-17)
+    // By station key and element code, the months of its normals that a failed fill left missing
+    // (WmoNormalsRecord::failedFills).
+    std::map<std::string, std::map<std::string, std::string>> wmoFailedFills;
     std::map<std::string, DwdStation> dwdStations;   // by WMO id
     std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
     std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal

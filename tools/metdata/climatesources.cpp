@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+
 std::string_view trim(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos) return {};
@@ -45,9 +48,25 @@ std::string_view withoutLineEnd(std::string_view line) {
 
 }  // namespace
 
-double parseWmoValue(std::string_view field, bool traceAsZero) {
+bool isFailedFill(std::string_view field, char testFailure) {
+    if (testFailure == 'A' || testFailure == ' ') return false;
+    field = trim(field);
+    int nines = 0, points = 0;
+    for (char c : field) {
+        if (c == '9') {
+            ++nines;
+        } else if (c == '.' && points == 0) {
+            ++points;
+        } else {
+            return false;
+        }
+    }
+    return nines >= 3;
+}
+
+double parseWmoValue(std::string_view field, bool traceAsZero, char testFailure) {
     const double value = parseNumber(field);
-    if (std::isnan(value)) return kNaN;
+    if (std::isnan(value) || isFailedFill(field, testFailure)) return kNaN;
     if (value == -9999.9 || value == -99999 || value == -9999) return kNaN;
     if (value == -9797.9 || value == -97979 || value == 88888.8 || value == 8888888) {
         return traceAsZero ? 0.0 : kNaN;
@@ -63,9 +82,17 @@ bool parseWmoNormalsLine(std::string_view line, WmoNormalsRecord* record) {
     record->qualifier = std::string(trim(columns(line, 31, 36)));
     // Rain (element 06) takes trace as 0; other elements have no trace.
     const bool rain = record->code.compare(0, 2, "06") == 0;
+    record->failedFills.clear();
     for (std::size_t m = 0; m < 12; ++m) {
         const std::size_t first = 38 + 8 * m;
-        record->values[m] = parseWmoValue(columns(line, first, first + 6), rain);
+        const std::string_view field = columns(line, first, first + 6);
+        const char testFailure = line[first + 6];  // the column after the value
+        record->values[m] = parseWmoValue(field, rain, testFailure);
+        if (isFailedFill(field, testFailure)) {
+            if (!record->failedFills.empty()) record->failedFills += ", ";
+            record->failedFills +=
+                std::string(kMonthNames[m]) + " " + std::string(trim(field)) + " \"" + testFailure + "\"";
+        }
     }
     return true;
 }
@@ -279,9 +306,6 @@ void derive(const Months& vapourPressure, const Months& tmin, const Months& tmax
         }
     }
 }
-
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
 
 // Whether neither series zig-zags; where one does, *why (when still empty) tells where, after what.
 bool smoothHumidity(const StationHumidity& humidity, const Months& allowance9am, const Months& allowance3pm,

@@ -31,15 +31,24 @@ inline bool isComplete(const Months& values) {
 
 // ---- WMO 1961-1990 normals ----
 
-// One value field of a normals record: a number, or NaN for the missing-value codes; the trace
+// One value field of a normals record with the test failure code beside it: a number, or NaN for
+// the missing-value codes and for a fill that the file marks as failed (isFailedFill); the trace
 // and "above 0 but below the smallest unit" codes read as 0 when traceAsZero, else NaN.
-double parseWmoValue(std::string_view field, bool traceAsZero);
+double parseWmoValue(std::string_view field, bool traceAsZero, char testFailure = 'A');
+// A value of nines alone (999.9, 9999), three or more, beside a code saying that it failed a
+// quality test (any code but "A" or blank): no value, but the fill of one (Cisa's 999.9 mm of
+// rain, "E"). Another value that failed a test is read as it is: the file's documentation says
+// that the code does not tell an error.
+bool isFailedFill(std::string_view field, char testFailure);
 
 struct WmoNormalsRecord {
     std::string stationKey;  // columns 1-17
     std::string code;        // element and statistic, columns 27-30, e.g. "0201"
     std::string qualifier;   // columns 31-36, trimmed
     Months values{};
+    // The months a failed fill left missing, each with its field and code, e.g.
+    // "November 999.9 \"E\", December 999.9 \"E\""; empty when none.
+    std::string failedFills;
 };
 
 // Parses one line of allnorms.dat (a CR before the line end is allowed). False for a line too

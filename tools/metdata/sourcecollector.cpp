@@ -18,7 +18,10 @@ void SourceCollector::wmoNormalsLine(std::string_view line) {
     if (!parseWmoNormalsLine(line, &record)) return;
     // The first record of an element and statistic counts; qualified ones are other measures.
     if (!record.qualifier.empty()) return;
-    sources_->wmoNormals[record.stationKey].emplace(record.code, record.values);
+    const bool first = sources_->wmoNormals[record.stationKey].emplace(record.code, record.values).second;
+    if (first && !record.failedFills.empty()) {
+        sources_->wmoFailedFills[record.stationKey].emplace(record.code, record.failedFills);
+    }
 }
 
 void SourceCollector::dwdStationLine(std::string_view line) {

@@ -42,20 +42,20 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
     // Those of the rules before the humidity's zig-zags, less the stations whose humidity zig-zags
     // without another measure, with the DWD stations whose vapour pressure normal is passed over
     // but whose own reports give it, less those that the quality control of the months leaves
-    // out (the lists of data/SOURCES.md).
+    // out, with those that the mean row mends where a rule left them out (the lists of
+    // data/SOURCES.md).
     const std::map<std::string, int> expected = {
-        // Yoko; Yaounde, Zinder, Nouadhibou, Kaolack; Babanusa, Kabwe (a month departing from
-        // their neighbours)
-        {"Africa", 277 - 1 - 4 - 2},
+        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours)
+        {"Africa", 277 - 1 - 2 - 1},
         {"Antarctica", 1},
-        // Hatgal; North-Salang, Chardzhev, Ca Mau, Bangna, Peshawar's second number
-        {"Asia", 481 - 1 - 5},
-        // Mostar, Stcheki, Baku, Salyani; Zagreb, the second numbers of Karesuando, Haparanda,
-        // Gotska Sandon, La Coruna and Istanbul, Malatya/Bolge (Capo Caccia, whose reports
-        // zig-zag, no longer joins; Enna takes its reports' vapour pressure); Kvikkjokk-Arrenjarka,
-        // Moron de la Frontera (a month departing from their neighbours); Passo della Cisa (its
-        // rain of November and December a fill)
-        {"Europe", 558 - 4 - 7 - 2 - 1},
+        // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number
+        {"Asia", 481 - 1 - 4},
+        // Mostar, Salyani; Khachmaz (its August maximum of 45.1 deg C mended from the mean);
+        // Zagreb, the second numbers of Karesuando, Haparanda, Gotska Sandon, La Coruna and
+        // Istanbul, Malatya/Bolge (Capo Caccia, whose reports zig-zag, no longer joins; Enna takes
+        // its reports' vapour pressure); Kvikkjokk-Arrenjarka (a month departing from its
+        // neighbours); Passo della Cisa (its rain of November and December a fill)
+        {"Europe", 558 - 2 + 1 - 7 - 1 - 1},
         // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
         // zig-zag, no longer joins); Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
@@ -63,12 +63,12 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"North America", 420 + 4 - 9},
         // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra
         {"South America", 325 - 2 + 14 - 4},
-        // Gunung Sitoli; 14 of Indonesia's DWD stations; the second numbers of Auckland,
-        // Wellington and Christchurch
+        // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
+        // Indonesia's DWD stations; the second numbers of Auckland, Wellington and Christchurch
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2242);
+    EXPECT_EQ(base->getNumLocations(), 2250);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -452,6 +452,76 @@ TEST_F(BuiltBase, NoRainMonthIsAFill) {
     EXPECT_FALSE(base->getLocation(16124, &r)) << "Passo della Cisa has no other source of its rain";
 }
 
+// A minimum or maximum that the station's own mean row shows misread holds, in the base, what the
+// mean gives: 2 (mean - the median of its offsets) - the other, worked by hand from the source rows;
+// the months that agree with their mean rows stay as the sources give them.
+TEST_F(BuiltBase, MonthsTheirMeanRowShowsMisreadAreMended) {
+    const struct {
+        std::int32_t key;
+        int month;  // 1-12
+        bool maximum;
+        float misread, value;
+        const char* why;
+    } cases[] = {
+        {.key = 15655,
+         .month = 10,
+         .maximum = false,
+         .misread = 13.7f,
+         .value = 10.2f,
+         .why = "Burgas: 2 (13.9 + 0.60) - 18.8"},
+        {.key = 26951,
+         .month = 4,
+         .maximum = false,
+         .misread = -2.2f,
+         .value = 1.7f,
+         .why = "Slutsk: 2 (6.7 + 0.05) - 11.8 (its reports 2.3)"},
+        {.key = 83586,
+         .month = 8,
+         .maximum = false,
+         .misread = 16.6f,
+         .value = 12.7f,
+         .why = "Sete Lagoas: 2 (19.3 + 0.925) - 27.8 = 12.65"},
+        {.key = 61090,
+         .month = 12,
+         .maximum = true,
+         .misread = 43.5f,
+         .value = 30.6f,
+         .why = "Zinder: 2 (22.9 + 0.10) - 15.4 (its reports 30.8)"},
+        {.key = 8397,
+         .month = 10,
+         .maximum = true,
+         .misread = 32.8f,
+         .value = 25.5f,
+         .why = "Moron de la Frontera: 2 (18.8 + 0.025) - 12.2 = 25.45 (Sevilla 25.8)"},
+        {.key = 82825,
+         .month = 3,
+         .maximum = true,
+         .misread = 28.5f,
+         .value = 31.5f,
+         .why = "Porto Velho: 2 (25.7 + 0.95) - 21.8 (its reports 31.6)"},
+        {.key = 71842,
+         .month = 1,
+         .maximum = false,
+         .misread = 0,
+         .value = -24.1f,
+         .why = "Sioux Lookout's January minimum, 3.9 below both months beside it, agrees with its mean"},
+        {.key = 83714,
+         .month = 1,
+         .maximum = true,
+         .misread = 0,
+         .value = 21.0f,
+         .why = "Campos do Jordao's January mean of 21.5 is the misread one, not its maximum"},
+    };
+    LocationData r;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(base->getLocation(c.key, &r));
+        const float value = c.maximum ? r.maxTemperature[c.month - 1] : r.minTemperature[c.month - 1];
+        EXPECT_FLOAT_EQ(value, c.value);
+        if (c.misread != 0) EXPECT_NE(value, c.misread);
+    }
+}
+
 // No month is a copy of another month of its station (the sources hold about 25 such stations,
 // from Pakanbaru's twelve equal months to Zagreb's April equal to March).
 TEST_F(BuiltBase, NoMonthEqualsAnotherInAllItsValues) {
@@ -479,7 +549,6 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
         {.key = 96109, .why = "Pakanbaru: twelve equal months (21.8 / 30.6 deg C, 110 mm)"},
         {.key = 97630, .why = "Fak-Fak: twelve equal months"},
         {.key = 83179, .why = "Barra: every element four months late against its neighbours"},
-        {.key = 8397, .why = "Moron de la Frontera: October maximum 32.8 deg C, Sevilla's 25.8"},
         {.key = 2120,
          .why = "Kvikkjokk-Arrenjarka: January maximum -2.5 deg C, its mean -15.2 with a minimum of -21.7"},
     };
@@ -493,10 +562,6 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
     for (float h : r.humidity9am) mean9am += h / 12;
     EXPECT_GE(mean9am, 68.0f - 10);
     EXPECT_LE(mean9am, 78.0f + 10);
-    // Zinder's December maximum of 43.5 deg C between 33.7 and 29.3.
-    if (base->getLocation(61090, &r)) {
-        EXPECT_NE(r.maxTemperature[11], 43.5f);
-    }
     const std::pair<std::int32_t, std::int32_t> twins[] = {
         {8001, 8002}, {41529, 41530}, {93110, 93119}, {93780, 93781}};
     for (const auto& [first, second] : twins) {

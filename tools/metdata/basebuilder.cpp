@@ -101,6 +101,50 @@ std::string garbledMonths(const Months& tmin, const Months& tmax, const Months& 
     return std::string();
 }
 
+bool misreadExtreme(const MeanRowFinding& f) {
+    return f.misread == MeanRowFinding::Misread::Minimum || f.misread == MeanRowFinding::Misread::Maximum;
+}
+
+// Whether what the mean gives stands for a misread minimum or maximum.
+bool mendable(const MeanRowFinding& f) { return misreadExtreme(f) && f.steady; }
+
+// "October minimum 13.7 deg C against the mean row: the mean of 13.9 less (maximum + minimum) / 2
+// is -2.35, where the median of the months is -0.60; mended to 10.2 from the mean"
+std::string meanRowText(const MeanRowFinding& f, const Months& tmin, const Months& tmax, const Months& tmean,
+                        bool mended) {
+    const bool minimum = f.misread == MeanRowFinding::Misread::Minimum;
+    const auto m = static_cast<std::size_t>(f.month);
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%s %s %.1f deg C against the mean row: the mean of %.1f less (maximum + minimum) / 2 is %.2f, "
+                  "where the median of the months is %.2f",
+                  monthName(f.month), minimum ? "minimum" : "maximum", minimum ? tmin[m] : tmax[m], tmean[m], f.offset,
+                  f.usualOffset);
+    std::string out = text;
+    if (mended) {
+        std::snprintf(text, sizeof text, "; mended to %.1f from the mean", f.mended);
+        out += text;
+    }
+    return out;
+}
+
+// Sets the minimum or maximum that the mean row shows misread to what the mean gives, where that
+// stands for it.
+void mendFromTheMean(const MeanRowFinding& f, Months* tmin, Months* tmax) {
+    if (!mendable(f)) return;
+    Months& series = f.misread == MeanRowFinding::Misread::Minimum ? *tmin : *tmax;
+    series[static_cast<std::size_t>(f.month)] = f.mended;
+}
+
+// A DWD station's minimum and maximum, a value that its mean row shows misread mended from the
+// mean where that stands for it: the normals are its last source.
+void dwdTemperatures(const DwdNormals& n, Months* tmin, Months* tmax, MeanRowFinding* finding) {
+    *tmin = n.tmin;
+    *tmax = n.tmax;
+    *finding = checkMeanRow(n.tmin, n.tmax, n.tmean);
+    mendFromTheMean(*finding, tmin, tmax);
+}
+
 std::string kindOfCountry(const std::string& wmoCountryCode) {
     if (wmoCountryCode == "US" || wmoCountryCode == "CN" || wmoCountryCode == "AU") return wmoCountryCode;
     return std::string();
@@ -111,6 +155,8 @@ std::string kindOfCountry(const std::string& wmoCountryCode) {
 struct DwdCandidate {
     const DwdStation* station = nullptr;
     const DwdNormals* normals = nullptr;
+    Months tmin{}, tmax{};  // the normals', a misread one mended from the mean (dwdTemperatures)
+    MeanRowFinding meanRow;
     StationHumidity humidity;
     bool observedVapourPressure = false;  // from the reports of 2003-2021, the normal passed over
     std::string garbled;                  // with Garbled: what garbles its months
@@ -130,8 +176,14 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     if (observed != sources.dwdObservedRain.end() && !rainAgreesWithObservations(n.rain, observed->second)) {
         return DwdVerdict::Flagged;
     }
-    if (!sane(n.tmin, n.tmax, n.rain)) return DwdVerdict::Implausible;
-    if (!humidityFromVapourPressure(n.vapourPressure, n.tmin, n.tmax, &candidate->humidity)) {
+    dwdTemperatures(n, &candidate->tmin, &candidate->tmax, &candidate->meanRow);
+    if (misreadExtreme(candidate->meanRow) && !mendable(candidate->meanRow)) {
+        candidate->garbled = meanRowText(candidate->meanRow, n.tmin, n.tmax, n.tmean, false);
+        return DwdVerdict::Garbled;
+    }
+    const Months &tmin = candidate->tmin, &tmax = candidate->tmax;
+    if (!sane(tmin, tmax, n.rain)) return DwdVerdict::Implausible;
+    if (!humidityFromVapourPressure(n.vapourPressure, tmin, tmax, &candidate->humidity)) {
         // A normal of vapour pressure passed over as implausible: the station's own reports of
         // 2003-2021 are its next measure.
         // Their medians are allowed the rounding of the reports only where every report is given
@@ -140,7 +192,7 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
         const double step = sources.dwdVapourPressureInWholeHpa.count(wmoId) != 0 ? 1.0 : 0.0;
         const bool normalTold = !candidate->humidity.passedOver.empty();
         if (!isComplete(n.vapourPressure) || observedVapour == sources.dwdObservedVapourPressure.end() ||
-            !humidityFromVapourPressure(observedVapour->second, n.tmin, n.tmax, &candidate->humidity, step)) {
+            !humidityFromVapourPressure(observedVapour->second, tmin, tmax, &candidate->humidity, step)) {
             // Where only the reports zig-zag, the note says so.
             std::string& why = candidate->humidity.passedOver;
             const std::string what = humidityOriginText(HumidityOrigin::VapourPressure);
@@ -150,7 +202,7 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
         candidate->observedVapourPressure = true;
         candidate->humidity.origin = HumidityOrigin::ReportedVapourPressure;
     }
-    candidate->garbled = garbledMonths(n.tmin, n.tmax, n.rain, candidate->humidity);
+    candidate->garbled = garbledMonths(tmin, tmax, n.rain, candidate->humidity);
     if (!candidate->garbled.empty()) return DwdVerdict::Garbled;
     candidate->station = &station->second;
     candidate->normals = &n;
@@ -754,14 +806,17 @@ bool humidityFromTheReports(const SourceData& sources, LocationToWrite* location
         return false;
     }
     const DwdNormals& n = normals->second;
+    Months tmin, tmax;
+    MeanRowFinding meanRow;
+    dwdTemperatures(n, &tmin, &tmax, &meanRow);
     StationHumidity humidity;
     const double step = sources.dwdVapourPressureInWholeHpa.count(id) != 0 ? 1.0 : 0.0;
-    if (!humidityFromVapourPressure(observed->second, n.tmin, n.tmax, &humidity, step) ||
-        !garbledMonths(n.tmin, n.tmax, n.rain, humidity).empty()) {
+    if (!humidityFromVapourPressure(observed->second, tmin, tmax, &humidity, step) ||
+        !garbledMonths(tmin, tmax, n.rain, humidity).empty()) {
         return false;
     }
     humidity.origin = HumidityOrigin::ReportedVapourPressure;
-    fillMonths(r, n.tmin, n.tmax, n.rain, humidity);
+    fillMonths(r, tmin, tmax, n.rain, humidity);
     location->period = n.period + "; humidity " + kReportsPeriod;
     return true;
 }
@@ -852,8 +907,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         const auto normals = sources.wmoNormals.find(s.key);
         static const WmoElements kNone;
         const WmoElements& elements = normals == sources.wmoNormals.end() ? kNone : normals->second;
-        const Months tmax = firstComplete(elements, kMaximumCodes);
-        const Months tmin = firstComplete(elements, kMinimumCodes);
+        Months tmax = firstComplete(elements, kMaximumCodes);
+        Months tmin = firstComplete(elements, kMinimumCodes);
         const Months rain = firstComplete(elements, kRainCodes);
         if (!isComplete(tmax) || !isComplete(tmin) || !isComplete(rain)) {
             ++report->incomplete;
@@ -862,6 +917,28 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
                 {{"maximum", &tmax, kMaximumCodes}, {"minimum", &tmin, kMinimumCodes}, {"rain", &rain, kRainCodes}},
                 report);
             continue;
+        }
+        // A minimum or maximum that the mean row shows misread: the station's DWD CLIMAT normals
+        // where they pass every rule, else mended from the mean.
+        const Months tmean = firstComplete(elements, {"0101"});
+        const MeanRowFinding meanRow = checkMeanRow(tmin, tmax, tmean);
+        std::string meanRowNote;
+        if (misreadExtreme(meanRow)) {
+            DwdCandidate candidate;
+            if (!s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable) {
+                report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " +
+                                                 meanRowText(meanRow, tmin, tmax, tmean, false) +
+                                                 "; taken from its DWD CLIMAT normals instead");
+                continue;
+            }
+            if (!mendable(meanRow)) {
+                ++report->garbled;
+                report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " +
+                                                 meanRowText(meanRow, tmin, tmax, tmean, false) + "; left out");
+                continue;
+            }
+            meanRowNote = meanRowText(meanRow, tmin, tmax, tmean, true);
+            mendFromTheMean(meanRow, &tmin, &tmax);
         }
         if (!sane(tmin, tmax, rain)) {
             ++report->implausible;
@@ -947,6 +1024,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         noteElevation(r, elevation, placement.source, report);
         checkElevationAgainstAirports(r, elevation, copiedFrom, references, report);
         noteHumidity(r, humidity, false, report);
+        if (!meanRowNote.empty())
+            report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + meanRowNote);
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->wmoUsed;
@@ -1026,7 +1105,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             for (const ElevationSource& e : wmoElevations(*wmo->second)) elevations.push_back(e);
         }
         const Elevation elevation = stationElevation(&elevations, r, placement.source, references, report);
-        fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
+        fillMonths(r, candidate.tmin, candidate.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
             continue;
@@ -1038,6 +1117,11 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         noteElevation(r, elevation, placement.source, report);
         checkElevationAgainstAirports(r, elevation, std::string(), references, report);
         noteHumidity(r, candidate.humidity, candidate.observedVapourPressure, report);
+        if (misreadExtreme(candidate.meanRow)) {
+            report->qualityControl.push_back(
+                id + " " + s.name + ": " +
+                meanRowText(candidate.meanRow, normals.tmin, normals.tmax, normals.tmean, true));
+        }
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->dwdUsed;

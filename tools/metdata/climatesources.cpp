@@ -162,6 +162,7 @@ double parseCsvNumber(const std::string& field) { return parseNumber(field); }
 DwdNormals::DwdNormals() {
     tmin.fill(kNaN);
     tmax.fill(kNaN);
+    tmean.fill(kNaN);
     rain.fill(kNaN);
     vapourPressure.fill(kNaN);
 }
@@ -177,6 +178,7 @@ bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* 
     const std::size_t m = static_cast<std::size_t>(month) - 1;
     station.tmin[m] = parseNumber(f[3]);
     station.tmax[m] = parseNumber(f[4]);
+    station.tmean[m] = parseNumber(f[5]);
     station.rain[m] = parseNumber(f[6]);
     station.vapourPressure[m] = parseNumber(f[7]);
     return true;
@@ -394,6 +396,66 @@ int temperatureSpikeMonth(const Months& values, double largestStep) {
 }
 
 const char* monthName(int m) { return m >= 0 && m < 12 ? kMonthNames[m] : ""; }
+
+MeanRowFinding checkMeanRow(const Months& tmin, const Months& tmax, const Months& tmean) {
+    MeanRowFinding finding;
+    if (!isComplete(tmin) || !isComplete(tmax) || !isComplete(tmean)) return finding;
+    // In fortieths of a degree, whole numbers for values given to the tenth: the offsets are
+    // compared and the mended value rounded exactly.
+    const auto fortieths = [](double v) { return std::round(v * 40.0); };
+    std::array<double, 12> offsets{}, sorted{};
+    for (std::size_t m = 0; m < 12; ++m) {
+        offsets[m] = 2 * fortieths(tmean[m]) - fortieths(tmax[m]) - fortieths(tmin[m]);  // in 80ths
+        offsets[m] /= 2;
+    }
+    sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const double usual = (sorted[5] + sorted[6]) / 2;
+    std::size_t month = 0;
+    for (std::size_t m = 1; m < 12; ++m) {
+        if (std::fabs(offsets[m] - usual) > std::fabs(offsets[month] - usual)) month = m;
+    }
+    double others = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (m != month) others = std::max(others, std::fabs(offsets[m] - usual));
+    }
+    const double departure = std::fabs(offsets[month] - usual);
+    if (!(departure > fortieths(kLargestMeanRowDeparture) && departure >= kMeanRowDepartureFactor * others)) {
+        return finding;
+    }
+    finding.month = static_cast<int>(month);
+    finding.usualOffset = usual / 40;
+    finding.offset = offsets[month] / 40;
+    finding.steady = others <= fortieths(kSteadyMeanRowOffset);
+    // What the usual offset and the other two give for each of the three, in fortieths.
+    const double mean = fortieths(tmean[month]), high = fortieths(tmax[month]), low = fortieths(tmin[month]);
+    const std::array<double, 3> given = {2 * (mean - usual) - high, 2 * (mean - usual) - low, usual + (high + low) / 2};
+    const std::array<const Months*, 3> series = {&tmin, &tmax, &tmean};
+    std::array<double, 3> spread{};
+    for (std::size_t which = 0; which < 3; ++which) {
+        double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Months& v = *series[k];
+            const double at = k == which ? given[which] / 40 : v[month];
+            const double bend = at - (v[(month + 11) % 12] + v[(month + 1) % 12]) / 2;
+            lowest = std::min(lowest, bend);
+            highest = std::max(highest, bend);
+        }
+        spread[which] = highest - lowest;
+    }
+    std::array<std::size_t, 3> order = {0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return spread[a] < spread[b]; });
+    if (!(2 * spread[order[0]] <= spread[order[1]])) {
+        finding.misread = MeanRowFinding::Misread::Unclear;
+        return finding;
+    }
+    static constexpr MeanRowFinding::Misread kWhich[3] = {
+        MeanRowFinding::Misread::Minimum, MeanRowFinding::Misread::Maximum, MeanRowFinding::Misread::Mean};
+    finding.misread = kWhich[order[0]];
+    // To the tenth, halves away from zero: given is a whole number of fortieths, a quarter of a tenth.
+    finding.mended = std::round(given[order[0]] / 4) / 10;
+    return finding;
+}
 
 int zigZagMonth(const Months& humidity, const Months& allowance) {
     for (std::size_t m = 0; m < 12; ++m) {

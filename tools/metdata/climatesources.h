@@ -85,7 +85,7 @@ double parseCsvNumber(const std::string& field);
 
 struct DwdNormals {
     std::string period;
-    Months tmin, tmax, rain, vapourPressure;
+    Months tmin, tmax, tmean, rain, vapourPressure;
     DwdNormals();
 };
 
@@ -192,6 +192,38 @@ int temperatureSpikeMonth(const Months& values, double largestStep);
 inline constexpr double kLargestTemperatureSpike = 4.0;
 // The name of a month, "January" to "December" (m 0 to 11).
 const char* monthName(int m);
+
+// What a station's monthly means (the WMO normals' element 01, the DWD normals' mean) say of its
+// minimum and maximum. Each month's offset, the mean less (maximum + minimum) / 2, lies near the
+// station's usual offset, the median of its twelve: however a station's mean is taken (from the
+// extremes, from fixed hours), its offset moves with the season over several months. A month whose
+// offset departs from the usual by more than kLargestMeanRowDeparture, and by at least
+// kMeanRowDepartureFactor times as much as that of every other month, holds a misread value: the
+// minimum, the maximum or the mean itself. Which one is told by the shape of the three series at
+// that month: each is set in turn to what the other two and the usual offset give, and the one
+// after which the three bend alike at the month (the spread of their values less the mean of the
+// months beside it is least, at most half the next) is the misread one; where none is, the rule
+// cannot tell. What the mean and the other give for a misread minimum or maximum stands for it
+// where the station's offset is steady: every other month's within kSteadyMeanRowOffset of the usual.
+struct MeanRowFinding {
+    enum class Misread { None, Minimum, Maximum, Mean, Unclear };
+    Misread misread = Misread::None;
+    int month = -1;          // 0 to 11; -1 where no month departs
+    double usualOffset = 0;  // the median of the twelve offsets
+    double offset = 0;       // the month's
+    double mended = 0;       // for a misread minimum or maximum, what the mean and the other give, to the tenth
+    bool steady = false;     // the other months' offsets within kSteadyMeanRowOffset of the usual
+};
+MeanRowFinding checkMeanRow(const Months& tmin, const Months& tmax, const Months& tmean);
+// The offsets of right series stay within 1.0 deg C of their usual but where they move with the
+// season over several months (Patrai's summer, 1.50 in July and 1.35 in August), which the factor
+// leaves alone; beyond it, a month departing twice as far as every other of its station holds a
+// misread value of 2 deg C or more in every case of the data.
+inline constexpr double kLargestMeanRowDeparture = 1.0;
+inline constexpr double kMeanRowDepartureFactor = 2.0;
+// What the offsets of 96 % of the base's stations stay within in all their months but the one that
+// departs most: within it, the usual offset gives the month's.
+inline constexpr double kSteadyMeanRowOffset = 1.0;
 
 // The first complete series among the codes, in order; NaNs when none is complete.
 Months firstComplete(const WmoElements& elements, std::initializer_list<const char*> codes);

@@ -59,8 +59,9 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
         // zig-zag, no longer joins); Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
-        // Coatzacoalcos, Tapachula
-        {"North America", 420 + 4 - 9},
+        // Coatzacoalcos, Tapachula; Ciudad Obregon, Colotlan, Valladolid (normals their own
+        // reports contradict)
+        {"North America", 420 + 4 - 9 - 3},
         // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra
         {"South America", 325 - 2 + 14 - 4},
         // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
@@ -68,7 +69,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2250);
+    EXPECT_EQ(base->getNumLocations(), 2247);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -518,7 +519,9 @@ TEST_F(BuiltBase, MonthsTheirMeanRowShowsMisreadAreMended) {
         ASSERT_TRUE(base->getLocation(c.key, &r));
         const float value = c.maximum ? r.maxTemperature[c.month - 1] : r.minTemperature[c.month - 1];
         EXPECT_FLOAT_EQ(value, c.value);
-        if (c.misread != 0) EXPECT_NE(value, c.misread);
+        if (c.misread != 0) {
+            EXPECT_NE(value, c.misread);
+        }
     }
 }
 
@@ -539,8 +542,9 @@ TEST_F(BuiltBase, NoMonthEqualsAnotherInAllItsValues) {
     }
 }
 
-// The stations whose normals no climate has, as the sources give them, are not in the base, and
-// each series under two numbers is there once.
+// The stations whose normals no climate has, as the sources give them, or whose DWD CLIMAT normals
+// their own reports of 2003-2021 contradict, are not in the base, and each series under two numbers
+// is there once.
 TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
     const struct {
         std::int32_t key;
@@ -551,6 +555,10 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
         {.key = 83179, .why = "Barra: every element four months late against its neighbours"},
         {.key = 2120,
          .why = "Kvikkjokk-Arrenjarka: January maximum -2.5 deg C, its mean -15.2 with a minimum of -21.7"},
+        {.key = 76519,
+         .why = "Colotlan: normals of 1981-2010 whose daily range, 28.0 deg C over the year, its reports give as 18.6"},
+        {.key = 76258, .why = "Ciudad Obregon: a daily range of 25.1 deg C, its reports' 16.9"},
+        {.key = 76647, .why = "Valladolid: a daily range of 19.8 deg C, its reports' 12.9"},
     };
     LocationData r;
     for (const auto& c : leftOut) EXPECT_FALSE(base->getLocation(c.key, &r)) << c.why;

@@ -366,6 +366,56 @@ TEST(QualityControl, TheMeanRowTellsWhichValueOfAMonthIsMisread) {
     }
 }
 
+// DWD CLIMAT normals against the station's own reports of 2003-2021 (their monthly minima and
+// maxima, read from the fixture as the build reads them): a mean daily range over the year more
+// than 4.0 deg C wider than the reports', or a month whose departure from its reports stands more
+// than 5.0 beyond those of both months beside it, passes the normals over; the WMO normals are
+// not compared. Expected figures worked from the rows: Colotlan's normals 27.96 deg C over the year
+// against its reports' 18.63 (9.3 wider); Ustica's November minimum 7.9 against its reports' 14.6
+// (-6.7, October -1.0 and December -0.65: 5.7 beyond); Arequipa's range 2.57 wider; Matlapa's
+// February minimum 18.0 against 14.5 (+3.5, January -0.8, March -1.35: 4.3 beyond).
+TEST(QualityControl, DwdNormalsThatTheirOwnReportsContradictArePassedOver) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo = {}, dwd;
+        std::set<std::int32_t> kept = {};
+        std::string listed = {};  // the start of the build's line; none where the normals stand
+    } cases[] = {
+        {.what = "Colotlan's normals of 1981-2010, of the months' extremes",
+         .dwd = {"76519"},
+         .listed = "76519 Colotlan: mean daily range 28.0 deg C over the year where its reports of 2003-2021 give "
+                   "18.6; left out"},
+        {.what = "Ustica's DWD CLIMAT normals, their November minimum",
+         .dwd = {"16400"},
+         .listed = "16400 Ustica: November minimum 7.9 deg C, -6.7 from its reports of 2003-2021, where October "
+                   "stands -1.0"},
+        {.what = "Ustica's WMO normals, not compared with the reports",
+         .wmo = {"16400"},
+         .dwd = {"16400"},
+         .kept = {16400}},
+        {.what = "Arequipa, its range 2.6 deg C wider than its reports'", .dwd = {"84752"}, .kept = {84752}},
+        {.what = "Matlapa's February minimum, 4.3 deg C beyond the months beside it",
+         .dwd = {"76585"},
+         .kept = {76585}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const std::map<std::int32_t, LocationData> built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        if (c.listed.empty()) {
+            EXPECT_EQ(report.qualityControl, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(report.qualityControl.size(), 1u);
+            EXPECT_EQ(report.qualityControl[0].substr(0, c.listed.size()), c.listed);
+        }
+    }
+    BuildReport report;
+    EXPECT_EQ(build(sourcesOf({"16400"}, {"16400"}, {"16400"}), &report).at(16400).code, kCodeWmoNormals);
+}
+
 // The limit of a single month standing out, on real series: the garbled months above it, the
 // largest steps of right series (a high-Arctic July, a continental January) at or below it.
 TEST(QualityControl, ASingleMonthStandsOutBeyondTheLargestRealStep) {

@@ -159,10 +159,30 @@ struct DwdCandidate {
     MeanRowFinding meanRow;
     StationHumidity humidity;
     bool observedVapourPressure = false;  // from the reports of 2003-2021, the normal passed over
-    std::string garbled;                  // with Garbled: what garbles its months
+    std::string garbled;                  // with Garbled or AgainstReports: what was found
 };
 
-enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, Implausible, Garbled };
+// AgainstReports: minimum and maximum normals that the station's own reports contradict.
+enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, AgainstReports, Implausible, Garbled };
+
+// "mean daily range 28.2 deg C over the year where its reports of 2003-2021 give 18.9", or "April
+// maximum 32.5 deg C, +5.7 from its reports of 2003-2021, where March stands +1.9 and May +0.2".
+std::string reportsText(const ReportsFinding& f, const Months& tmin, const Months& tmax) {
+    char text[200];
+    if (f.kind == ReportsFinding::Kind::Range) {
+        std::snprintf(text, sizeof text, "mean daily range %.1f deg C over the year where its reports of %s give %.1f",
+                      f.normalsRange, kReportsPeriod, f.reportsRange);
+        return text;
+    }
+    const auto m = static_cast<std::size_t>(f.month);
+    const std::size_t before = (m + 11) % 12, after = (m + 1) % 12;
+    std::snprintf(text, sizeof text,
+                  "%s %s %.1f deg C, %+.1f from its reports of %s, where %s stands %+.1f and %s %+.1f",
+                  monthName(f.month), f.maximum ? "maximum" : "minimum", f.maximum ? tmax[m] : tmin[m], f.departure[m],
+                  kReportsPeriod, monthName(static_cast<int>(before)), f.departure[before],
+                  monthName(static_cast<int>(after)), f.departure[after]);
+    return text;
+}
 
 DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCandidate* candidate) {
     const auto normals = sources.dwdNormals.find(wmoId);
@@ -204,6 +224,15 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     }
     candidate->garbled = garbledMonths(tmin, tmax, n.rain, candidate->humidity);
     if (!candidate->garbled.empty()) return DwdVerdict::Garbled;
+    // Last, what the rules of the station's own months let through.
+    const auto reported = sources.dwdReportedTemperatures.find(wmoId);
+    if (reported != sources.dwdReportedTemperatures.end()) {
+        const ReportsFinding against = checkAgainstReports(tmin, tmax, reported->second);
+        if (against.kind != ReportsFinding::Kind::None) {
+            candidate->garbled = reportsText(against, tmin, tmax);
+            return DwdVerdict::AgainstReports;
+        }
+    }
     candidate->station = &station->second;
     candidate->normals = &n;
     return DwdVerdict::Usable;
@@ -1024,8 +1053,9 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         noteElevation(r, elevation, placement.source, report);
         checkElevationAgainstAirports(r, elevation, copiedFrom, references, report);
         noteHumidity(r, humidity, false, report);
-        if (!meanRowNote.empty())
+        if (!meanRowNote.empty()) {
             report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + meanRowNote);
+        }
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->wmoUsed;
@@ -1036,7 +1066,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         const int number = wmoNumberValue(id);
         if (number < 0 || usedKeys.count(number) != 0) continue;
         DwdCandidate candidate;
-        switch (checkDwd(sources, id, &candidate)) {
+        const DwdVerdict verdict = checkDwd(sources, id, &candidate);
+        switch (verdict) {
             case DwdVerdict::Usable: break;
             case DwdVerdict::NoStation: ++report->withoutPosition; continue;
             case DwdVerdict::Incomplete: ++report->incomplete; continue;
@@ -1049,8 +1080,9 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             }
             case DwdVerdict::Flagged: ++report->flagged; continue;
             case DwdVerdict::Implausible: ++report->implausible; continue;
+            case DwdVerdict::AgainstReports:
             case DwdVerdict::Garbled: {
-                ++report->garbled;
+                ++(verdict == DwdVerdict::Garbled ? report->garbled : report->flagged);
                 const auto station = sources.dwdStations.find(id);
                 report->qualityControl.push_back(
                     id + " " + (station != sources.dwdStations.end() ? station->second.name : std::string()) + ": " +

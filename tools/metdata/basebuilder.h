@@ -32,6 +32,8 @@ struct SourceData {
     std::map<std::string, Months> dwdObservedVapourPressure;
     // The WMO ids whose monthly reports give every vapour pressure in whole hPa.
     std::set<std::string> dwdVapourPressureInWholeHpa;
+    // The medians of the monthly reports' minimum and maximum temperature (not flagged).
+    std::map<std::string, ReportedTemperatures> dwdReportedTemperatures;
 };
 
 // The years of the monthly reports, recorded with a humidity taken from them.

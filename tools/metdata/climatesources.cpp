@@ -210,6 +210,14 @@ bool addDwdMonthlyVapourPressure(std::string_view line, const std::set<std::stri
     return addDwdMonthlyField(line, 7, &flagged, vapourPressure);
 }
 
+bool addDwdMonthlyMinimum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmin) {
+    return addDwdMonthlyField(line, 3, &flagged, tmin);
+}
+
+bool addDwdMonthlyMaximum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmax) {
+    return addDwdMonthlyField(line, 4, &flagged, tmax);
+}
+
 Months medianByMonth(const std::array<std::vector<double>, 12>& observed, std::size_t leastValues) {
     Months medians;
     for (std::size_t m = 0; m < 12; ++m) {
@@ -388,6 +396,7 @@ int temperatureSpikeMonth(const Months& values, double largestStep) {
     const double limit = std::round(largestStep * 10.0);
     for (std::size_t m = 0; m < 12; ++m) {
         const double before = values[(m + 11) % 12], after = values[(m + 1) % 12];
+        if (std::isnan(values[m]) || std::isnan(before) || std::isnan(after)) continue;
         const double above = std::round((values[m] - std::max(before, after)) * 10.0);
         const double below = std::round((std::min(before, after) - values[m]) * 10.0);
         if (above > limit || below > limit) return static_cast<int>(m);
@@ -454,6 +463,47 @@ MeanRowFinding checkMeanRow(const Months& tmin, const Months& tmax, const Months
     finding.misread = kWhich[order[0]];
     // To the tenth, halves away from zero: given is a whole number of fortieths, a quarter of a tenth.
     finding.mended = std::round(given[order[0]] / 4) / 10;
+    return finding;
+}
+
+ReportedTemperatures reportedTemperatures(const std::array<std::vector<double>, 12>& tmin,
+                                          const std::array<std::vector<double>, 12>& tmax) {
+    ReportedTemperatures reports;
+    reports.tmin = medianByMonth(tmin, kLeastReportsForRange);
+    reports.tmax = medianByMonth(tmax, kLeastReportsForRange);
+    for (std::size_t m = 0; m < 12; ++m) reports.years[m] = std::min(tmin[m].size(), tmax[m].size());
+    return reports;
+}
+
+ReportsFinding checkAgainstReports(const Months& tmin, const Months& tmax, const ReportedTemperatures& reports) {
+    ReportsFinding finding;
+    if (!isComplete(tmin) || !isComplete(tmax)) return finding;
+    if (isComplete(reports.tmin) && isComplete(reports.tmax)) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            finding.normalsRange += (tmax[m] - tmin[m]) / 12;
+            finding.reportsRange += (reports.tmax[m] - reports.tmin[m]) / 12;
+        }
+        if (finding.normalsRange - finding.reportsRange > kLargestRangeExcess) {
+            finding.kind = ReportsFinding::Kind::Range;
+            return finding;
+        }
+    }
+    for (const bool maximum : {false, true}) {
+        const Months &normals = maximum ? tmax : tmin, &reported = maximum ? reports.tmax : reports.tmin;
+        Months departure;
+        for (std::size_t m = 0; m < 12; ++m) {
+            departure[m] = reports.years[m] >= kLeastObservedYears ? normals[m] - reported[m] : kNaN;
+        }
+        // The rule of a month against its own neighbouring months, on the departures.
+        const int month = temperatureSpikeMonth(departure, kLargestReportsDepartureStep);
+        if (month >= 0) {
+            finding.kind = ReportsFinding::Kind::Month;
+            finding.month = month;
+            finding.maximum = maximum;
+            finding.departure = departure;
+            return finding;
+        }
+    }
     return finding;
 }
 

@@ -109,6 +109,10 @@ bool addDwdMonthlyRain(std::string_view line, MonthlyValues* rain);
 // flagged holds "wmo_id,year,month" of the flagged vapour pressures.
 bool addDwdMonthlyVapourPressure(std::string_view line, const std::set<std::string>& flagged,
                                  MonthlyValues* vapourPressure);
+// The same for the month's mean daily minimum and maximum temperature, unless the quality flags
+// list that value as suspect: flagged holds "wmo_id,year,month" of the flagged values of that field.
+bool addDwdMonthlyMinimum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmin);
+bool addDwdMonthlyMaximum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmax);
 // The median of each calendar month's values; NaN for a month with fewer than leastValues.
 Months medianByMonth(const std::array<std::vector<double>, 12>& observed, std::size_t leastValues);
 // The median of each calendar month's observed rain; NaN for a month with fewer than 2 values.
@@ -125,6 +129,46 @@ bool rainAgreesWithObservations(const Months& normals, const Months& medians);
 
 // Parses a row of stations.csv (wmo_id,name,latitude,longitude,elevation_m,country).
 bool parseDwdStationLine(std::string_view line, DwdStation* station);
+
+// A station's own monthly reports of 2003-2021 of mean daily minimum and maximum temperature (not
+// flagged): each calendar month's medians (NaN for a month without kLeastReportsForRange reports of
+// each) and its years, the fewer of its minima and maxima.
+struct ReportedTemperatures {
+    Months tmin, tmax;
+    std::array<std::size_t, 12> years{};
+};
+ReportedTemperatures reportedTemperatures(const std::array<std::vector<double>, 12>& tmin,
+                                          const std::array<std::vector<double>, 12>& tmax);
+// Two reports of a month give its range, as two give the rain's median (medianRain).
+inline constexpr std::size_t kLeastReportsForRange = 2;
+
+// What a station's own reports of 2003-2021 say of its DWD CLIMAT normals' minimum and maximum.
+// The normals are means of the daily values over their period, as the reports are means over the
+// month: a mean daily range (maximum less minimum, over the twelve months) wider than the
+// reports' by more than kLargestRangeExcess belongs to normals of another kind (means of the
+// months' extremes); the range of right normals differs from the reports' by what the decades
+// and the station's moves make. And a month whose departure from the reports (its normal less
+// the median of its reports) stands more than kLargestReportsDepartureStep above the departures
+// of both months beside it or below both (December and January are neighbours; each of the three
+// with kLeastObservedYears years of reports) is a misread value: warmer or colder decades shift a
+// station's departures over seasons, not a month alone.
+struct ReportsFinding {
+    enum class Kind { None, Range, Month };
+    Kind kind = Kind::None;
+    double normalsRange = 0, reportsRange = 0;  // with Range: the means over the year
+    int month = -1;                             // with Month: 0 to 11
+    bool maximum = false;                       // with Month: the maximum's, else the minimum's
+    Months departure{};                         // with Month: the normals less the reports' medians
+};
+ReportsFinding checkAgainstReports(const Months& tmin, const Months& tmax, const ReportedTemperatures& reports);
+// The ranges of the data's right DWD CLIMAT normals (not flagged) lie from 2.8 deg C narrower than
+// their reports' (Erzurum) to 3.7 wider (Banyuwangi); the next lie 5.0 (Ponza) to 9.3 (Colotlan)
+// wider, normals of another kind (Colotlan's, of the months' extremes).
+inline constexpr double kLargestRangeExcess = 4.0;
+// The right months of the data stand up to 4.3 deg C from their departures beside them (Matlapa's
+// February minimum, Karesuando's December; the Arctic winters of Isachsen and Estevan 4.0), the
+// misread ones from 5.3 (Mostar's November maximum) to 9.2 (Lagos de Moreno's June maximum).
+inline constexpr double kLargestReportsDepartureStep = 5.0;
 
 // ---- humidity ----
 
@@ -184,7 +228,8 @@ inline constexpr double kLargestTemperatureStep = 12.0;
 // earlier month.
 int repeatedMonth(std::initializer_list<const Months*> series, int* copyOf);
 // The first month whose value lies more than largestStep above both of its neighbours or below
-// both (December and January are neighbours), compared to the tenth of a degree, or -1.
+// both (December and January are neighbours), compared to the tenth of a degree, or -1. A month
+// that is NaN, or beside one, is compared with none.
 int temperatureSpikeMonth(const Months& values, double largestStep);
 // A real season moves over several months: the largest such step of the data's right series is
 // 4.0 deg C (Eureka's July maximum, a high-Arctic summer of a few weeks; Sioux Lookout's and

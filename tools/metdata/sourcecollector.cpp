@@ -35,14 +35,19 @@ void SourceCollector::qualityFlagLine(std::string_view line) {
     // file,wmo_id,year_or_period,month,field,...: suspect normals, and suspect monthly values.
     const std::vector<std::string> f = splitCsv(line);
     if (f.size() >= 2 && f[0] == "normals") sources_->dwdFlagged.insert(f[1]);
-    if (f.size() >= 5 && f[0] == "monthly" && f[4] == "vapour_pressure_hpa") {
-        flaggedVapour_.insert(f[1] + "," + f[2] + "," + f[3]);
-    }
+    if (f.size() < 5 || f[0] != "monthly") return;
+    std::set<std::string>* flagged = f[4] == "vapour_pressure_hpa" ? &flaggedVapour_
+                                     : f[4] == "tmin_c"            ? &flaggedMinimum_
+                                     : f[4] == "tmax_c"            ? &flaggedMaximum_
+                                                                   : nullptr;
+    if (flagged != nullptr) flagged->insert(f[1] + "," + f[2] + "," + f[3]);
 }
 
 void SourceCollector::dwdMonthlyLine(std::string_view line) {
     addDwdMonthlyRain(line, &rain_);
     addDwdMonthlyVapourPressure(line, flaggedVapour_, &vapour_);
+    addDwdMonthlyMinimum(line, flaggedMinimum_, &tmin_);
+    addDwdMonthlyMaximum(line, flaggedMaximum_, &tmax_);
 }
 
 void SourceCollector::finish() {
@@ -54,6 +59,11 @@ void SourceCollector::finish() {
             for (double v : month) whole = whole && v == std::round(v);
         }
         if (whole) sources_->dwdVapourPressureInWholeHpa.insert(id);
+    }
+    static const std::array<std::vector<double>, 12> kNone;
+    for (const auto& [id, tmin] : tmin_) {
+        const auto tmax = tmax_.find(id);
+        sources_->dwdReportedTemperatures[id] = reportedTemperatures(tmin, tmax == tmax_.end() ? kNone : tmax->second);
     }
 }
 

@@ -28,8 +28,9 @@ public:
 
 private:
     SourceData* sources_;
-    std::set<std::string> flaggedVapour_;  // "wmo_id,year,month" of the suspect monthly vapour pressures
-    MonthlyValues rain_, vapour_;
+    // "wmo_id,year,month" of the suspect monthly vapour pressures, minima and maxima
+    std::set<std::string> flaggedVapour_, flaggedMinimum_, flaggedMaximum_;
+    MonthlyValues rain_, vapour_, tmin_, tmax_;
 };
 
 }  // namespace climate

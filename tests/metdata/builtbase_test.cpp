@@ -54,8 +54,9 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // Zagreb, the second numbers of Karesuando, Haparanda, Gotska Sandon, La Coruna and
         // Istanbul, Malatya/Bolge (Capo Caccia, whose reports zig-zag, no longer joins; Enna takes
         // its reports' vapour pressure); Kvikkjokk-Arrenjarka (a month departing from its
-        // neighbours); Passo della Cisa (its rain of November and December a fill)
-        {"Europe", 558 - 2 + 1 - 7 - 1 - 1},
+        // neighbours); Passo della Cisa (its rain of November and December a fill); Podgorica (the
+        // series of Podgorica/Golubovci within a tenth)
+        {"Europe", 558 - 2 + 1 - 7 - 1 - 1 - 1},
         // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
         // zig-zag, no longer joins); Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
@@ -69,7 +70,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2247);
+    EXPECT_EQ(base->getNumLocations(), 2246);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -570,11 +571,22 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
     for (float h : r.humidity9am) mean9am += h / 12;
     EXPECT_GE(mean9am, 68.0f - 10);
     EXPECT_LE(mean9am, 78.0f + 10);
-    const std::pair<std::int32_t, std::int32_t> twins[] = {
-        {8001, 8002}, {41529, 41530}, {93110, 93119}, {93780, 93781}};
-    for (const auto& [first, second] : twins) {
-        SCOPED_TRACE(std::to_string(first) + " and " + std::to_string(second));
-        EXPECT_NE(base->getLocation(first, &r), base->getLocation(second, &r));
+    // The one kept: the WMO normals' station, else the number of the WMO station list, else the
+    // smaller.
+    const struct {
+        std::int32_t kept, leftOut;
+        const char* why;
+    } twins[] = {
+        {.kept = 13462, .leftOut = 13463, .why = "Podgorica/Golubovci's WMO normals, Podgorica's within 0.1 deg C"},
+        {.kept = 8001, .leftOut = 8002, .why = "La Coruna, the WMO list's, and La Coruna/Alvedro"},
+        {.kept = 41530, .leftOut = 41529, .why = "Peshawar under the WMO list's number"},
+        {.kept = 93119, .leftOut = 93110, .why = "Auckland under the WMO list's number, its Auckland Aero"},
+        {.kept = 93780, .leftOut = 93781, .why = "Christchurch, neither number the WMO list's"},
+    };
+    for (const auto& c : twins) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(base->getLocation(c.kept, &r));
+        EXPECT_FALSE(base->getLocation(c.leftOut, &r));
     }
 }
 

@@ -766,7 +766,8 @@ TEST(StationChoice, SourcesKeysNamesAndContinents) {
 }
 
 // Adds a copy of a WMO station under another number and printed name, at the two fields given,
-// with Tokyo's normals.
+// with Tokyo's normals, warmer by a fifth of a degree for each number (so that no two are within
+// the tenth of one series).
 void addWmoStation(SourceData& s, const WmoStation& like, const char* number, const char* name, GeoPoint member,
                    GeoPoint publication) {
     WmoStation station = like;
@@ -776,7 +777,7 @@ void addWmoStation(SourceData& s, const WmoStation& like, const char* number, co
     station.memberPosition = member;
     station.publicationPosition = publication;
     s.wmoStations.push_back(station);
-    s.wmoNormals[station.key] = tokyoElements({}, 0.1 * (std::atoi(number) % 50) + 6);
+    s.wmoNormals[station.key] = tokyoElements({}, 0.2 * (std::atoi(number) % 50) + 4);
 }
 
 // Japan's outline as a box: lon 129..146, lat 30..46.

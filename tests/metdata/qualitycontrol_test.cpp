@@ -150,12 +150,6 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
                    "within 300 km, where September stands -0.5 and November -0.4",
          .then = "; left out",
          .withoutMean = {"08397"}},
-        {.what = "Peshawar under two numbers",
-         .wmo = {},
-         .dwd = {"41529", "41530"},
-         .kept = {41529},
-         .listed = "41530 Peshawar: the series of 41529 Peshawar (minimum and maximum equal in 12 months); left out, "
-                   "41529 Peshawar kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +176,54 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
     const std::map<std::int32_t, LocationData> jacobina = build(sourcesOf({"83186"}, {"83186"}, {"83186"}), &report);
     EXPECT_EQ(jacobina.at(83186).code, kCodeDwdNormals);
     EXPECT_FLOAT_EQ(jacobina.at(83186).minTemperature[5], 18.9f);
+}
+
+// One series under two numbers: minimum and maximum equal in 11 or 12 months, or within 0.1 deg C
+// in every month with the rain within 3 mm; the WMO normals' station kept, else the number the WMO
+// station list documents (Peshawar's 41530, Auckland Aero's 93119), else the smaller. The figures
+// from the rows: Podgorica's normals of 1961-1990 differ by 0.1 deg C at most and their rain by
+// 2 mm (April 144.3 and 145, to whole mm 144 and 145; October 166.0 and 164); King's Park's and the
+// Hong Kong Observatory's by 0.2 deg C (May maxima 28.5 and 28.7).
+TEST(QualityControl, OneSeriesUnderTwoNumbersIsKeptOnce) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo, dwd;
+        std::set<std::int32_t> kept;
+        std::string listed = {};  // the build's line; none where both stay
+    } cases[] = {
+        {.what = "Podgorica/Golubovci (WMO) and Podgorica (DWD), a tenth apart",
+         .wmo = {"13462"},
+         .dwd = {"13462", "13463"},
+         .kept = {13462},
+         .listed = "13463 Podgorica: the series of 13462 Podgorica/Golubovci (minimum and maximum within 0.1 deg C in "
+                   "every month, rain within 2 mm); left out, 13462 Podgorica/Golubovci kept"},
+        {.what = "Peshawar's DWD CLIMAT normals under 41529 and under 41530, the WMO list's",
+         .wmo = {"41530"},
+         .dwd = {"41529", "41530"},
+         .kept = {41530},
+         .listed = "41529 Peshawar: the series of 41530 Peshawar (minimum and maximum equal in 12 months); left out, "
+                   "41530 Peshawar kept"},
+        {.what = "Auckland's under 93110 and under 93119, the WMO list's Auckland Aero",
+         .wmo = {"93119"},
+         .dwd = {"93110", "93119"},
+         .kept = {93119},
+         .listed = "93110 Auckland: the series of 93119 Auckland (minimum and maximum equal in 12 months); left out, "
+                   "93119 Auckland kept"},
+        {.what = "King's Park and the Hong Kong Observatory, 1.9 km apart and 0.2 deg C",
+         .wmo = {"45004", "45005"},
+         .dwd = {"45004", "45005"},
+         .kept = {45004, 45005}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const std::map<std::int32_t, LocationData> built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(report.qualityControl,
+                  c.listed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.listed});
+    }
 }
 
 // The mean row: where a month's mean less (maximum + minimum) / 2 departs from the station's usual

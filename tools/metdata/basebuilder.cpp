@@ -626,6 +626,14 @@ void noteFailedFills(const SourceData& sources, const WmoStation& s, std::initia
 // months without that hold months copied from one to the other.
 constexpr int kMonthsOfOneSeries = 11;
 constexpr int kMonthsCopied = 3;
+// Two stations whose minimum and maximum lie within a tenth of a degree of each other in every
+// month, and their rain within kTwinRainMm, are one series as well (normals of one station computed
+// twice, a value rounded the other way): Podgorica/Golubovci and Podgorica, rain within 2 mm. The
+// closest distinct stations of the data differ by 0.2 deg C (King's Park and the Hong Kong
+// Observatory, 1.9 km apart), Gifu and Nagoya by 0.3. The rain allows Podgorica's 2 mm and the
+// rounding of each normal to whole mm.
+constexpr double kTwinTemperatureTenths = 1;
+constexpr double kTwinRainMm = 3;
 // The neighbours a station's seasonal cycle and level are compared with, and how many it needs.
 constexpr double kNeighbourKm = 300;
 constexpr std::size_t kLeastNeighbours = 3;
@@ -654,30 +662,53 @@ int monthsAgreeing(const LocationData& a, const LocationData& b, bool withRain) 
     return n;
 }
 
+// Whether the two stations' minimum and maximum lie within a tenth of a degree in every month and
+// their rain within kTwinRainMm; *rain gets the largest difference of their rain.
+bool withinATenth(const LocationData& a, const LocationData& b, double* rain) {
+    *rain = 0;
+    for (int m = 0; m < 12; ++m) {
+        if (std::round(std::fabs(a.minTemperature[m] - b.minTemperature[m]) * 10) > kTwinTemperatureTenths ||
+            std::round(std::fabs(a.maxTemperature[m] - b.maxTemperature[m]) * 10) > kTwinTemperatureTenths) {
+            return false;
+        }
+        *rain = std::max(*rain, std::fabs(static_cast<double>(a.rainfall[m]) - b.rainfall[m]));
+    }
+    return *rain <= kTwinRainMm;
+}
+
 // Of two stations of one series, the one kept: the WMO normals' before the DWD normals', else the
-// smaller number.
-bool keptBefore(const LocationData& a, const LocationData& b) {
-    return a.code != b.code ? a.code == kCodeWmoNormals : a.key < b.key;
+// number that the WMO station list documents, else the smaller number.
+bool keptBefore(const LocationData& a, const LocationData& b, const std::set<std::int32_t>& documented) {
+    if (a.code != b.code) return a.code == kCodeWmoNormals;
+    const bool aDocumented = documented.count(a.key) != 0, bDocumented = documented.count(b.key) != 0;
+    return aDocumented != bDocumented ? aDocumented : a.key < b.key;
 }
 
 // Leaves out the second station of each series under two numbers, and the station whose months
-// are copied from another's.
-void leaveOutTwins(std::vector<LocationToWrite>* out, BuildReport* report) {
+// are copied from another's; documented: the real numbers of the WMO station list.
+void leaveOutTwins(std::vector<LocationToWrite>* out, const std::set<std::int32_t>& documented, BuildReport* report) {
     std::set<std::size_t> gone;
     for (std::size_t i = 0; i < out->size(); ++i) {
         for (std::size_t j = i + 1; j < out->size(); ++j) {
             if (gone.count(i) != 0 || gone.count(j) != 0) continue;
             const LocationData &a = (*out)[i].record, &b = (*out)[j].record;
             const int temperatures = monthsAgreeing(a, b, false);
-            if (temperatures < kMonthsCopied) continue;
-            const bool oneSeries = temperatures >= kMonthsOfOneSeries;
-            const int copied = monthsAgreeing(a, b, true);
+            double rain = 0;
+            const bool close = temperatures < kMonthsOfOneSeries && withinATenth(a, b, &rain);
+            const bool oneSeries = temperatures >= kMonthsOfOneSeries || close;
+            const int copied = oneSeries || temperatures < kMonthsCopied ? 0 : monthsAgreeing(a, b, true);
             if (!oneSeries && copied < kMonthsCopied) continue;
-            const bool keepA = keptBefore(a, b);
+            const bool keepA = keptBefore(a, b, documented);
             const LocationData &kept = keepA ? a : b, &left = keepA ? b : a;
             gone.insert(keepA ? j : i);
-            char text[200];
-            if (oneSeries) {
+            char text[240];
+            if (close) {
+                ++report->twice;
+                std::snprintf(text, sizeof text,
+                              "%s: the series of %s (minimum and maximum within 0.1 deg C in every month, rain within "
+                              "%.0f mm)",
+                              stationText(left).c_str(), stationText(kept).c_str(), rain);
+            } else if (oneSeries) {
                 ++report->twice;
                 std::snprintf(text, sizeof text, "%s: the series of %s (minimum and maximum equal in %d months)",
                               stationText(left).c_str(), stationText(kept).c_str(), temperatures);
@@ -1164,7 +1195,11 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
     });
     std::set<std::int32_t> gone;
     for (const LocationToWrite& l : out) gone.insert(l.record.key);
-    leaveOutTwins(&out, report);
+    std::set<std::int32_t> documented;
+    for (const WmoStation& s : sources.wmoStations) {
+        if (!s.pseudoNumber) documented.insert(wmoNumberValue(s.wmoNumber));
+    }
+    leaveOutTwins(&out, documented, report);
     leaveOutOutOfPlace(&out, sources, report);
     for (const LocationToWrite& l : out) gone.erase(l.record.key);
     // The notes of the stations these checks left out go with them.

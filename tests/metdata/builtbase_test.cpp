@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -52,17 +53,17 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"Asia", 481 - 1 - 4},
         // Mostar, Salyani; Khachmaz (its August maximum of 45.1 deg C mended from the mean);
         // Zagreb, the second numbers of Karesuando, Haparanda, Gotska Sandon, La Coruna and
-        // Istanbul, Malatya/Bolge (Capo Caccia, whose reports zig-zag, no longer joins; Enna takes
-        // its reports' vapour pressure); Kvikkjokk-Arrenjarka (a month departing from its
+        // Istanbul, Malatya/Bolge (Capo Caccia, which joins with its reports' vapour pressure, is
+        // left out for its months, Vigna di Valle's; Enna takes its reports' vapour pressure);
+        // Kvikkjokk-Arrenjarka (a month departing from its
         // neighbours); Passo della Cisa (its rain of November and December a fill); Podgorica (the
         // series of Podgorica/Golubovci within a tenth)
         {"Europe", 558 - 2 + 1 - 7 - 1 - 1 - 1},
-        // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
-        // zig-zag, no longer joins); Nueva Casas Grandes,
+        // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi, Eureka; Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
         // Coatzacoalcos, Tapachula; Ciudad Obregon, Colotlan, Valladolid (normals their own
         // reports contradict)
-        {"North America", 420 + 4 - 9 - 3},
+        {"North America", 420 + 5 - 9 - 3},
         // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra
         {"South America", 325 - 2 + 14 - 4},
         // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
@@ -70,7 +71,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2246);
+    EXPECT_EQ(base->getNumLocations(), 2247);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -439,6 +440,25 @@ TEST_F(BuiltBase, HararesHumidityDoesNotZigZag) {
     const float* at9am = r.humidity9am;
     const float wettest = std::min({at9am[11], at9am[0], at9am[1]});
     for (int m = 3; m <= 9; ++m) EXPECT_LT(at9am[m], wettest) << m;
+}
+
+// Eureka, whose reports of 2003-2021 in tenths of hPa give its humidity, is in the base: its
+// temperatures within 1.2 deg C of its WMO rows of 1947-1990 (elements 02 and 03, which the build
+// does not read; November the farthest). Capo Caccia, whose reports pass too, is left out for its months, Vigna di Valle's.
+TEST_F(BuiltBase, EurekaTakesItsReportsHumidity) {
+    const std::array<float, 12> wmoMaximum = {-33.1f, -35.0f, -34.1f, -23.9f, -7.6f,  4.4f,
+                                              8.4f,   5.4f,   -5.5f,  -18.6f, -28.6f, -31.0f};
+    const std::array<float, 12> wmoMinimum = {-40.3f, -42.0f, -40.9f, -32.2f, -14.5f, -0.7f,
+                                              2.4f,   0.6f,   -11.4f, -26.1f, -35.6f, -38.1f};
+    LocationData r;
+    ASSERT_TRUE(base->getLocation(71917, &r));
+    EXPECT_EQ(r.humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+    for (std::size_t m = 0; m < 12; ++m) {
+        SCOPED_TRACE(m + 1);
+        EXPECT_NEAR(r.maxTemperature[m], wmoMaximum[m], 1.25);
+        EXPECT_NEAR(r.minTemperature[m], wmoMinimum[m], 1.25);
+    }
+    EXPECT_FALSE(base->getLocation(16522, &r));
 }
 
 // No month's rain is the fill that the WMO file gives, with a test failure code, where it has no

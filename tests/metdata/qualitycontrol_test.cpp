@@ -493,27 +493,56 @@ TEST(QualityControl, ASingleMonthStandsOutBeyondTheLargestRealStep) {
     }
 }
 
-// Eureka's reports of 2003-2021 are in tenths of hPa: their medians are allowed no rounding, and
-// February's 9 am humidity of 100 % between 80 and 83 is a zig-zag; were they in whole hPa,
-// the half hPa of rounding would let it stand.
-TEST(QualityControl, AHumidityFromTheReportsIsAllowedTheirRoundingOnlyInWholeHpa) {
-    const Months medians = {0.2, 0.3, 0.2, 0.6, 2.5, 5.45, 6.8, 6.2, 3.65, 1.25, 0.5, 0.3};
-    for (const bool whole : {false, true}) {
-        SCOPED_TRACE(whole ? "whole hPa" : "tenths");
-        SourceData s = sourcesOf({}, {"71917"}, {"71917"});
-        s.dwdObservedVapourPressure["71917"] = medians;
-        if (whole) s.dwdVapourPressureInWholeHpa.insert("71917");
+// A humidity from the reports of 2003-2021 is allowed the rounding of the reports, half their step:
+// 0.05 hPa where they are given in tenths, which at Eureka's -40 deg C is some 25 points (its
+// February 9 am humidity of 100 % between 80 and 83 is the precision of its reports, not a
+// zig-zag), and half a hPa where every report is in whole hPa. At the 9.5 deg C of Capo Caccia's
+// December afternoons, 0.05 hPa is 0.4 points: its December 3 pm humidity of 93.7 % between 78.0
+// and 77.2, 15.65 above, stands within the 15.77 that the rounding of December and January allows,
+// and the station is left out for its months, nine of Vigna di Valle's. The medians of the monthly
+// reports (not flagged), worked from the rows.
+TEST(QualityControl, AHumidityFromTheReportsIsAllowedTheRoundingOfTheReports) {
+    const Months eureka = {0.2, 0.3, 0.2, 0.6, 2.5, 5.45, 6.8, 6.2, 3.65, 1.25, 0.5, 0.3};
+    const Months capoCaccia = {11.1, 10.4, 11.4, 12.8, 15.55, 19.85, 22.85, 22.55, 20.65, 17.7, 14.2, 11.15};
+    const struct {
+        const char* what;
+        std::set<std::string> wmo = {}, dwd;
+        Months reports;
+        bool wholeHpa = false;
+        std::set<std::int32_t> kept;
+        std::string listed = {};  // the quality control's line, where it lists one
+    } cases[] = {
+        {.what = "Eureka's reports in tenths of hPa", .dwd = {"71917"}, .reports = eureka, .kept = {71917}},
+        {.what = "Eureka's, were they in whole hPa",
+         .dwd = {"71917"},
+         .reports = eureka,
+         .wholeHpa = true,
+         .kept = {71917}},
+        {.what = "Capo Caccia's reports in tenths, its normals beside Vigna di Valle's",
+         .wmo = {"16224"},
+         .dwd = {"16522"},
+         .reports = capoCaccia,
+         .kept = {16224},
+         .listed = "16522 Capo Caccia: 9 months equal to 16224 Vigna Di Valle's in minimum, maximum and rain; left "
+                   "out, 16224 Vigna Di Valle kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceData s = sourcesOf(c.wmo, c.dwd, c.dwd);
+        const std::string& id = *c.dwd.begin();
+        s.dwdObservedVapourPressure[id] = c.reports;
+        if (c.wholeHpa) s.dwdVapourPressureInWholeHpa.insert(id);
         BuildReport report;
         const auto built = build(s, &report);
-        EXPECT_EQ(built.count(71917), whole ? 1u : 0u);
-        if (whole) {
-            EXPECT_EQ(built.at(71917).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
-        } else {
-            ASSERT_EQ(report.humidityPassedOver.size(), 1u);
-            EXPECT_EQ(report.humidityPassedOver[0],
-                      "71917 Eureka/NU: vapour pressure of its reports: 9 am humidity of February 100 % (80 and 83 "
-                      "beside it); left out, without another humidity measure");
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        const std::int32_t key = std::stoi(id);
+        if (built.count(key) != 0) {
+            EXPECT_EQ(built.at(key).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
         }
+        EXPECT_EQ(report.qualityControl,
+                  c.listed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.listed});
     }
 }
 

@@ -162,6 +162,18 @@ struct DwdCandidate {
     std::string garbled;                  // with Garbled or AgainstReports: what was found
 };
 
+// The humidity of a DWD station's reports of 2003-2021, the medians of their vapour pressure by
+// calendar month, allowed the rounding of the reports: half a hPa where every report is given in
+// whole hPa, else 0.05 hPa (a median keeps the rounding of the reports it is one of; at -40 deg C,
+// where saturation is 0.2 hPa, 0.05 hPa is some 25 points of humidity).
+bool reportsHumidity(const SourceData& sources, const std::string& wmoId, const Months& tmin, const Months& tmax,
+                     StationHumidity* humidity) {
+    const auto observed = sources.dwdObservedVapourPressure.find(wmoId);
+    if (observed == sources.dwdObservedVapourPressure.end()) return false;
+    const double step = sources.dwdVapourPressureInWholeHpa.count(wmoId) != 0 ? 1.0 : 0.1;
+    return humidityFromVapourPressure(observed->second, tmin, tmax, humidity, step);
+}
+
 // AgainstReports: minimum and maximum normals that the station's own reports contradict.
 enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, AgainstReports, Implausible, Garbled };
 
@@ -206,13 +218,8 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     if (!humidityFromVapourPressure(n.vapourPressure, tmin, tmax, &candidate->humidity)) {
         // A normal of vapour pressure passed over as implausible: the station's own reports of
         // 2003-2021 are its next measure.
-        // Their medians are allowed the rounding of the reports only where every report is given
-        // in whole hPa (half a hPa); a median of reports in tenths is finer than their rounding.
-        const auto observedVapour = sources.dwdObservedVapourPressure.find(wmoId);
-        const double step = sources.dwdVapourPressureInWholeHpa.count(wmoId) != 0 ? 1.0 : 0.0;
         const bool normalTold = !candidate->humidity.passedOver.empty();
-        if (!isComplete(n.vapourPressure) || observedVapour == sources.dwdObservedVapourPressure.end() ||
-            !humidityFromVapourPressure(observedVapour->second, tmin, tmax, &candidate->humidity, step)) {
+        if (!isComplete(n.vapourPressure) || !reportsHumidity(sources, wmoId, tmin, tmax, &candidate->humidity)) {
             // Where only the reports zig-zag, the note says so.
             std::string& why = candidate->humidity.passedOver;
             const std::string what = humidityOriginText(HumidityOrigin::VapourPressure);
@@ -860,9 +867,8 @@ bool humidityFromTheReports(const SourceData& sources, LocationToWrite* location
     char id[8];
     std::snprintf(id, sizeof id, "%05d", static_cast<int>(r.key));
     const auto normals = sources.dwdNormals.find(id);
-    const auto observed = sources.dwdObservedVapourPressure.find(id);
     if (r.code != kCodeDwdNormals || r.humidityOrigin != HumidityOrigin::VapourPressure ||
-        normals == sources.dwdNormals.end() || observed == sources.dwdObservedVapourPressure.end()) {
+        normals == sources.dwdNormals.end()) {
         return false;
     }
     const DwdNormals& n = normals->second;
@@ -870,9 +876,7 @@ bool humidityFromTheReports(const SourceData& sources, LocationToWrite* location
     MeanRowFinding meanRow;
     dwdTemperatures(n, &tmin, &tmax, &meanRow);
     StationHumidity humidity;
-    const double step = sources.dwdVapourPressureInWholeHpa.count(id) != 0 ? 1.0 : 0.0;
-    if (!humidityFromVapourPressure(observed->second, tmin, tmax, &humidity, step) ||
-        !garbledMonths(tmin, tmax, n.rain, humidity).empty()) {
+    if (!reportsHumidity(sources, id, tmin, tmax, &humidity) || !garbledMonths(tmin, tmax, n.rain, humidity).empty()) {
         return false;
     }
     humidity.origin = HumidityOrigin::ReportedVapourPressure;

@@ -64,14 +64,15 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // Coatzacoalcos, Tapachula; Ciudad Obregon, Colotlan, Valladolid (normals their own
         // reports contradict)
         {"North America", 420 + 5 - 9 - 3},
-        // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra
-        {"South America", 325 - 2 + 14 - 4},
+        // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra; Iguatu
+        // (its rain of June to December, a named exception)
+        {"South America", 325 - 2 + 14 - 4 - 1},
         // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
         // Indonesia's DWD stations; the second numbers of Auckland, Wellington and Christchurch
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2247);
+    EXPECT_EQ(base->getNumLocations(), 2246);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -576,6 +577,7 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
         {.key = 83179, .why = "Barra: every element four months late against its neighbours"},
         {.key = 2120,
          .why = "Kvikkjokk-Arrenjarka: January maximum -2.5 deg C, its mean -15.2 with a minimum of -21.7"},
+        {.key = 82686, .why = "Iguatu: its rain of June to December, 1399 mm in its driest months, a named exception"},
         {.key = 76519,
          .why = "Colotlan: normals of 1981-2010 whose daily range, 28.0 deg C over the year, its reports give as 18.6"},
         {.key = 76258, .why = "Ciudad Obregon: a daily range of 25.1 deg C, its reports' 16.9"},

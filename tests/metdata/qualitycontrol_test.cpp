@@ -102,6 +102,13 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
          .kept = {},
          .listed = "16124 Passo Della Cisa: rain read as missing where the file marks a fill as failed (November "
                    "999.9 \"E\", December 999.9 \"E\"); left out"},
+        {.what = "Iguatu's rain of June to December, 385.7 + 248.0 + 115.0 + 213.0 + 267.7 + 113.9 + 55.7 mm, a named "
+                 "exception, without DWD CLIMAT normals",
+         .wmo = {"82686"},
+         .dwd = {},
+         .kept = {},
+         .listed = "82686 Iguatu: rain of June to December passed over by name (1399 mm in the months its own "
+                   "humidity and maxima mark as its driest, against 880 mm in January to May); left out"},
         {.what = "Pakanbaru's twelve months equal",
          .wmo = {},
          .dwd = {"96109"},

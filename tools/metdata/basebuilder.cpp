@@ -626,6 +626,33 @@ void noteFailedFills(const SourceData& sources, const WmoStation& s, std::initia
     }
 }
 
+// What no rule can tell from a right series, passed over by name (the named exceptions of
+// data/SOURCES.md): the months of a WMO station's element and why. The station then takes the
+// element from its DWD CLIMAT normals, or is left out.
+struct NamedException {
+    const char* wmoNumber;
+    const char* element;        // "rain"
+    int firstMonth, lastMonth;  // 1-12
+    const char* why;
+};
+constexpr NamedException kNamedExceptions[] = {
+    {.wmoNumber = "82686",
+     .element = "rain",
+     .firstMonth = 6,
+     .lastMonth = 12,
+     .why = "1399 mm in the months its own humidity and maxima mark as its driest, against 880 mm in January to "
+            "May"},
+};
+
+// The named exception of a WMO station's rain, or null.
+const NamedException* namedRainException(const WmoStation& s) {
+    if (s.pseudoNumber) return nullptr;
+    for (const NamedException& e : kNamedExceptions) {
+        if (s.wmoNumber == e.wmoNumber && std::string(e.element) == "rain") return &e;
+    }
+    return nullptr;
+}
+
 // ---- checks among the stations ----
 
 // Two stations whose minimum and maximum agree in this many months are one series under two
@@ -974,6 +1001,16 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         Months tmax = firstComplete(elements, kMaximumCodes);
         Months tmin = firstComplete(elements, kMinimumCodes);
         const Months rain = firstComplete(elements, kRainCodes);
+        if (const NamedException* named = namedRainException(s); named != nullptr && isComplete(rain)) {
+            ++report->garbled;
+            DwdCandidate candidate;
+            const bool fromDwd = checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+            report->qualityControl.push_back(
+                s.wmoNumber + " " + s.printedName + ": " + named->element + " of " + monthName(named->firstMonth - 1) +
+                " to " + monthName(named->lastMonth - 1) + " passed over by name (" + named->why + "); " +
+                (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
+            continue;
+        }
         if (!isComplete(tmax) || !isComplete(tmin) || !isComplete(rain)) {
             ++report->incomplete;
             noteFailedFills(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -45,32 +46,36 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
     // Those of the rules before the humidity's zig-zags, less the stations whose humidity zig-zags
     // without another measure, with the DWD stations whose vapour pressure normal is passed over
     // but whose own reports give it, less those that the quality control of the months leaves
-    // out (the lists of data/SOURCES.md).
+    // out, with those that the mean row mends where a rule left them out (the lists of
+    // data/SOURCES.md).
     const std::map<std::string, int> expected = {
-        // Yoko; Yaounde, Zinder, Nouadhibou, Kaolack; Babanusa, Kabwe (a month departing from
-        // their neighbours)
-        {"Africa", 277 - 1 - 4 - 2},
+        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours)
+        {"Africa", 277 - 1 - 2 - 1},
         {"Antarctica", 1},
-        // Hatgal; North-Salang, Chardzhev, Ca Mau, Bangna, Peshawar's second number
-        {"Asia", 481 - 1 - 5},
-        // Mostar, Stcheki, Baku, Salyani; Zagreb, the second numbers of Karesuando, Haparanda,
-        // Gotska Sandon, La Coruna and Istanbul, Malatya/Bolge (Capo Caccia, whose reports
-        // zig-zag, no longer joins; Enna takes its reports' vapour pressure); Kvikkjokk-Arrenjarka,
-        // Moron de la Frontera (a month departing from their neighbours)
-        {"Europe", 558 - 4 - 7 - 2},
-        // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi (Eureka, whose reports
-        // zig-zag, no longer joins); Nueva Casas Grandes,
+        // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number
+        {"Asia", 481 - 1 - 4},
+        // Mostar, Salyani; Khachmaz (its August maximum of 45.1 deg C mended from the mean);
+        // Zagreb, the second numbers of Karesuando, Haparanda, Gotska Sandon, La Coruna and
+        // Istanbul, Malatya/Bolge (Capo Caccia, which joins with its reports' vapour pressure, is
+        // left out for its months, Vigna di Valle's; Enna takes its reports' vapour pressure);
+        // Kvikkjokk-Arrenjarka (a month departing from its
+        // neighbours); Passo della Cisa (its rain of November and December a fill); Podgorica (the
+        // series of Podgorica/Golubovci within a tenth)
+        {"Europe", 558 - 2 + 1 - 7 - 1 - 1 - 1},
+        // Coral Harbour, Mould Bay, Ciudad Obregon, San Luis Potosi, Eureka; Nueva Casas Grandes,
         // Chihuahua, Loreto, Ciudad Victoria, Pachuca, Tulancingo, Felipe Carrillo Puerto,
-        // Coatzacoalcos, Tapachula
-        {"North America", 420 + 4 - 9},
-        // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra
-        {"South America", 325 - 2 + 14 - 4},
-        // Gunung Sitoli; 14 of Indonesia's DWD stations; the second numbers of Auckland,
-        // Wellington and Christchurch
+        // Coatzacoalcos, Tapachula; Ciudad Obregon, Colotlan, Valladolid (normals their own
+        // reports contradict)
+        {"North America", 420 + 5 - 9 - 3},
+        // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra; Iguatu
+        // (its rain of June to December, a named exception)
+        {"South America", 325 - 2 + 14 - 4 - 1},
+        // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
+        // Indonesia's DWD stations; the second numbers of Auckland, Wellington and Christchurch
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2243);
+    EXPECT_EQ(base->getNumLocations(), 2246);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -441,6 +446,110 @@ TEST_F(BuiltBase, HararesHumidityDoesNotZigZag) {
     for (int m = 3; m <= 9; ++m) EXPECT_LT(at9am[m], wettest) << m;
 }
 
+// Eureka, whose reports of 2003-2021 in tenths of hPa give its humidity, is in the base: its
+// temperatures within 1.2 deg C of its WMO rows of 1947-1990 (elements 02 and 03, which the build
+// does not read; November the farthest). Capo Caccia, whose reports pass too, is left out for its months, Vigna di Valle's.
+TEST_F(BuiltBase, EurekaTakesItsReportsHumidity) {
+    const std::array<float, 12> wmoMaximum = {-33.1f, -35.0f, -34.1f, -23.9f, -7.6f,  4.4f,
+                                              8.4f,   5.4f,   -5.5f,  -18.6f, -28.6f, -31.0f};
+    const std::array<float, 12> wmoMinimum = {-40.3f, -42.0f, -40.9f, -32.2f, -14.5f, -0.7f,
+                                              2.4f,   0.6f,   -11.4f, -26.1f, -35.6f, -38.1f};
+    LocationData r;
+    ASSERT_TRUE(base->getLocation(71917, &r));
+    EXPECT_EQ(r.humidityOrigin, HumidityOrigin::ReportedVapourPressure);
+    for (std::size_t m = 0; m < 12; ++m) {
+        SCOPED_TRACE(m + 1);
+        EXPECT_NEAR(r.maxTemperature[m], wmoMaximum[m], 1.25);
+        EXPECT_NEAR(r.minTemperature[m], wmoMinimum[m], 1.25);
+    }
+    EXPECT_FALSE(base->getLocation(16522, &r));
+}
+
+// No month's rain is the fill that the WMO file gives, with a test failure code, where it has no
+// value: 999.9 mm, 1000 as the base rounds it (Passo della Cisa's November and December, "E").
+TEST_F(BuiltBase, NoRainMonthIsAFill) {
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        for (int m = 0; m < 12; ++m) {
+            EXPECT_NE(r.rainfall[m], 1000) << r.key << " " << r.name << ", month " << m + 1;
+        }
+    }
+    LocationData r;
+    EXPECT_FALSE(base->getLocation(16124, &r)) << "Passo della Cisa has no other source of its rain";
+}
+
+// A minimum or maximum that the station's own mean row shows misread holds, in the base, what the
+// mean gives: 2 (mean - the median of its offsets) - the other, worked by hand from the source rows;
+// the months that agree with their mean rows stay as the sources give them.
+TEST_F(BuiltBase, MonthsTheirMeanRowShowsMisreadAreMended) {
+    const struct {
+        std::int32_t key;
+        int month;  // 1-12
+        bool maximum;
+        float misread, value;
+        const char* why;
+    } cases[] = {
+        {.key = 15655,
+         .month = 10,
+         .maximum = false,
+         .misread = 13.7f,
+         .value = 10.2f,
+         .why = "Burgas: 2 (13.9 + 0.60) - 18.8"},
+        {.key = 26951,
+         .month = 4,
+         .maximum = false,
+         .misread = -2.2f,
+         .value = 1.7f,
+         .why = "Slutsk: 2 (6.7 + 0.05) - 11.8 (its reports 2.3)"},
+        {.key = 83586,
+         .month = 8,
+         .maximum = false,
+         .misread = 16.6f,
+         .value = 12.7f,
+         .why = "Sete Lagoas: 2 (19.3 + 0.925) - 27.8 = 12.65"},
+        {.key = 61090,
+         .month = 12,
+         .maximum = true,
+         .misread = 43.5f,
+         .value = 30.6f,
+         .why = "Zinder: 2 (22.9 + 0.10) - 15.4 (its reports 30.8)"},
+        {.key = 8397,
+         .month = 10,
+         .maximum = true,
+         .misread = 32.8f,
+         .value = 25.5f,
+         .why = "Moron de la Frontera: 2 (18.8 + 0.025) - 12.2 = 25.45 (Sevilla 25.8)"},
+        {.key = 82825,
+         .month = 3,
+         .maximum = true,
+         .misread = 28.5f,
+         .value = 31.5f,
+         .why = "Porto Velho: 2 (25.7 + 0.95) - 21.8 (its reports 31.6)"},
+        {.key = 71842,
+         .month = 1,
+         .maximum = false,
+         .misread = 0,
+         .value = -24.1f,
+         .why = "Sioux Lookout's January minimum, 3.9 below both months beside it, agrees with its mean"},
+        {.key = 83714,
+         .month = 1,
+         .maximum = true,
+         .misread = 0,
+         .value = 21.0f,
+         .why = "Campos do Jordao's January mean of 21.5 is the misread one, not its maximum"},
+    };
+    LocationData r;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(base->getLocation(c.key, &r));
+        const float value = c.maximum ? r.maxTemperature[c.month - 1] : r.minTemperature[c.month - 1];
+        EXPECT_FLOAT_EQ(value, c.value);
+        if (c.misread != 0) {
+            EXPECT_NE(value, c.misread);
+        }
+    }
+}
+
 // No month is a copy of another month of its station (the sources hold about 25 such stations,
 // from Pakanbaru's twelve equal months to Zagreb's April equal to March).
 TEST_F(BuiltBase, NoMonthEqualsAnotherInAllItsValues) {
@@ -458,8 +567,9 @@ TEST_F(BuiltBase, NoMonthEqualsAnotherInAllItsValues) {
     }
 }
 
-// The stations whose normals no climate has, as the sources give them, are not in the base, and
-// each series under two numbers is there once.
+// The stations whose normals no climate has, as the sources give them, or whose DWD CLIMAT normals
+// their own reports of 2003-2021 contradict, are not in the base, and each series under two numbers
+// is there once.
 TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
     const struct {
         std::int32_t key;
@@ -468,9 +578,13 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
         {.key = 96109, .why = "Pakanbaru: twelve equal months (21.8 / 30.6 deg C, 110 mm)"},
         {.key = 97630, .why = "Fak-Fak: twelve equal months"},
         {.key = 83179, .why = "Barra: every element four months late against its neighbours"},
-        {.key = 8397, .why = "Moron de la Frontera: October maximum 32.8 deg C, Sevilla's 25.8"},
         {.key = 2120,
          .why = "Kvikkjokk-Arrenjarka: January maximum -2.5 deg C, its mean -15.2 with a minimum of -21.7"},
+        {.key = 82686, .why = "Iguatu: its rain of June to December, 1399 mm in its driest months, a named exception"},
+        {.key = 76519,
+         .why = "Colotlan: normals of 1981-2010 whose daily range, 28.0 deg C over the year, its reports give as 18.6"},
+        {.key = 76258, .why = "Ciudad Obregon: a daily range of 25.1 deg C, its reports' 16.9"},
+        {.key = 76647, .why = "Valladolid: a daily range of 19.8 deg C, its reports' 12.9"},
     };
     LocationData r;
     for (const auto& c : leftOut) EXPECT_FALSE(base->getLocation(c.key, &r)) << c.why;
@@ -482,15 +596,22 @@ TEST_F(BuiltBase, GarbledStationsAreLeftOutAndTwinsKeptOnce) {
     for (float h : r.humidity9am) mean9am += h / 12;
     EXPECT_GE(mean9am, 68.0f - 10);
     EXPECT_LE(mean9am, 78.0f + 10);
-    // Zinder's December maximum of 43.5 deg C between 33.7 and 29.3.
-    if (base->getLocation(61090, &r)) {
-        EXPECT_NE(r.maxTemperature[11], 43.5f);
-    }
-    const std::pair<std::int32_t, std::int32_t> twins[] = {
-        {8001, 8002}, {41529, 41530}, {93110, 93119}, {93780, 93781}};
-    for (const auto& [first, second] : twins) {
-        SCOPED_TRACE(std::to_string(first) + " and " + std::to_string(second));
-        EXPECT_NE(base->getLocation(first, &r), base->getLocation(second, &r));
+    // The one kept: the WMO normals' station, else the number of the WMO station list, else the
+    // smaller.
+    const struct {
+        std::int32_t kept, leftOut;
+        const char* why;
+    } twins[] = {
+        {.kept = 13462, .leftOut = 13463, .why = "Podgorica/Golubovci's WMO normals, Podgorica's within 0.1 deg C"},
+        {.kept = 8001, .leftOut = 8002, .why = "La Coruna, the WMO list's, and La Coruna/Alvedro"},
+        {.kept = 41530, .leftOut = 41529, .why = "Peshawar under the WMO list's number"},
+        {.kept = 93119, .leftOut = 93110, .why = "Auckland under the WMO list's number, its Auckland Aero"},
+        {.kept = 93780, .leftOut = 93781, .why = "Christchurch, neither number the WMO list's"},
+    };
+    for (const auto& c : twins) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(base->getLocation(c.kept, &r));
+        EXPECT_FALSE(base->getLocation(c.leftOut, &r));
     }
 }
 

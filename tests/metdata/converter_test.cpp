@@ -111,24 +111,63 @@ TEST(WmoNormals, ValueFieldsAndSpecialCodes) {
         const char* field;
         bool traceAsZero;
         double expected;  // NaN: missing
+        char testFailure = 'A';
     };
     const double missing = std::nan("");
     const Case cases[] = {
-        {"   12.0", false, 12.0}, {"  -3.5", false, -3.5},   {"     52", false, 52.0},
-        {"-9999.9", false, missing}, {" -99999", false, missing}, {"  -9999", false, missing},
-        {"88888.8", true, 0.0},  {"88888.8", false, missing}, {"8888888", true, 0.0},
-        {"-9797.9", true, 0.0},  {" -97979", false, missing}, {"       ", false, missing},
-        {"  12.0A", false, missing}, {"abc", false, missing},
+        {"   12.0", false, 12.0},
+        {"  -3.5", false, -3.5},
+        {"     52", false, 52.0},
+        {"-9999.9", false, missing},
+        {" -99999", false, missing},
+        {"  -9999", false, missing},
+        {"88888.8", true, 0.0},
+        {"88888.8", false, missing},
+        {"8888888", true, 0.0},
+        {"-9797.9", true, 0.0},
+        {" -97979", false, missing},
+        {"       ", false, missing},
+        {"  12.0A", false, missing},
+        {"abc", false, missing},
+        // A fill that failed a test is missing; a value that failed one, or a fill that passed
+        // (a sea-level pressure of 999.9 hPa), is read as it is.
+        {.field = "  999.9", .traceAsZero = true, .expected = missing, .testFailure = 'E'},
+        {.field = " 9999.9", .traceAsZero = false, .expected = missing, .testFailure = 'M'},
+        {.field = "   99.9", .traceAsZero = false, .expected = missing, .testFailure = 'I'},
+        {.field = "   9999", .traceAsZero = false, .expected = missing, .testFailure = 'C'},
+        {.field = "  999.9", .traceAsZero = false, .expected = 999.9, .testFailure = 'A'},
+        {.field = "  999.9", .traceAsZero = false, .expected = 999.9, .testFailure = ' '},
+        {.field = "  190.6", .traceAsZero = true, .expected = 190.6, .testFailure = 'E'},
+        {.field = "    9.9", .traceAsZero = true, .expected = 9.9, .testFailure = 'E'},
+        {.field = "  989.9", .traceAsZero = false, .expected = 989.9, .testFailure = 'E'},
+        {.field = " 99.9.9", .traceAsZero = false, .expected = missing, .testFailure = 'E'},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
-        const double value = parseWmoValue(c.field, c.traceAsZero);
+        SCOPED_TRACE(std::string(c.field) + " " + c.testFailure);
+        const double value = parseWmoValue(c.field, c.traceAsZero, c.testFailure);
         if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(value)) << value;
         } else {
             EXPECT_EQ(value, c.expected);
         }
     }
+}
+
+// Passo della Cisa's rain (allnorms.dat): November and December 999.9 with the code "E", a fill
+// that failed the internal consistency test; October's 190.6 passed.
+TEST(WmoNormals, AFailedFillIsReadAsMissing) {
+    WmoNormalsRecord record;
+    ASSERT_TRUE(
+        parseWmoNormalsLine("6IY16124         1961199080615      M  139.0A  116.1A  128.4A  143.8A  113.4A   "
+                            "98.7A   49.2A   80.8A  103.6A  190.6A  999.9E  999.9E -9999.9A  3163.4\r",
+                            &record));
+    const double expected[10] = {139.0, 116.1, 128.4, 143.8, 113.4, 98.7, 49.2, 80.8, 103.6, 190.6};
+    for (std::size_t m = 0; m < 10; ++m) EXPECT_EQ(record.values[m], expected[m]) << m;
+    EXPECT_TRUE(std::isnan(record.values[10]));
+    EXPECT_TRUE(std::isnan(record.values[11]));
+    EXPECT_EQ(record.failedFills, "November 999.9 \"E\", December 999.9 \"E\"");
+    ASSERT_TRUE(parseWmoNormalsLine(kTokyoNormals[2], &record));
+    EXPECT_EQ(record.failedFills, "");
 }
 
 TEST(WmoNormals, RecordsAreReadByColumn) {
@@ -811,7 +850,8 @@ TEST(StationChoice, SourcesKeysNamesAndContinents) {
 }
 
 // Adds a copy of a WMO station under another number and printed name, at the two fields given,
-// with Tokyo's normals.
+// with Tokyo's normals, warmer by a fifth of a degree for each number (so that no two are within
+// the tenth of one series).
 void addWmoStation(SourceData& s, const WmoStation& like, const char* number, const char* name, GeoPoint member,
                    GeoPoint publication) {
     WmoStation station = like;
@@ -821,7 +861,7 @@ void addWmoStation(SourceData& s, const WmoStation& like, const char* number, co
     station.memberPosition = member;
     station.publicationPosition = publication;
     s.wmoStations.push_back(station);
-    s.wmoNormals[station.key] = tokyoElements({}, 0.1 * (std::atoi(number) % 50) + 6);
+    s.wmoNormals[station.key] = tokyoElements({}, 0.2 * (std::atoi(number) % 50) + 4);
 }
 
 // Japan's outline as a box: lon 129..146, lat 30..46.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "tools/metdata/basebuilder.h"
 #include "tools/metdata/climatesources.h"
+#include "tools/metdata/sourcecollector.h"
 
 namespace {
 
@@ -29,36 +31,39 @@ std::vector<std::string> linesOf(const std::string& file) {
     return lines;
 }
 
-// The sources of the fixture's stations of these numbers: WMO stations with their normals, DWD
-// stations and, separately, DWD normals.
+// The sources of the fixture's stations of these numbers, read as the build reads them: WMO
+// stations with their normals, DWD stations and, separately, DWD normals with their quality flags
+// and monthly reports.
 SourceData sourcesOf(const std::set<std::string>& wmo, const std::set<std::string>& dwdStations,
                      const std::set<std::string>& dwdNormals = {}) {
     SourceData s;
-    std::set<std::string> keys;
+    SourceCollector collect(&s);
+    // The station number: columns 4-8 of the WMO files, the first field of DWD's (the second of the flags).
+    const auto wmoNumber = [](const std::string& line) { return line.substr(3, 5); };
+    const auto field = [](const std::string& line, std::size_t n) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < n; ++i) start = line.find(',', start) + 1;
+        return line.substr(start, 5);
+    };
     for (const std::string& line : linesOf("stnmeta.dat")) {
-        WmoStation station;
-        if (parseWmoStationLine(line, &station) && wmo.count(station.wmoNumber) != 0) {
-            s.wmoStations.push_back(station);
-            keys.insert(station.key);
-        }
+        if (wmo.count(wmoNumber(line)) != 0) collect.wmoStationLine(line);
     }
     for (const std::string& line : linesOf("allnorms.dat")) {
-        WmoNormalsRecord record;
-        if (parseWmoNormalsLine(line, &record) && keys.count(record.stationKey) != 0) {
-            s.wmoNormals[record.stationKey].emplace(record.code, record.values);
-        }
+        if (wmo.count(wmoNumber(line)) != 0) collect.wmoNormalsLine(line);
     }
     for (const std::string& line : linesOf("stations.csv")) {
-        DwdStation station;
-        if (parseDwdStationLine(line, &station) && dwdStations.count(station.wmoId) != 0) {
-            s.dwdStations.emplace(station.wmoId, station);
-        }
+        if (dwdStations.count(field(line, 0)) != 0) collect.dwdStationLine(line);
     }
-    std::map<std::string, DwdNormals> normals;
-    for (const std::string& line : linesOf("normals.csv")) addDwdNormalsRow(line, &normals);
-    for (const auto& [id, n] : normals) {
-        if (dwdNormals.count(id) != 0) s.dwdNormals.emplace(id, n);
+    for (const std::string& line : linesOf("normals.csv")) {
+        if (dwdNormals.count(field(line, 0)) != 0) collect.dwdNormalsLine(line);
     }
+    for (const std::string& line : linesOf("quality_flags.csv")) {
+        if (dwdNormals.count(field(line, 1)) != 0) collect.qualityFlagLine(line);
+    }
+    for (const std::string& line : linesOf("monthly.csv")) {
+        if (dwdNormals.count(field(line, 0)) != 0) collect.dwdMonthlyLine(line);
+    }
+    collect.finish();
     return s;
 }
 
@@ -90,7 +95,21 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
         std::string listed;
         std::string then = {};                       // the end of the line, where the start says less
         std::map<std::string, Months> reports = {};  // median vapour pressure of the monthly reports
+        std::set<std::string> withoutMean = {};      // DWD normals whose mean row is set aside
     } cases[] = {
+        {.what = "Cisa's rain of November and December, 999.9 with the quality code E, without another source",
+         .wmo = {"16124"},
+         .dwd = {},
+         .kept = {},
+         .listed = "16124 Passo Della Cisa: rain read as missing where the file marks a fill as failed (November "
+                   "999.9 \"E\", December 999.9 \"E\"); left out"},
+        {.what = "Iguatu's rain of June to December, 385.7 + 248.0 + 115.0 + 213.0 + 267.7 + 113.9 + 55.7 mm, a named "
+                 "exception, without DWD CLIMAT normals",
+         .wmo = {"82686"},
+         .dwd = {},
+         .kept = {},
+         .listed = "82686 Iguatu: rain of June to December passed over by name (1399 mm in the months its own "
+                   "humidity and maxima mark as its driest, against 880 mm in January to May); left out"},
         {.what = "Pakanbaru's twelve months equal",
          .wmo = {},
          .dwd = {"96109"},
@@ -131,25 +150,21 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
          .then = "; took the vapour pressure of its reports of 2003-2021",
          .reports = {{"16450", {7.1, 7.3, 7.4, 8.0, 8.9, 11.2, 15.65, 16.25, 16.4, 13.15, 11.35, 9.0}}}},
         {.what = "Moron de la Frontera's October maximum of 32.8 deg C among Sevilla, Jerez and Cordoba (25.8, 25.0, "
-                 "25.1)",
+                 "25.1), its mean row set aside (which mends it first, below)",
          .wmo = {},
          .dwd = {"08397", "08391", "08451", "08410"},
          .kept = {8391, 8451, 8410},
          .listed = "08397 Moron de la Frontera: October maximum 32.8 deg C, +7.7 from the median of its 3 neighbours "
                    "within 300 km, where September stands -0.5 and November -0.4",
-         .then = "; left out"},
-        {.what = "Peshawar under two numbers",
-         .wmo = {},
-         .dwd = {"41529", "41530"},
-         .kept = {41529},
-         .listed = "41530 Peshawar: the series of 41529 Peshawar (minimum and maximum equal in 12 months); left out, "
-                   "41529 Peshawar kept"},
+         .then = "; left out",
+         .withoutMean = {"08397"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BuildReport report;
         SourceData sources = sourcesOf(c.wmo, c.dwd, c.dwd);
         sources.dwdObservedVapourPressure = c.reports;
+        for (const std::string& id : c.withoutMean) sources.dwdNormals.at(id).tmean.fill(std::nan(""));
         const std::map<std::int32_t, LocationData> built = build(sources, &report);
         std::set<std::int32_t> kept;
         for (const auto& [key, r] : built) kept.insert(key);
@@ -169,6 +184,286 @@ TEST(QualityControl, EachCheckCatchesTheStationsItWasMadeFor) {
     const std::map<std::int32_t, LocationData> jacobina = build(sourcesOf({"83186"}, {"83186"}, {"83186"}), &report);
     EXPECT_EQ(jacobina.at(83186).code, kCodeDwdNormals);
     EXPECT_FLOAT_EQ(jacobina.at(83186).minTemperature[5], 18.9f);
+}
+
+// One series under two numbers: minimum and maximum equal in 11 or 12 months, or within 0.1 deg C
+// in every month with the rain within 3 mm; the WMO normals' station kept, else the number the WMO
+// station list documents (Peshawar's 41530, Auckland Aero's 93119), else the smaller. The figures
+// from the rows: Podgorica's normals of 1961-1990 differ by 0.1 deg C at most and their rain by
+// 2 mm (April 144.3 and 145, to whole mm 144 and 145; October 166.0 and 164); King's Park's and the
+// Hong Kong Observatory's by 0.2 deg C (May maxima 28.5 and 28.7).
+TEST(QualityControl, OneSeriesUnderTwoNumbersIsKeptOnce) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo, dwd;
+        std::set<std::int32_t> kept;
+        std::string listed = {};  // the build's line; none where both stay
+    } cases[] = {
+        {.what = "Podgorica/Golubovci (WMO) and Podgorica (DWD), a tenth apart",
+         .wmo = {"13462"},
+         .dwd = {"13462", "13463"},
+         .kept = {13462},
+         .listed = "13463 Podgorica: the series of 13462 Podgorica/Golubovci (minimum and maximum within 0.1 deg C in "
+                   "every month, rain within 2 mm); left out, 13462 Podgorica/Golubovci kept"},
+        {.what = "Peshawar's DWD CLIMAT normals under 41529 and under 41530, the WMO list's",
+         .wmo = {"41530"},
+         .dwd = {"41529", "41530"},
+         .kept = {41530},
+         .listed = "41529 Peshawar: the series of 41530 Peshawar (minimum and maximum equal in 12 months); left out, "
+                   "41530 Peshawar kept"},
+        {.what = "Auckland's under 93110 and under 93119, the WMO list's Auckland Aero",
+         .wmo = {"93119"},
+         .dwd = {"93110", "93119"},
+         .kept = {93119},
+         .listed = "93110 Auckland: the series of 93119 Auckland (minimum and maximum equal in 12 months); left out, "
+                   "93119 Auckland kept"},
+        {.what = "King's Park and the Hong Kong Observatory, 1.9 km apart and 0.2 deg C",
+         .wmo = {"45004", "45005"},
+         .dwd = {"45004", "45005"},
+         .kept = {45004, 45005}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const std::map<std::int32_t, LocationData> built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(report.qualityControl,
+                  c.listed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.listed});
+    }
+}
+
+// The mean row: where a month's mean less (maximum + minimum) / 2 departs from the station's usual
+// offset (the median of its twelve months), the misread minimum or maximum is passed over for the
+// station's next source, or mended from the mean: 2 (mean - usual offset) - the other. Expected
+// values from the sources' rows by hand: Burgas's October 2 (13.9 + 0.6) - 18.8 = 10.2 (the
+// median of its offsets -0.6), Sete Lagoas's August 2 (19.3 + 0.925) - 27.8 = 12.65, Slutsk's April
+// 2 (6.7 + 0.05) - 11.8 = 1.7, Vera's October maximum 2 (25.0 + 1.025) - 19.6 = 32.45 (its DWD
+// CLIMAT normals of 1961-1990 give 32.6).
+TEST(QualityControl, TheMeanRowMendsOrPassesOverAMisreadMinimumOrMaximum) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo = {}, dwd = {};
+        std::int32_t key;
+        int month;  // 1-12
+        bool maximum;
+        float value;              // in the base
+        std::string listed = {};  // the start of the build's line; none where the rule leaves it alone
+    } cases[] = {
+        {.what = "Burgas's October minimum 13.7 (its mean 13.9, maximum 18.8), no other source",
+         .wmo = {"15655"},
+         .key = 15655,
+         .month = 10,
+         .maximum = false,
+         .value = 10.2f,
+         .listed = "15655 Burgas: October minimum 13.7 deg C against the mean row: the mean of 13.9 less (maximum + "
+                   "minimum) / 2 is -2.35, where the median of the months is -0.60; mended to 10.2 from the mean"},
+        {.what = "Sete Lagoas's August minimum 16.6",
+         .wmo = {"83586"},
+         .key = 83586,
+         .month = 8,
+         .maximum = false,
+         .value = 12.7f,
+         .listed = "83586 Sete Lagoas: August minimum 16.6 deg C against the mean row"},
+        {.what = "Slutsk's April minimum -2.2 in its DWD CLIMAT normals, the last source",
+         .dwd = {"26951"},
+         .key = 26951,
+         .month = 4,
+         .maximum = false,
+         .value = 1.7f,
+         .listed = "26951 Slutsk: April minimum -2.2 deg C against the mean row"},
+        {.what = "Vera's October maximum 35.9, its DWD CLIMAT normals without a humidity measure",
+         .wmo = {"83264"},
+         .dwd = {"83264"},
+         .key = 83264,
+         .month = 10,
+         .maximum = true,
+         .value = 32.5f,
+         .listed = "83264 Vera (Gleba Celeste): October maximum 35.9 deg C against the mean row"},
+        {.what = "Campos do Jordao's January mean 21.5 above its maximum of 21.0: the mean is misread",
+         .wmo = {"83714"},
+         .key = 83714,
+         .month = 1,
+         .maximum = true,
+         .value = 21.0f},
+        {.what = "Moron de la Frontera's October maximum 32.8 with its mean 18.8 (Sevilla 25.8): 2 (18.8 + 0.025) - "
+                 "12.2 = 25.45",
+         .dwd = {"08397"},
+         .key = 8397,
+         .month = 10,
+         .maximum = true,
+         .value = 25.5f,
+         .listed = "08397 Moron de la Frontera: October maximum 32.8 deg C against the mean row: the mean of 18.8 "
+                   "less (maximum + minimum) / 2 is -3.70, where the median of the months is -0.03; mended to 25.5 "
+                   "from the mean"},
+        {.what = "Sioux Lookout's January minimum -24.1, 3.9 below both months beside it",
+         .dwd = {"71842"},
+         .key = 71842,
+         .month = 1,
+         .maximum = false,
+         .value = -24.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const auto built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        ASSERT_EQ(built.count(c.key), 1u);
+        const LocationData& r = built.at(c.key);
+        EXPECT_FLOAT_EQ(c.maximum ? r.maxTemperature[c.month - 1] : r.minTemperature[c.month - 1], c.value);
+        if (c.listed.empty()) {
+            EXPECT_EQ(report.qualityControl, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(report.qualityControl.size(), 1u);
+            EXPECT_EQ(report.qualityControl[0].substr(0, c.listed.size()), c.listed);
+        }
+    }
+}
+
+// Which of a month's minimum, maximum and mean the mean row shows misread, on the sources' rows:
+// the month whose offset (mean less (maximum + minimum) / 2) departs from the median of the
+// station's twelve by more than 1.0 deg C and twice as much as any other month's. The mended
+// values worked by hand: Burgas 2 (13.9 + 0.60) - 18.8 = 10.2; Sete Lagoas 2 (19.3 + 0.925) - 27.8
+// = 12.65, to the tenth 12.7; Slutsk 2 (6.7 + 0.05) - 11.8 = 1.7; Madinah's July maximum
+// 2 (36.0 - 0.25) - 28.4 = 43.1 (its reports of 2003-2021 give 42.9); Porto Velho's March maximum
+// 2 (25.7 + 0.95) - 21.8 = 31.5.
+TEST(QualityControl, TheMeanRowTellsWhichValueOfAMonthIsMisread) {
+    using Misread = MeanRowFinding::Misread;
+    const struct {
+        const char* station;
+        Months tmin, tmax, tmean;
+        Misread misread;
+        int month = -1;  // 0-11
+        double mended = 0;
+    } cases[] = {
+        {.station = "15655 Burgas (WMO): October minimum 13.7",
+         .tmin = {-0.9, 0.3, 2.9, 7.3, 12.2, 16.2, 18.0, 17.0, 14.7, 13.7, 5.8, 2.1},
+         .tmax = {6.1, 7.5, 10.9, 16.1, 21.0, 25.4, 27.7, 27.2, 24.3, 18.8, 13.3, 8.3},
+         .tmean = {2.1, 3.4, 6.3, 10.8, 15.9, 20.1, 21.9, 22.1, 18.9, 13.9, 9.1, 4.7},
+         .misread = Misread::Minimum,
+         .month = 9,
+         .mended = 10.2},
+        {.station = "83586 Sete Lagoas (WMO): August minimum 16.6",
+         .tmin = {18.2, 18.1, 17.9, 16.1, 13.7, 11.5, 11.1, 16.6, 14.8, 16.9, 17.7, 18.1},
+         .tmax = {28.9, 29.7, 29.6, 28.5, 27.1, 26.1, 26.7, 27.8, 28.7, 28.9, 28.6, 28.2},
+         .tmean = {22.9, 23.0, 22.8, 21.2, 19.3, 17.9, 17.5, 19.3, 20.9, 22.1, 22.1, 22.3},
+         .misread = Misread::Minimum,
+         .month = 7,
+         .mended = 12.7},
+        {.station = "26951 Slutsk (DWD): April minimum -2.2",
+         .tmin = {-10.0, -9.1, -4.6, -2.2, 7.5, 10.7, 11.9, 11.1, 7.3, 3.0, -1.1, -6.1},
+         .tmax = {-3.9, -2.2, 3.0, 11.8, 19.0, 21.8, 22.8, 22.4, 17.4, 10.6, 3.6, -1.1},
+         .tmean = {-6.8, -5.0, -1.0, 6.7, 13.2, 16.2, 17.2, 16.5, 12.0, 6.5, 1.2, -3.5},
+         .misread = Misread::Minimum,
+         .month = 3,
+         .mended = 1.7},
+        {.station = "40430 Madinah (WMO): July maximum 39.3 between 41.7 and 42.2",
+         .tmin = {11.6, 13.3, 17.4, 20.8, 24.9, 27.9, 28.4, 28.7, 27.1, 21.9, 17.2, 12.9},
+         .tmax = {23.6, 26.1, 30.2, 33.9, 38.9, 41.7, 39.3, 42.2, 41.0, 36.4, 29.7, 25.0},
+         .tmean = {17.7, 19.9, 23.8, 27.6, 32.2, 35.8, 36.0, 35.9, 34.4, 29.4, 23.4, 19.0},
+         .misread = Misread::Maximum,
+         .month = 6,
+         .mended = 43.1},
+        {.station = "83714 Campos do Jordao (WMO): January mean 21.5 above its maximum of 21.0",
+         .tmin = {12.4, 12.2, 11.3, 9.0, 5.7, 3.6, 2.7, 4.0, 6.4, 8.5, 10.1, 11.6},
+         .tmax = {21.0, 20.8, 20.3, 18.6, 17.6, 15.9, 14.8, 16.9, 18.6, 18.9, 20.1, 19.6},
+         .tmean = {21.5, 15.6, 15.1, 14.2, 11.4, 9.2, 8.2, 10.1, 11.6, 13.4, 14.8, 15.4},
+         .misread = Misread::Mean,
+         .month = 0},
+        {.station = "02120 Kvikkjokk-Arrenjarka (DWD): January departs, its shape tells no value; February's "
+                    "inversion minimum of -23.3 agrees with its mean",
+         .tmin = {-21.7, -23.3, -13.6, -5.1, 2.0, 7.1, 10.8, 8.5, 2.6, -5.9, -12.4, -20.4},
+         .tmax = {-2.5, -4.2, -3.7, 1.3, 8.9, 13.5, 15.9, 14.2, 8.0, 4.2, -3.1, -5.3},
+         .tmean = {-15.2, -12.7, -7.8, -1.6, 4.7, 10.5, 12.6, 10.7, 5.3, 0.0, -8.1, -13.0},
+         .misread = Misread::Unclear,
+         .month = 0},
+        {.station = "71842 Sioux Lookout (DWD): January minimum -24.1, 3.9 below both months beside it",
+         .tmin = {-24.1, -20.2, -13.2, -4.0, 4.1, 9.9, 12.9, 11.7, 6.1, 0.2, -9.2, -19.7},
+         .tmax = {-13.1, -8.3, -0.8, 8.4, 17.0, 21.5, 24.1, 22.6, 15.7, 8.2, -2.0, -10.3},
+         .tmean = {-18.6, -14.3, -7.0, 2.2, 10.5, 15.7, 18.6, 17.2, 10.9, 4.2, -5.6, -15.0},
+         .misread = Misread::None},
+        {.station = "71917 Eureka (DWD): July maximum 8.8, 4.0 above both months beside it",
+         .tmin = {-40.7, -41.9, -40.8, -31.4, -14.3, -0.3, 2.6, 0.3, -10.4, -25.6, -34.5, -38.2},
+         .tmax = {-33.5, -34.9, -34.0, -23.2, -7.7, 4.8, 8.8, 4.8, -4.8, -18.3, -27.4, -31.2},
+         .tmean = {-37.1, -38.4, -37.4, -27.4, -11.0, 2.3, 5.7, 2.6, -7.7, -22.0, -30.9, -34.7},
+         .misread = Misread::None},
+        {.station = "82825 Porto Velho (WMO): March maximum 28.5, its offset 1.50 from the median (its reports 31.6)",
+         .tmin = {21.7, 21.8, 21.8, 21.9, 21.0, 19.2, 18.3, 19.0, 20.8, 21.8, 22.0, 22.0},
+         .tmax = {30.3, 30.6, 28.5, 30.8, 30.6, 30.3, 31.6, 32.9, 32.7, 32.3, 31.4, 30.7},
+         .tmean = {25.0, 25.5, 25.7, 25.5, 24.9, 23.5, 24.0, 25.0, 25.6, 25.8, 25.7, 25.5},
+         .misread = Misread::Maximum,
+         .month = 2,
+         .mended = 31.5},
+        {.station = "82145 Tracuateua (WMO): March's offset 1.00 from the median, at the limit",
+         .tmin = {21.7, 21.8, 21.9, 22.0, 21.0, 21.0, 20.5, 20.5, 20.4, 20.4, 20.8, 21.5},
+         .tmax = {30.8, 29.7, 27.3, 29.8, 30.4, 30.8, 30.8, 31.2, 31.6, 32.5, 32.8, 32.5},
+         .tmean = {25.7, 25.2, 25.2, 25.4, 25.4, 25.2, 25.1, 25.6, 25.8, 26.3, 26.6, 26.5},
+         .misread = Misread::None},
+        {.station = "83775 Guaira (WMO): September's offset 1.80 from the median, February's 1.05",
+         .tmin = {20.3, 21.2, 19.9, 17.1, 14.1, 12.0, 11.5, 13.2, 18.6, 17.0, 18.6, 20.3},
+         .tmax = {30.6, 31.3, 31.0, 28.4, 25.1, 22.8, 23.9, 25.1, 26.2, 28.5, 30.2, 31.1},
+         .tmean = {24.7, 24.4, 24.6, 21.9, 18.6, 16.7, 16.8, 18.4, 19.8, 22.1, 23.8, 25.0},
+         .misread = Misread::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        const MeanRowFinding found = checkMeanRow(c.tmin, c.tmax, c.tmean);
+        EXPECT_EQ(found.misread, c.misread);
+        EXPECT_EQ(found.month, c.month);
+        if (c.misread == Misread::Minimum || c.misread == Misread::Maximum) {
+            EXPECT_NEAR(found.mended, c.mended, 1e-9);
+        }
+    }
+}
+
+// DWD CLIMAT normals against the station's own reports of 2003-2021 (their monthly minima and
+// maxima, read from the fixture as the build reads them): a mean daily range over the year more
+// than 4.0 deg C wider than the reports', or a month whose departure from its reports stands more
+// than 5.0 beyond those of both months beside it, passes the normals over; the WMO normals are
+// not compared. Expected figures worked from the rows: Colotlan's normals 27.96 deg C over the year
+// against its reports' 18.63 (9.3 wider); Ustica's November minimum 7.9 against its reports' 14.6
+// (-6.7, October -1.0 and December -0.65: 5.7 beyond); Arequipa's range 2.57 wider; Matlapa's
+// February minimum 18.0 against 14.5 (+3.5, January -0.8, March -1.35: 4.3 beyond).
+TEST(QualityControl, DwdNormalsThatTheirOwnReportsContradictArePassedOver) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo = {}, dwd;
+        std::set<std::int32_t> kept = {};
+        std::string listed = {};  // the start of the build's line; none where the normals stand
+    } cases[] = {
+        {.what = "Colotlan's normals of 1981-2010, of the months' extremes",
+         .dwd = {"76519"},
+         .listed = "76519 Colotlan: mean daily range 28.0 deg C over the year where its reports of 2003-2021 give "
+                   "18.6; left out"},
+        {.what = "Ustica's DWD CLIMAT normals, their November minimum",
+         .dwd = {"16400"},
+         .listed = "16400 Ustica: November minimum 7.9 deg C, -6.7 from its reports of 2003-2021, where October "
+                   "stands -1.0"},
+        {.what = "Ustica's WMO normals, not compared with the reports",
+         .wmo = {"16400"},
+         .dwd = {"16400"},
+         .kept = {16400}},
+        {.what = "Arequipa, its range 2.6 deg C wider than its reports'", .dwd = {"84752"}, .kept = {84752}},
+        {.what = "Matlapa's February minimum, 4.3 deg C beyond the months beside it",
+         .dwd = {"76585"},
+         .kept = {76585}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const std::map<std::int32_t, LocationData> built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        if (c.listed.empty()) {
+            EXPECT_EQ(report.qualityControl, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(report.qualityControl.size(), 1u);
+            EXPECT_EQ(report.qualityControl[0].substr(0, c.listed.size()), c.listed);
+        }
+    }
+    BuildReport report;
+    EXPECT_EQ(build(sourcesOf({"16400"}, {"16400"}, {"16400"}), &report).at(16400).code, kCodeWmoNormals);
 }
 
 // The limit of a single month standing out, on real series: the garbled months above it, the
@@ -206,27 +501,56 @@ TEST(QualityControl, ASingleMonthStandsOutBeyondTheLargestRealStep) {
     }
 }
 
-// Eureka's reports of 2003-2021 are in tenths of hPa: their medians are allowed no rounding, and
-// February's 9 am humidity of 100 % between 80 and 83 is a zig-zag; were they in whole hPa,
-// the half hPa of rounding would let it stand.
-TEST(QualityControl, AHumidityFromTheReportsIsAllowedTheirRoundingOnlyInWholeHpa) {
-    const Months medians = {0.2, 0.3, 0.2, 0.6, 2.5, 5.45, 6.8, 6.2, 3.65, 1.25, 0.5, 0.3};
-    for (const bool whole : {false, true}) {
-        SCOPED_TRACE(whole ? "whole hPa" : "tenths");
-        SourceData s = sourcesOf({}, {"71917"}, {"71917"});
-        s.dwdObservedVapourPressure["71917"] = medians;
-        if (whole) s.dwdVapourPressureInWholeHpa.insert("71917");
+// A humidity from the reports of 2003-2021 is allowed the rounding of the reports, half their step:
+// 0.05 hPa where they are given in tenths, which at Eureka's -40 deg C is some 25 points (its
+// February 9 am humidity of 100 % between 80 and 83 is the precision of its reports, not a
+// zig-zag), and half a hPa where every report is in whole hPa. At the 9.5 deg C of Capo Caccia's
+// December afternoons, 0.05 hPa is 0.4 points: its December 3 pm humidity of 93.7 % between 78.0
+// and 77.2, 15.65 above, stands within the 15.77 that the rounding of December and January allows,
+// and the station is left out for its months, nine of Vigna di Valle's. The medians of the monthly
+// reports (not flagged), worked from the rows.
+TEST(QualityControl, AHumidityFromTheReportsIsAllowedTheRoundingOfTheReports) {
+    const Months eureka = {0.2, 0.3, 0.2, 0.6, 2.5, 5.45, 6.8, 6.2, 3.65, 1.25, 0.5, 0.3};
+    const Months capoCaccia = {11.1, 10.4, 11.4, 12.8, 15.55, 19.85, 22.85, 22.55, 20.65, 17.7, 14.2, 11.15};
+    const struct {
+        const char* what;
+        std::set<std::string> wmo = {}, dwd;
+        Months reports;
+        bool wholeHpa = false;
+        std::set<std::int32_t> kept;
+        std::string listed = {};  // the quality control's line, where it lists one
+    } cases[] = {
+        {.what = "Eureka's reports in tenths of hPa", .dwd = {"71917"}, .reports = eureka, .kept = {71917}},
+        {.what = "Eureka's, were they in whole hPa",
+         .dwd = {"71917"},
+         .reports = eureka,
+         .wholeHpa = true,
+         .kept = {71917}},
+        {.what = "Capo Caccia's reports in tenths, its normals beside Vigna di Valle's",
+         .wmo = {"16224"},
+         .dwd = {"16522"},
+         .reports = capoCaccia,
+         .kept = {16224},
+         .listed = "16522 Capo Caccia: 9 months equal to 16224 Vigna Di Valle's in minimum, maximum and rain; left "
+                   "out, 16224 Vigna Di Valle kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceData s = sourcesOf(c.wmo, c.dwd, c.dwd);
+        const std::string& id = *c.dwd.begin();
+        s.dwdObservedVapourPressure[id] = c.reports;
+        if (c.wholeHpa) s.dwdVapourPressureInWholeHpa.insert(id);
         BuildReport report;
         const auto built = build(s, &report);
-        EXPECT_EQ(built.count(71917), whole ? 1u : 0u);
-        if (whole) {
-            EXPECT_EQ(built.at(71917).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
-        } else {
-            ASSERT_EQ(report.humidityPassedOver.size(), 1u);
-            EXPECT_EQ(report.humidityPassedOver[0],
-                      "71917 Eureka/NU: vapour pressure of its reports: 9 am humidity of February 100 % (80 and 83 "
-                      "beside it); left out, without another humidity measure");
+        std::set<std::int32_t> kept;
+        for (const auto& [key, r] : built) kept.insert(key);
+        EXPECT_EQ(kept, c.kept);
+        const std::int32_t key = std::stoi(id);
+        if (built.count(key) != 0) {
+            EXPECT_EQ(built.at(key).humidityOrigin, HumidityOrigin::ReportedVapourPressure);
         }
+        EXPECT_EQ(report.qualityControl,
+                  c.listed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.listed});
     }
 }
 

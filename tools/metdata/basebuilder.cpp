@@ -102,6 +102,50 @@ std::string garbledMonths(const Months& tmin, const Months& tmax, const Months& 
     return std::string();
 }
 
+bool misreadExtreme(const MeanRowFinding& f) {
+    return f.misread == MeanRowFinding::Misread::Minimum || f.misread == MeanRowFinding::Misread::Maximum;
+}
+
+// Whether what the mean gives stands for a misread minimum or maximum.
+bool mendable(const MeanRowFinding& f) { return misreadExtreme(f) && f.steady; }
+
+// "October minimum 13.7 deg C against the mean row: the mean of 13.9 less (maximum + minimum) / 2
+// is -2.35, where the median of the months is -0.60; mended to 10.2 from the mean"
+std::string meanRowText(const MeanRowFinding& f, const Months& tmin, const Months& tmax, const Months& tmean,
+                        bool mended) {
+    const bool minimum = f.misread == MeanRowFinding::Misread::Minimum;
+    const auto m = static_cast<std::size_t>(f.month);
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%s %s %.1f deg C against the mean row: the mean of %.1f less (maximum + minimum) / 2 is %.2f, "
+                  "where the median of the months is %.2f",
+                  monthName(f.month), minimum ? "minimum" : "maximum", minimum ? tmin[m] : tmax[m], tmean[m], f.offset,
+                  f.usualOffset);
+    std::string out = text;
+    if (mended) {
+        std::snprintf(text, sizeof text, "; mended to %.1f from the mean", f.mended);
+        out += text;
+    }
+    return out;
+}
+
+// Sets the minimum or maximum that the mean row shows misread to what the mean gives, where that
+// stands for it.
+void mendFromTheMean(const MeanRowFinding& f, Months* tmin, Months* tmax) {
+    if (!mendable(f)) return;
+    Months& series = f.misread == MeanRowFinding::Misread::Minimum ? *tmin : *tmax;
+    series[static_cast<std::size_t>(f.month)] = f.mended;
+}
+
+// A DWD station's minimum and maximum, a value that its mean row shows misread mended from the
+// mean where that stands for it: the normals are its last source.
+void dwdTemperatures(const DwdNormals& n, Months* tmin, Months* tmax, MeanRowFinding* finding) {
+    *tmin = n.tmin;
+    *tmax = n.tmax;
+    *finding = checkMeanRow(n.tmin, n.tmax, n.tmean);
+    mendFromTheMean(*finding, tmin, tmax);
+}
+
 std::string kindOfCountry(const std::string& wmoCountryCode) {
     if (wmoCountryCode == "US" || wmoCountryCode == "CN" || wmoCountryCode == "AU") return wmoCountryCode;
     return std::string();
@@ -112,12 +156,46 @@ std::string kindOfCountry(const std::string& wmoCountryCode) {
 struct DwdCandidate {
     const DwdStation* station = nullptr;
     const DwdNormals* normals = nullptr;
+    Months tmin{}, tmax{};  // the normals', a misread one mended from the mean (dwdTemperatures)
+    MeanRowFinding meanRow;
     StationHumidity humidity;
     bool observedVapourPressure = false;  // from the reports of 2003-2021, the normal passed over
-    std::string garbled;                  // with Garbled: what garbles its months
+    std::string garbled;                  // with Garbled or AgainstReports: what was found
 };
 
-enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, Implausible, Garbled };
+// The humidity of a DWD station's reports of 2003-2021, the medians of their vapour pressure by
+// calendar month, allowed the rounding of the reports: half a hPa where every report is given in
+// whole hPa, else 0.05 hPa (a median keeps the rounding of the reports it is one of; at -40 deg C,
+// where saturation is 0.2 hPa, 0.05 hPa is some 25 points of humidity).
+bool reportsHumidity(const SourceData& sources, const std::string& wmoId, const Months& tmin, const Months& tmax,
+                     StationHumidity* humidity) {
+    const auto observed = sources.dwdObservedVapourPressure.find(wmoId);
+    if (observed == sources.dwdObservedVapourPressure.end()) return false;
+    const double step = sources.dwdVapourPressureInWholeHpa.count(wmoId) != 0 ? 1.0 : 0.1;
+    return humidityFromVapourPressure(observed->second, tmin, tmax, humidity, step);
+}
+
+// AgainstReports: minimum and maximum normals that the station's own reports contradict.
+enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, AgainstReports, Implausible, Garbled };
+
+// "mean daily range 28.2 deg C over the year where its reports of 2003-2021 give 18.9", or "April
+// maximum 32.5 deg C, +5.7 from its reports of 2003-2021, where March stands +1.9 and May +0.2".
+std::string reportsText(const ReportsFinding& f, const Months& tmin, const Months& tmax) {
+    char text[200];
+    if (f.kind == ReportsFinding::Kind::Range) {
+        std::snprintf(text, sizeof text, "mean daily range %.1f deg C over the year where its reports of %s give %.1f",
+                      f.normalsRange, kReportsPeriod, f.reportsRange);
+        return text;
+    }
+    const auto m = static_cast<std::size_t>(f.month);
+    const std::size_t before = (m + 11) % 12, after = (m + 1) % 12;
+    std::snprintf(text, sizeof text,
+                  "%s %s %.1f deg C, %+.1f from its reports of %s, where %s stands %+.1f and %s %+.1f",
+                  monthName(f.month), f.maximum ? "maximum" : "minimum", f.maximum ? tmax[m] : tmin[m], f.departure[m],
+                  kReportsPeriod, monthName(static_cast<int>(before)), f.departure[before],
+                  monthName(static_cast<int>(after)), f.departure[after]);
+    return text;
+}
 
 DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCandidate* candidate) {
     const auto normals = sources.dwdNormals.find(wmoId);
@@ -131,17 +209,18 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     if (observed != sources.dwdObservedRain.end() && !rainAgreesWithObservations(n.rain, observed->second)) {
         return DwdVerdict::Flagged;
     }
-    if (!sane(n.tmin, n.tmax, n.rain)) return DwdVerdict::Implausible;
-    if (!humidityFromVapourPressure(n.vapourPressure, n.tmin, n.tmax, &candidate->humidity)) {
+    dwdTemperatures(n, &candidate->tmin, &candidate->tmax, &candidate->meanRow);
+    if (misreadExtreme(candidate->meanRow) && !mendable(candidate->meanRow)) {
+        candidate->garbled = meanRowText(candidate->meanRow, n.tmin, n.tmax, n.tmean, false);
+        return DwdVerdict::Garbled;
+    }
+    const Months &tmin = candidate->tmin, &tmax = candidate->tmax;
+    if (!sane(tmin, tmax, n.rain)) return DwdVerdict::Implausible;
+    if (!humidityFromVapourPressure(n.vapourPressure, tmin, tmax, &candidate->humidity)) {
         // A normal of vapour pressure passed over as implausible: the station's own reports of
         // 2003-2021 are its next measure.
-        // Their medians are allowed the rounding of the reports only where every report is given
-        // in whole hPa (half a hPa); a median of reports in tenths is finer than their rounding.
-        const auto observedVapour = sources.dwdObservedVapourPressure.find(wmoId);
-        const double step = sources.dwdVapourPressureInWholeHpa.count(wmoId) != 0 ? 1.0 : 0.0;
         const bool normalTold = !candidate->humidity.passedOver.empty();
-        if (!isComplete(n.vapourPressure) || observedVapour == sources.dwdObservedVapourPressure.end() ||
-            !humidityFromVapourPressure(observedVapour->second, n.tmin, n.tmax, &candidate->humidity, step)) {
+        if (!isComplete(n.vapourPressure) || !reportsHumidity(sources, wmoId, tmin, tmax, &candidate->humidity)) {
             // Where only the reports zig-zag, the note says so.
             std::string& why = candidate->humidity.passedOver;
             const std::string what = humidityOriginText(HumidityOrigin::VapourPressure);
@@ -151,8 +230,17 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
         candidate->observedVapourPressure = true;
         candidate->humidity.origin = HumidityOrigin::ReportedVapourPressure;
     }
-    candidate->garbled = garbledMonths(n.tmin, n.tmax, n.rain, candidate->humidity);
+    candidate->garbled = garbledMonths(tmin, tmax, n.rain, candidate->humidity);
     if (!candidate->garbled.empty()) return DwdVerdict::Garbled;
+    // Last, what the rules of the station's own months let through.
+    const auto reported = sources.dwdReportedTemperatures.find(wmoId);
+    if (reported != sources.dwdReportedTemperatures.end()) {
+        const ReportsFinding against = checkAgainstReports(tmin, tmax, reported->second);
+        if (against.kind != ReportsFinding::Kind::None) {
+            candidate->garbled = reportsText(against, tmin, tmax);
+            return DwdVerdict::AgainstReports;
+        }
+    }
     candidate->station = &station->second;
     candidate->normals = &n;
     return DwdVerdict::Usable;
@@ -548,6 +636,67 @@ void noteHumidityPassedOver(const std::string& number, const std::string& name, 
     report->humidityPassedOver.push_back(number + " " + name + ": " + humidity.passedOver + "; " + then);
 }
 
+// The WMO normals a station's minimum and maximum temperature and rain are taken from, the first
+// complete one of each.
+const std::initializer_list<const char*> kMaximumCodes = {"0201", "0109"};
+const std::initializer_list<const char*> kMinimumCodes = {"0301", "0110"};
+const std::initializer_list<const char*> kRainCodes = {"0615"};
+
+struct TakenElement {
+    const char* what;
+    const Months* series;  // as taken: incomplete where no code gives every month
+    std::initializer_list<const char*> codes;
+};
+
+// A WMO station left incomplete where a failed fill was read as missing: what was missing, and that
+// the station is taken from its DWD CLIMAT normals or left out.
+void noteFailedFills(const SourceData& sources, const WmoStation& s, std::initializer_list<TakenElement> taken,
+                     BuildReport* report) {
+    const auto fills = sources.wmoFailedFills.find(s.key);
+    if (fills == sources.wmoFailedFills.end()) return;
+    for (const TakenElement& element : taken) {
+        if (isComplete(*element.series)) continue;
+        for (const char* code : element.codes) {
+            const auto found = fills->second.find(code);
+            if (found == fills->second.end()) continue;
+            DwdCandidate candidate;
+            const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+            report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + element.what +
+                                             " read as missing where the file marks a fill as failed (" +
+                                             found->second + "); " +
+                                             (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
+            return;
+        }
+    }
+}
+
+// What no rule can tell from a right series, passed over by name (the named exceptions of
+// data/SOURCES.md): the months of a WMO station's element and why. The station then takes the
+// element from its DWD CLIMAT normals, or is left out.
+struct NamedException {
+    const char* wmoNumber;
+    const char* element;        // "rain"
+    int firstMonth, lastMonth;  // 1-12
+    const char* why;
+};
+constexpr NamedException kNamedExceptions[] = {
+    {.wmoNumber = "82686",
+     .element = "rain",
+     .firstMonth = 6,
+     .lastMonth = 12,
+     .why = "1399 mm in the months its own humidity and maxima mark as its driest, against 880 mm in January to "
+            "May"},
+};
+
+// The named exception of a WMO station's rain, or null.
+const NamedException* namedRainException(const WmoStation& s) {
+    if (s.pseudoNumber) return nullptr;
+    for (const NamedException& e : kNamedExceptions) {
+        if (s.wmoNumber == e.wmoNumber && std::string(e.element) == "rain") return &e;
+    }
+    return nullptr;
+}
+
 // ---- checks among the stations ----
 
 // Two stations whose minimum and maximum agree in this many months are one series under two
@@ -555,6 +704,14 @@ void noteHumidityPassedOver(const std::string& number, const std::string& name, 
 // months without that hold months copied from one to the other.
 constexpr int kMonthsOfOneSeries = 11;
 constexpr int kMonthsCopied = 3;
+// Two stations whose minimum and maximum lie within a tenth of a degree of each other in every
+// month, and their rain within kTwinRainMm, are one series as well (normals of one station computed
+// twice, a value rounded the other way): Podgorica/Golubovci and Podgorica, rain within 2 mm. The
+// closest distinct stations of the data differ by 0.2 deg C (King's Park and the Hong Kong
+// Observatory, 1.9 km apart), Gifu and Nagoya by 0.3. The rain allows Podgorica's 2 mm and the
+// rounding of each normal to whole mm.
+constexpr double kTwinTemperatureTenths = 1;
+constexpr double kTwinRainMm = 3;
 // The neighbours a station's seasonal cycle and level are compared with, and how many it needs.
 constexpr double kNeighbourKm = 300;
 constexpr std::size_t kLeastNeighbours = 3;
@@ -583,30 +740,53 @@ int monthsAgreeing(const LocationData& a, const LocationData& b, bool withRain) 
     return n;
 }
 
+// Whether the two stations' minimum and maximum lie within a tenth of a degree in every month and
+// their rain within kTwinRainMm; *rain gets the largest difference of their rain.
+bool withinATenth(const LocationData& a, const LocationData& b, double* rain) {
+    *rain = 0;
+    for (int m = 0; m < 12; ++m) {
+        if (std::round(std::fabs(a.minTemperature[m] - b.minTemperature[m]) * 10) > kTwinTemperatureTenths ||
+            std::round(std::fabs(a.maxTemperature[m] - b.maxTemperature[m]) * 10) > kTwinTemperatureTenths) {
+            return false;
+        }
+        *rain = std::max(*rain, std::fabs(static_cast<double>(a.rainfall[m]) - b.rainfall[m]));
+    }
+    return *rain <= kTwinRainMm;
+}
+
 // Of two stations of one series, the one kept: the WMO normals' before the DWD normals', else the
-// smaller number.
-bool keptBefore(const LocationData& a, const LocationData& b) {
-    return a.code != b.code ? a.code == kCodeWmoNormals : a.key < b.key;
+// number that the WMO station list documents, else the smaller number.
+bool keptBefore(const LocationData& a, const LocationData& b, const std::set<std::int32_t>& documented) {
+    if (a.code != b.code) return a.code == kCodeWmoNormals;
+    const bool aDocumented = documented.count(a.key) != 0, bDocumented = documented.count(b.key) != 0;
+    return aDocumented != bDocumented ? aDocumented : a.key < b.key;
 }
 
 // Leaves out the second station of each series under two numbers, and the station whose months
-// are copied from another's.
-void leaveOutTwins(std::vector<LocationToWrite>* out, BuildReport* report) {
+// are copied from another's; documented: the real numbers of the WMO station list.
+void leaveOutTwins(std::vector<LocationToWrite>* out, const std::set<std::int32_t>& documented, BuildReport* report) {
     std::set<std::size_t> gone;
     for (std::size_t i = 0; i < out->size(); ++i) {
         for (std::size_t j = i + 1; j < out->size(); ++j) {
             if (gone.count(i) != 0 || gone.count(j) != 0) continue;
             const LocationData &a = (*out)[i].record, &b = (*out)[j].record;
             const int temperatures = monthsAgreeing(a, b, false);
-            if (temperatures < kMonthsCopied) continue;
-            const bool oneSeries = temperatures >= kMonthsOfOneSeries;
-            const int copied = monthsAgreeing(a, b, true);
+            double rain = 0;
+            const bool close = temperatures < kMonthsOfOneSeries && withinATenth(a, b, &rain);
+            const bool oneSeries = temperatures >= kMonthsOfOneSeries || close;
+            const int copied = oneSeries || temperatures < kMonthsCopied ? 0 : monthsAgreeing(a, b, true);
             if (!oneSeries && copied < kMonthsCopied) continue;
-            const bool keepA = keptBefore(a, b);
+            const bool keepA = keptBefore(a, b, documented);
             const LocationData &kept = keepA ? a : b, &left = keepA ? b : a;
             gone.insert(keepA ? j : i);
-            char text[200];
-            if (oneSeries) {
+            char text[240];
+            if (close) {
+                ++report->twice;
+                std::snprintf(text, sizeof text,
+                              "%s: the series of %s (minimum and maximum within 0.1 deg C in every month, rain within "
+                              "%.0f mm)",
+                              stationText(left).c_str(), stationText(kept).c_str(), rain);
+            } else if (oneSeries) {
                 ++report->twice;
                 std::snprintf(text, sizeof text, "%s: the series of %s (minimum and maximum equal in %d months)",
                               stationText(left).c_str(), stationText(kept).c_str(), temperatures);
@@ -758,20 +938,20 @@ bool humidityFromTheReports(const SourceData& sources, LocationToWrite* location
     char id[8];
     std::snprintf(id, sizeof id, "%05d", static_cast<int>(r.key));
     const auto normals = sources.dwdNormals.find(id);
-    const auto observed = sources.dwdObservedVapourPressure.find(id);
     if (r.code != kCodeDwdNormals || r.humidityOrigin != HumidityOrigin::VapourPressure ||
-        normals == sources.dwdNormals.end() || observed == sources.dwdObservedVapourPressure.end()) {
+        normals == sources.dwdNormals.end()) {
         return false;
     }
     const DwdNormals& n = normals->second;
+    Months tmin, tmax;
+    MeanRowFinding meanRow;
+    dwdTemperatures(n, &tmin, &tmax, &meanRow);
     StationHumidity humidity;
-    const double step = sources.dwdVapourPressureInWholeHpa.count(id) != 0 ? 1.0 : 0.0;
-    if (!humidityFromVapourPressure(observed->second, n.tmin, n.tmax, &humidity, step) ||
-        !garbledMonths(n.tmin, n.tmax, n.rain, humidity).empty()) {
+    if (!reportsHumidity(sources, id, tmin, tmax, &humidity) || !garbledMonths(tmin, tmax, n.rain, humidity).empty()) {
         return false;
     }
     humidity.origin = HumidityOrigin::ReportedVapourPressure;
-    fillMonths(r, n.tmin, n.tmax, n.rain, humidity);
+    fillMonths(r, tmin, tmax, n.rain, humidity);
     location->period = n.period + "; humidity " + kReportsPeriod;
     return true;
 }
@@ -862,12 +1042,48 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         const auto normals = sources.wmoNormals.find(s.key);
         static const WmoElements kNone;
         const WmoElements& elements = normals == sources.wmoNormals.end() ? kNone : normals->second;
-        const Months tmax = firstComplete(elements, {"0201", "0109"});
-        const Months tmin = firstComplete(elements, {"0301", "0110"});
-        const Months rain = firstComplete(elements, {"0615"});
+        Months tmax = firstComplete(elements, kMaximumCodes);
+        Months tmin = firstComplete(elements, kMinimumCodes);
+        const Months rain = firstComplete(elements, kRainCodes);
+        if (const NamedException* named = namedRainException(s); named != nullptr && isComplete(rain)) {
+            ++report->garbled;
+            DwdCandidate candidate;
+            const bool fromDwd = checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+            report->qualityControl.push_back(
+                s.wmoNumber + " " + s.printedName + ": " + named->element + " of " + monthName(named->firstMonth - 1) +
+                " to " + monthName(named->lastMonth - 1) + " passed over by name (" + named->why + "); " +
+                (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
+            continue;
+        }
         if (!isComplete(tmax) || !isComplete(tmin) || !isComplete(rain)) {
             ++report->incomplete;
+            noteFailedFills(
+                sources, s,
+                {{"maximum", &tmax, kMaximumCodes}, {"minimum", &tmin, kMinimumCodes}, {"rain", &rain, kRainCodes}},
+                report);
             continue;
+        }
+        // A minimum or maximum that the mean row shows misread: the station's DWD CLIMAT normals
+        // where they pass every rule, else mended from the mean.
+        const Months tmean = firstComplete(elements, {"0101"});
+        const MeanRowFinding meanRow = checkMeanRow(tmin, tmax, tmean);
+        std::string meanRowNote;
+        if (misreadExtreme(meanRow)) {
+            DwdCandidate candidate;
+            if (!s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable) {
+                report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " +
+                                                 meanRowText(meanRow, tmin, tmax, tmean, false) +
+                                                 "; taken from its DWD CLIMAT normals instead");
+                continue;
+            }
+            if (!mendable(meanRow)) {
+                ++report->garbled;
+                report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " +
+                                                 meanRowText(meanRow, tmin, tmax, tmean, false) + "; left out");
+                continue;
+            }
+            meanRowNote = meanRowText(meanRow, tmin, tmax, tmean, true);
+            mendFromTheMean(meanRow, &tmin, &tmax);
         }
         if (!sane(tmin, tmax, rain)) {
             ++report->implausible;
@@ -954,6 +1170,9 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         noteElevation(r, elevation, placement.source, report);
         checkElevationAgainstAirports(r, elevation, copiedFrom, references, report);
         noteHumidity(r, humidity, false, report);
+        if (!meanRowNote.empty()) {
+            report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + meanRowNote);
+        }
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->wmoUsed;
@@ -964,7 +1183,8 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         const int number = wmoNumberValue(id);
         if (number < 0 || usedKeys.count(number) != 0) continue;
         DwdCandidate candidate;
-        switch (checkDwd(sources, id, &candidate)) {
+        const DwdVerdict verdict = checkDwd(sources, id, &candidate);
+        switch (verdict) {
             case DwdVerdict::Usable: break;
             case DwdVerdict::NoStation: ++report->withoutPosition; continue;
             case DwdVerdict::Incomplete: ++report->incomplete; continue;
@@ -977,8 +1197,9 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
             }
             case DwdVerdict::Flagged: ++report->flagged; continue;
             case DwdVerdict::Implausible: ++report->implausible; continue;
+            case DwdVerdict::AgainstReports:
             case DwdVerdict::Garbled: {
-                ++report->garbled;
+                ++(verdict == DwdVerdict::Garbled ? report->garbled : report->flagged);
                 const auto station = sources.dwdStations.find(id);
                 report->qualityControl.push_back(
                     id + " " + (station != sources.dwdStations.end() ? station->second.name : std::string()) + ": " +
@@ -1034,7 +1255,7 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         }
         const Elevation elevation =
             stationElevation(&elevations, r, placement.source, false, sources.statedElevations, references, report);
-        fillMonths(r, normals.tmin, normals.tmax, normals.rain, candidate.humidity);
+        fillMonths(r, candidate.tmin, candidate.tmax, normals.rain, candidate.humidity);
         if (!isPlausible(r)) {
             ++report->implausible;
             continue;
@@ -1046,6 +1267,11 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         noteElevation(r, elevation, placement.source, report);
         checkElevationAgainstAirports(r, elevation, std::string(), references, report);
         noteHumidity(r, candidate.humidity, candidate.observedVapourPressure, report);
+        if (misreadExtreme(candidate.meanRow)) {
+            report->qualityControl.push_back(
+                id + " " + s.name + ": " +
+                meanRowText(candidate.meanRow, normals.tmin, normals.tmax, normals.tmean, true));
+        }
         usedKeys.insert(r.key);
         out.push_back(location);
         ++report->dwdUsed;
@@ -1056,7 +1282,11 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
     });
     std::set<std::int32_t> gone;
     for (const LocationToWrite& l : out) gone.insert(l.record.key);
-    leaveOutTwins(&out, report);
+    std::set<std::int32_t> documented;
+    for (const WmoStation& s : sources.wmoStations) {
+        if (!s.pseudoNumber) documented.insert(wmoNumberValue(s.wmoNumber));
+    }
+    leaveOutTwins(&out, documented, report);
     leaveOutOutOfPlace(&out, sources, report);
     for (const LocationToWrite& l : out) gone.erase(l.record.key);
     // The notes of the stations these checks left out go with them.

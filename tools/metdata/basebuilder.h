@@ -20,6 +20,9 @@ namespace climate {
 struct SourceData {
     std::vector<WmoStation> wmoStations;             // in file order
     std::map<std::string, WmoElements> wmoNormals;   // by station key (columns 1-17)
+    // By station key and element code, the months of its normals that a failed fill left missing
+    // (WmoNormalsRecord::failedFills).
+    std::map<std::string, std::map<std::string, std::string>> wmoFailedFills;
     std::map<std::string, DwdStation> dwdStations;   // by WMO id
     std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
     std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal
@@ -31,6 +34,8 @@ struct SourceData {
     std::set<std::string> dwdVapourPressureInWholeHpa;
     // The elevations of stations whose sources give none, by key (data/SOURCES.md).
     std::map<std::int32_t, StatedElevation> statedElevations;
+    // The medians of the monthly reports' minimum and maximum temperature (not flagged).
+    std::map<std::string, ReportedTemperatures> dwdReportedTemperatures;
 };
 
 // The years of the monthly reports, recorded with a humidity taken from them.

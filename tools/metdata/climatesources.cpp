@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+
 std::string_view trim(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos) return {};
@@ -45,9 +48,25 @@ std::string_view withoutLineEnd(std::string_view line) {
 
 }  // namespace
 
-double parseWmoValue(std::string_view field, bool traceAsZero) {
+bool isFailedFill(std::string_view field, char testFailure) {
+    if (testFailure == 'A' || testFailure == ' ') return false;
+    field = trim(field);
+    int nines = 0, points = 0;
+    for (char c : field) {
+        if (c == '9') {
+            ++nines;
+        } else if (c == '.' && points == 0) {
+            ++points;
+        } else {
+            return false;
+        }
+    }
+    return nines >= 3;
+}
+
+double parseWmoValue(std::string_view field, bool traceAsZero, char testFailure) {
     const double value = parseNumber(field);
-    if (std::isnan(value)) return kNaN;
+    if (std::isnan(value) || isFailedFill(field, testFailure)) return kNaN;
     if (value == -9999.9 || value == -99999 || value == -9999) return kNaN;
     if (value == -9797.9 || value == -97979 || value == 88888.8 || value == 8888888) {
         return traceAsZero ? 0.0 : kNaN;
@@ -63,9 +82,17 @@ bool parseWmoNormalsLine(std::string_view line, WmoNormalsRecord* record) {
     record->qualifier = std::string(trim(columns(line, 31, 36)));
     // Rain (element 06) takes trace as 0; other elements have no trace.
     const bool rain = record->code.compare(0, 2, "06") == 0;
+    record->failedFills.clear();
     for (std::size_t m = 0; m < 12; ++m) {
         const std::size_t first = 38 + 8 * m;
-        record->values[m] = parseWmoValue(columns(line, first, first + 6), rain);
+        const std::string_view field = columns(line, first, first + 6);
+        const char testFailure = line[first + 6];  // the column after the value
+        record->values[m] = parseWmoValue(field, rain, testFailure);
+        if (isFailedFill(field, testFailure)) {
+            if (!record->failedFills.empty()) record->failedFills += ", ";
+            record->failedFills +=
+                std::string(kMonthNames[m]) + " " + std::string(trim(field)) + " \"" + testFailure + "\"";
+        }
     }
     return true;
 }
@@ -135,6 +162,7 @@ double parseCsvNumber(const std::string& field) { return parseNumber(field); }
 DwdNormals::DwdNormals() {
     tmin.fill(kNaN);
     tmax.fill(kNaN);
+    tmean.fill(kNaN);
     rain.fill(kNaN);
     vapourPressure.fill(kNaN);
 }
@@ -150,6 +178,7 @@ bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* 
     const std::size_t m = static_cast<std::size_t>(month) - 1;
     station.tmin[m] = parseNumber(f[3]);
     station.tmax[m] = parseNumber(f[4]);
+    station.tmean[m] = parseNumber(f[5]);
     station.rain[m] = parseNumber(f[6]);
     station.vapourPressure[m] = parseNumber(f[7]);
     return true;
@@ -179,6 +208,14 @@ bool addDwdMonthlyRain(std::string_view line, MonthlyValues* rain) {
 bool addDwdMonthlyVapourPressure(std::string_view line, const std::set<std::string>& flagged,
                                  MonthlyValues* vapourPressure) {
     return addDwdMonthlyField(line, 7, &flagged, vapourPressure);
+}
+
+bool addDwdMonthlyMinimum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmin) {
+    return addDwdMonthlyField(line, 3, &flagged, tmin);
+}
+
+bool addDwdMonthlyMaximum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmax) {
+    return addDwdMonthlyField(line, 4, &flagged, tmax);
 }
 
 Months medianByMonth(const std::array<std::vector<double>, 12>& observed, std::size_t leastValues) {
@@ -320,9 +357,6 @@ void derive(const Months& vapourPressure, const Months& tmin, const Months& tmax
     }
 }
 
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-
 // Whether neither series zig-zags; where one does, *why (when still empty) tells where, after what.
 bool smoothHumidity(const StationHumidity& humidity, const Months& allowance9am, const Months& allowance3pm,
                     const char* what, std::string* why) {
@@ -402,6 +436,7 @@ int temperatureSpikeMonth(const Months& values, double largestStep) {
     const double limit = std::round(largestStep * 10.0);
     for (std::size_t m = 0; m < 12; ++m) {
         const double before = values[(m + 11) % 12], after = values[(m + 1) % 12];
+        if (std::isnan(values[m]) || std::isnan(before) || std::isnan(after)) continue;
         const double above = std::round((values[m] - std::max(before, after)) * 10.0);
         const double below = std::round((std::min(before, after) - values[m]) * 10.0);
         if (above > limit || below > limit) return static_cast<int>(m);
@@ -410,6 +445,107 @@ int temperatureSpikeMonth(const Months& values, double largestStep) {
 }
 
 const char* monthName(int m) { return m >= 0 && m < 12 ? kMonthNames[m] : ""; }
+
+MeanRowFinding checkMeanRow(const Months& tmin, const Months& tmax, const Months& tmean) {
+    MeanRowFinding finding;
+    if (!isComplete(tmin) || !isComplete(tmax) || !isComplete(tmean)) return finding;
+    // In fortieths of a degree, whole numbers for values given to the tenth: the offsets are
+    // compared and the mended value rounded exactly.
+    const auto fortieths = [](double v) { return std::round(v * 40.0); };
+    std::array<double, 12> offsets{}, sorted{};
+    for (std::size_t m = 0; m < 12; ++m) {
+        offsets[m] = 2 * fortieths(tmean[m]) - fortieths(tmax[m]) - fortieths(tmin[m]);  // in 80ths
+        offsets[m] /= 2;
+    }
+    sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const double usual = (sorted[5] + sorted[6]) / 2;
+    std::size_t month = 0;
+    for (std::size_t m = 1; m < 12; ++m) {
+        if (std::fabs(offsets[m] - usual) > std::fabs(offsets[month] - usual)) month = m;
+    }
+    double others = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        if (m != month) others = std::max(others, std::fabs(offsets[m] - usual));
+    }
+    const double departure = std::fabs(offsets[month] - usual);
+    if (!(departure > fortieths(kLargestMeanRowDeparture) && departure >= kMeanRowDepartureFactor * others)) {
+        return finding;
+    }
+    finding.month = static_cast<int>(month);
+    finding.usualOffset = usual / 40;
+    finding.offset = offsets[month] / 40;
+    finding.steady = others <= fortieths(kSteadyMeanRowOffset);
+    // What the usual offset and the other two give for each of the three, in fortieths.
+    const double mean = fortieths(tmean[month]), high = fortieths(tmax[month]), low = fortieths(tmin[month]);
+    const std::array<double, 3> given = {2 * (mean - usual) - high, 2 * (mean - usual) - low, usual + (high + low) / 2};
+    const std::array<const Months*, 3> series = {&tmin, &tmax, &tmean};
+    std::array<double, 3> spread{};
+    for (std::size_t which = 0; which < 3; ++which) {
+        double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Months& v = *series[k];
+            const double at = k == which ? given[which] / 40 : v[month];
+            const double bend = at - (v[(month + 11) % 12] + v[(month + 1) % 12]) / 2;
+            lowest = std::min(lowest, bend);
+            highest = std::max(highest, bend);
+        }
+        spread[which] = highest - lowest;
+    }
+    std::array<std::size_t, 3> order = {0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return spread[a] < spread[b]; });
+    if (!(2 * spread[order[0]] <= spread[order[1]])) {
+        finding.misread = MeanRowFinding::Misread::Unclear;
+        return finding;
+    }
+    static constexpr MeanRowFinding::Misread kWhich[3] = {
+        MeanRowFinding::Misread::Minimum, MeanRowFinding::Misread::Maximum, MeanRowFinding::Misread::Mean};
+    finding.misread = kWhich[order[0]];
+    // To the tenth, halves away from zero: given is a whole number of fortieths, a quarter of a tenth.
+    finding.mended = std::round(given[order[0]] / 4) / 10;
+    return finding;
+}
+
+ReportedTemperatures reportedTemperatures(const std::array<std::vector<double>, 12>& tmin,
+                                          const std::array<std::vector<double>, 12>& tmax) {
+    ReportedTemperatures reports;
+    reports.tmin = medianByMonth(tmin, kLeastReportsForRange);
+    reports.tmax = medianByMonth(tmax, kLeastReportsForRange);
+    for (std::size_t m = 0; m < 12; ++m) reports.years[m] = std::min(tmin[m].size(), tmax[m].size());
+    return reports;
+}
+
+ReportsFinding checkAgainstReports(const Months& tmin, const Months& tmax, const ReportedTemperatures& reports) {
+    ReportsFinding finding;
+    if (!isComplete(tmin) || !isComplete(tmax)) return finding;
+    if (isComplete(reports.tmin) && isComplete(reports.tmax)) {
+        for (std::size_t m = 0; m < 12; ++m) {
+            finding.normalsRange += (tmax[m] - tmin[m]) / 12;
+            finding.reportsRange += (reports.tmax[m] - reports.tmin[m]) / 12;
+        }
+        if (finding.normalsRange - finding.reportsRange > kLargestRangeExcess) {
+            finding.kind = ReportsFinding::Kind::Range;
+            return finding;
+        }
+    }
+    for (const bool maximum : {false, true}) {
+        const Months &normals = maximum ? tmax : tmin, &reported = maximum ? reports.tmax : reports.tmin;
+        Months departure;
+        for (std::size_t m = 0; m < 12; ++m) {
+            departure[m] = reports.years[m] >= kLeastObservedYears ? normals[m] - reported[m] : kNaN;
+        }
+        // The rule of a month against its own neighbouring months, on the departures.
+        const int month = temperatureSpikeMonth(departure, kLargestReportsDepartureStep);
+        if (month >= 0) {
+            finding.kind = ReportsFinding::Kind::Month;
+            finding.month = month;
+            finding.maximum = maximum;
+            finding.departure = departure;
+            return finding;
+        }
+    }
+    return finding;
+}
 
 int zigZagMonth(const Months& humidity, const Months& allowance) {
     for (std::size_t m = 0; m < 12; ++m) {

@@ -32,15 +32,24 @@ inline bool isComplete(const Months& values) {
 
 // ---- WMO 1961-1990 normals ----
 
-// One value field of a normals record: a number, or NaN for the missing-value codes; the trace
+// One value field of a normals record with the test failure code beside it: a number, or NaN for
+// the missing-value codes and for a fill that the file marks as failed (isFailedFill); the trace
 // and "above 0 but below the smallest unit" codes read as 0 when traceAsZero, else NaN.
-double parseWmoValue(std::string_view field, bool traceAsZero);
+double parseWmoValue(std::string_view field, bool traceAsZero, char testFailure = 'A');
+// A value of nines alone (999.9, 9999), three or more, beside a code saying that it failed a
+// quality test (any code but "A" or blank): no value, but the fill of one (Cisa's 999.9 mm of
+// rain, "E"). Another value that failed a test is read as it is: the file's documentation says
+// that the code does not tell an error.
+bool isFailedFill(std::string_view field, char testFailure);
 
 struct WmoNormalsRecord {
     std::string stationKey;  // columns 1-17
     std::string code;        // element and statistic, columns 27-30, e.g. "0201"
     std::string qualifier;   // columns 31-36, trimmed
     Months values{};
+    // The months a failed fill left missing, each with its field and code, e.g.
+    // "November 999.9 \"E\", December 999.9 \"E\""; empty when none.
+    std::string failedFills;
 };
 
 // Parses one line of allnorms.dat (a CR before the line end is allowed). False for a line too
@@ -77,7 +86,7 @@ double parseCsvNumber(const std::string& field);
 
 struct DwdNormals {
     std::string period;
-    Months tmin, tmax, rain, vapourPressure;
+    Months tmin, tmax, tmean, rain, vapourPressure;
     DwdNormals();
 };
 
@@ -101,6 +110,10 @@ bool addDwdMonthlyRain(std::string_view line, MonthlyValues* rain);
 // flagged holds "wmo_id,year,month" of the flagged vapour pressures.
 bool addDwdMonthlyVapourPressure(std::string_view line, const std::set<std::string>& flagged,
                                  MonthlyValues* vapourPressure);
+// The same for the month's mean daily minimum and maximum temperature, unless the quality flags
+// list that value as suspect: flagged holds "wmo_id,year,month" of the flagged values of that field.
+bool addDwdMonthlyMinimum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmin);
+bool addDwdMonthlyMaximum(std::string_view line, const std::set<std::string>& flagged, MonthlyValues* tmax);
 // The median of each calendar month's values; NaN for a month with fewer than leastValues.
 Months medianByMonth(const std::array<std::vector<double>, 12>& observed, std::size_t leastValues);
 // The median of each calendar month's observed rain; NaN for a month with fewer than 2 values.
@@ -138,6 +151,46 @@ inline constexpr std::string_view kStatedElevationsHeader = "| key | station | c
 // ("1384 m"), an empty station or reference, a key given twice.
 bool readStatedElevations(std::string_view markdown, std::map<std::int32_t, StatedElevation>* table,
                           std::string* error);
+
+// A station's own monthly reports of 2003-2021 of mean daily minimum and maximum temperature (not
+// flagged): each calendar month's medians (NaN for a month without kLeastReportsForRange reports of
+// each) and its years, the fewer of its minima and maxima.
+struct ReportedTemperatures {
+    Months tmin, tmax;
+    std::array<std::size_t, 12> years{};
+};
+ReportedTemperatures reportedTemperatures(const std::array<std::vector<double>, 12>& tmin,
+                                          const std::array<std::vector<double>, 12>& tmax);
+// Two reports of a month give its range, as two give the rain's median (medianRain).
+inline constexpr std::size_t kLeastReportsForRange = 2;
+
+// What a station's own reports of 2003-2021 say of its DWD CLIMAT normals' minimum and maximum.
+// The normals are means of the daily values over their period, as the reports are means over the
+// month: a mean daily range (maximum less minimum, over the twelve months) wider than the
+// reports' by more than kLargestRangeExcess belongs to normals of another kind (means of the
+// months' extremes); the range of right normals differs from the reports' by what the decades
+// and the station's moves make. And a month whose departure from the reports (its normal less
+// the median of its reports) stands more than kLargestReportsDepartureStep above the departures
+// of both months beside it or below both (December and January are neighbours; each of the three
+// with kLeastObservedYears years of reports) is a misread value: warmer or colder decades shift a
+// station's departures over seasons, not a month alone.
+struct ReportsFinding {
+    enum class Kind { None, Range, Month };
+    Kind kind = Kind::None;
+    double normalsRange = 0, reportsRange = 0;  // with Range: the means over the year
+    int month = -1;                             // with Month: 0 to 11
+    bool maximum = false;                       // with Month: the maximum's, else the minimum's
+    Months departure{};                         // with Month: the normals less the reports' medians
+};
+ReportsFinding checkAgainstReports(const Months& tmin, const Months& tmax, const ReportedTemperatures& reports);
+// The ranges of the data's right DWD CLIMAT normals (not flagged) lie from 2.8 deg C narrower than
+// their reports' (Erzurum) to 3.7 wider (Banyuwangi); the next lie 5.0 (Ponza) to 9.3 (Colotlan)
+// wider, normals of another kind (Colotlan's, of the months' extremes).
+inline constexpr double kLargestRangeExcess = 4.0;
+// The right months of the data stand up to 4.3 deg C from their departures beside them (Matlapa's
+// February minimum, Karesuando's December; the Arctic winters of Isachsen and Estevan 4.0), the
+// misread ones from 5.3 (Mostar's November maximum) to 9.2 (Lagos de Moreno's June maximum).
+inline constexpr double kLargestReportsDepartureStep = 5.0;
 
 // ---- humidity ----
 
@@ -197,7 +250,8 @@ inline constexpr double kLargestTemperatureStep = 12.0;
 // earlier month.
 int repeatedMonth(std::initializer_list<const Months*> series, int* copyOf);
 // The first month whose value lies more than largestStep above both of its neighbours or below
-// both (December and January are neighbours), compared to the tenth of a degree, or -1.
+// both (December and January are neighbours), compared to the tenth of a degree, or -1. A month
+// that is NaN, or beside one, is compared with none.
 int temperatureSpikeMonth(const Months& values, double largestStep);
 // A real season moves over several months: the largest such step of the data's right series is
 // 4.0 deg C (Eureka's July maximum, a high-Arctic summer of a few weeks; Sioux Lookout's and
@@ -205,6 +259,38 @@ int temperatureSpikeMonth(const Months& values, double largestStep);
 inline constexpr double kLargestTemperatureSpike = 4.0;
 // The name of a month, "January" to "December" (m 0 to 11).
 const char* monthName(int m);
+
+// What a station's monthly means (the WMO normals' element 01, the DWD normals' mean) say of its
+// minimum and maximum. Each month's offset, the mean less (maximum + minimum) / 2, lies near the
+// station's usual offset, the median of its twelve: however a station's mean is taken (from the
+// extremes, from fixed hours), its offset moves with the season over several months. A month whose
+// offset departs from the usual by more than kLargestMeanRowDeparture, and by at least
+// kMeanRowDepartureFactor times as much as that of every other month, holds a misread value: the
+// minimum, the maximum or the mean itself. Which one is told by the shape of the three series at
+// that month: each is set in turn to what the other two and the usual offset give, and the one
+// after which the three bend alike at the month (the spread of their values less the mean of the
+// months beside it is least, at most half the next) is the misread one; where none is, the rule
+// cannot tell. What the mean and the other give for a misread minimum or maximum stands for it
+// where the station's offset is steady: every other month's within kSteadyMeanRowOffset of the usual.
+struct MeanRowFinding {
+    enum class Misread { None, Minimum, Maximum, Mean, Unclear };
+    Misread misread = Misread::None;
+    int month = -1;          // 0 to 11; -1 where no month departs
+    double usualOffset = 0;  // the median of the twelve offsets
+    double offset = 0;       // the month's
+    double mended = 0;       // for a misread minimum or maximum, what the mean and the other give, to the tenth
+    bool steady = false;     // the other months' offsets within kSteadyMeanRowOffset of the usual
+};
+MeanRowFinding checkMeanRow(const Months& tmin, const Months& tmax, const Months& tmean);
+// The offsets of right series stay within 1.0 deg C of their usual but where they move with the
+// season over several months (Patrai's summer, 1.50 in July and 1.35 in August), which the factor
+// leaves alone; beyond it, a month departing twice as far as every other of its station holds a
+// misread value of 2 deg C or more in every case of the data.
+inline constexpr double kLargestMeanRowDeparture = 1.0;
+inline constexpr double kMeanRowDepartureFactor = 2.0;
+// What the offsets of 96 % of the base's stations stay within in all their months but the one that
+// departs most: within it, the usual offset gives the month's.
+inline constexpr double kSteadyMeanRowOffset = 1.0;
 
 // The first complete series among the codes, in order; NaNs when none is complete.
 Months firstComplete(const WmoElements& elements, std::initializer_list<const char*> codes);

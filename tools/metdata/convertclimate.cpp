@@ -18,6 +18,7 @@
 #include "tools/common/json.h"
 #include "tools/common/xzlines.h"
 #include "tools/metdata/basebuilder.h"
+#include "tools/metdata/sourcecollector.h"
 
 namespace {
 
@@ -49,48 +50,19 @@ bool readLines(const Options& options, const std::string& file,
 }
 
 bool readSources(const Options& options, climate::SourceData* sources) {
-    using namespace climate;
+    climate::SourceCollector collect(sources);
     const std::string wmo = options.wmo + "/", dwd = options.dwd + "/";
-    bool ok = readLines(options, wmo + "stnmeta.dat.utf8.xz", [&](const std::string& line) {
-        WmoStation station;
-        if (parseWmoStationLine(line, &station)) sources->wmoStations.push_back(station);
-    });
-    ok = ok && readLines(options, wmo + "allnorms.dat.utf8.xz", [&](const std::string& line) {
-        WmoNormalsRecord record;
-        if (!parseWmoNormalsLine(line, &record)) return;
-        // The first record of an element and statistic counts; qualified ones are other measures.
-        if (!record.qualifier.empty()) return;
-        sources->wmoNormals[record.stationKey].emplace(record.code, record.values);
-    });
-    ok = ok && readLines(options, dwd + "stations.csv.xz", [&](const std::string& line) {
-        DwdStation station;
-        if (parseDwdStationLine(line, &station)) sources->dwdStations.emplace(station.wmoId, station);
-    });
-    ok = ok && readLines(options, dwd + "normals.csv.xz",
-                         [&](const std::string& line) { addDwdNormalsRow(line, &sources->dwdNormals); });
-    // file,wmo_id,year_or_period,month,field,...: suspect normals, and suspect monthly vapour pressures.
-    std::set<std::string> flaggedVapour;
-    ok = ok && readLines(options, dwd + "quality_flags.csv.xz", [&](const std::string& line) {
-        const std::vector<std::string> f = splitCsv(line);
-        if (f.size() >= 2 && f[0] == "normals") sources->dwdFlagged.insert(f[1]);
-        if (f.size() >= 5 && f[0] == "monthly" && f[4] == "vapour_pressure_hpa") {
-            flaggedVapour.insert(f[1] + "," + f[2] + "," + f[3]);
-        }
-    });
-    MonthlyValues observedRain, observedVapour;
-    ok = ok && readLines(options, dwd + "monthly.csv.xz", [&](const std::string& line) {
-             addDwdMonthlyRain(line, &observedRain);
-             addDwdMonthlyVapourPressure(line, flaggedVapour, &observedVapour);
-         });
-    for (const auto& [id, observed] : observedRain) sources->dwdObservedRain[id] = medianRain(observed);
-    for (const auto& [id, observed] : observedVapour) {
-        sources->dwdObservedVapourPressure[id] = medianByMonth(observed, kLeastObservedYears);
-        bool whole = true;
-        for (const std::vector<double>& month : observed) {
-            for (double v : month) whole = whole && v == std::round(v);
-        }
-        if (whole) sources->dwdVapourPressureInWholeHpa.insert(id);
-    }
+    const auto into = [&](void (climate::SourceCollector::*take)(std::string_view)) {
+        return [&collect, take](const std::string& line) { (collect.*take)(line); };
+    };
+    using C = climate::SourceCollector;
+    const bool ok = readLines(options, wmo + "stnmeta.dat.utf8.xz", into(&C::wmoStationLine)) &&
+                    readLines(options, wmo + "allnorms.dat.utf8.xz", into(&C::wmoNormalsLine)) &&
+                    readLines(options, dwd + "stations.csv.xz", into(&C::dwdStationLine)) &&
+                    readLines(options, dwd + "normals.csv.xz", into(&C::dwdNormalsLine)) &&
+                    readLines(options, dwd + "quality_flags.csv.xz", into(&C::qualityFlagLine)) &&
+                    readLines(options, dwd + "monthly.csv.xz", into(&C::dwdMonthlyLine));
+    collect.finish();
     return ok;
 }
 

@@ -1,13 +1,16 @@
 // Fuzzes the map files: a map index file (.map), its description file (.rdf)
 // and a point file, read as the map window reads them. Loading twice gives the
-// same map; loading and drawing never write or delete a file, inside the map
-// folder or outside it (names in the files may lead anywhere for reading); and
-// the map is drawn in a window-sized picture.
+// same map; loading, drawing and naming the map's files never write or delete a
+// file, inside the map folder or outside it (names in the files may lead
+// anywhere for reading); every outline and point file loading reads is among
+// the files the map file names; and the map is drawn in a window-sized picture.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "map/display.h"
 #include "map/linelayer.h"
@@ -92,6 +95,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         first = Describe(map);
     }
     FUZZ_CHECK(AllFiles() == filesBefore, "loading the map wrote or deleted a file");
+    // The files the map file names are all that loading reads of outlines and points.
+    {
+        const std::vector<std::string> named = Map::NamedFiles(home + "/" + entry, home);
+        FUZZ_CHECK(AllFiles() == filesBefore, "naming the map's files wrote or deleted a file");
+        Map map(entry, home);
+        auto isNamed = [&](const Layer *layer) {
+            return std::find(named.begin(), named.end(), std::string(layer->FileName())) != named.end();
+        };
+        for (int i = 0; i < map.LineLayerCount(); ++i)
+            FUZZ_CHECK(isNamed(map.LineLayer(i)),
+                       "an outline read is not named: " + fuzz::Printable(map.LineLayer(i)->FileName()));
+        for (int i = 0; i < map.DataLayerCount(); ++i)
+            FUZZ_CHECK(isNamed(map.DataLayer(i)),
+                       "a point file read is not named: " + fuzz::Printable(map.DataLayer(i)->FileName()));
+    }
     std::string second;
     {
         Map *map = new Map(entry, home);

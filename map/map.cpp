@@ -63,6 +63,43 @@ std::vector<int> FileKeyNumbers(const LQRSini& ini, const std::string& section, 
     return std::vector<int>(numbers.begin(), numbers.end());
 }
 
+// The count that key Files of section gives; 0 when it is missing.
+long FileCount(LQRSini& ini, const std::string& section) {
+    return ini.FindEntry(section, "Files") ? ParseLeadingLong(ini.GetField(section, "Files", 0)) : 0;
+}
+
+// A file a key "File<k>" of a map file names: the key and the name (field 0).
+struct NamedFile {
+    std::string key;
+    LQRSstring name;
+};
+
+// The files the keys "File<k>" (k from 1 to count) of section name, in ascending k; a key that
+// names none is left out.
+std::vector<NamedFile> NamedFilesOf(LQRSini& ini, const std::string& section, long count) {
+    std::vector<NamedFile> named;
+    for (int k : FileKeyNumbers(ini, section, count)) {
+        std::string key = std::string("File") + FormatInt(k);
+        LQRSstring name = ini.GetField(section, key, 0);
+        if (!name.empty()) named.push_back({std::move(key), std::move(name)});
+    }
+    return named;
+}
+
+// A name read from a map file, or the map file itself: a rooted name stays, any other is taken
+// in the home directory; found case-insensitively when it exists.
+std::string FullPathIn(const std::string& homeDir, const std::string& name) {
+    const std::string path = ResolvePath(homeDir, name);
+    const std::string found = FindStoredFile(path);
+    return found.empty() ? path : found;
+}
+
+// The name of the description file that the index file read into ini names; empty when none.
+LQRSstring DescriptionNamed(LQRSini& ini) {
+    const LQRSstring rdf = ini.GetField("RDF File", "File", 0);
+    return !ini.FindEntry("RDF File", "File") || rdf.IsBlank() ? LQRSstring() : rdf;
+}
+
 // Field 0 of a key, read as atof reads it; none when the key is missing or its field does not
 // start with a number.
 bool GivenNumber(LQRSini& ini, const std::string& section, const std::string& key, double& value) {
@@ -115,46 +152,61 @@ void Map::Load(const std::string& mapFile) {
     }
 }
 
-LQRSstring Map::MakeFullPath(const std::string& name) const {
-    const std::string path = ResolvePath(homeDir, name);
-    const std::string found = FindStoredFile(path);
-    return found.empty() ? LQRSstring(path) : LQRSstring(found);
+LQRSstring Map::MakeFullPath(const std::string& name) const { return LQRSstring(FullPathIn(homeDir, name)); }
+
+std::vector<std::string> Map::NamedFiles(const std::string& mapFile, const std::string& homeDir) {
+    std::vector<std::string> named;
+    // Reading a map file never writes it back.
+    auto outlines = [&](const std::string& description) {
+        LQRSini ini(description, ",");
+        for (const NamedFile& file : NamedFilesOf(ini, "MCD Files", FileCount(ini, "MCD Files")))
+            named.push_back(FullPathIn(homeDir, file.name));
+        ini.DiscardChanges();
+    };
+    if (!IsIndexFileName(mapFile)) {
+        outlines(mapFile);
+        return named;
+    }
+    LQRSini ini(mapFile, ",");
+    const LQRSstring rdf = DescriptionNamed(ini);
+    for (const NamedFile& file : NamedFilesOf(ini, "UCD Files", FileCount(ini, "UCD Files")))
+        named.push_back(FullPathIn(homeDir, file.name));
+    ini.DiscardChanges();
+    if (!rdf.empty()) {
+        named.push_back(FullPathIn(homeDir, rdf));
+        outlines(named.back());
+    }
+    return named;
 }
 
 LQRSstring Map::ReadMapFile(const std::string& name) {
     const LQRSstring path = MakeFullPath(name);
     LQRSini ini(path, ",");
-    LQRSstring rdf = ini.GetField("RDF File", "File", 0);
-    if (!ini.FindEntry("RDF File", "File") || rdf.empty() || rdf.IsBlank()) {
+    const LQRSstring rdf = DescriptionNamed(ini);
+    if (rdf.empty()) {
         ini.DiscardChanges();
         Fail(kMapErrorNoRdfName);
         AddNote(EmptyFileNote("map index file", path, "names no map description file ([RDF File] File)"));
         return LQRSstring();
     }
     ini.SetSection("UCD Files");
-    const long count = ini.FindEntry("UCD Files", "Files") ? ParseLeadingLong(ini.GetField("UCD Files", "Files", 0)) : 0;
-    for (int k : FileKeyNumbers(ini, "UCD Files", count)) {
-        const LQRSstring file = ini.GetField("UCD Files", std::string("File") + FormatInt(k), 0);
-        if (file.empty()) continue;
-        dataLayers.push_back(std::make_unique<::DataLayer>(this, MakeFullPath(file), false));
-    }
+    for (const NamedFile& file : NamedFilesOf(ini, "UCD Files", FileCount(ini, "UCD Files")))
+        dataLayers.push_back(std::make_unique<::DataLayer>(this, MakeFullPath(file.name), false));
     ini.DiscardChanges(); // reading a map file never writes it back
     return rdf;
 }
 
 bool Map::ReadRdfFile(const std::string& name) {
     LQRSini ini(name, ",");
-    const long count = ini.FindEntry("MCD Files", "Files") ? ParseLeadingLong(ini.GetField("MCD Files", "Files", 0)) : 0;
+    const long count = FileCount(ini, "MCD Files");
     if (count < 1) {
         ini.DiscardChanges();
         Fail(kMapErrorNoRdf);
         AddNote(EmptyFileNote("map description file", name, "names no outline file ([MCD Files] Files)"));
         return false;
     }
-    for (int k : FileKeyNumbers(ini, "MCD Files", count)) {
-        const std::string key = std::string("File") + FormatInt(k);
-        const LQRSstring file = ini.GetField("MCD Files", key, 0);
-        if (file.empty()) continue;
+    for (const NamedFile& named : NamedFilesOf(ini, "MCD Files", count)) {
+        const std::string& key = named.key;
         const int fields = ini.FindEntry("MCD Files", key) ? (ini.Split("MCD Files", key), ini.LastFieldCount()) : 0;
         auto field = [&](int i) { return i < fields ? ini.GetField("MCD Files", key, i) : LQRSstring(); };
         LineStyle style;
@@ -164,7 +216,7 @@ bool Map::ReadRdfFile(const std::string& name) {
         style.penStyle = static_cast<int>(std::clamp<long>(ParseLeadingLong(field(4)), 0, 4));
         const bool radians = field(5) == "R";
         const bool binary = field(6) != "A";
-        lineLayers.push_back(std::make_unique<::LineLayer>(this, MakeFullPath(file), binary, style, radians));
+        lineLayers.push_back(std::make_unique<::LineLayer>(this, MakeFullPath(named.name), binary, style, radians));
     }
 
     ini.SetNotFoundValue("-999");

@@ -32,6 +32,10 @@ public:
 
     // An index file is one whose name ends in ".map", in any letter case.
     static bool IsIndexFileName(const std::string& name);
+    // The files that a map file names, found as loading would find them with that home
+    // directory: for an index file its point files, its description file and the outline files
+    // that one names; for a description file its outline files. Reading changes nothing.
+    static std::vector<std::string> NamedFiles(const std::string& mapFile, const std::string& homeDir);
 
     // The steps of loading.
     void Load(const std::string& mapFile);

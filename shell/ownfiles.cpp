@@ -15,6 +15,7 @@
 #include "foundation/knownownfiles.h"
 #include "foundation/lqrsstring.h"
 #include "foundation/paths.h"
+#include "map/map.h"
 #include "metdata/metdatabase.h"
 #include "platform/services.h"
 
@@ -42,6 +43,24 @@ bool IsFile(const std::string& realPath, const struct stat& target, const std::s
   if (real == realPath) return true;
   struct stat own {};
   return ::stat(real.c_str(), &own) == 0 && own.st_dev == target.st_dev && own.st_ino == target.st_ino;
+}
+
+// Whether the file at realPath (target), inside the map folder maps, is one of the maps' files:
+// of a map file's extension (a description .rdf, an index .map, an outline .mcd as the program's
+// maps have them, a point file .ucd), or named by a description or index file of the folder (an
+// outline or point file of any name, the description an index names). Any other file there is
+// the user's.
+bool IsMapFile(const std::string& maps, const std::string& realPath, const struct stat& target) {
+  for (const char* extension : {".rdf", ".map", ".mcd", ".ucd"})
+    if (HasExtension(realPath, extension)) return true;
+  std::error_code error;
+  for (fs::directory_iterator entry(maps, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string file = entry->path().string();
+    if (!HasExtension(file, ".rdf") && !HasExtension(file, ".map")) continue;
+    for (const std::string& named : Map::NamedFiles(file, maps))
+      if (IsFile(realPath, target, RealName(named))) return true;
+  }
+  return false;
 }
 
 // The own files the settings name, each a kind of its own, as the user is told them.
@@ -121,13 +140,10 @@ OwnFileTold ProgramFileKind(const std::string& realPath, OwnFile writing) {
   if (is(OwnFile::Selection) && HasExtension(realPath, ".sel") && !selections.empty() &&
       IsStrictlyInsideFolder(selections, realPath))
     return {"a location selection file", realPath};
-  // Everything in the map folder belongs to the maps (descriptions, outlines, points), unless
-  // that folder is the working folder itself or holds it.
+  // The maps' own files in the map folder (descriptions, indexes, outlines, points); a file of
+  // the user's there, a table saved into it, is no map file.
   const std::string maps = RealName(options->MapDirectory);
-  const std::string working = RealName(".");
-  if (is(OwnFile::Map) && !maps.empty() && IsStrictlyInsideFolder(maps, realPath) &&
-      ((maps != working && !IsStrictlyInsideFolder(maps, working)) || HasExtension(realPath, ".rdf") ||
-       HasExtension(realPath, ".map")))
+  if (is(OwnFile::Map) && !maps.empty() && IsStrictlyInsideFolder(maps, realPath) && IsMapFile(maps, realPath, target))
     return {"a map file", realPath};
   return {};
 }

@@ -127,12 +127,15 @@ std::string ShownFile(const std::string& file) {
 std::vector<std::string> UnwritableFileNotes() {
   std::vector<std::string> notes;
   const TGlobalOptions* options = GetOptions();
+  // One that is not there (the user went on without it) is not said to be read.
   if (options->ReadProblem().empty())
     if (const std::string problem = options->WriteProblem(); !problem.empty())
-      notes.push_back(
-          WithReason("The initialization file (VDWIN.INI) can be read but not written: the "
-                     "settings changed in this session cannot be saved in it.",
-                     problem));
+      notes.push_back(WithReason(StoredFileExists(options->IniFile)
+                                     ? "The initialization file (VDWIN.INI) can be read but not written: the "
+                                       "settings changed in this session cannot be saved in it."
+                                     : "The initialization file (VDWIN.INI) cannot be made in the working folder: "
+                                       "the settings changed in this session cannot be saved.",
+                                 problem));
   // A link to another working folder's file is no way to share it; naming the file is.
   auto sharing = [](const std::string& file, const char* kind, const char* key) {
     const std::string found = FindStoredFile(file);

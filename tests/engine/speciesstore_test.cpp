@@ -1328,7 +1328,9 @@ TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
         c.mine(mine);
         EXPECT_EQ(Stored(file()), c.stored);
         ASSERT_EQ(mine.notes.size(), c.told ? 1u : 0u);
-        if (c.told) EXPECT_NE(mine.notes[0].find(c.told), std::string::npos) << mine.notes[0];
+        if (c.told) {
+            EXPECT_NE(mine.notes[0].find(c.told), std::string::npos) << mine.notes[0];
+        }
         // The store holds what the file holds.
         std::vector<std::string> held;
         for (const SpeciesItem& item : mine.Items())

@@ -283,6 +283,61 @@ TEST_F(TableTest, SaveTableOfANewNameInTheProgramsFoldersIsSaved) {
   EXPECT_NE(testfiles::ReadFile(dir / "map/mytable.txt").find("Alice Springs"), std::string::npos);
 }
 
+// In the map folder the maps' files are the program's: those of a map file's extension and those
+// a description or index file there names (an outline of any name, in a folder of its own too,
+// and what the description an index names names in turn). A file of the user's beside them, such
+// as a table saved there before, is saved again once its question is answered Yes.
+TEST_F(TableTest, SaveTableInTheMapFolderTellsTheMapsFilesFromTheUsers) {
+  namespace fs = std::filesystem;
+  testfiles::TempDir dir;
+  testfiles::InFolder working(dir.path());
+  fs::create_directories(dir / "map/outlines");
+  testfiles::WriteFile(dir / "vdwin.ini", "[General Options]\n");
+  testfiles::WriteFile(dir / "map/world.rdf",
+                       "World\n\n[MCD Files]\nFiles=2\nFile1=coast.bin,0,0,0,0\nFile2=outlines/borders.asc,0,0,0,0\n");
+  testfiles::WriteFile(dir / "map/mine.map",
+                       "Index\n\n[RDF File]\nFile=described.txt\n\n[UCD Files]\nFiles=1\nFile1=points.dat\n");
+  testfiles::WriteFile(dir / "map/described.txt", "Described\n\n[MCD Files]\nFiles=1\nFile1=lakes.bin\n");
+  const char* const own[] = {"map/coast.bin", "map/outlines/borders.asc", "map/points.dat",
+                             "map/lakes.bin", "map/coast50.mcd",          "map/vdwin.ucd"};
+  for (const char* name : own) testfiles::WriteFile(dir / name, "own\n");
+  const char* const users[] = {"map/mytable.txt", "map/outlines/notes.txt"};
+  for (const char* name : users) testfiles::WriteFile(dir / name, "an older table\n");
+  TGlobalOptions options("vdwin.ini");
+  ScopedOptions scoped(&options);
+  SetOwnFileTeller(ProgramFileKind);
+  FixtureTable* table = Filled();
+  const struct {
+    const char* name;
+    bool mapFile;  // refused as a map file; else the user's, replaced after its question
+  } cases[] = {
+      {.name = "map/mytable.txt", .mapFile = false},  {.name = "map/outlines/notes.txt", .mapFile = false},
+      {.name = "map/coast.bin", .mapFile = true},     {.name = "map/outlines/borders.asc", .mapFile = true},
+      {.name = "map/described.txt", .mapFile = true}, {.name = "map/points.dat", .mapFile = true},
+      {.name = "map/lakes.bin", .mapFile = true},     {.name = "map/coast50.mcd", .mapFile = true},
+      {.name = "map/vdwin.ucd", .mapFile = true},     {.name = "map/world.rdf", .mapFile = true},
+      {.name = "map/mine.map", .mapFile = true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = testfiles::ReadFile(dir / c.name);
+    services.fileDialogs->Expect(dir / c.name);
+    if (c.mapFile) {
+      services.messageBoxes->Expect(fw::IDOK, "Cannot write \"" + (dir / c.name) + "\": it is a map file \"" + c.name +
+                                                  "\", one of the program's own files");
+      services.fileDialogs->Expect(std::nullopt);
+    } else {
+      services.messageBoxes->Expect(fw::IDYES, "already exists");
+    }
+    table->SaveAs();
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    EXPECT_EQ(services.fileDialogs->Pending(), 0u);
+    EXPECT_EQ(testfiles::ReadFile(dir / c.name) == before, c.mapFile);
+  }
+  EXPECT_NE(testfiles::ReadFile(dir / "map/mytable.txt").find("Alice Springs"), std::string::npos);
+  SetOwnFileTeller({});
+}
+
 // Save Table never lands on the species file, by any name: each is refused, every question
 // answered Yes, and the species file stays as it was.
 TEST_F(TableTest, SaveTableOntoTheSpeciesFileIsRefusedByAnyName) {

@@ -422,19 +422,49 @@ TEST_F(StartUp, NoSaveReplacesALockFile) {
 }
 
 // A working folder where no lock can be made starts as before; the configuration cannot be
-// written back there, which start-up tells, and the end again with its reason.
+// written back there, which start-up tells, and the end again with its reason. A configuration
+// file that is not there (the user went on without it) is not said to be read.
 TEST_F(StartUp, AReadOnlyWorkingFolderStillOpens) {
-  ::chmod(folder.c_str(), 0555);
-  services.messageBoxes->Expect(fw::IDOK,
-                                "The initialization file (VDWIN.INI) can be read but not written: the settings changed "
-                                "in this session cannot be saved in it.\n\nReason: Cannot write \"vdwin.ini\": the "
-                                "folder cannot be written to");
-  const int started = Start();
-  EXPECT_FALSE(fs::exists(folder / ".veldrix.lock"));
-  services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file");
-  app.reset();
-  ::chmod(folder.c_str(), 0755);
-  EXPECT_EQ(started, -1);
+  const std::string reason = "\n\nReason: Cannot write \"vdwin.ini\": the folder cannot be written to";
+  const struct {
+    const char* why;
+    bool configuration;  // vdwin.ini is there
+    std::string told;
+  } cases[] = {
+      {.why = "with its configuration",
+       .configuration = true,
+       .told = "The initialization file (VDWIN.INI) can be read but not written: the settings changed in this "
+               "session cannot be saved in it." +
+               reason},
+      {.why = "without one",
+       .configuration = false,
+       .told = "The initialization file (VDWIN.INI) cannot be made in the working folder: the settings changed in "
+               "this session cannot be saved." +
+               reason},
+  };
+  const std::string ini = ReadAll(folder / "vdwin.ini");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (!c.configuration) {
+      fs::remove(folder / "vdwin.ini");
+      services.messageBoxes->Expect(fw::IDYES, "VDWIN.INI");
+      services.OnModal("DLG_INTRO", [](fw::Dialog& d) { d.PressButton(fw::IDOK); });
+    }
+    ::chmod(folder.c_str(), 0555);
+    services.messageBoxes->Expect(fw::IDOK, c.told);
+    const int started = Start();
+    EXPECT_FALSE(fs::exists(folder / ".veldrix.lock"));
+    services.messageBoxes->Expect(fw::IDOK, "The settings could not be saved in the configuration file");
+    app.reset();
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(started, -1);
+    EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+    const auto& shown = services.messageBoxes->Shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].text.rfind(c.told, 0), 0u) << shown[shown.size() - 2].text;
+    services.Reset();
+    WriteText(folder / "vdwin.ini", ini);
+  }
 }
 
 // An own file that the program reads but will not write, a link to a file outside the working

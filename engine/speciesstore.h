@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,17 @@ public:
     int GetNextId() const { return nextId; }
     // One sentence for each stored value that is no finite number (it reads as 0) or lies outside
     // the range its dialog accepts (it is used as stored), for each pair of parameters out of the
-    // editor's order, and for each name stored more than once: the records after the first of a
-    // name are held under names of their own ("Name (2)"), with ids of their own where theirs
-    // repeat an earlier record's, so that each can be opened, renamed, exported and deleted; the
-    // file holds them so from its next write on.
+    // editor's order, for each record whose name line leaves no name (held as "Unnamed species
+    // (1)", ...), for each id given to more than one record and each ID line that gives no id
+    // (the records after the first of an id, and those, are held under ids of their own after
+    // every id of the file), and for each name stored more than once: the records after the first
+    // of a name are held under names of their own ("Name (2)"), so that each can be opened,
+    // renamed, exported and deleted; the file holds them so from its next write on.
     const std::vector<std::string>& ValueNotes() const { return valueNotes; }
+    // Why the file as last read is not a whole set of records (it holds no species, ends inside
+    // a record, or gives fewer species than its ID lines and record ends announce); empty when it
+    // is. A rewrite takes no removals from a file that is not whole.
+    const std::string& ReadProblem() const { return readProblem; }
 
     // Lookups. Positions are the store order (ascending id) that every species list shows.
     int GetCount() const { return static_cast<int>(items.size()); }
@@ -105,8 +112,9 @@ public:
     // Stores a full copy under a new id; the caller keeps its species and checks the name.
     bool AddSpecies(const Species* species);
     // Refused when the id is absent, in edit or protected. Deletes the species' comment file
-    // too, once the species file no longer holds the species: only a .cmt file inside the
-    // species directory that no other species names (see DeletableCommentFile).
+    // too, once the delete stands in the file: only a .cmt file inside the species directory that
+    // no other species names (see DeletableCommentFile), and only when the store ends, so that a
+    // species another copy stores again meanwhile (one it held in an editor) keeps its comment.
     bool DeleteSpecies(int id);
     // Replaces the species of id by a full copy of incoming under a new id, in one rewrite of the
     // file, so that a failed write keeps the old species. Refused as DeleteSpecies is. The old
@@ -131,16 +139,34 @@ public:
     // Rewrites the whole file through the safe writer. False (old file intact) on failure;
     // LastWriteError() then says why. Where another program or copy changed the file since the
     // store last read or wrote it, its changes are read in first, record by record, and told by
-    // NotifyMerged: a species it added, changed or removed is taken in where the store kept that
-    // species as it was; where both changed one (or one is in edit), the other's is kept beside as
-    // a species of its own; the store's changes are written over the rest. A file that no longer
-    // reads as a species file is not written.
+    // NotifyMerged (and NotifyChanged): a species it added, changed or removed is taken in where
+    // the store kept that species as it was, also into a species open in an editor that holds no
+    // change yet to be saved (in place, so the editor shows it); where both changed one, or one
+    // with a change pending in an editor, the other's is kept beside as a species of its own under
+    // the next free number of its name. A species open in an editor stays. Every name is one
+    // species' after the merge: the other's species that takes a name held here is renamed. A file
+    // that is not whole (missing, empty, cut inside a record: see ReadProblem) takes nothing away:
+    // the store writes every species it holds, and the other's change of one is kept beside it. A
+    // file that no longer reads as a species file is not written.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
 
 private:
-    // Id of the next record ("ID" line with a number above 0), 0 at the end of the input.
-    int FindRecordStart(std::istream& in);
+    struct ReadRecord;
+    // What a reading found of the file's record starts and ends.
+    struct ReadCounts {
+        long long starts = 0;  // ID lines that begin a record
+        long long ends = 0;    // lines that begin with "*"
+        bool cut = false;      // the input ended inside a record
+    };
+    // Finds the next ID line that begins a record; its id (0 when it gives none the store can
+    // keep) and the line. False at the end of the input.
+    bool FindRecordStart(std::istream& in, int& id, std::string& line, ReadCounts& counts);
+    // The records read, in file order, into the store: ids and names made unique, and told.
+    void KeepRecords(std::vector<ReadRecord>& records);
+    // An id for a record that needs one of its own: the next after every id given while there is
+    // one, else the lowest that used does not hold (lowest is where to look from); it joins used.
+    int TakeRecordId(std::set<int>& used, int& lowest);
     // True when the text holds a scenario header; the stream is put back to its start.
     static bool HoldsScenarioBlock(std::istream& in);
     // True when the text holds a record start and no scenario header.
@@ -148,9 +174,13 @@ private:
     // True for a file of blank lines only (or none).
     static bool IsEmptyTextFile(const std::string& path);
     void InsertItem(int id, std::unique_ptr<Species> species);
-    // Gives each record after the first of a name a name (and, where its id repeats, an id) of
-    // its own, and a note on it.
-    void SeparateRepeatedNames();
+    // Gives each record after the first of a name, and each without a name, a name of its own,
+    // and adds a note on each name stored more than once to notes. Answers the species that those
+    // notes tell (with their ids).
+    std::set<const Species*> SeparateRepeatedNames(std::vector<std::string>& notes);
+    // Removes the comment files of the species deleted here that no species names now, in the
+    // store or in the file as another copy may have changed it since.
+    void RemoveCommentFilesOfDeletedSpecies();
     SpeciesItem* Item(int id);
     const SpeciesItem* Item(int id) const;
     // Stores a new species under nextId + 1 and rewrites the file; undone when writing fails.
@@ -174,6 +204,9 @@ private:
     std::vector<SpeciesItem> items;
     std::vector<std::string> valueNotes;
     std::string writeError;
+    std::string readProblem;
+    // The comment-file names of species deleted here, removed when the store ends.
+    std::vector<std::string> deletedComments;
 };
 
 // The program-wide store; null until start-up has installed one.

@@ -326,11 +326,13 @@ bool SpeciesStore::DropBackup(int id) {
 
 bool SpeciesStore::StoreNew(std::unique_ptr<Species> species) {
     if (nextId >= INT_MAX) return false;  // no id left
+    const Species* added = species.get();
     const int id = nextId + 1;
     InsertItem(id, std::move(species));
     nextId = id;  // ids only grow, also when the write below fails
     if (!WriteAll()) {
-        items.erase(items.begin() + IndexOfId(id));
+        // A merge before the write may have moved the new species to another id.
+        RemoveItemOf(added);
         return false;
     }
     NotifyChanged();
@@ -367,11 +369,13 @@ bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
     SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
     items.erase(items.begin() + position);
     const int newId = nextId + 1;
-    InsertItem(newId, std::make_unique<Species>(incoming, true));
+    auto stored = std::make_unique<Species>(incoming, true);
+    const Species* added = stored.get();
+    InsertItem(newId, std::move(stored));
     nextId = newId;  // ids only grow, also when the write below fails
     if (!WriteAll()) {
-        items.erase(items.begin() + IndexOfId(newId));
-        items.insert(items.begin() + position, std::move(removed));
+        RemoveItemOf(added);
+        PutBack(std::move(removed));
         return false;
     }
     // The incoming species is in the store now: a comment file that it names is kept.
@@ -386,7 +390,7 @@ bool SpeciesStore::RemoveSpecies(int id, bool deleteCommentFile) {
     SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
     items.erase(items.begin() + position);
     if (!WriteAll()) {
-        items.insert(items.begin() + position, std::move(removed));
+        PutBack(std::move(removed));
         return false;
     }
     if (deleteCommentFile && !removed.species->GetCommentFile().empty())
@@ -460,6 +464,19 @@ LQRSstring SpeciesStore::HeatStressWarning(int id1, int id2) const {
 
 // ---- file -------------------------------------------------------------------------------
 
+void SpeciesStore::RemoveItemOf(const Species* species) {
+    const auto at = std::find_if(items.begin(), items.end(),
+                                 [species](const SpeciesItem& item) { return item.species.get() == species; });
+    if (at != items.end()) items.erase(at);
+}
+
+void SpeciesStore::PutBack(SpeciesItem item) {
+    // A merge before the failed write took in the other's record of the id: that one stays.
+    if (Item(item.id)) return;
+    const auto at = std::lower_bound(items.begin(), items.end(), item);
+    items.insert(at, std::move(item));
+}
+
 void SpeciesStore::InsertItem(int id, std::unique_ptr<Species> species) {
     // After the items of an equal id, so a repeated id keeps file order.
     auto at = std::upper_bound(items.begin(), items.end(), id,
@@ -511,12 +528,15 @@ struct SpeciesStore::ReadRecord {
     std::vector<HeldValue> held;
     bool unnamed = false;  // its name line leaves no name
     std::string nameText;  // the name as its line holds it
+    int keptId = 0;        // the id and name the store keeps it under
+    std::string keptName;
 };
 
 bool SpeciesStore::ReadAll() {
     items.clear();
     valueNotes.clear();
     readProblem.clear();
+    readAs.clear();
     nextId = 1;
     RegularFileStream in(DiskPath(fileName), filesizes::kSpeciesFileMaxBytes);
     if (!in) return false;
@@ -555,6 +575,15 @@ bool SpeciesStore::ReadAll() {
     }
     fileState = StateOfFile(DiskPath(fileName));
     baseRecords = Records();
+    // Each record as the file gives it: its ID and name lines as they stand, and the rest of it.
+    for (const ReadRecord& read : records) {
+        const auto text = baseRecords.find(std::to_string(read.keptId));
+        if (text == baseRecords.end()) continue;
+        const std::size_t nameEnd = text->second.find('\n', text->second.find('\n') + 1);
+        const std::size_t source =
+            std::hash<std::string>{}(read.idLine + '\n' + read.nameText + '\n' + text->second.substr(nameEnd + 1));
+        readAs[read.keptId] = {source, read.keptName};
+    }
     return true;
 }
 
@@ -596,6 +625,10 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
 
     std::vector<std::string> nameNotes;
     const std::set<const Species*> toldByName = SeparateRepeatedNames(nameNotes);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].keptId = ids[i];
+        records[i].keptName = species[i]->GetName();
+    }
     for (std::size_t i = 0; i < records.size(); ++i) NoteHeldValues(*species[i], records[i].held, valueNotes);
     const std::string listed =
         ", the name it is stored under when the file is next written, and can be opened, "
@@ -720,6 +753,56 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
     return records;
 }
 
+void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
+    if (reader.readAs.empty() || readAs.empty()) return;
+    // Each record takes the reader's record of its id where the two read alike, else the first
+    // other of the reader's that reads alike and that none takes yet, by id.
+    std::map<int, int> given;
+    std::set<int> taken;
+    for (const SpeciesItem& item : items) {
+        const auto here = readAs.find(item.id);
+        const auto there = reader.readAs.find(item.id);
+        if (here != readAs.end() && there != reader.readAs.end() && here->second.source == there->second.source) {
+            given[item.id] = item.id;
+            taken.insert(item.id);
+        }
+    }
+    std::map<std::size_t, std::vector<int>> others;  // the reader's records not taken, by source
+    for (const auto& [id, read] : reader.readAs)
+        if (taken.count(id) == 0) others[read.source].push_back(id);
+    for (auto& [source, ids] : others) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    for (const SpeciesItem& item : items) {
+        const auto here = readAs.find(item.id);
+        if (given.count(item.id) != 0 || here == readAs.end()) continue;
+        const auto alike = others.find(here->second.source);
+        if (alike == others.end() || alike->second.empty()) continue;
+        given[item.id] = alike->second.back();
+        taken.insert(alike->second.back());
+        alike->second.pop_back();
+    }
+    // A record read alike takes the reader's id and name; another whose id one of them takes
+    // takes one after every id (none is matched where no such id is left).
+    long long displaced = 0;
+    for (const SpeciesItem& item : items) displaced += given.count(item.id) == 0 && taken.count(item.id) != 0;
+    int after = std::max(nextId, reader.nextId);
+    if (displaced > INT_MAX - static_cast<long long>(after)) return;
+    bool moved = false;
+    for (SpeciesItem& item : items) {
+        const auto to = given.find(item.id);
+        if (to != given.end()) {
+            const std::string& name = reader.readAs.at(to->second).name;
+            if (item.species->GetName() != name) item.species->SetName(LQRSstring(name));
+            moved = moved || item.id != to->second;
+            item.id = to->second;
+        } else if (taken.count(item.id) != 0) {
+            item.id = ++after;
+            moved = true;
+        }
+    }
+    nextId = std::max(nextId, after);
+    if (moved) std::stable_sort(items.begin(), items.end());
+}
+
 namespace {
 
 std::string Quoted(const std::vector<std::string>& names) {
@@ -748,7 +831,9 @@ bool SpeciesStore::TakeInChangesOfFile() {
         if (item.backup && SpeciesRecordText(*item.species, item.id) != SpeciesRecordText(*item.backup, item.id))
             pending.insert(std::to_string(item.id));
     const std::map<std::string, std::string> mine = Records();
-    const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirs.Records(), pending, damage.empty());
+    theirs.MatchRecordsReadAlike(*this);
+    const std::map<std::string, std::string> theirsRecords = theirs.Records();
+    const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirsRecords, pending, damage.empty());
     if (steps.empty() && damage.empty()) return true;
     nextId = std::max(nextId, theirs.nextId);
 
@@ -782,9 +867,26 @@ bool SpeciesStore::TakeInChangesOfFile() {
     };
     std::vector<TakenIn> takenIn;
     std::vector<std::string> removed, keptOpen;
+    // The records that stay here as they are, but for their ids: one of the other's that would come
+    // in beside them is one of them already (a record this copy wrote that the other kept beside
+    // its own change) and is not held twice.
+    auto body = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
+    std::set<std::string> going;  // removed or replaced by the other's
+    for (const MergeAction& step : steps) {
+        const auto here = byId.find(std::stoi(step.key));
+        if (here == byId.end()) continue;
+        if (step.step == MergeStep::TakeTheirs || (step.step == MergeStep::RemoveMine && !here->second.backup))
+            going.insert(step.key);
+    }
+    std::set<std::string> staying;
+    for (const auto& [key, text] : mine)
+        if (going.count(key) == 0) staying.insert(body(text));
     for (const MergeAction& step : steps) {
         const int id = std::stoi(step.key);
         const auto here = byId.find(id);
+        const bool comesBeside =
+            step.step == MergeStep::AddTheirsBeside || (step.step == MergeStep::TakeTheirs && here == byId.end());
+        if (comesBeside && staying.count(body(theirsRecords.at(step.key))) != 0) continue;
         if (step.step == MergeStep::RemoveMine) {
             // An editor holds the species: it stays, and the next save stores it again.
             if (here->second.backup) {
@@ -812,8 +914,19 @@ bool SpeciesStore::TakeInChangesOfFile() {
             takenIn.push_back({id, how, other.GetName()});
             continue;
         }
-        // Kept beside, under an id of its own: both changed the record (or added one under its id),
-        // or the other's file is not whole and the change cannot replace this copy's record.
+        if (baseRecords.count(step.key) == 0 && here != byId.end() && !here->second.backup) {
+            // Both added a record under the id: the other's, which the file holds and another copy
+            // knows by it, keeps the id, and the one added here, in no file yet, takes one of its own.
+            SpeciesItem moved = std::move(here->second);
+            byId.erase(here);
+            moved.id = TakeRecordId(used, lowest);
+            byId.emplace(moved.id, std::move(moved));
+            byId.emplace(id, SpeciesItem(id, std::make_unique<Species>(other, true)));
+            takenIn.push_back({id, Taken::Added, other.GetName()});
+            continue;
+        }
+        // Kept beside, under an id of its own: both changed the record, or the other's file is not
+        // whole and the change cannot replace this copy's record.
         const int at = TakeRecordId(used, lowest);
         byId.emplace(at, SpeciesItem(at, std::make_unique<Species>(other, true)));
         Taken how = Taken::Added;
@@ -904,6 +1017,7 @@ bool SpeciesStore::WriteAll() {
         writeError.clear();
         fileState = writer.Written();
         baseRecords = std::move(written);
+        readAs.clear();  // the file holds every record under its id and name now
         return true;
     }
     writeError = writer.Error();

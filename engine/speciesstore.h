@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/species.h"
@@ -143,8 +144,13 @@ public:
     // the store kept that species as it was, also into a species open in an editor that holds no
     // change yet to be saved (in place, so the editor shows it); where both changed one, or one
     // with a change pending in an editor, the other's is kept beside as a species of its own under
-    // the next free number of its name. A species open in an editor stays. Every name is one
-    // species' after the merge: the other's species that takes a name held here is renamed. A file
+    // the next free number of its name. A species open in an editor stays. Where both added one
+    // under an id, the other's keeps it and this store's takes the next (so the failed write of
+    // an add finds its species by the species, not the id). The other's record that is one held
+    // here as the file holds it is not taken in again, and records this store and the other read
+    // alike are known by the id and name this store gave them (see MatchRecordsReadAlike). Every
+    // name is one species' after the merge: the other's species that takes a name held here is
+    // renamed. A file
     // that is not whole (missing, empty, cut inside a record: see ReadProblem) takes nothing away:
     // the store writes every species it holds, and the other's change of one is kept beside it. A
     // file that no longer reads as a species file is not written.
@@ -174,6 +180,10 @@ private:
     // True for a file of blank lines only (or none).
     static bool IsEmptyTextFile(const std::string& path);
     void InsertItem(int id, std::unique_ptr<Species> species);
+    // Undoing a change whose write failed, after a merge may have moved items: removes the item
+    // that holds species, and puts an item back in id order unless one of its id is there now.
+    void RemoveItemOf(const Species* species);
+    void PutBack(SpeciesItem item);
     // Gives each record after the first of a name, and each without a name, a name of its own,
     // and adds a note on each name stored more than once to notes. Answers the species that those
     // notes tell (with their ids).
@@ -190,9 +200,25 @@ private:
     // Takes in what another program changed in the file since fileState; false when the file can
     // no longer be read as a species file (writeError says so).
     bool TakeInChangesOfFile();
+    // Gives each record that this store read alike with one of reader's (its ID and name lines as
+    // they stand and the rest of it) the id and name that reader keeps that one under, the record
+    // of its own id first: so that the merge knows the records of a file that another program cut
+    // or extended before any copy wrote it under the ids and names the reading gave (ID lines that
+    // give none, or one an earlier record holds; names another record holds, or none) as the
+    // records reader read. Another record whose id one of them takes takes one after every id;
+    // where no such id is left, nothing is matched.
+    void MatchRecordsReadAlike(const SpeciesStore& reader);
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
     std::map<std::string, std::string> baseRecords;
+    // Each record as the last reading found it, while no write has stored the records under the
+    // ids and names it gave: by that id, what the file gives (its ID and name lines as they stand
+    // and the rest of it, hashed) and the name it is kept under.
+    struct ReadAs {
+        std::size_t source;
+        std::string name;
+    };
+    std::unordered_map<int, ReadAs> readAs;
 
     int nextId = 1;
     std::string fileName;

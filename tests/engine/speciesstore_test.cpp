@@ -1387,7 +1387,7 @@ TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
         {.why = "both added one",
          .other = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Theirs"))); },
          .mine = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Mine"))); },
-         .stored = {"Alpha=10", "Beta=10", "Mine=10", "Theirs=10"},
+         .stored = {"Alpha=10", "Beta=10", "Theirs=10", "Mine=10"},  // theirs keeps the id both took
          .told = "\nadded \"Theirs\""},
         {.why = "they changed one, I added one",
          .other = [](SpeciesStore& s) { SetDV0(s, "Beta", 7); },
@@ -1477,9 +1477,92 @@ TEST_F(SpeciesStoreTest, TwoCopiesOnOneFileLoseNothing) {
         ASSERT_EQ(told, "y");
         ASSERT_TRUE(here.CopySpecies(-1, LQRSstring(std::string("Here ") + name)));
     }
-    // Both took the next id: the species of the other is numbered after.
-    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "Here First=10", "There First=10", "Here Second=10",
+    // The first time both took the same next id: the other's, in the file already, keeps it, and
+    // the one added here is numbered after. The second time the other, reading the file afresh,
+    // takes an id after this copy's.
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "There First=10", "Here First=10", "Here Second=10",
                                                         "There Second=10"}));
+}
+
+// Records that the reading kept under an id or a name of their own (their ID line gives an id an
+// earlier record holds; their name is another's) are known again in the same file cut short by
+// another program before any copy wrote it, where its reading gives them other ids or names: the
+// save holds each once.
+TEST_F(SpeciesStoreTest, RecordsKeptUnderIdsOrNamesOfTheirOwnAreKnownAgainInAFileCutShort) {
+    const struct {
+        const char* why;
+        std::string file;
+        std::string cut;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {.why = "a repeated id, given the next after every id",
+         .file = OrderedRecord(1, "Beta") + OrderedRecord(1, "Alpha") + OrderedRecord(9, "Gamma"),
+         .cut = OrderedRecord(1, "Beta") + OrderedRecord(1, "Alpha") + "ID  3\r\nSPECIES  Delta\r\n",
+         .stored = {"Beta=5", "Gamma=10", "Alpha=10"}},
+        {.why = "a repeated name, numbered after the record of a lower id",
+         .file = OrderedRecord(2, "Beta") + OrderedRecord(5, "Alpha") + OrderedRecord(1, "Alpha"),
+         .cut = OrderedRecord(2, "Beta") + OrderedRecord(5, "Alpha") + "ID  1\r\nSPECIES  Al",
+         .stored = {"Alpha=10", "Beta=5", "Alpha (2)=10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write(c.file);
+        MergingStore a(file());
+        Write(c.cut);
+        SetDV0(a, "Beta", 5);
+        EXPECT_EQ(Stored(file()), c.stored);
+        EXPECT_EQ(Held(a), Stored(file()));
+    }
+}
+
+// A's change of Alpha that B kept beside its own change under Alpha's name (B renamed its Alpha to
+// Delta) is A's Alpha already: where A keeps Alpha as it wrote it, open with a change not saved
+// yet, it is not taken in a second time; where A's Alpha takes B's change, it comes in.
+TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideAsThisCopyWroteItIsNotHeldTwice) {
+    const struct {
+        const char* why;
+        bool open;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {.why = "open with a change in A", .open = true, .stored = {"Alpha=7", "Delta=10"}},
+        {.why = "kept as written in A", .open = false, .stored = {"Delta=10", "Alpha=7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write(OrderedRecord(1, "Alpha"));
+        SpeciesStore a(file());
+        SpeciesStore b(file());
+        SetDV0(a, "Alpha", 7);
+        Species* renamed = b.BeginEdit(1);
+        ASSERT_NE(renamed, nullptr);
+        renamed->SetName(LQRSstring("Delta"));
+        ASSERT_TRUE(b.EndEdit(1, true));
+        ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Delta=10", "Alpha=7"}));
+        if (c.open) {
+            Species* open = a.BeginEdit(1);
+            ASSERT_NE(open, nullptr);
+            open->SetParam(DV0, 9, true);
+        }
+        ASSERT_TRUE(a.WriteAll());
+        EXPECT_EQ(Stored(file()), c.stored);
+        if (c.open) a.EndEdit(1, false);
+        EXPECT_EQ(Held(a), c.stored);
+    }
+}
+
+// Two copies add a species each under the same next id. The one the file holds already keeps the
+// id the other copy knows it by, so that copy's later change of it replaces it there, and its
+// earlier version does not come back under a numbered name.
+TEST_F(SpeciesStoreTest, ASpeciesAddedUnderAnIdAnotherCopyTookKeepsItsIdInTheFile) {
+    Write(OrderedRecord(1, "Alpha"));
+    SpeciesStore a(file());
+    SpeciesStore b(file());
+    ASSERT_TRUE(a.CopySpecies(1, LQRSstring("Beta")));
+    ASSERT_TRUE(b.CopySpecies(1, LQRSstring("Gamma")));
+    EXPECT_EQ(b.GetId(LQRSstring("Beta")), a.GetId(LQRSstring("Beta")));
+    SetDV0(a, "Beta", 5);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "Beta=5", "Gamma=10"}));
+    EXPECT_EQ(Held(a), Stored(file()));
 }
 
 // A file that another program removed, emptied or cut short is damage, not that program's removals:

@@ -73,26 +73,28 @@ bool RecordKeepsCommentFile(const std::string& name) {
 bool IsSpeciesIdLine(std::string_view line, int& id) {
     std::size_t pos = 0;
     if (!SameNoCase(NextWord(line, pos), "ID")) return false;
-    // The number after the word, white space before it skipped; a missing, non-positive or
+    // The integer after the word, white space before it skipped; a missing, non-positive or
     // oversized number gives 0.
-    id = 0;
-    std::size_t at = pos;
-    while (at < line.size() && (IsWhite(line[at]) || line[at] == '\r')) ++at;
-    std::size_t digits = at;
-    if (digits < line.size() && (line[digits] == '+' || line[digits] == '-')) ++digits;
-    if (digits >= line.size() || !LQRSstring::IsDigit(line[digits])) return true;
-    const long value = ParseLeadingWhole(line.substr(at));
-    if (value > 0 && value <= INT_MAX) id = static_cast<int>(value);
+    const long value = ParseLeadingLong(line.substr(pos));
+    id = value > 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
     return true;
 }
 
 bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* held) {
+    return ReadSpeciesRecord(in, species, held) == RecordRead::Named;
+}
+
+RecordRead ReadSpeciesRecord(std::istream& in, Species& species, std::vector<HeldValue>* held, std::string* nameText) {
     species.SetProtected(false);
     std::string line;
     int counted = 0;
+    bool nameLine = false;
     while (ReadLine(in, line)) {
-        if (!line.empty() && line[0] == '*') return !species.GetName().empty();
-        if (++counted > SPECIES_RECORD_MAX_LINES) return false;
+        if (!line.empty() && line[0] == '*') {
+            if (!species.GetName().empty()) return RecordRead::Named;
+            return nameLine ? RecordRead::Unnamed : RecordRead::NoNameLine;
+        }
+        if (++counted > SPECIES_RECORD_MAX_LINES) return RecordRead::TooLong;
 
         const std::string_view text(line);
         std::size_t pos = 0;
@@ -100,6 +102,13 @@ bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* hel
         const std::string_view rest = text.substr(pos);
         if (SameNoCase(keyword, "LABEL") || SameNoCase(keyword, "SPECIES")) {
             species.SetName(LQRSstring(CutToBytes(rest, 79)));
+            nameLine = true;
+            if (nameText) {
+                std::size_t start = 0, end = rest.size();
+                while (start < end && IsWhite(rest[start])) ++start;
+                while (end > start && IsWhite(rest[end - 1])) --end;
+                nameText->assign(rest.substr(start, end - start));
+            }
         } else if (SameNoCase(keyword, "PROTECTED")) {
             species.SetProtected(true);
         } else if (SameNoCase(keyword, "COMMENTFILE")) {
@@ -126,15 +135,17 @@ bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* hel
                 species.SetPETCF(value);
                 note("PETCF", species.GetPETCF(), true);
             } else {
-                // A value outside the table's range is dropped: the parameter keeps what it held.
+                // A value outside the table's range is dropped: the parameter keeps what it held. The
+                // name is looked up once: SetParam by name would look it up again.
                 const int index = Species::FindParam(LQRSstring(name));
-                const bool taken = species.SetParam(LQRSstring(name), value, true);
-                if (index >= 0 && index < SPECIES_PARAM_COUNT)
+                if (index >= 0 && index < SPECIES_PARAM_COUNT) {
+                    const bool taken = species.SetParam(index, value, true);
                     note(GetSpeciesParamName(index), species.GetParam(index), !taken);
+                }
             }
         }
     }
-    return false;  // the input ended inside the record
+    return RecordRead::Cut;
 }
 
 void WriteSpecies(std::ostream& out, const Species& species, int id) {

@@ -33,8 +33,8 @@ LQRSstring StoredModifiedText(std::string_view afterKeyword);
 bool RecordKeepsCommentFile(const std::string& name);
 
 // True for a line whose first word is "ID" (letter case ignored), the start of a record; id is
-// then the whole number that follows (an exponent read: "ID 1e2" is 100) when it is above 0 and
-// fits an int, else 0.
+// then the integer that follows, as far as its digits go ("ID 1e2" is 1, "ID 0x10" 0), when it
+// is above 0 and fits an int, else 0.
 bool IsSpeciesIdLine(std::string_view line, int& id);
 
 // Reads one record from after its "ID" line up to and including the line that starts with '*'.
@@ -55,6 +55,19 @@ struct HeldValue {
     float used = 0.0f;
 };
 bool ReadSpecies(std::istream& in, Species& species, std::vector<HeldValue>* held = nullptr);
+
+// How the reading of one record ended, for a reader that keeps what ReadSpecies refuses.
+enum class RecordRead {
+    Named,       // at its "*" line, with a name
+    Unnamed,     // at its "*" line, with a name line of which the species keeps nothing
+    NoNameLine,  // at its "*" line, without a name line
+    TooLong,     // more than SPECIES_RECORD_MAX_LINES lines before a "*" line
+    Cut,         // the input ended before its "*" line
+};
+// ReadSpecies, telling how the record ended; nameText gets the text of its last name line with
+// the blanks and tabs around it left out.
+RecordRead ReadSpeciesRecord(std::istream& in, Species& species, std::vector<HeldValue>* held = nullptr,
+                             std::string* nameText = nullptr);
 
 // Writes one record with the given id, lines ended by CR LF, numbers in the C locale.
 void WriteSpecies(std::ostream& out, const Species& species, int id);

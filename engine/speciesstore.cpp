@@ -9,15 +9,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/speciesfile.h"
 #include "engine/vdscenarioset.h"
 #include "foundation/filesizes.h"
 #include "foundation/globaloptions.h"
+#include "foundation/numberednames.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -107,24 +110,48 @@ void NoteHeldValues(const Species& species, const std::vector<HeldValue>& held, 
 // A name as a record gives it back once written: cut to what the record keeps, blanks stripped.
 std::string StoredName(std::string_view name) { return std::string(KeepSpeciesName(name).stored); }
 
-// The name's start with the first " (2)", " (3)", ... after it that taken does not refuse, cut so
-// that a record stores it whole (a longer one would come back as the name it was to differ from).
-std::string NumberedName(std::string_view name, const std::function<bool(const std::string&)>& taken) {
-    for (int number = 2;; ++number) {
-        const std::string suffix = " (" + FormatInt(number) + ")";
-        std::string own = StoredName(CutToBytes(name, SPECIES_NAME_MAX_STORED - suffix.size()) + suffix);
-        if (!taken(own)) return own;
-    }
+// A base name followed by its number as a record stores it: the base cut so that the number fits
+// (a longer name would come back as the name it was to differ from).
+std::string FitSpeciesName(std::string_view base, std::string_view number) {
+    return StoredName(CutToBytes(base, SPECIES_NAME_MAX_STORED - number.size()) + std::string(number));
+}
+
+// Numbered names as records store them; two names are one when a record keeps them alike.
+NumberedNames SpeciesNumberedNames() {
+    return NumberedNames(FitSpeciesName, [](std::string_view name) { return StoredName(name); });
+}
+
+// What a record of the species holds under the id.
+std::string SpeciesRecordText(const Species& species, int id) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    WriteSpecies(text, species, id);
+    return text.str();
 }
 
 // A species' record as the file holds it; a species in edit as last saved, its pending values
 // not kept yet.
 std::string RecordText(const SpeciesItem& item) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    WriteSpecies(text, item.backup ? *item.backup : *item.species, item.id);
-    return text.str();
+    return SpeciesRecordText(item.backup ? *item.backup : *item.species, item.id);
 }
+
+// The base of the names given to records whose name line leaves no name.
+constexpr char kUnnamedSpecies[] = "Unnamed species";
+
+// "1 record start", "2 record starts".
+std::string Counted(long long count, const std::string& what) {
+    return FormatInt(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// "a", "a and b", "a, b and c".
+std::string Enumerated(const std::vector<std::string>& parts) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 
@@ -175,7 +202,7 @@ bool SpeciesStore::IsEmptyTextFile(const std::string& path) {
     return !in.bad();
 }
 
-SpeciesStore::~SpeciesStore() = default;
+SpeciesStore::~SpeciesStore() { RemoveCommentFilesOfDeletedSpecies(); }
 
 // ---- lookups ----------------------------------------------------------------------------
 
@@ -319,11 +346,13 @@ bool SpeciesStore::CanStoreNew(const Species& species) {
 
 bool SpeciesStore::StoreNew(std::unique_ptr<Species> species) {
     if (!CanStoreNew(*species)) return false;
+    const Species* added = species.get();
     const int id = nextId + 1;
     InsertItem(id, std::move(species));
     nextId = id;  // ids only grow, also when the write below fails
     if (!WriteAll()) {
-        items.erase(items.begin() + IndexOfId(id));
+        // A merge before the write may have moved the new species to another id.
+        RemoveItemOf(added);
         return false;
     }
     NotifyChanged();
@@ -360,16 +389,17 @@ bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
     SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
     items.erase(items.begin() + position);
     const int newId = nextId + 1;
-    InsertItem(newId, std::make_unique<Species>(incoming, true));
+    auto stored = std::make_unique<Species>(incoming, true);
+    const Species* added = stored.get();
+    InsertItem(newId, std::move(stored));
     nextId = newId;  // ids only grow, also when the write below fails
     if (!WriteAll()) {
-        items.erase(items.begin() + IndexOfId(newId));
-        items.insert(items.begin() + position, std::move(removed));
+        RemoveItemOf(added);
+        PutBack(std::move(removed));
         return false;
     }
     // The incoming species is in the store now: a comment file that it names is kept.
-    const std::string path = DeletableCommentFile(removed.species->GetCommentFile());
-    if (!path.empty()) std::remove(path.c_str());
+    if (!removed.species->GetCommentFile().empty()) deletedComments.push_back(removed.species->GetCommentFile());
     NotifyChanged();
     return true;
 }
@@ -380,14 +410,25 @@ bool SpeciesStore::RemoveSpecies(int id, bool deleteCommentFile) {
     SpeciesItem removed = std::move(items[static_cast<std::size_t>(position)]);
     items.erase(items.begin() + position);
     if (!WriteAll()) {
-        items.insert(items.begin() + position, std::move(removed));
+        PutBack(std::move(removed));
         return false;
     }
-    if (deleteCommentFile) {
-        const std::string path = DeletableCommentFile(removed.species->GetCommentFile());
-        if (!path.empty()) std::remove(path.c_str());
-    }
+    if (deleteCommentFile && !removed.species->GetCommentFile().empty())
+        deletedComments.push_back(removed.species->GetCommentFile());
     return true;
+}
+
+void SpeciesStore::RemoveCommentFilesOfDeletedSpecies() {
+    if (deletedComments.empty() || !GetOptions()) return;
+    // The file as another copy left it: a species that it stored again keeps its comment.
+    std::unique_ptr<SpeciesStore> now;
+    if (!keepFile && StateOfFile(DiskPath(fileName)) != fileState) now = std::make_unique<SpeciesStore>(fileName);
+    for (const std::string& name : deletedComments) {
+        const std::string path = DeletableCommentFile(name);
+        if (path.empty() || (now && now->DeletableCommentFile(name).empty())) continue;
+        std::remove(path.c_str());
+    }
+    deletedComments.clear();
 }
 
 std::string SpeciesStore::DeletableCommentFile(const std::string& commentName) const {
@@ -462,6 +503,19 @@ LQRSstring SpeciesStore::HeatStressWarning(int id1, int id2) const {
 
 // ---- file -------------------------------------------------------------------------------
 
+void SpeciesStore::RemoveItemOf(const Species* species) {
+    const auto at = std::find_if(items.begin(), items.end(),
+                                 [species](const SpeciesItem& item) { return item.species.get() == species; });
+    if (at != items.end()) items.erase(at);
+}
+
+void SpeciesStore::PutBack(SpeciesItem item) {
+    // A merge before the failed write took in the other's record of the id: that one stays.
+    if (Item(item.id)) return;
+    const auto at = std::lower_bound(items.begin(), items.end(), item);
+    items.insert(at, std::move(item));
+}
+
 void SpeciesStore::InsertItem(int id, std::unique_ptr<Species> species) {
     // After the items of an equal id, so a repeated id keeps file order.
     auto at = std::upper_bound(items.begin(), items.end(), id,
@@ -469,120 +523,254 @@ void SpeciesStore::InsertItem(int id, std::unique_ptr<Species> species) {
     items.insert(at, SpeciesItem(id, std::move(species)));
 }
 
-int SpeciesStore::FindRecordStart(std::istream& in) {
+bool SpeciesStore::FindRecordStart(std::istream& in, int& id, std::string& idLine, ReadCounts& counts) {
     std::string line;
-    while (ReadLine(in, line)) {
-        int id = 0;
-        if (!IsSpeciesIdLine(line, id)) continue;
+    bool more = ReadLine(in, line);
+    while (more) {
+        int lineId = 0;
+        if (!IsSpeciesIdLine(line, lineId)) {
+            if (!line.empty() && line[0] == '*') ++counts.ends;
+            more = ReadLine(in, line);
+            continue;
+        }
         if (nextId < INT_MAX) ++nextId;
-        if (id > 0) return id;
+        if (lineId <= 0) {
+            // An ID line that gives no id begins a record all the same, unless the next line that
+            // is not blank is another ID line: nothing of a record lies between the two.
+            const std::istream::pos_type at = in.tellg();
+            std::string next;
+            bool found = false;
+            while ((found = ReadLine(in, next)) && IsBlankLine(next)) {
+            }
+            int nextLineId = 0;
+            if (found && IsSpeciesIdLine(next, nextLineId)) {
+                line = std::move(next);
+                continue;
+            }
+            in.clear();
+            in.seekg(at);
+        }
+        id = lineId;
+        idLine = std::move(line);
+        ++counts.starts;
+        return true;
     }
-    return 0;
+    return false;
 }
+
+// A record as it was read, until every record of the file is read and ids and names can be made
+// unique.
+struct SpeciesStore::ReadRecord {
+    int id = 0;  // 0: its ID line gives none the store can keep
+    std::string idLine;
+    std::unique_ptr<Species> species;
+    std::vector<HeldValue> held;
+    bool unnamed = false;  // its name line leaves no name
+    std::string nameText;  // the name as its line holds it
+    int keptId = 0;        // the id and name the store keeps it under
+    std::string keptName;
+};
 
 bool SpeciesStore::ReadAll() {
     items.clear();
     valueNotes.clear();
+    readProblem.clear();
+    readAs.clear();
     nextId = 1;
     RegularFileStream in(DiskPath(fileName), filesizes::kSpeciesFileMaxBytes);
     if (!in) return false;
     SkipByteOrderMark(in);
     if (HoldsScenarioBlock(in)) return true;  // a scenario file: no species in it
-    for (;;) {
-        const int id = FindRecordStart(in);
-        if (id == 0) break;
-        if (id >= nextId) nextId = id == INT_MAX ? INT_MAX : id + 1;
-        auto species = std::make_unique<Species>(LQRSstring());
-        std::vector<HeldValue> held;
-        if (!ReadSpecies(in, *species, &held)) continue;
-        NoteHeldValues(*species, held, valueNotes);
-        InsertItem(id, std::move(species));
+    std::vector<ReadRecord> records;
+    ReadCounts counts;
+    ReadRecord record;
+    while (FindRecordStart(in, record.id, record.idLine, counts)) {
+        if (record.id > 0 && record.id >= nextId) nextId = record.id == INT_MAX ? INT_MAX : record.id + 1;
+        record.species = std::make_unique<Species>(LQRSstring());
+        const RecordRead read = ReadSpeciesRecord(in, *record.species, &record.held, &record.nameText);
+        if (read == RecordRead::Cut) counts.cut = true;
+        if (read != RecordRead::Cut && read != RecordRead::TooLong) ++counts.ends;
+        if (read != RecordRead::Named && read != RecordRead::Unnamed) continue;
+        record.unnamed = read == RecordRead::Unnamed;
+        records.push_back(std::move(record));
+        record = ReadRecord();
     }
     // A file that grew past its bound while it was read is not taken in part: written back, it
     // would lose the rest.
     if (in.Status() == FileOpenStatus::TooLarge) {
         fileStatus = FileOpenStatus::TooLarge;
         fileProblem = in.Reason();
-        items.clear();
-        valueNotes.clear();
         return false;
     }
-    SeparateRepeatedNames();
-    for (const SpeciesItem& item : items) NoteParamOrder(*item.species, valueNotes);
+    const auto kept = static_cast<long long>(records.size());
+    KeepRecords(records);
+    if (counts.cut) {
+        readProblem = "it ends inside a record";
+    } else if (kept == 0) {
+        readProblem = "it holds no species";
+    } else if (counts.starts != kept || counts.ends != kept) {
+        readProblem = "it holds " + Counted(counts.starts, "record start") + " and " +
+                      Counted(counts.ends, "record end") + ", but gives " + FormatInt(kept) + " species";
+    }
     fileState = StateOfFile(DiskPath(fileName));
     baseRecords = Records();
+    // Each record as the file gives it: its ID and name lines as they stand, and the rest of it.
+    for (const ReadRecord& read : records) {
+        const auto text = baseRecords.find(std::to_string(read.keptId));
+        if (text == baseRecords.end()) continue;
+        const std::size_t nameEnd = text->second.find('\n', text->second.find('\n') + 1);
+        const std::size_t source =
+            std::hash<std::string>{}(read.idLine + '\n' + read.nameText + '\n' + text->second.substr(nameEnd + 1));
+        readAs[read.keptId] = {source, read.keptName};
+    }
     return true;
 }
 
-void SpeciesStore::SeparateRepeatedNames() {
+int SpeciesStore::TakeRecordId(std::set<int>& used, int& lowest) {
+    int id = 0;
+    if (nextId < INT_MAX) {
+        id = ++nextId;
+    } else {
+        while (lowest < INT_MAX && used.count(lowest) != 0) ++lowest;
+        if (used.count(lowest) == 0) id = lowest;
+    }
+    used.insert(id);
+    return id;
+}
+
+void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
+    const std::string file = fs::path(ToNativePath(fileName)).filename().string();
+    // The first record of an id keeps it; a later one of that id, and one whose ID line gives none,
+    // get ids of their own after every id of the file, in file order, so that each species is
+    // reached by its own id.
+    std::set<int> used;
+    std::vector<std::size_t> renumbered;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].id <= 0 || !used.insert(records[i].id).second) renumbered.push_back(i);
+    std::vector<int> ids(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) ids[i] = records[i].id;
+    int lowest = 1;
+    for (std::size_t i : renumbered) ids[i] = TakeRecordId(used, lowest);
+
+    std::vector<const Species*> species(records.size());
+    items.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        species[i] = records[i].species.get();
+        items.emplace_back(ids[i], std::move(records[i].species));
+    }
+    // Store order is id order.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const SpeciesItem& a, const SpeciesItem& b) { return a.id < b.id; });
+
+    std::vector<std::string> nameNotes;
+    const std::set<const Species*> toldByName = SeparateRepeatedNames(nameNotes);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].keptId = ids[i];
+        records[i].keptName = species[i]->GetName();
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) NoteHeldValues(*species[i], records[i].held, valueNotes);
+    const std::string listed =
+        ", the name it is stored under when the file is next written, and can be opened, "
+        "renamed, exported and deleted by that name.";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].unnamed) continue;
+        const std::string why = records[i].nameText.empty()
+                                    ? std::string()
+                                    : " (\"" + records[i].nameText +
+                                          "\" keeps nothing once the blanks and marks a name cannot begin or end with "
+                                          "are left out)";
+        valueNotes.push_back("The species record of ID " + FormatInt(ids[i]) + " in " + file + " has no name" + why +
+                             "; it is listed as \"" + std::string(species[i]->GetName()) + "\"" + listed);
+    }
+    // The records that another took the id of, by that id in file order, and those whose ID line
+    // gives none; a record that a note on its name tells is not told again.
+    std::vector<int> repeatedIds;
+    std::map<int, std::vector<std::size_t>> repeats;
+    std::map<int, std::size_t> keepers;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].id > 0 && ids[i] == records[i].id) keepers.emplace(records[i].id, i);
+    for (std::size_t i : renumbered) {
+        if (toldByName.count(species[i]) != 0) continue;
+        if (records[i].id <= 0) {
+            std::string line = records[i].idLine;
+            line.erase(0, line.find_first_not_of(" \t"));
+            line.erase(line.find_last_not_of(" \t") + 1);
+            valueNotes.push_back("Species \"" + std::string(species[i]->GetName()) + "\" is stored in " + file +
+                                 " under \"" + line + "\", which gives it no ID it can keep; it is listed under ID " +
+                                 FormatInt(ids[i]) + ", the ID it is stored under when the file is next written.");
+            continue;
+        }
+        std::vector<std::size_t>& of = repeats[records[i].id];
+        if (of.empty()) repeatedIds.push_back(records[i].id);
+        of.push_back(i);
+    }
+    for (int id : repeatedIds) {
+        const std::vector<std::size_t>& of = repeats[id];
+        long long given = 0;
+        for (const ReadRecord& record : records) given += record.id == id;
+        std::vector<std::string> names, newIds;
+        for (std::size_t i : of) {
+            names.push_back("\"" + std::string(species[i]->GetName()) + "\"");
+            newIds.push_back(FormatInt(ids[i]));
+        }
+        const bool one = of.size() == 1;
+        valueNotes.push_back("ID " + FormatInt(id) + " is given to " + FormatInt(given) + " records in " + file +
+                             ": \"" + std::string(species[keepers[id]]->GetName()) + "\" keeps it, and " +
+                             Enumerated(names) + (one ? " is listed under ID " : " are listed under IDs ") +
+                             Enumerated(newIds) + (one ? ", the ID it is" : ", the IDs they are") +
+                             " stored under when the file is next written, so that each is reached by its own name.");
+    }
+    for (std::string& note : nameNotes) valueNotes.push_back(std::move(note));
+    for (const SpeciesItem& item : items) NoteParamOrder(*item.species, valueNotes);
+}
+
+std::set<const Species*> SpeciesStore::SeparateRepeatedNames(std::vector<std::string>& notes) {
     // Names compare as a record gives them back once written: two that differ only past what it
     // keeps would be stored twice by the next write.
-    auto stored = [](const Species& species) { return StoredName(species.GetName()); };
-    std::set<std::string> names;  // every name held, so that none is given twice
-    for (const SpeciesItem& item : items) names.insert(stored(*item.species));
-    struct Separated {
-        std::string name;        // the name the file gives it
-        const Species* species;  // held under a name of its own now
-    };
-    std::vector<Separated> separated;
-    std::set<std::string> seen;
-    std::set<int> ids;
-    std::vector<SpeciesItem> renumbered;
-    for (std::size_t i = 0; i < items.size();) {
-        SpeciesItem& item = items[i];
-        const std::string name = stored(*item.species);
-        const bool idTaken = !ids.insert(item.id).second;
-        if (seen.insert(name).second) {
-            ++i;
+    NumberedNames names = SpeciesNumberedNames();  // every name held, so that none is given twice
+    for (const SpeciesItem& item : items)
+        if (!item.species->GetName().empty()) names.Hold(std::string(item.species->GetName()));
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> repeatedNames;  // in the order of their second record
+    std::unordered_map<std::string, std::vector<const SpeciesItem*>> separated;
+    for (SpeciesItem& item : items) {
+        if (item.species->GetName().empty()) {
+            item.species->SetName(LQRSstring(names.Next(kUnnamedSpecies, 1)));
             continue;
         }
-        const std::string own = NumberedName(name, [&names](const std::string& n) { return names.count(n) != 0; });
-        names.insert(own);
-        item.species->SetName(LQRSstring(own));
-        separated.push_back({name, item.species.get()});
-        // A record whose id an earlier one holds could not be told from it by its id: it gets the
-        // next one, which puts it last in the store's order.
-        if (idTaken && nextId < INT_MAX) {
-            renumbered.push_back(std::move(item));
-            renumbered.back().id = ++nextId;
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        ++i;
+        const std::string name = StoredName(item.species->GetName());
+        if (seen.insert(name).second) continue;
+        item.species->SetName(LQRSstring(names.Next(name)));
+        std::vector<const SpeciesItem*>& records = separated[name];
+        if (records.empty()) repeatedNames.push_back(name);
+        records.push_back(&item);
     }
-    for (SpeciesItem& item : renumbered) items.push_back(std::move(item));
 
-    auto idOf = [this](const Species* species) {
-        for (const SpeciesItem& item : items)
-            if (item.species.get() == species) return item.id;
-        return 0;
-    };
     const std::string file = fs::path(ToNativePath(fileName)).filename().string();
-    std::set<std::string> told;
-    for (const Separated& first : separated) {
-        if (!told.insert(first.name).second) continue;
-        std::vector<const Species*> records;
-        for (const Separated& other : separated)
-            if (other.name == first.name) records.push_back(other.species);
-        std::string ids, listed;
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const std::string between = i == 0 ? "" : i + 1 == records.size() ? " and " : ", ";
-            ids += between + FormatInt(idOf(records[i]));
-            listed += between + "\"" + std::string(records[i]->GetName()) + "\"";
+    std::set<const Species*> told;
+    for (const std::string& name : repeatedNames) {
+        const std::vector<const SpeciesItem*>& records = separated[name];
+        std::vector<std::string> ids, listed;
+        for (const SpeciesItem* record : records) {
+            ids.push_back(FormatInt(record->id));
+            listed.push_back("\"" + std::string(record->species->GetName()) + "\"");
+            told.insert(record->species.get());
         }
         const bool twice = records.size() == 1;
         std::string note =
-            "Species \"" + first.name + "\" is stored " +
+            "Species \"" + name + "\" is stored " +
             (twice ? std::string("twice") : FormatInt(static_cast<long long>(records.size()) + 1) + " times") + " in " +
             file + "; ";
-        note += twice ? "the second record (ID " + ids + ") is listed as " + listed +
-                            ", the name it is stored under when the file is next written, and can be opened, renamed, "
-                            "exported and deleted by that name."
-                      : "the records after the first (IDs " + ids + ") are listed as " + listed +
-                            ", the names they are stored under when the file is next written, and can be opened, "
-                            "renamed, exported and deleted by those names.";
-        valueNotes.push_back(std::move(note));
+        note += twice
+                    ? "the second record (ID " + Enumerated(ids) + ") is listed as " + Enumerated(listed) +
+                          ", the name it is stored under when the file is next written, and can be opened, renamed, "
+                          "exported and deleted by that name."
+                    : "the records after the first (IDs " + Enumerated(ids) + ") are listed as " + Enumerated(listed) +
+                          ", the names they are stored under when the file is next written, and can be opened, "
+                          "renamed, exported and deleted by those names.";
+        notes.push_back(std::move(note));
     }
+    return told;
 }
 
 bool SpeciesStore::HoldsScenarioBlock(std::istream& in) {
@@ -604,18 +792,59 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
     return records;
 }
 
-namespace {
-
-// The name, or where another species of the store holds it, its first numbered form that none
-// holds.
-LQRSstring FreeName(const SpeciesStore& store, const LQRSstring& name, int id) {
-    if (store.NameHolder(name, id) < 0) return name;
-    return LQRSstring(NumberedName(std::string(name), [&store, id](const std::string& numbered) {
-        return store.NameHolder(LQRSstring(numbered), id) >= 0;
-    }));
+void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
+    if (reader.readAs.empty() || readAs.empty()) return;
+    // Each record takes the reader's record of its id where the two read alike, else the first
+    // other of the reader's that reads alike and that none takes yet, by id.
+    std::map<int, int> given;
+    std::set<int> taken;
+    for (const SpeciesItem& item : items) {
+        const auto here = readAs.find(item.id);
+        const auto there = reader.readAs.find(item.id);
+        if (here != readAs.end() && there != reader.readAs.end() && here->second.source == there->second.source) {
+            given[item.id] = item.id;
+            taken.insert(item.id);
+        }
+    }
+    std::map<std::size_t, std::vector<int>> others;  // the reader's records not taken, by source
+    for (const auto& [id, read] : reader.readAs)
+        if (taken.count(id) == 0) others[read.source].push_back(id);
+    for (auto& [source, ids] : others) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    for (const SpeciesItem& item : items) {
+        const auto here = readAs.find(item.id);
+        if (given.count(item.id) != 0 || here == readAs.end()) continue;
+        const auto alike = others.find(here->second.source);
+        if (alike == others.end() || alike->second.empty()) continue;
+        given[item.id] = alike->second.back();
+        taken.insert(alike->second.back());
+        alike->second.pop_back();
+    }
+    // A record read alike takes the reader's id and name; another whose id one of them takes
+    // takes one after every id (none is matched where no such id is left).
+    long long displaced = 0;
+    for (const SpeciesItem& item : items) displaced += given.count(item.id) == 0 && taken.count(item.id) != 0;
+    int after = std::max(nextId, reader.nextId);
+    if (displaced > INT_MAX - static_cast<long long>(after)) return;
+    bool moved = false;
+    for (SpeciesItem& item : items) {
+        const auto to = given.find(item.id);
+        if (to != given.end()) {
+            const std::string& name = reader.readAs.at(to->second).name;
+            if (item.species->GetName() != name) item.species->SetName(LQRSstring(name));
+            moved = moved || item.id != to->second;
+            item.id = to->second;
+        } else if (taken.count(item.id) != 0) {
+            item.id = ++after;
+            moved = true;
+        }
+    }
+    nextId = std::max(nextId, after);
+    if (moved) std::stable_sort(items.begin(), items.end());
 }
 
-std::string Listed(const std::vector<std::string>& names) {
+namespace {
+
+std::string Quoted(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
     return text;
@@ -633,46 +862,177 @@ bool SpeciesStore::TakeInChangesOfFile() {
                      "); it is not written.";
         return false;
     }
-    std::set<std::string> held;
+    const std::string damage =
+        theirs.fileStatus == FileOpenStatus::Missing ? std::string("it is missing") : theirs.readProblem;
+    // A species open in an editor counts as changed here only while it holds a change not saved yet.
+    std::set<std::string> pending;
     for (const SpeciesItem& item : items)
-        if (item.backup) held.insert(std::to_string(item.id));
-    const std::vector<MergeAction> steps = MergeSteps(baseRecords, Records(), theirs.Records(), held);
+        if (item.backup && SpeciesRecordText(*item.species, item.id) != SpeciesRecordText(*item.backup, item.id))
+            pending.insert(std::to_string(item.id));
+    const std::map<std::string, std::string> mine = Records();
+    theirs.MatchRecordsReadAlike(*this);
+    const std::map<std::string, std::string> theirsRecords = theirs.Records();
+    const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirsRecords, pending, damage.empty());
+    if (steps.empty() && damage.empty()) return true;
     nextId = std::max(nextId, theirs.nextId);
-    std::vector<std::string> added, changed, removed, beside;
+
+    // The store by id while the steps add and remove; the species themselves stay where they are,
+    // so an editor keeps the species it holds.
+    std::map<int, SpeciesItem> byId;
+    for (SpeciesItem& item : items) byId.emplace(item.id, std::move(item));
+    items.clear();
+    std::unordered_map<int, const Species*> theirsById;
+    for (const SpeciesItem& item : theirs.items) theirsById.emplace(item.id, item.species.get());
+    // Every name here and there is held, so that a number given never takes a name another
+    // record brings in.
+    NumberedNames names = SpeciesNumberedNames();
+    std::set<int> used;
+    for (const auto& [id, item] : byId) {
+        used.insert(id);
+        names.Hold(std::string(item.species->GetName()));
+        if (item.backup) names.Hold(std::string(item.backup->GetName()));
+    }
+    for (const auto& [id, species] : theirsById) {
+        used.insert(id);
+        names.Hold(std::string(species->GetName()));
+    }
+    int lowest = 1;
+
+    enum class Taken { Added, Changed, ChangedOpen, ChangedAfterDelete, Beside, BesideOfDamage };
+    struct TakenIn {
+        int id;
+        Taken how;
+        std::string name;  // as the other's file holds it
+    };
+    std::vector<TakenIn> takenIn;
+    std::vector<std::string> removed, keptOpen;
+    // The records that stay here as they are, but for their ids: one of the other's that would come
+    // in beside them is one of them already (a record this copy wrote that the other kept beside
+    // its own change) and is not held twice.
+    auto body = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
+    std::set<std::string> going;  // removed or replaced by the other's
+    for (const MergeAction& step : steps) {
+        const auto here = byId.find(std::stoi(step.key));
+        if (here == byId.end()) continue;
+        if (step.step == MergeStep::TakeTheirs || (step.step == MergeStep::RemoveMine && !here->second.backup))
+            going.insert(step.key);
+    }
+    std::set<std::string> staying;
+    for (const auto& [key, text] : mine)
+        if (going.count(key) == 0) staying.insert(body(text));
     for (const MergeAction& step : steps) {
         const int id = std::stoi(step.key);
+        const auto here = byId.find(id);
+        const bool comesBeside =
+            step.step == MergeStep::AddTheirsBeside || (step.step == MergeStep::TakeTheirs && here == byId.end());
+        if (comesBeside && staying.count(body(theirsRecords.at(step.key))) != 0) continue;
         if (step.step == MergeStep::RemoveMine) {
-            removed.push_back(GetName(id));
-            items.erase(items.begin() + IndexOfId(id));
+            // An editor holds the species: it stays, and the next save stores it again.
+            if (here->second.backup) {
+                keptOpen.push_back(here->second.species->GetName());
+            } else {
+                removed.push_back(here->second.species->GetName());
+                byId.erase(here);
+            }
             continue;
         }
-        const Species& other = *theirs.GetSpecies(id);
-        auto copy = std::make_unique<Species>(other, true);
-        if (step.step == MergeStep::TakeTheirs && Item(id)) {
-            changed.push_back(other.GetName());
-            Item(id)->species = std::move(copy);
+        const Species& other = *theirsById.at(id);
+        if (step.step == MergeStep::TakeTheirs) {
+            Taken how = Taken::Added;
+            if (here != byId.end() && here->second.backup) {
+                *here->second.species = other;
+                *here->second.backup = other;
+                how = Taken::ChangedOpen;
+            } else if (here != byId.end()) {
+                here->second.species = std::make_unique<Species>(other, true);
+                how = Taken::Changed;
+            } else {
+                byId.emplace(id, SpeciesItem(id, std::make_unique<Species>(other, true)));
+                if (baseRecords.count(step.key) != 0) how = Taken::ChangedAfterDelete;
+            }
+            takenIn.push_back({id, how, other.GetName()});
             continue;
         }
-        int at = id;
-        if (step.step == MergeStep::AddTheirsBeside) {
-            if (nextId >= INT_MAX) continue;
-            at = ++nextId;
+        if (baseRecords.count(step.key) == 0 && here != byId.end() && !here->second.backup) {
+            // Both added a record under the id: the other's, which the file holds and another copy
+            // knows by it, keeps the id, and the one added here, in no file yet, takes one of its own.
+            SpeciesItem moved = std::move(here->second);
+            byId.erase(here);
+            moved.id = TakeRecordId(used, lowest);
+            byId.emplace(moved.id, std::move(moved));
+            byId.emplace(id, SpeciesItem(id, std::make_unique<Species>(other, true)));
+            takenIn.push_back({id, Taken::Added, other.GetName()});
+            continue;
         }
-        copy->SetName(FreeName(*this, copy->GetName(), at));
-        // One added under an id that a species added here took is an addition all the same.
-        const bool both = step.step == MergeStep::AddTheirsBeside && baseRecords.count(step.key) != 0;
-        (both ? beside : added).push_back(copy->GetName());
-        InsertItem(at, std::move(copy));
+        // Kept beside, under an id of its own: both changed the record, or the other's file is not
+        // whole and the change cannot replace this copy's record.
+        const int at = TakeRecordId(used, lowest);
+        byId.emplace(at, SpeciesItem(at, std::make_unique<Species>(other, true)));
+        Taken how = Taken::Added;
+        if (baseRecords.count(step.key) != 0) {
+            const bool keptHere = mine.at(step.key) == baseRecords.at(step.key) && pending.count(step.key) == 0;
+            how = keptHere ? Taken::BesideOfDamage : Taken::Beside;
+        }
+        takenIn.push_back({at, how, other.GetName()});
     }
-    if (steps.empty()) return true;
-    std::string note = "The species file \"" + fileName +
-                       "\" was changed by another program since it was read here; its changes were read in before "
-                       "this save:";
-    if (!added.empty()) note += "\nadded " + Listed(added);
-    if (!changed.empty()) note += "\nchanged " + Listed(changed);
-    if (!removed.empty()) note += "\nremoved " + Listed(removed);
-    if (!beside.empty()) note += "\nchanged here and there, the other's kept as " + Listed(beside);
+
+    // Every name is one species' after the merge: a species taken in under a name that another
+    // holds is renamed, to the next free number of its base name.
+    std::unordered_map<std::string, int> holders;
+    for (const auto& [id, item] : byId) {
+        const std::string name = StoredName(item.species->GetName());
+        ++holders[name];
+        if (item.backup && StoredName(item.backup->GetName()) != name) ++holders[StoredName(item.backup->GetName())];
+    }
+    std::vector<std::string> added, changed, afterDelete, beside, besideOfDamage, renamed, told;
+    for (const TakenIn& in : takenIn) {
+        SpeciesItem& item = byId.at(in.id);
+        const std::string name = StoredName(item.species->GetName());
+        std::string own = item.species->GetName();
+        const bool clash = holders[name] > 1;
+        if (clash) {
+            own = names.Next(name);
+            --holders[name];
+            ++holders[own];
+            item.species->SetName(LQRSstring(own));
+            if (item.backup) item.backup->SetName(LQRSstring(own));
+        }
+        // The other's species kept beside takes its number as a matter of course.
+        if (clash && in.how != Taken::Beside && in.how != Taken::BesideOfDamage) {
+            renamed.push_back(std::string(in.how == Taken::Added ? "added" : "changed") + " \"" + in.name +
+                              "\", renamed \"" + own + "\" as a species here has that name");
+            continue;
+        }
+        switch (in.how) {
+            case Taken::Added: added.push_back(own); break;
+            case Taken::Changed: changed.push_back(own); break;
+            case Taken::ChangedOpen:
+                told.push_back("changed \"" + own + "\" (open in an editor here, which shows the stored values now)");
+                break;
+            case Taken::ChangedAfterDelete: afterDelete.push_back(own); break;
+            case Taken::Beside: beside.push_back(own); break;
+            case Taken::BesideOfDamage: besideOfDamage.push_back(own); break;
+        }
+    }
+    for (auto& [id, item] : byId) items.push_back(std::move(item));
+
+    std::string note = "The species file \"" + fileName + "\" was changed by another program since it was read here";
+    if (!damage.empty())
+        note += ", and what it holds now is not whole (" + damage +
+                "): no species was taken as removed by that, and this save writes every species held here";
+    note += steps.empty() ? "." : damage.empty() ? "; its changes were read in before this save:" : ". Read in first:";
+    if (!added.empty()) note += "\nadded " + Quoted(added);
+    if (!changed.empty()) note += "\nchanged " + Quoted(changed);
+    for (const std::string& line : told) note += "\n" + line;
+    if (!afterDelete.empty()) note += "\nchanged there after it was deleted here, so kept: " + Quoted(afterDelete);
+    if (!removed.empty()) note += "\nremoved " + Quoted(removed);
+    if (!keptOpen.empty()) note += "\nremoved there, kept as it is open in an editor here: " + Quoted(keptOpen);
+    if (!beside.empty()) note += "\nchanged here and there, the other's kept as " + Quoted(beside);
+    if (!besideOfDamage.empty())
+        note += "\nchanged there, kept beside as the file is not whole: " + Quoted(besideOfDamage);
+    for (const std::string& line : renamed) note += "\n" + line;
     NotifyMerged(note);
+    if (!steps.empty()) NotifyChanged();
     return true;
 }
 
@@ -703,6 +1063,7 @@ bool SpeciesStore::WriteAll() {
         writeError.clear();
         fileState = writer.Written();
         baseRecords = std::move(written);
+        readAs.clear();  // the file holds every record under its id and name now
         return true;
     }
     writeError = writer.Error();

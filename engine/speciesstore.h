@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/species.h"
@@ -56,11 +58,17 @@ public:
     int GetNextId() const { return nextId; }
     // One sentence for each stored value that is no finite number (it reads as 0) or lies outside
     // the range its dialog accepts (it is used as stored), for each pair of parameters out of the
-    // editor's order, and for each name stored more than once: the records after the first of a
-    // name are held under names of their own ("Name (2)"), with ids of their own where theirs
-    // repeat an earlier record's, so that each can be opened, renamed, exported and deleted; the
-    // file holds them so from its next write on.
+    // editor's order, for each record whose name line leaves no name (held as "Unnamed species
+    // (1)", ...), for each id given to more than one record and each ID line that gives no id
+    // (the records after the first of an id, and those, are held under ids of their own after
+    // every id of the file), and for each name stored more than once: the records after the first
+    // of a name are held under names of their own ("Name (2)"), so that each can be opened,
+    // renamed, exported and deleted; the file holds them so from its next write on.
     const std::vector<std::string>& ValueNotes() const { return valueNotes; }
+    // Why the file as last read is not a whole set of records (it holds no species, ends inside
+    // a record, or gives fewer species than its ID lines and record ends announce); empty when it
+    // is. A rewrite takes no removals from a file that is not whole.
+    const std::string& ReadProblem() const { return readProblem; }
 
     // Lookups. Positions are the store order (ascending id) that every species list shows.
     int GetCount() const { return static_cast<int>(items.size()); }
@@ -107,8 +115,9 @@ public:
     // Stores a full copy under a new id; the caller keeps its species and checks the name.
     bool AddSpecies(const Species* species);
     // Refused when the id is absent, in edit or protected. Deletes the species' comment file
-    // too, once the species file no longer holds the species: only a .cmt file inside the
-    // species directory that no other species names (see DeletableCommentFile).
+    // too, once the delete stands in the file: only a .cmt file inside the species directory that
+    // no other species names (see DeletableCommentFile), and only when the store ends, so that a
+    // species another copy stores again meanwhile (one it held in an editor) keeps its comment.
     bool DeleteSpecies(int id);
     // Replaces the species of id by a full copy of incoming under a new id, in one rewrite of the
     // file, so that a failed write keeps the old species. Refused as DeleteSpecies is. The old
@@ -138,11 +147,20 @@ public:
     // Rewrites the whole file through the safe writer. False (old file intact) on failure;
     // LastWriteError() then says why. Where another program or copy changed the file since the
     // store last read or wrote it, its changes are read in first, record by record, and told by
-    // NotifyMerged: a species it added, changed or removed is taken in where the store kept that
-    // species as it was; where both changed one (or one is in edit), the other's is kept beside as
-    // a species of its own; the store's changes are written over the rest. A file that no longer
-    // reads as a species file is not written, nor one that cannot be written (see WriteProblem),
-    // whose changes are then not read in either.
+    // NotifyMerged (and NotifyChanged): a species it added, changed or removed is taken in where
+    // the store kept that species as it was, also into a species open in an editor that holds no
+    // change yet to be saved (in place, so the editor shows it); where both changed one, or one
+    // with a change pending in an editor, the other's is kept beside as a species of its own under
+    // the next free number of its name. A species open in an editor stays. Where both added one
+    // under an id, the other's keeps it and this store's takes the next (so the failed write of
+    // an add finds its species by the species, not the id). The other's record that is one held
+    // here as the file holds it is not taken in again, and records this store and the other read
+    // alike are known by the id and name this store gave them (see MatchRecordsReadAlike). Every
+    // name is one species' after the merge: the other's species that takes a name held here is
+    // renamed. A file that is not whole (missing, empty, cut inside a record: see ReadProblem)
+    // takes nothing away: the store writes every species it holds, and the other's change of one
+    // is kept beside it. A file that no longer reads as a species file is not written, nor one
+    // that cannot be written (see WriteProblem), whose changes are then not read in either.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
     // Why the file could not be written now (a link leading outside the working folder, a
@@ -150,8 +168,21 @@ public:
     std::string WriteProblem() const;
 
 private:
-    // Id of the next record ("ID" line with a number above 0), 0 at the end of the input.
-    int FindRecordStart(std::istream& in);
+    struct ReadRecord;
+    // What a reading found of the file's record starts and ends.
+    struct ReadCounts {
+        long long starts = 0;  // ID lines that begin a record
+        long long ends = 0;    // lines that begin with "*"
+        bool cut = false;      // the input ended inside a record
+    };
+    // Finds the next ID line that begins a record; its id (0 when it gives none the store can
+    // keep) and the line. False at the end of the input.
+    bool FindRecordStart(std::istream& in, int& id, std::string& line, ReadCounts& counts);
+    // The records read, in file order, into the store: ids and names made unique, and told.
+    void KeepRecords(std::vector<ReadRecord>& records);
+    // An id for a record that needs one of its own: the next after every id given while there is
+    // one, else the lowest that used does not hold (lowest is where to look from); it joins used.
+    int TakeRecordId(std::set<int>& used, int& lowest);
     // True when the text holds a scenario header; the stream is put back to its start.
     static bool HoldsScenarioBlock(std::istream& in);
     // True when the text holds a record start and no scenario header.
@@ -159,9 +190,17 @@ private:
     // True for a file of blank lines only (or none).
     static bool IsEmptyTextFile(const std::string& path);
     void InsertItem(int id, std::unique_ptr<Species> species);
-    // Gives each record after the first of a name a name (and, where its id repeats, an id) of
-    // its own, and a note on it.
-    void SeparateRepeatedNames();
+    // Undoing a change whose write failed, after a merge may have moved items: removes the item
+    // that holds species, and puts an item back in id order unless one of its id is there now.
+    void RemoveItemOf(const Species* species);
+    void PutBack(SpeciesItem item);
+    // Gives each record after the first of a name, and each without a name, a name of its own,
+    // and adds a note on each name stored more than once to notes. Answers the species that those
+    // notes tell (with their ids).
+    std::set<const Species*> SeparateRepeatedNames(std::vector<std::string>& notes);
+    // Removes the comment files of the species deleted here that no species names now, in the
+    // store or in the file as another copy may have changed it since.
+    void RemoveCommentFilesOfDeletedSpecies();
     SpeciesItem* Item(int id);
     const SpeciesItem* Item(int id) const;
     // False, with the reason in writeError, when a new species cannot be stored: its name keeps
@@ -174,9 +213,25 @@ private:
     // Takes in what another program changed in the file since fileState; false when the file can
     // no longer be read as a species file (writeError says so).
     bool TakeInChangesOfFile();
+    // Gives each record that this store read alike with one of reader's (its ID and name lines as
+    // they stand and the rest of it) the id and name that reader keeps that one under, the record
+    // of its own id first: so that the merge knows the records of a file that another program cut
+    // or extended before any copy wrote it under the ids and names the reading gave (ID lines that
+    // give none, or one an earlier record holds; names another record holds, or none) as the
+    // records reader read. Another record whose id one of them takes takes one after every id;
+    // where no such id is left, nothing is matched.
+    void MatchRecordsReadAlike(const SpeciesStore& reader);
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
     std::map<std::string, std::string> baseRecords;
+    // Each record as the last reading found it, while no write has stored the records under the
+    // ids and names it gave: by that id, what the file gives (its ID and name lines as they stand
+    // and the rest of it, hashed) and the name it is kept under.
+    struct ReadAs {
+        std::size_t source;
+        std::string name;
+    };
+    std::unordered_map<int, ReadAs> readAs;
 
     int nextId = 1;
     std::string fileName;
@@ -188,6 +243,9 @@ private:
     std::vector<SpeciesItem> items;
     std::vector<std::string> valueNotes;
     std::string writeError;
+    std::string readProblem;
+    // The comment-file names of species deleted here, removed when the store ends.
+    std::vector<std::string> deletedComments;
 };
 
 // The program-wide store; null until start-up has installed one.

@@ -12,6 +12,7 @@
 
 #include "engine/speciesfile.h"
 #include "foundation/filesizes.h"
+#include "foundation/numberednames.h"
 #include "foundation/numbertext.h"
 #include "foundation/paths.h"
 #include "foundation/regularfile.h"
@@ -113,7 +114,9 @@ bool VDScenarioSet::ReadAll() {
     if (!in) return true;
     SkipByteOrderMark(in);
     valueNotes.clear();
+    readProblem.clear();
     bool faulty = false;
+    bool cut = false;
     std::string line;
     while (count < MaxScenarios && !faulty && ReadLine(in, line)) {
         if (!IsScenarioHeader(line)) continue;
@@ -129,6 +132,7 @@ bool VDScenarioSet::ReadAll() {
             LQRSstring held;
             if (!ParseKeyLine(in, key, held)) {
                 faulty = true;
+                cut = cut || in.eof();
                 continue;
             }
             if (seen[key]) faulty = true;
@@ -148,6 +152,13 @@ bool VDScenarioSet::ReadAll() {
         item[count++] = std::move(block);
     }
     if (faulty) item[--count].reset();
+    // Blocks past the 20th are not read.
+    bool more = false;
+    while (!faulty && !more && ReadLine(in, line)) more = IsScenarioHeader(line);
+    if (cut) readProblem = "it ends inside a block";
+    else if (faulty) readProblem = "a block of it is faulty";
+    else if (more) readProblem = "it holds more than " + std::to_string(MaxScenarios) + " scenarios";
+    else if (count == 0) readProblem = "it holds no scenario";
     // A file that grew past its bound while it was read is never replaced by what was read of it.
     if (in.Status() == FileOpenStatus::TooLarge) writable = false;
     fileState = StateOfFile(DiskPath(fileName));
@@ -165,9 +176,23 @@ std::string VDScenarioSet::BlockText(const ScenarioParams& scenario) const {
     return out.str();
 }
 
+std::string VDScenarioSet::KeyAt(int position) const {
+    LQRSstring key = item[position]->name;
+    key.ToLower();
+    int before = 0;
+    for (int i = 0; i < position; ++i) before += item[i]->name.EqualsNoCase(item[position]->name);
+    return before == 0 ? std::string(key) : std::string(key) + "\n" + std::to_string(before + 1);
+}
+
+int VDScenarioSet::PositionOfKey(const std::string& key) const {
+    for (int i = 0; i < count; ++i)
+        if (KeyAt(i) == key) return i;
+    return -1;
+}
+
 std::map<std::string, std::string> VDScenarioSet::Records() const {
     std::map<std::string, std::string> records;
-    for (int i = 0; i < count; ++i) records[item[i]->name] += BlockText(*item[i]);
+    for (int i = 0; i < count; ++i) records[KeyAt(i)] = BlockText(*item[i]);
     return records;
 }
 
@@ -191,50 +216,73 @@ bool VDScenarioSet::TakeInChangesOfFile() {
             "); it is not written.";
         return false;
     }
-    const std::vector<MergeAction> steps = MergeSteps(baseRecords, Records(), theirs.Records(), {});
+    const std::string damage =
+        theirs.fileStatus == FileOpenStatus::Missing ? std::string("it is missing") : theirs.readProblem;
+    const std::vector<MergeAction> steps = MergeSteps(baseRecords, Records(), theirs.Records(), {}, damage.empty());
     int after = count;
     for (const MergeAction& step : steps) {
         if (step.step == MergeStep::RemoveMine) --after;
-        else if (step.step == MergeStep::AddTheirsBeside || IndexOf(step.key) < 0) ++after;
+        else if (step.step == MergeStep::AddTheirsBeside || PositionOfKey(step.key) < 0) ++after;
     }
     if (after > MaxScenarios) {
         writeError = "\"" + fileName + "\" was changed by another program since it was read, and with its changes " +
                      "it would hold more than " + std::to_string(MaxScenarios) + " scenarios; it is not written.";
         return false;
     }
-    std::string note;
+    // The blocks each step names, found before any step moves them.
+    std::vector<ScenarioParams*> mineOf, theirsOf;
     for (const MergeAction& step : steps) {
-        const int position = IndexOf(step.key);
+        const int here = PositionOfKey(step.key);
+        const int there = theirs.PositionOfKey(step.key);
+        mineOf.push_back(here >= 0 ? item[here].get() : nullptr);
+        theirsOf.push_back(there >= 0 ? theirs.item[there].get() : nullptr);
+    }
+    // Names compare with letter case ignored, as Add compares them; every name here and there is
+    // held, so that the one kept beside takes a name no other block has.
+    NumberedNames names(
+        [](std::string_view base, std::string_view number) { return std::string(base) + std::string(number); },
+        [](std::string_view name) {
+            LQRSstring folded{std::string(name)};
+            folded.ToLower();
+            return std::string(folded);
+        });
+    for (int i = 0; i < count; ++i) names.Hold(std::string(item[i]->name));
+    for (int i = 0; i < theirs.count; ++i) names.Hold(std::string(theirs.item[i]->name));
+    std::string note;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const MergeAction& step = steps[s];
+        int position = -1;
+        for (int i = 0; i < count; ++i)
+            if (item[i].get() == mineOf[s]) position = i;
         if (step.step == MergeStep::RemoveMine) {
-            note += "\nremoved \"" + step.key + "\"";
+            note += "\nremoved \"" + std::string(item[position]->name) + "\"";
             RemoveAt(position);
             continue;
         }
-        auto copy = std::make_unique<ScenarioParams>(*theirs.item[theirs.IndexOf(step.key)]);
+        auto copy = std::make_unique<ScenarioParams>(*theirsOf[s]);
         if (step.step == MergeStep::TakeTheirs && position >= 0) {
-            note += "\nchanged \"" + step.key + "\"";
+            note += "\nchanged \"" + std::string(copy->name) + "\"";
             item[position] = std::move(copy);
+            mineOf[s] = item[position].get();
             continue;
         }
         if (step.step == MergeStep::AddTheirsBeside) {
-            const LQRSstring name = copy->name;
-            for (int n = 2; IndexIgnoringCase(copy->name) >= 0; ++n) copy->name = name + " (" + std::to_string(n) + ")";
-            note += (baseRecords.count(step.key) ? "\nchanged here and there, the other's kept as \""
-                                                 : "\nadded, beside the one of that name added here, as \"") +
-                    copy->name + "\"";
+            copy->name = names.Next(std::string(copy->name));
+            note += !baseRecords.count(step.key) ? "\nadded, beside the one of that name added here, as \""
+                    : damage.empty()             ? "\nchanged here and there, the other's kept as \""
+                                                 : "\nchanged there, kept beside as the file is not whole: \"";
+            note += std::string(copy->name) + "\"";
         } else {
-            note += "\nadded \"" + step.key + "\"";
+            note += "\nadded \"" + std::string(copy->name) + "\"";
         }
         Append(std::move(copy));
     }
-    if (!note.empty())
-        mergeNote +=
-            (mergeNote.empty() ? "" : "\n\n") +
-            std::string(
-                "The scenario file \"" + fileName +
-                "\" was changed by another program since it was read here; its changes were read in before this "
-                "save:") +
-            note;
+    std::string told = "The scenario file \"" + fileName + "\" was changed by another program since it was read here";
+    if (!damage.empty())
+        told += ", and what it holds now is not whole (" + damage +
+                "): no scenario was taken as removed by that, and this save writes every scenario held here";
+    told += note.empty() ? "." : damage.empty() ? "; its changes were read in before this save:" : ". Read in first:";
+    if (!note.empty() || !damage.empty()) mergeNote += (mergeNote.empty() ? "" : "\n\n") + told + note;
     return true;
 }
 

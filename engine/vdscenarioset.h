@@ -49,6 +49,9 @@ public:
     // One sentence for each value read that lay outside the range the scenario dialog accepts
     // (it is used as stored) or was not finite (it reads as 0).
     const std::vector<std::string>& ValueNotes() const { return valueNotes; }
+    // Why the file as last read is not a whole set of blocks (it holds none, a block is faulty or
+    // cut short, or blocks follow the 20th); empty when it is.
+    const std::string& ReadProblem() const { return readProblem; }
     const std::string& GetFileName() const { return fileName; }
     int GetCount() const { return count; }
 
@@ -59,9 +62,12 @@ public:
     // the write failed (old file intact; LastWriteError() says why). Where another program or
     // copy changed the file since the set last read or wrote it, its changes are read in first,
     // scenario by scenario, as the species store does (a scenario changed on both sides: the
-    // other's kept beside under a numbered name), and TakeMergeNote() says which; a file that
-    // would then hold more than 20 scenarios or no longer reads as one is not written, nor one
-    // that cannot be written (see WriteProblem), whose changes are then not read in either.
+    // other's kept beside under a numbered name), and TakeMergeNote() says which. Blocks are
+    // matched as the set finds them: by name with letter case ignored, and a name stored twice as
+    // its first and its second block. A file that is not whole (missing, empty, cut inside a
+    // block: see ReadProblem) takes no scenario away. A file that would then hold more than 20
+    // scenarios or no longer reads as one is not written, nor one that cannot be written (see
+    // WriteProblem), whose changes are then not read in either.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
     // Why the file could not be written now (a link leading outside the working folder, a
@@ -103,7 +109,11 @@ private:
     void CopyOut(int position, ClimVar* out) const;
     int IndexOf(const LQRSstring& name) const;
     int IndexIgnoringCase(const LQRSstring& name) const;
-    // The scenarios as the file holds them, by name.
+    // The key of the scenario at a position, by which a merge matches blocks: its name with letter
+    // case ignored, and for a later block of that name its number among them.
+    std::string KeyAt(int position) const;
+    int PositionOfKey(const std::string& key) const;
+    // The scenarios as the file holds them, by key.
     std::map<std::string, std::string> Records() const;
     std::string BlockText(const ScenarioParams& scenario) const;
     bool TakeInChangesOfFile();
@@ -122,6 +132,7 @@ private:
     std::string fileProblem;
     std::vector<std::string> valueNotes;
     std::string mergeNote;
+    std::string readProblem;
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
     std::map<std::string, std::string> baseRecords;

@@ -5,8 +5,8 @@
 
 std::vector<MergeAction> MergeSteps(const std::map<std::string, std::string>& base,
                                     const std::map<std::string, std::string>& mine,
-                                    const std::map<std::string, std::string>& theirs,
-                                    const std::set<std::string>& held) {
+                                    const std::map<std::string, std::string>& theirs, const std::set<std::string>& held,
+                                    bool theirsWhole) {
     std::vector<MergeAction> steps;
     auto keptAsBase = [&](const std::string& key, const std::string& baseText) {
         const auto m = mine.find(key);
@@ -20,12 +20,13 @@ std::vector<MergeAction> MergeSteps(const std::map<std::string, std::string>& ba
         if (m == mine.end()) {
             // Added by the other, or changed by it where memory removed it: the change is kept.
             steps.push_back({key, MergeStep::TakeTheirs});
-        } else if (b != base.end() && keptAsBase(key, b->second)) {
+        } else if (b != base.end() && keptAsBase(key, b->second) && theirsWhole) {
             steps.push_back({key, MergeStep::TakeTheirs});
         } else {
             steps.push_back({key, MergeStep::AddTheirsBeside});
         }
     }
+    if (!theirsWhole) return steps;
     for (const auto& [key, text] : base)
         if (theirs.count(key) == 0 && keptAsBase(key, text)) steps.push_back({key, MergeStep::RemoveMine});
     return steps;

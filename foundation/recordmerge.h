@@ -20,14 +20,16 @@ struct MergeAction {
     MergeStep step;
 };
 
-// Records are their keys and their texts as written. A record of memory that is held (in an
-// editor) counts as changed. Nothing of either side is lost: a change of memory wins over the base,
-// a change of the file is taken where memory kept the base, and where both changed a record the
-// file's is kept beside memory's.
+// Records are their keys and their texts as written. A record of memory that is held (with a
+// change in an editor not written yet) counts as changed. Nothing of either side is lost: a change
+// of memory wins over the base, a change of the file is taken where memory kept the base, and where
+// both changed a record the file's is kept beside memory's. A file that did not read whole
+// (missing, empty, cut inside a record) takes nothing away: its lack of a record is no removal, and
+// its change of a record memory kept is kept beside, not over it.
 std::vector<MergeAction> MergeSteps(const std::map<std::string, std::string>& base,
                                     const std::map<std::string, std::string>& mine,
-                                    const std::map<std::string, std::string>& theirs,
-                                    const std::set<std::string>& held);
+                                    const std::map<std::string, std::string>& theirs, const std::set<std::string>& held,
+                                    bool theirsWhole = true);
 
 // What a file is on disk, to tell whether another program changed it since it was last read or
 // written: device, inode, size and modification time. Not there: all zero.

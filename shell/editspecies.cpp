@@ -120,6 +120,7 @@ TEDDialog::TEDDialog(int speciesId, Species* species, fw::Window* parent, const 
   OnNotify(102, fw::CBN_SELCHANGE, [this] { EvGroupChanged(); });
   OnNotify(104, fw::LBN_SELCHANGE, [this] { EvParamChanged(); });
   OnMessage(UM_COMMITEDITS, [this](fw::WParam, fw::LParam) { return EvCommitEdits(); });
+  OnMessage(UM_SETTINGSCHANGED, [this](fw::WParam, fw::LParam) { return EvStoreChanged(); });
   OnMessage(UM_FLUSHSPECIES,
             [this](fw::WParam flag, fw::LParam) { return EvFlushSpecies(reinterpret_cast<bool*>(flag)); });
 }
@@ -378,6 +379,21 @@ fw::LResult TEDDialog::EvCommitEdits() {
   nameChanged = false;
   valueChanged = false;
   if (SpeciesStore* store = GetSpeciesStore()) store->NotifyEdited(speciesId);
+  return 0;
+}
+
+fw::LResult TEDDialog::EvStoreChanged() {
+  if (!setupDone) return 0;
+  if (!nameChanged && nameEdit->GetText() != species->GetName()) {
+    settingValue_ = true;
+    nameEdit->SetText(species->GetName());
+    settingValue_ = false;
+    if (auto* window = dynamic_cast<TMDIEditSpecies*>(Parent())) window->SetEditorCaption(species->GetName());
+  }
+  if (!valueChanged && currentParam >= 0 && currentParam < SPECIES_PARAM_COUNT &&
+      valueEdit->GetText() != ValueText(species->GetParam(currentParam)))
+    SetValueText(ValueText(species->GetParam(currentParam)));
+  ShowAllGroups();
   return 0;
 }
 

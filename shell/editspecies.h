@@ -73,6 +73,10 @@ class TEDDialog : public MDIDlgGlyph {
   void ShowError(int field, const LQRSstring& error);
   fw::LResult EvCommitEdits();
   fw::LResult EvFlushSpecies(bool* flag);
+  // A change of the store: the species may have taken another copy's change (a rewrite reads it
+  // into a species open here with nothing unsaved), so the fields show what it holds now; a name
+  // or value typed and not yet committed stays.
+  fw::LResult EvStoreChanged();
   void ShowModified();
 
   // The Comment command: a new working copy of the stored comment, edited in the comment dialog.

@@ -580,3 +580,59 @@ TEST_F(ScenarioSetTest, ARewriteThatCannotBeWrittenReadsNothingIn) {
     EXPECT_EQ(Names(mine), (std::vector<std::string>{"Warm", "Dry"}));
     EXPECT_EQ(ReadFile(real), theirs);
 }
+
+// The merge matches a block as the reader and Add do: a name stored twice is two blocks, and names
+// that differ only in letter case are one name; a file cut short takes no scenario away.
+TEST_F(ScenarioSetTest, TheMergeMatchesBlocksAsTheSetDoes) {
+    // The name and EQULAT of each scenario.
+    auto held = [](const VDScenarioSet& set) {
+        std::vector<std::string> names;
+        for (int i = 0; i < set.GetCount(); ++i)
+            names.push_back(set.At(i)->name + "=" + std::to_string(set.At(i)->value[EQULAT]).substr(0, 5));
+        return names;
+    };
+    const struct {
+        const char* why;
+        std::string base;
+        void (*other)(const std::string& file);
+        std::vector<std::string> stored;
+        const char* told;
+    } rows[] = {
+        {.why = "the second block of a name stored twice changed there",
+         .base = Block("Warm", 0.125f) + Block("Warm", 0.25f) + Block("Dry"),
+         .other =
+             [](const std::string& f) { WriteFile(f, Block("Warm", 0.125f) + Block("Warm", 0.5f) + Block("Dry")); },
+         .stored = {"Warm=0.125", "Warm=0.500", "Dry=0.125", "Mine=0.000"},
+         .told = "\nchanged \"Warm\""},
+        {.why = "the first of a name stored twice removed there",
+         .base = Block("Warm", 0.125f) + Block("Warm", 0.25f) + Block("Dry"),
+         .other = [](const std::string& f) { WriteFile(f, Block("Warm", 0.25f) + Block("Dry")); },
+         .stored = {"Warm=0.250", "Dry=0.125", "Mine=0.000"},
+         .told = "\nremoved \"Warm\""},
+        {.why = "a name added there that differs in letter case from one added here",
+         .base = Block("Dry"),
+         .other =
+             [](const std::string& f) {
+                 VDScenarioSet other(f);
+                 ASSERT_TRUE(other.Add(&static_cast<const ClimVar&>(Scenario("MINE", 0.005f))));
+             },
+         .stored = {"Dry=0.125", "Mine=0.000", "MINE (2)=0.005"},
+         .told = "\nadded, beside the one of that name added here, as \"MINE (2)\""},
+        {.why = "cut inside a block",
+         .base = Block("Warm") + Block("Dry"),
+         .other = [](const std::string& f) { WriteFile(f, Block("Warm") + Block("Dry").substr(0, 40)); },
+         .stored = {"Warm=0.125", "Dry=0.125", "Mine=0.000"},
+         .told = "what it holds now is not whole"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(row.base);
+        VDScenarioSet mine(file());
+        row.other(file());
+        ASSERT_TRUE(mine.Add(&static_cast<const ClimVar&>(Scenario("Mine", 0.0f))));
+        EXPECT_EQ(held(VDScenarioSet(file())), row.stored);
+        EXPECT_EQ(held(mine), row.stored);
+        const std::string note = mine.TakeMergeNote();
+        EXPECT_NE(note.find(row.told), std::string::npos) << note;
+    }
+}

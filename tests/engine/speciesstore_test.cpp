@@ -53,6 +53,33 @@ protected:
     Workspace ws;
 };
 
+// A store that keeps what it was told of another program's changes.
+class MergingStore : public SpeciesStore {
+public:
+    using SpeciesStore::SpeciesStore;
+    void NotifyMerged(const std::string& note) override { notes.push_back(note); }
+    std::vector<std::string> notes;
+};
+
+// The names and DV0 values of the species a store holds, in store order.
+std::vector<std::string> Held(const SpeciesStore& store) {
+    std::vector<std::string> names;
+    for (const SpeciesItem& item : store.Items())
+        names.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
+    return names;
+}
+
+// The same of the species in the file, in file order.
+std::vector<std::string> Stored(const std::string& file) { return Held(SpeciesStore(file)); }
+
+void SetDV0(SpeciesStore& store, const char* name, float value) {
+    const int id = store.GetId(LQRSstring(name));
+    Species* species = store.BeginEdit(id);
+    ASSERT_NE(species, nullptr);
+    species->SetParam(LQRSstring("DV0"), value, true);
+    ASSERT_TRUE(store.EndEdit(id, true));
+}
+
 }  // namespace
 
 // ---- round trip ---------------------------------------------------------------------------
@@ -61,8 +88,8 @@ TEST_F(SpeciesStoreTest, ReadAndWrittenBackEqualsGoldenFile) {
     Write(ReadFile(Fixture("species_in.par")));
     SpeciesStore store(file());
     ASSERT_TRUE(store.Loaded());
-    ASSERT_EQ(store.GetCount(), 2);
-    EXPECT_EQ(store.GetNextId(), 9);
+    ASSERT_EQ(store.GetCount(), 3);
+    EXPECT_EQ(store.GetNextId(), 10);
     ASSERT_TRUE(store.WriteAll());
     EXPECT_EQ(ReadFile(file()), ReadFile(Fixture("species_golden.par")));
 }
@@ -128,6 +155,7 @@ struct ReadCase {
     int count;
     int nextId;
     std::vector<std::string> names;  // in store order
+    std::vector<int> ids = {};       // in store order; not checked when empty
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.title; }
@@ -144,6 +172,11 @@ TEST_P(SpeciesFileReadTest, GivesDefinedStore) {
     std::vector<std::string> names;
     for (int i = 0; i < store.GetCount(); ++i) names.push_back(store.GetNameAt(i));
     EXPECT_EQ(names, c.names);
+    if (!c.ids.empty()) {
+        std::vector<int> ids;
+        for (const SpeciesItem& item : store.Items()) ids.push_back(item.id);
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 std::string LongRecord(int lines) {
@@ -158,8 +191,41 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty", "", 0, 1, {}}, ReadCase{"text only", "no records here\r\nat all", 0, 1, {}},
         ReadCase{"ids 5 and 9", Record(5, "A") + Record(9, "B"), 2, 10, {"A", "B"}},
         ReadCase{"ids 9 and 5 in id order", Record(9, "B") + Record(5, "A"), 2, 11, {"A", "B"}},
-        ReadCase{"repeated id keeps both", Record(1, "A") + Record(1, "B") + Record(1, "C"), 3, 4, {"A", "B", "C"}},
-        ReadCase{"id with an exponent", "ID 1e2\r\nSPECIES  X\r\n*END\r\n", 1, 101, {"X"}},
+        // A record whose id an earlier one has gets one of its own, after every id of the file.
+        ReadCase{.title = "repeated id keeps both",
+                 .file = Record(1, "A") + Record(1, "B") + Record(1, "C"),
+                 .count = 3,
+                 .nextId = 6,
+                 .names = {"A", "B", "C"},
+                 .ids = {1, 5, 6}},
+        ReadCase{.title = "two records of one id under different names",
+                 .file = Record(1, "Insect") + Record(2, "Moth") + Record(1, "Other"),
+                 .count = 3,
+                 .nextId = 5,
+                 .names = {"Insect", "Moth", "Other"},
+                 .ids = {1, 2, 5}},
+        // The id is the integer that follows the word: an exponent, a hexadecimal number or a
+        // sign ends it, and a record whose id cannot be used is kept under an id of its own.
+        ReadCase{.title = "an id with an exponent is the integer before it",
+                 .file = "ID 1e2\r\nSPECIES  X\r\n*END\r\n",
+                 .count = 1,
+                 .nextId = 2,
+                 .names = {"X"},
+                 .ids = {1}},
+        ReadCase{.title = "ids as written by hand",
+                 .file = Record(1, "A") + "ID  1e1\r\nSPECIES  B\r\n*END\r\nID  0x10\r\nSPECIES  C\r\n*END\r\n" +
+                         "ID  -1e10\r\nSPECIES  D\r\n*END\r\nID  1e999\r\nSPECIES  E\r\n*END\r\n" +
+                         "ID  1e-400\r\nSPECIES  F\r\n*END\r\nID  +7\r\nSPECIES  G\r\n*END\r\n",
+                 .count = 7,
+                 .nextId = 13,
+                 .names = {"A", "G", "B", "C", "D", "E", "F"},
+                 .ids = {1, 7, 9, 10, 11, 12, 13}},
+        ReadCase{.title = "the largest id leaves the lowest free ones for records without one",
+                 .file = Record(2, "A") + Record(INT_MAX, "B") + Record(2, "C") + "ID 0\r\nSPECIES  D\r\n*END\r\n",
+                 .count = 4,
+                 .nextId = INT_MAX,
+                 .names = {"C", "A", "D", "B"},
+                 .ids = {1, 2, 3, INT_MAX}},
         ReadCase{"a name stored twice", Record(3, "A") + Record(5, "A"), 2, 6, {"A", "A (2)"}},
         ReadCase{"a name stored twice under one id", Record(3, "A") + Record(3, "A"), 2, 6, {"A", "A (2)"}},
         ReadCase{"two names alike in what a record keeps of them",
@@ -178,17 +244,35 @@ INSTANTIATE_TEST_SUITE_P(
                  5,
                  {"A", "A (3)", "A (2)", "A (4)"}},
         ReadCase{"no name line", Record(1, "A") + "ID 2\r\nPARAM DV0 1\r\n*END\r\n" + Record(3, "C"), 2, 4, {"A", "C"}},
-        ReadCase{"blank name", Record(1, "   "), 0, 2, {}},
+        // A name line that leaves nothing once stripped keeps its record, under a numbered name.
+        ReadCase{"blank name", Record(1, "   "), 1, 2, {"Unnamed species (1)"}},
+        ReadCase{.title = "names stripped to nothing",
+                 .file = Record(1, "A") + Record(2, "!") + Record(3, "\"!\"") + Record(4, "Unnamed species (2)"),
+                 .count = 4,
+                 .nextId = 5,
+                 .names = {"A", "Unnamed species (1)", "Unnamed species (3)", "Unnamed species (2)"}},
         ReadCase{"label keyword", "ID 4\r\nLABEL  Old style\r\n*END\r\n", 1, 5, {"Old style"}},
         ReadCase{"60 lines accepted", Record(1, "A", LongRecord(60)), 1, 2, {"A"}},
         ReadCase{"61 lines refused", Record(1, "A", LongRecord(61)) + Record(2, "B"), 1, 3, {"B"}},
-        ReadCase{"id 0 and -4 skipped",
-                 "ID 0\r\nSPECIES  X\r\n*END\r\nID -4\r\nSPECIES  Y\r\n*END\r\n" + Record(6, "Z"),
-                 1,
-                 7,
-                 {"Z"}},
-        ReadCase{"id without number", "ID\r\nSPECIES  X\r\n*END\r\nID x7\r\n" + Record(2, "Y"), 1, 4, {"Y"}},
-        ReadCase{"id too large", "ID 99999999999\r\nSPECIES  X\r\n*END\r\n" + Record(2, "Y"), 1, 3, {"Y"}},
+        ReadCase{.title = "ids 0 and -4 are kept under ids of their own",
+                 .file = "ID 0\r\nSPECIES  X\r\n*END\r\nID -4\r\nSPECIES  Y\r\n*END\r\n" + Record(6, "Z"),
+                 .count = 3,
+                 .nextId = 9,
+                 .names = {"Z", "X", "Y"},
+                 .ids = {6, 8, 9}},
+        // An ID line without a number right before another ID line starts no record.
+        ReadCase{.title = "id without number",
+                 .file = "ID\r\nSPECIES  X\r\n*END\r\nID x7\r\n\r\n" + Record(2, "Y"),
+                 .count = 2,
+                 .nextId = 5,
+                 .names = {"Y", "X"},
+                 .ids = {2, 5}},
+        ReadCase{.title = "id too large",
+                 .file = "ID 99999999999\r\nSPECIES  X\r\n*END\r\n" + Record(2, "Y"),
+                 .count = 2,
+                 .nextId = 4,
+                 .names = {"Y", "X"},
+                 .ids = {2, 4}},
         ReadCase{"lower-case id, tabs", "\tid\t12\r\n\tspecies\tTabbed\r\n*\r\n", 1, 13, {"Tabbed"}},
         ReadCase{"truncated inside record", Record(1, "A") + "ID 2\r\nSPECIES  B\r\nPARAM DV0 1", 1, 3, {"A"}},
         ReadCase{"truncated after ID", Record(1, "A") + "ID 2", 1, 3, {"A"}},
@@ -425,11 +509,16 @@ TEST_F(StoreOperationsTest, AddStoresFullCopy) {
     EXPECT_FLOAT_EQ(stored->GetPETCF(), 0.7f);
 }
 
+// The comment file goes once the delete is final: when the store ends with the species gone from
+// the file.
 TEST_F(StoreOperationsTest, DeleteRemovesSpeciesAndItsCommentFile) {
-    CountingStore store(file());
-    ASSERT_TRUE(store.DeleteSpecies(7));
-    EXPECT_EQ(store.notifications, 1);
-    EXPECT_EQ(store.GetName(7), "");
+    {
+        CountingStore store(file());
+        ASSERT_TRUE(store.DeleteSpecies(7));
+        EXPECT_EQ(store.notifications, 1);
+        EXPECT_EQ(store.GetName(7), "");
+        EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
+    }
     EXPECT_FALSE(Exists(ws.species() + "/gamma.cmt"));
     EXPECT_TRUE(Exists(ws.species() + "/beta.cmt"));
     SpeciesStore again(file());
@@ -465,16 +554,18 @@ TEST_F(StoreOperationsTest, ReplaceKeepsTheCommentFileTheIncomingSpeciesNames) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.title);
         SetUp();
-        CountingStore store(file());
-        Species incoming{LQRSstring("Gamma")};
-        incoming.SetCommentFile(row.incomingComment, false);
-        incoming.SetParam(DV0, 9.0f, true);
-        ASSERT_TRUE(store.ReplaceSpecies(7, incoming));
-        EXPECT_EQ(store.notifications, 1);
-        EXPECT_EQ(store.GetName(7), "");
-        const int id = store.GetId("Gamma");
-        EXPECT_EQ(id, 9);
-        EXPECT_FLOAT_EQ(store.GetSpecies(id)->GetParam(DV0), 9.0f);
+        {
+            CountingStore store(file());
+            Species incoming{LQRSstring("Gamma")};
+            incoming.SetCommentFile(row.incomingComment, false);
+            incoming.SetParam(DV0, 9.0f, true);
+            ASSERT_TRUE(store.ReplaceSpecies(7, incoming));
+            EXPECT_EQ(store.notifications, 1);
+            EXPECT_EQ(store.GetName(7), "");
+            const int id = store.GetId("Gamma");
+            EXPECT_EQ(id, 9);
+            EXPECT_FLOAT_EQ(store.GetSpecies(id)->GetParam(DV0), 9.0f);
+        }
         EXPECT_EQ(Exists(ws.species() + "/gamma.cmt"), row.oldCommentKept);
         EXPECT_TRUE(Exists(ws.species() + "/beta.cmt"));
         SpeciesStore again(file());
@@ -821,9 +912,11 @@ TEST_P(CommentFileDeleteTest, DeletesOnlyInsideProgramFolders) {
     const std::string target = expand(c.file);
     Write(Record(1, "Keeper") + Record(2, "Victim", "COMMENTFILE  " + stored + "\r\n"));
 
-    SpeciesStore store(file());
-    ASSERT_EQ(store.GetCount(), 2);
-    ASSERT_TRUE(store.DeleteSpecies(2));
+    {
+        SpeciesStore store(file());
+        ASSERT_EQ(store.GetCount(), 2);
+        ASSERT_TRUE(store.DeleteSpecies(2));
+    }
     EXPECT_EQ(Exists(target), !c.deleted) << target;
     EXPECT_TRUE(Exists(outside + "/victim.cmt"));
     std::filesystem::remove_all(outside, ec);
@@ -858,11 +951,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreOperationsTest, SharedCommentFileIsKept) {
     Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") +
           Record(2, "Two", "COMMENTFILE  param\\gamma.cmt\r\n"));
-    SpeciesStore store(file());
-    ASSERT_TRUE(store.DeleteSpecies(1));
-    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
-    ASSERT_TRUE(store.DeleteSpecies(2));
+    {
+        SpeciesStore store(file());
+        ASSERT_TRUE(store.DeleteSpecies(1));
+        ASSERT_TRUE(store.DeleteSpecies(2));
+    }
     EXPECT_FALSE(Exists(ws.species() + "/gamma.cmt"));
+    Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") +
+          Record(2, "Two", "COMMENTFILE  param\\gamma.cmt\r\n"));
+    WriteFile(ws.species() + "/gamma.cmt", "gamma comment");
+    {
+        SpeciesStore store(file());
+        ASSERT_TRUE(store.DeleteSpecies(1));
+    }
+    EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt"));
 }
 
 TEST_F(StoreOperationsTest, ACommentFileNamedByAnotherSpeciesUnderAnySpellingIsKept) {
@@ -875,9 +977,11 @@ TEST_F(StoreOperationsTest, ACommentFileNamedByAnotherSpeciesUnderAnySpellingIsK
         WriteFile(ws.species() + "/gamma.cmt", "gamma comment");
         Write(Record(1, "One", "COMMENTFILE  param\\gamma.cmt\r\n") +
               Record(2, "Two", "COMMENTFILE  " + other + "\r\n"));
-        SpeciesStore store(file());
-        ASSERT_EQ(store.GetCount(), 2) << other;
-        ASSERT_TRUE(store.DeleteSpecies(1)) << other;
+        {
+            SpeciesStore store(file());
+            ASSERT_EQ(store.GetCount(), 2) << other;
+            ASSERT_TRUE(store.DeleteSpecies(1)) << other;
+        }
         EXPECT_TRUE(Exists(ws.species() + "/gamma.cmt")) << other;
     }
 }
@@ -994,6 +1098,133 @@ TEST_F(SpeciesStoreTest, ASpeciesStoredTwiceIsNamedAndItsSecondRecordCanBeReache
                         "next written, and can be opened, renamed, exported and deleted by those names."),
               many.ValueNotes().end());
     EXPECT_EQ(many.GetNameAt(4), std::string(46, 'x') + " (2)");
+}
+
+// A record whose name the store keeps empty, one whose id an earlier record has and one whose ID
+// line gives no id it can keep are each kept under a name or id of their own and named when the
+// file is read, which changes nothing in it; the next write stores them so.
+TEST_F(SpeciesStoreTest, RecordsWithoutANameOrAnIdOfTheirOwnAreKeptAndNamed) {
+    const std::string listedAs =
+        ", the name it is stored under when the file is next written, and can be opened, "
+        "renamed, exported and deleted by that name.";
+    const struct {
+        const char* why;
+        std::string bytes;
+        std::vector<std::string> notes;  // besides those on values
+        std::vector<std::string> names;  // in store order
+        std::vector<int> ids;
+    } rows[] = {
+        {.why = "a name stripped to nothing",
+         .bytes = OrderedRecord(1, "Moth") + OrderedRecord(2, "!"),
+         .notes = {"The species record of ID 2 in species.par has no name (\"!\" keeps nothing once the blanks and "
+                   "marks a name cannot begin or end with are left out); it is listed as \"Unnamed species (1)\"" +
+                   listedAs},
+         .names = {"Moth", "Unnamed species (1)"},
+         .ids = {1, 2}},
+        {.why = "a blank name",
+         .bytes = OrderedRecord(4, "   "),
+         .notes = {"The species record of ID 4 in species.par has no name; it is listed as \"Unnamed species (1)\"" +
+                   listedAs},
+         .names = {"Unnamed species (1)"},
+         .ids = {4}},
+        {.why = "two records of one id under different names",
+         .bytes = OrderedRecord(1, "Insect") + OrderedRecord(1, "Other"),
+         .notes = {"ID 1 is given to 2 records in species.par: \"Insect\" keeps it, and \"Other\" is listed under ID "
+                   "4, the ID it is stored under when the file is next written, so that each is reached by its own "
+                   "name."},
+         .names = {"Insect", "Other"},
+         .ids = {1, 4}},
+        {.why = "three records of one id",
+         .bytes = OrderedRecord(1, "A") + OrderedRecord(1, "B") + OrderedRecord(1, "C"),
+         .notes = {"ID 1 is given to 3 records in species.par: \"A\" keeps it, and \"B\" and \"C\" are listed under "
+                   "IDs 5 and 6, the IDs they are stored under when the file is next written, so that each is "
+                   "reached by its own name."},
+         .names = {"A", "B", "C"},
+         .ids = {1, 5, 6}},
+        {.why = "an ID line that gives no id",
+         .bytes = OrderedRecord(1, "A") + "ID  0x10\r\nSPECIES  Hex\r\n" + kOrderedValues + "*END\r\n",
+         .notes = {"Species \"Hex\" is stored in species.par under \"ID  0x10\", which gives it no ID it can keep; it "
+                   "is listed under ID 4, the ID it is stored under when the file is next written."},
+         .names = {"A", "Hex"},
+         .ids = {1, 4}},
+        {.why = "an id the integer before its exponent gives",
+         .bytes = "ID  1e1\r\nSPECIES  A\r\n" + kOrderedValues + "*END\r\n",
+         .notes = {},
+         .names = {"A"},
+         .ids = {1}},
+    };
+    // The notes on the file's records, not on their values.
+    auto recordNotes = [](const SpeciesStore& store) {
+        std::vector<std::string> notes;
+        for (const std::string& note : store.ValueNotes())
+            if (note.rfind("Species \"", 0) != 0 || note.find(" is stored ") != std::string::npos)
+                notes.push_back(note);
+        return notes;
+    };
+    auto namesAndIds = [](const SpeciesStore& store) {
+        std::vector<std::string> names;
+        std::vector<int> ids;
+        for (const SpeciesItem& item : store.Items()) {
+            names.push_back(item.species->GetName());
+            ids.push_back(item.id);
+        }
+        return std::make_pair(names, ids);
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(row.bytes);
+        SpeciesStore store(file());
+        EXPECT_EQ(recordNotes(store), row.notes);
+        EXPECT_EQ(namesAndIds(store), std::make_pair(row.names, row.ids));
+        EXPECT_EQ(ReadFile(file()), row.bytes);
+        ASSERT_TRUE(store.WriteAll());
+        SpeciesStore again(file());
+        EXPECT_EQ(recordNotes(again), std::vector<std::string>{});
+        EXPECT_EQ(namesAndIds(again), std::make_pair(row.names, row.ids));
+    }
+}
+
+// Two species files put one after the other, both numbered from 1: every action by name reaches
+// the record of that name, here and in a merge with another copy.
+TEST_F(SpeciesStoreTest, EveryActionByNameReachesTheRecordOfThatName) {
+    const std::string bytes =
+        OrderedRecord(1, "Insect", "COMMENTFILE  param\\insect.cmt\r\n") + OrderedRecord(2, "Tropical") +
+        OrderedRecord(1, "Other", "COMMENTFILE  param\\other.cmt\r\n") + OrderedRecord(2, "Other tropical");
+    const std::string insectComment = ws.species() + "/insect.cmt";
+    const std::string otherComment = ws.species() + "/other.cmt";
+    {
+        Write(bytes);
+        SpeciesStore store(file());
+        Species* edited = store.BeginEdit(store.GetId(LQRSstring("Other")));
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->GetName(), "Other");
+        EXPECT_TRUE(store.EndEdit(store.GetId(LQRSstring("Other")), false));
+    }
+    {
+        Write(bytes);
+        WriteFile(insectComment, "insect");
+        WriteFile(otherComment, "other");
+        {
+            SpeciesStore store(file());
+            ASSERT_TRUE(store.DeleteSpecies(store.GetId(LQRSstring("Other"))));
+            EXPECT_EQ(store.GetId(LQRSstring("Other")), -1);
+            EXPECT_NE(store.GetId(LQRSstring("Insect")), -1);
+        }
+        EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Insect=10", "Tropical=10", "Other tropical=10"}));
+        EXPECT_TRUE(Exists(insectComment));
+        EXPECT_FALSE(Exists(otherComment));
+    }
+    {
+        Write(bytes);
+        MergingStore mine(file());
+        SpeciesStore other(file());
+        SetDV0(other, "Other", 7);
+        ASSERT_TRUE(mine.CopySpecies(-1, LQRSstring("Mine")));
+        const std::vector<std::string> expected = {"Insect=10", "Tropical=10", "Other=7", "Other tropical=10",
+                                                   "Mine=10"};
+        EXPECT_EQ(Stored(file()), expected);
+        EXPECT_EQ(Held(mine), expected);
+    }
 }
 
 // A parameter whose text holds no number (nan, inf, a word) reads as 0 and is named as the record
@@ -1252,35 +1483,6 @@ TEST_F(SpeciesStoreTest, CommonSoilModelValuesAreTheSharedValuesWhateverTheyAre)
 
 // ---- changes of another program -----------------------------------------------------------
 
-namespace {
-
-// A store that keeps what it was told of another program's changes.
-class MergingStore : public SpeciesStore {
-public:
-    using SpeciesStore::SpeciesStore;
-    void NotifyMerged(const std::string& note) override { notes.push_back(note); }
-    std::vector<std::string> notes;
-};
-
-// The names and DV0 values of the species in the file, in file order.
-std::vector<std::string> Stored(const std::string& file) {
-    SpeciesStore store(file);
-    std::vector<std::string> names;
-    for (const SpeciesItem& item : store.Items())
-        names.push_back(item.species->GetName() + "=" + FormatGeneral(item.species->GetParam(LQRSstring("DV0"))));
-    return names;
-}
-
-void SetDV0(SpeciesStore& store, const char* name, float value) {
-    const int id = store.GetId(LQRSstring(name));
-    Species* species = store.BeginEdit(id);
-    ASSERT_NE(species, nullptr);
-    species->SetParam(LQRSstring("DV0"), value, true);
-    ASSERT_TRUE(store.EndEdit(id, true));
-}
-
-}  // namespace
-
 // What another copy or program wrote into the file since the store read it is read in before the
 // store's next rewrite, and told: nothing either wrote is lost.
 TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
@@ -1294,7 +1496,7 @@ TEST_F(SpeciesStoreTest, ARewriteTakesInWhatAnotherProgramChanged) {
         {.why = "both added one",
          .other = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Theirs"))); },
          .mine = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(-1, LQRSstring("Mine"))); },
-         .stored = {"Alpha=10", "Beta=10", "Mine=10", "Theirs=10"},
+         .stored = {"Alpha=10", "Beta=10", "Theirs=10", "Mine=10"},  // theirs keeps the id both took
          .told = "\nadded \"Theirs\""},
         {.why = "they changed one, I added one",
          .other = [](SpeciesStore& s) { SetDV0(s, "Beta", 7); },
@@ -1423,7 +1625,305 @@ TEST_F(SpeciesStoreTest, TwoCopiesOnOneFileLoseNothing) {
         ASSERT_EQ(told, "y");
         ASSERT_TRUE(here.CopySpecies(-1, LQRSstring(std::string("Here ") + name)));
     }
-    // Both took the next id: the species of the other is numbered after.
-    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "Here First=10", "There First=10", "Here Second=10",
+    // The first time both took the same next id: the other's, in the file already, keeps it, and
+    // the one added here is numbered after. The second time the other, reading the file afresh,
+    // takes an id after this copy's.
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "There First=10", "Here First=10", "Here Second=10",
                                                         "There Second=10"}));
+}
+
+// Records that the reading kept under an id or a name of their own (their ID line gives an id an
+// earlier record holds; their name is another's) are known again in the same file cut short by
+// another program before any copy wrote it, where its reading gives them other ids or names: the
+// save holds each once.
+TEST_F(SpeciesStoreTest, RecordsKeptUnderIdsOrNamesOfTheirOwnAreKnownAgainInAFileCutShort) {
+    const struct {
+        const char* why;
+        std::string file;
+        std::string cut;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {.why = "a repeated id, given the next after every id",
+         .file = OrderedRecord(1, "Beta") + OrderedRecord(1, "Alpha") + OrderedRecord(9, "Gamma"),
+         .cut = OrderedRecord(1, "Beta") + OrderedRecord(1, "Alpha") + "ID  3\r\nSPECIES  Delta\r\n",
+         .stored = {"Beta=5", "Gamma=10", "Alpha=10"}},
+        {.why = "a repeated name, numbered after the record of a lower id",
+         .file = OrderedRecord(2, "Beta") + OrderedRecord(5, "Alpha") + OrderedRecord(1, "Alpha"),
+         .cut = OrderedRecord(2, "Beta") + OrderedRecord(5, "Alpha") + "ID  1\r\nSPECIES  Al",
+         .stored = {"Alpha=10", "Beta=5", "Alpha (2)=10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write(c.file);
+        MergingStore a(file());
+        Write(c.cut);
+        SetDV0(a, "Beta", 5);
+        EXPECT_EQ(Stored(file()), c.stored);
+        EXPECT_EQ(Held(a), Stored(file()));
+    }
+}
+
+// A's change of Alpha that B kept beside its own change under Alpha's name (B renamed its Alpha to
+// Delta) is A's Alpha already: where A keeps Alpha as it wrote it, open with a change not saved
+// yet, it is not taken in a second time; where A's Alpha takes B's change, it comes in.
+TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideAsThisCopyWroteItIsNotHeldTwice) {
+    const struct {
+        const char* why;
+        bool open;
+        std::vector<std::string> stored;
+    } cases[] = {
+        {.why = "open with a change in A", .open = true, .stored = {"Alpha=7", "Delta=10"}},
+        {.why = "kept as written in A", .open = false, .stored = {"Delta=10", "Alpha=7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write(OrderedRecord(1, "Alpha"));
+        SpeciesStore a(file());
+        SpeciesStore b(file());
+        SetDV0(a, "Alpha", 7);
+        Species* renamed = b.BeginEdit(1);
+        ASSERT_NE(renamed, nullptr);
+        renamed->SetName(LQRSstring("Delta"));
+        ASSERT_TRUE(b.EndEdit(1, true));
+        ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Delta=10", "Alpha=7"}));
+        if (c.open) {
+            Species* open = a.BeginEdit(1);
+            ASSERT_NE(open, nullptr);
+            open->SetParam(DV0, 9, true);
+        }
+        ASSERT_TRUE(a.WriteAll());
+        EXPECT_EQ(Stored(file()), c.stored);
+        if (c.open) a.EndEdit(1, false);
+        EXPECT_EQ(Held(a), c.stored);
+    }
+}
+
+// Two copies add a species each under the same next id. The one the file holds already keeps the
+// id the other copy knows it by, so that copy's later change of it replaces it there, and its
+// earlier version does not come back under a numbered name.
+TEST_F(SpeciesStoreTest, ASpeciesAddedUnderAnIdAnotherCopyTookKeepsItsIdInTheFile) {
+    Write(OrderedRecord(1, "Alpha"));
+    SpeciesStore a(file());
+    SpeciesStore b(file());
+    ASSERT_TRUE(a.CopySpecies(1, LQRSstring("Beta")));
+    ASSERT_TRUE(b.CopySpecies(1, LQRSstring("Gamma")));
+    EXPECT_EQ(b.GetId(LQRSstring("Beta")), a.GetId(LQRSstring("Beta")));
+    SetDV0(a, "Beta", 5);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=10", "Beta=5", "Gamma=10"}));
+    EXPECT_EQ(Held(a), Stored(file()));
+}
+
+// A file that another program removed, emptied or cut short is damage, not that program's removals:
+// the next save writes every species this copy holds, takes in what the file's whole records add,
+// keeps a record the damaged file changed beside its own, and says what it found.
+TEST_F(SpeciesStoreTest, AFileThatDoesNotReadWholeTakesNoSpeciesAway) {
+    const std::string alpha = OrderedRecord(1, "Alpha");
+    const std::string beta = OrderedRecord(2, "Beta");
+    const struct {
+        const char* why;
+        std::string left;      // the file as the other program leaves it
+        bool removed = false;  // or the file removed
+        std::vector<std::string> stored;
+        const char* told;
+    } rows[] = {
+        {.why = "removed",
+         .left = "",
+         .removed = true,
+         .stored = {"Alpha=10", "Beta=10", "Mine=10"},
+         .told = "what it holds now is not whole (it is missing)"},
+        {.why = "emptied",
+         .left = "",
+         .stored = {"Alpha=10", "Beta=10", "Mine=10"},
+         .told = "what it holds now is not whole (it holds no species)"},
+        {.why = "cut inside a record",
+         .left = alpha + beta.substr(0, beta.size() / 2),
+         .stored = {"Alpha=10", "Beta=10", "Mine=10"},
+         .told = "what it holds now is not whole (it ends inside a record)"},
+        {.why = "a record's ID line lost",
+         .left = alpha + beta.substr(beta.find('\n') + 1),
+         .stored = {"Alpha=10", "Beta=10", "Mine=10"},
+         .told = "what it holds now is not whole (it holds 1 record start and 2 record ends, but gives 1 species)"},
+        {.why = "a record it changed, and cut after it",
+         .left = OrderedRecord(1, "Alpha", "PARAM  DV0    7\r\n") + beta.substr(0, 20),
+         .stored = {"Alpha=10", "Beta=10", "Mine=10", "Alpha (2)=7"},
+         .told = "\nchanged there, kept beside as the file is not whole: \"Alpha (2)\""},
+        {.why = "a record it added, and cut after it",
+         .left = alpha + OrderedRecord(3, "Theirs") + beta.substr(0, 20),
+         .stored = {"Alpha=10", "Beta=10", "Theirs=10", "Mine=10"},
+         .told = "\nadded \"Theirs\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(alpha + beta);
+        MergingStore mine(file());
+        if (row.removed) std::filesystem::remove(file());
+        else Write(row.left);
+        ASSERT_TRUE(mine.CopySpecies(-1, LQRSstring("Mine")));
+        EXPECT_EQ(Stored(file()), row.stored);
+        EXPECT_EQ(Held(mine), row.stored);
+        ASSERT_EQ(mine.notes.size(), 1u);
+        EXPECT_NE(mine.notes[0].find(row.told), std::string::npos) << mine.notes[0];
+        EXPECT_EQ(mine.notes[0].find("\nremoved "), std::string::npos) << mine.notes[0];
+    }
+}
+
+// A species open in an editor here with no change pending takes the other copy's change, in the
+// species the editor holds and in the state a cancel returns to; one with a change pending keeps
+// it, and the other's is kept beside; one the other removed stays while it is open.
+TEST_F(SpeciesStoreTest, ASpeciesOpenWithoutAChangeTakesTheOthersChange) {
+    const struct {
+        const char* why;
+        float pending;  // a value typed into the editor here, 0: none
+        void (*other)(SpeciesStore&);
+        std::vector<std::string> stored;
+        float editorShows;
+        float cancelShows;
+        const char* told;
+    } rows[] = {
+        {.why = "nothing changed here",
+         .pending = 0,
+         .other = [](SpeciesStore& s) { SetDV0(s, "Alpha", 7); },
+         .stored = {"Alpha=7", "Beta=10", "Mine=10"},
+         .editorShows = 7,
+         .cancelShows = 7,
+         .told = "\nchanged \"Alpha\" (open in an editor here, which shows the stored values now)"},
+        {.why = "a change pending here",
+         .pending = 8,
+         .other = [](SpeciesStore& s) { SetDV0(s, "Alpha", 7); },
+         .stored = {"Alpha=10", "Beta=10", "Mine=10", "Alpha (2)=7"},
+         .editorShows = 8,
+         .cancelShows = 10,
+         .told = "\nchanged here and there, the other's kept as \"Alpha (2)\""},
+        {.why = "removed there",
+         .pending = 0,
+         .other = [](SpeciesStore& s) { ASSERT_TRUE(s.DeleteSpecies(s.GetId(LQRSstring("Alpha")))); },
+         .stored = {"Alpha=10", "Beta=10", "Mine=10"},
+         .editorShows = 10,
+         .cancelShows = 10,
+         .told = "\nremoved there, kept as it is open in an editor here: \"Alpha\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+        MergingStore mine(file());
+        SpeciesStore other(file());
+        Species* editing = mine.BeginEdit(1);
+        ASSERT_NE(editing, nullptr);
+        if (row.pending != 0) {
+            ASSERT_TRUE(editing->SetParam(DV0, row.pending, true));
+        }
+        row.other(other);
+        ASSERT_TRUE(mine.CopySpecies(2, LQRSstring("Mine")));
+        EXPECT_EQ(Stored(file()), row.stored);
+        ASSERT_EQ(mine.GetSpecies(1), editing);
+        EXPECT_EQ(editing->GetParam(DV0), row.editorShows);
+        ASSERT_EQ(mine.notes.size(), 1u);
+        EXPECT_NE(mine.notes[0].find(row.told), std::string::npos) << mine.notes[0];
+        ASSERT_TRUE(mine.EndEdit(1, false));
+        EXPECT_EQ(mine.GetSpecies(1)->GetParam(DV0), row.cancelShows);
+    }
+}
+
+// A delete is final only once it stands in the file: the deleted species' comment file stays while
+// another copy may still store the species again, and goes when the store ends with the species
+// gone from the file.
+TEST_F(SpeciesStoreTest, ACommentFileOfADeletedSpeciesStaysWhereAnotherCopyKeepsIt) {
+    const std::string comment = ws.species() + "/gamma.cmt";
+    const struct {
+        const char* why;
+        bool otherSaves;  // the other copy saves the species it holds in an editor
+        std::vector<std::string> stored;
+        bool commentKept;
+    } rows[] = {
+        {.why = "the other copy stores it again",
+         .otherSaves = true,
+         .stored = {"Alpha=10", "Gamma=7", "Mine=10"},
+         .commentKept = true},
+        {.why = "nobody stores it again", .otherSaves = false, .stored = {"Alpha=10", "Mine=10"}, .commentKept = false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Gamma", "COMMENTFILE  param\\gamma.cmt\r\n"));
+        WriteFile(comment, "gamma comment");
+        {
+            MergingStore a(file());
+            SpeciesStore b(file());
+            Species* held = b.BeginEdit(2);
+            ASSERT_NE(held, nullptr);
+            ASSERT_TRUE(a.DeleteSpecies(2));
+            EXPECT_TRUE(Exists(comment));
+            if (row.otherSaves) {
+                held->SetParam(DV0, 7.0f, true);
+                ASSERT_TRUE(b.SaveEdit(2));
+            }
+            EXPECT_TRUE(Exists(comment));
+            ASSERT_TRUE(a.CopySpecies(1, LQRSstring("Mine")));
+            EXPECT_EQ(Held(a), row.stored);
+            ASSERT_TRUE(b.EndEdit(2, false));
+        }
+        EXPECT_EQ(Stored(file()), row.stored);
+        EXPECT_EQ(Exists(comment), row.commentKept);
+    }
+}
+
+// Every name stays one species' after a merge: the other's species that takes a name held here is
+// renamed and told, and the other's kept beside takes the next free number of its base name.
+TEST_F(SpeciesStoreTest, AMergeLeavesEveryNameToOneSpecies) {
+    Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta", "PARAM  DV0    11\r\n"));
+    {
+        MergingStore a(file());
+        SpeciesStore b(file());
+        Species* renamed = b.BeginEdit(2);
+        ASSERT_NE(renamed, nullptr);
+        renamed->SetName(LQRSstring("Delta"));
+        ASSERT_TRUE(b.EndEdit(2, true));
+        ASSERT_TRUE(a.CopySpecies(1, LQRSstring("Delta")));
+        const std::vector<std::string> expected = {"Alpha=10", "Delta (2)=11", "Delta=10"};
+        EXPECT_EQ(Stored(file()), expected);
+        EXPECT_EQ(Held(a), expected);
+        ASSERT_EQ(a.notes.size(), 1u);
+        EXPECT_NE(a.notes[0].find("\nchanged \"Delta\", renamed \"Delta (2)\" as a species here has that name"),
+                  std::string::npos)
+            << a.notes[0];
+    }
+
+    // Two copies saving one open species in turn: each keeps the other's save beside, under the
+    // next number of the species' own name.
+    Write(OrderedRecord(1, "Alpha"));
+    {
+        SpeciesStore a(file());
+        SpeciesStore b(file());
+        Species* inA = a.BeginEdit(1);
+        Species* inB = b.BeginEdit(1);
+        ASSERT_TRUE(inA && inB);
+        for (int turn = 1; turn <= 3; ++turn) {
+            inA->SetParam(DV0, static_cast<float>(turn), true);
+            ASSERT_TRUE(a.SaveEdit(1));
+            inB->SetParam(DV0, static_cast<float>(20 + turn), true);
+            ASSERT_TRUE(b.SaveEdit(1));
+        }
+        std::vector<std::string> names;
+        std::vector<float> values;
+        const SpeciesStore stored(file());
+        for (const SpeciesItem& item : stored.Items()) {
+            names.push_back(item.species->GetName());
+            values.push_back(item.species->GetParam(DV0));
+        }
+        std::sort(names.begin(), names.end());
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"Alpha", "Alpha (2)", "Alpha (3)", "Alpha (4)", "Alpha (5)", "Alpha (6)"}));
+        EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 21, 22, 23}));
+    }
+
+    // At the top id the other's species kept beside takes the lowest free id.
+    Write(OrderedRecord(INT_MAX, "Alpha"));
+    {
+        SpeciesStore a(file());
+        SpeciesStore b(file());
+        SetDV0(a, "Alpha", 7);
+        SetDV0(b, "Alpha", 8);
+        EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha (2)=7", "Alpha=8"}));
+        EXPECT_EQ(Held(b), Stored(file()));
+    }
 }

@@ -102,12 +102,17 @@ TEST_F(SpeciesCommands, DeleteRefusesProtectedAndEditedSpeciesAndAsksFirst) {
   Command(813);
   EXPECT_EQ(IdOf(kTemperate), -1);
   EXPECT_EQ(FileBytes(SpeciesFile()).find(kTemperate), std::string::npos);
-  EXPECT_FALSE(fs::exists(CommentPath("tempins")));
+  // The comment file stays while another copy may still store the species again; it goes at the
+  // end, with the species gone from the file.
+  EXPECT_TRUE(fs::exists(CommentPath("tempins")));
   EXPECT_TRUE(fs::exists(CommentPath("tropins")));
   for (const ShownBox& box : Boxes()) EXPECT_EQ(box.caption, "VELDRIX");
   // Cancel does nothing.
   Choose("DLG_DELSELECT", "");
   Command(813);
+  app.reset();
+  EXPECT_FALSE(fs::exists(CommentPath("tempins")));
+  EXPECT_TRUE(fs::exists(CommentPath("tropins")));
 }
 
 // Species > Export never lands on the species file, by any name: each is refused, every question

@@ -368,7 +368,9 @@ TEST_F(SpeciesDialogs, NewOverANameStoresTheCopyBeforeTheOldSpeciesGoes) {
     const std::string stored = speciestest::FileBytes(SpeciesFile());
     EXPECT_EQ(stored.find("SPECIES  Old\r\n"), stored.rfind("SPECIES  Old\r\n"));
     EXPECT_NE(stored.find("ID  " + std::to_string(id) + "\r\nSPECIES  Old\r\n"), std::string::npos) << stored;
-    EXPECT_FALSE(fs::exists(comment));
+    // The old species' comment file goes when the program ends, once the species file holds that
+    // species no more (another copy may store it again meanwhile): until then it stays.
+    EXPECT_TRUE(fs::exists(comment));
     ASSERT_NE(Editor(), nullptr);
     Frame()->RouteCommand(fw::CM_CLOSECHILDREN);
     fw::test::ProcessEvents();

@@ -384,6 +384,36 @@ TEST_F(Editor, ANewNameIsCheckedAndRetitlesTheWindow) {
   EXPECT_EQ(FindChild<TMDIEditSpecies>()->GetCaption(), "Edit: Renamed insect");
 }
 
+// Another copy changes the species of an editor open here with nothing unsaved: the next write
+// here takes the change into that species, says so, and the editor shows the stored values; a
+// value typed into the other editor and not yet committed stays as typed.
+TEST_F(Editor, ASpeciesChangedByAnotherCopyIsShownByItsEditor) {
+  TEDDialog* temperate = Open("Example temperate insect");
+  TEDDialog* tropical = Open("Example tropical insect");
+  Type(tropical, "21");
+  {
+    SpeciesStore other(SpeciesFile());
+    for (const char* name : {"Example temperate insect", "Example tropical insect"}) {
+      const int id = other.GetId(name);
+      Species* species = other.BeginEdit(id);
+      ASSERT_NE(species, nullptr);
+      species->SetParam(DV0, 9.5f, true);
+      ASSERT_TRUE(other.EndEdit(id, true));
+    }
+  }
+  services.messageBoxes->Expect(fw::IDOK,
+                                "changed \"Example temperate insect\" (open in an editor here, which "
+                                "shows the stored values now)");
+  ASSERT_TRUE(Store()->CopySpecies(-1, "Copied meanwhile"));
+  fw::test::ProcessEvents();
+  EXPECT_EQ(services.messageBoxes->Pending(), 0u);
+  EXPECT_EQ(Store()->GetSpecies(IdOf("Example temperate insect"))->GetParam(DV0), 9.5f);
+  EXPECT_EQ(temperate->GetControlText(105), "9.5");
+  EXPECT_EQ(temperate->GetControlText(500), "DV0     9.5\nDV1     16\nDV2     25\nDV3     32\nPDD     500");
+  EXPECT_FALSE(temperate->HasUnsavedChanges());
+  EXPECT_EQ(tropical->GetControlText(105), "21");
+}
+
 class Saving : public Editor {
  protected:
   static std::string ModifiedOf(const std::string& file, const std::string& name) {

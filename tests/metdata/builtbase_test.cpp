@@ -23,6 +23,7 @@
 #include "tools/common/json.h"
 #include "tools/common/markdowntable.h"
 #include "tools/common/xzlines.h"
+#include "tools/metdata/climatesources.h"
 
 namespace {
 
@@ -725,6 +726,10 @@ TEST_F(BuiltBase, StationsWithoutElevationInTheirSourcesStandAtTheirReferenceHei
          .name = "Khankendi",
          .airport = "Stepanakert Air Base (UB13), 8 km",
          .airportMetres = 2001 * kFoot},
+        {.key = 37850,
+         .name = "Baku",
+         .airport = "Heydar Aliyev International Airport (UBBB), 19 km",
+         .airportMetres = 10 * kFoot},
     };
     const auto annualMean = [](const LocationData& r) {
         double sum = 0;
@@ -751,6 +756,63 @@ TEST_F(BuiltBase, StationsWithoutElevationInTheirSourcesStandAtTheirReferenceHei
         EXPECT_NEAR(r.elevation, c.airport ? c.airportMetres : lapse, 400) << (c.airport ? c.airport : "lapse rate");
         EXPECT_NEAR(r.elevation, lapse, 400) << "the neighbours' lapse rate";
     }
+}
+
+// The stations of the base whose sources give no elevation, neither of the two fields of the WMO
+// station list (stnmeta.dat) nor the DWD list (stations.csv) for their number, are exactly the rows
+// of the table of stated elevations in data/SOURCES.md, each under its key and name and at its
+// elevation; no such station stands at 0 m without a row, and no row is left over.
+TEST_F(BuiltBase, EveryStationThatNoSourceGivesAnElevationHasItsStatedRow) {
+    const std::string climate = std::string(VELDRIX_SHARED_DATA) + "/climate/";
+    std::vector<climate::WmoStation> wmo;
+    XzLines wmoLines("xz", climate + "wmo-normals-1961-1990/stnmeta.dat.utf8.xz");
+    ASSERT_TRUE(wmoLines.isOpen());
+    std::string line;
+    while (wmoLines.next(&line)) {
+        climate::WmoStation station;
+        if (climate::parseWmoStationLine(line, &station)) wmo.push_back(station);
+    }
+    ASSERT_TRUE(wmoLines.finish());
+    std::set<std::int32_t> givesOne;  // the numbers (and pseudo keys) that a source gives an elevation for
+    for (std::size_t i = 0; i < wmo.size(); ++i) {
+        if (!wmo[i].memberElevation && !wmo[i].publicationElevation) continue;
+        givesOne.insert(1000000 + static_cast<std::int32_t>(i));  // a pseudo number's key: its line
+        if (!wmo[i].pseudoNumber) givesOne.insert(std::stoi(wmo[i].wmoNumber));
+    }
+    XzLines dwdLines("xz", climate + "dwd-climat-2003-2021/stations.csv.xz");
+    ASSERT_TRUE(dwdLines.isOpen());
+    while (dwdLines.next(&line)) {
+        climate::DwdStation station;
+        if (climate::parseDwdStationLine(line, &station) && station.hasElevation) {
+            givesOne.insert(std::stoi(station.wmoId));
+        }
+    }
+    ASSERT_TRUE(dwdLines.finish());
+    ASSERT_GT(givesOne.size(), 4000u);
+
+    std::string document, error;
+    ASSERT_TRUE(readWholeFile(kDataFolder + "/SOURCES.md", &document, &error)) << error;
+    std::map<std::int32_t, climate::StatedElevation> table;
+    ASSERT_TRUE(climate::readStatedElevations(document, &table, &error)) << error;
+    std::set<std::int32_t> withoutElevation;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        if (givesOne.count(r.key) != 0) continue;
+        withoutElevation.insert(r.key);
+        SCOPED_TRACE(std::to_string(r.key) + " " + r.name + " (" + r.country + "), " + std::to_string(r.elevation) +
+                     " m");
+        const auto row = table.find(r.key);
+        if (row == table.end()) {
+            ADD_FAILURE() << "no source gives its elevation and the table of stated elevations has no row";
+            continue;
+        }
+        EXPECT_EQ(row->second.station, r.name);
+        EXPECT_EQ(row->second.country, r.country);
+        EXPECT_EQ(r.elevation, row->second.metres);
+    }
+    std::set<std::int32_t> rows;
+    for (const auto& [key, row] : table) rows.insert(key);
+    EXPECT_EQ(rows, withoutElevation);
 }
 
 TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {

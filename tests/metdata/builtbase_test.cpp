@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -50,11 +51,14 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
     // out, with those that the mean row mends where a rule left them out (the lists of
     // data/SOURCES.md).
     const std::map<std::string, int> expected = {
-        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours)
-        {"Africa", 277 - 1 - 2 - 1},
+        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours); Pretoria,
+        // Jan Smuts, Gough Island and Marion Island (their October and November rain, which their
+        // own rows contradict, without DWD CLIMAT normals that pass)
+        {"Africa", 277 - 1 - 2 - 1 - 4},
         {"Antarctica", 1},
-        // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number
-        {"Asia", 481 - 1 - 4},
+        // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number; Mandalgovi (its January rain
+        // above its largest January total)
+        {"Asia", 481 - 1 - 4 - 1},
         // Mostar, Salyani; Khachmaz (its August maximum of 45.1 deg C mended from the mean);
         // Zagreb, the second numbers of Karesuando, Haparanda, Gotska Sandon, La Coruna and
         // Istanbul, Malatya/Bolge (Capo Caccia, which joins with its reports' vapour pressure, is
@@ -69,14 +73,15 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // reports contradict)
         {"North America", 420 + 5 - 9 - 3},
         // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra; Iguatu
-        // (its rain of June to December, a named exception)
-        {"South America", 325 - 2 + 14 - 4 - 1},
+        // (its rain of June to December, a named exception); Ilheus (its August and September
+        // minima above their means)
+        {"South America", 325 - 2 + 14 - 4 - 1 - 1},
         // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
         // Indonesia's DWD stations; the second numbers of Auckland, Wellington and Christchurch
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2246);
+    EXPECT_EQ(base->getNumLocations(), 2240);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -477,6 +482,40 @@ TEST_F(BuiltBase, NoRainMonthIsAFill) {
     }
     LocationData r;
     EXPECT_FALSE(base->getLocation(16124, &r)) << "Passo della Cisa has no other source of its rain";
+}
+
+// A value that the WMO file marks as failing a test, where the station's own rows of the month
+// contradict it, is not in the base: the station holds its DWD CLIMAT normals' (data/sources,
+// normals.csv) or is left out. Those right though marked stay as the WMO file gives them.
+TEST_F(BuiltBase, FlaggedValuesTheirOwnRowsContradictAreNotInTheBase) {
+    const struct {
+        std::int32_t key;
+        int month;            // 1-12
+        const char* element;  // "rain", "minimum", "maximum"
+        double value;         // NaN: the station is left out
+        const char* why;
+    } cases[] = {
+        {.key = 68262, .month = 10, .element = "rain", .value = std::nan(""), .why = "Pretoria's October 7.0 mm"},
+        {.key = 68174, .month = 11, .element = "rain", .value = 85, .why = "Pietersburg's November 8.0, DWD 85"},
+        {.key = 68588, .month = 10, .element = "rain", .value = 98, .why = "Durban's October 9.0, DWD 98"},
+        {.key = 48940, .month = 11, .element = "maximum", .value = 30.1, .why = "Vientiane's November 23.9, DWD 30.1"},
+        {.key = 83348, .month = 8, .element = "minimum", .value = std::nan(""), .why = "Ilheus's August 22.5"},
+        {.key = 44341, .month = 1, .element = "rain", .value = std::nan(""), .why = "Mandalgovi's January 4.0"},
+        {.key = 47520, .month = 1, .element = "rain", .value = 184, .why = "Shinjo's 184.4 \"E\", without rows"},
+        {.key = 41240, .month = 7, .element = "minimum", .value = 31.3, .why = "Khasab's 31.3 \"I\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        LocationData r;
+        const bool found = base->getLocation(c.key, &r);
+        ASSERT_EQ(found, !std::isnan(c.value));
+        if (!found) continue;
+        const std::string element = c.element;
+        const float value = element == "rain"      ? r.rainfall[c.month - 1]
+                            : element == "minimum" ? r.minTemperature[c.month - 1]
+                                                   : r.maxTemperature[c.month - 1];
+        EXPECT_FLOAT_EQ(value, static_cast<float>(c.value));
+    }
 }
 
 // A minimum or maximum that the station's own mean row shows misread holds, in the base, what the

@@ -902,6 +902,25 @@ TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
     EXPECT_EQ(inside + near + missed, base->getNumLocations());
 }
 
+// The outlines of Russia and Fiji cross the 180th meridian; no station of another country lies in
+// them, from Norway, Iceland, Greenland, Alaska and Canada between 65 and 69 deg N, where Russia's
+// edges across the meridian run, to Malawi and Queensland near 16.5 deg S, Fiji's.
+TEST_F(BuiltBase, NoStationLiesInTheOutlinesAcrossThe180thMeridian) {
+    const CountryOutlines& outlines = Outlines();
+    int inTheirBands = 0;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        const std::string country = r.country;
+        if (country.rfind("Russia", 0) == 0 || country.rfind("Fiji", 0) == 0) continue;
+        SCOPED_TRACE(std::to_string(r.key) + " " + r.name + ", " + country);
+        const GeoPoint at{r.latitude, r.longitude};
+        EXPECT_FALSE(outlines.contains("Russia", at)) << r.latitude << ", " << r.longitude;
+        EXPECT_FALSE(outlines.contains("Fiji", at)) << r.latitude << ", " << r.longitude;
+        inTheirBands += (r.latitude > 65.1f && r.latitude < 68.9f) || (r.latitude > -16.9f && r.latitude < -16.2f);
+    }
+    EXPECT_GT(inTheirBands, 20);
+}
+
 // The countries and territories of the outlines without a station are those that data/SOURCES.md
 // names (its table headed "| area of the outline | outlines without a station |", the names
 // separated by commas), so that a user knows a blank map is the data's: a station counts for the

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,7 @@
 #include "tools/common/json.h"
 #include "tools/common/markdowntable.h"
 #include "tools/common/xzlines.h"
+#include "tools/metdata/climatesources.h"
 
 namespace {
 
@@ -49,11 +51,14 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
     // out, with those that the mean row mends where a rule left them out (the lists of
     // data/SOURCES.md).
     const std::map<std::string, int> expected = {
-        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours)
-        {"Africa", 277 - 1 - 2 - 1},
+        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours); Pretoria,
+        // Jan Smuts, Gough Island and Marion Island (their October and November rain, which their
+        // own rows contradict, without DWD CLIMAT normals that pass)
+        {"Africa", 277 - 1 - 2 - 1 - 4},
         {"Antarctica", 1},
-        // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number
-        {"Asia", 481 - 1 - 4},
+        // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number; Mandalgovi (its January rain
+        // above its largest January total)
+        {"Asia", 481 - 1 - 4 - 1},
         // Mostar, Salyani; Khachmaz (its August maximum of 45.1 deg C mended from the mean);
         // Zagreb, the second numbers of Karesuando, Haparanda, Gotska Sandon, La Coruna and
         // Istanbul, Malatya/Bolge (Capo Caccia, which joins with its reports' vapour pressure, is
@@ -68,14 +73,15 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         // reports contradict)
         {"North America", 420 + 5 - 9 - 3},
         // Maringa, Encruzilhada do Sul; 14 of Brazil; Cabrobo, Indaial, San Cristobal, Barra; Iguatu
-        // (its rain of June to December, a named exception)
-        {"South America", 325 - 2 + 14 - 4 - 1},
+        // (its rain of June to December, a named exception); Ilheus (its August and September
+        // minima above their means)
+        {"South America", 325 - 2 + 14 - 4 - 1 - 1},
         // Gunung Sitoli (two months equal once the mean row mends its May maximum); 14 of
         // Indonesia's DWD stations; the second numbers of Auckland, Wellington and Christchurch
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2246);
+    EXPECT_EQ(base->getNumLocations(), 2240);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -478,6 +484,40 @@ TEST_F(BuiltBase, NoRainMonthIsAFill) {
     EXPECT_FALSE(base->getLocation(16124, &r)) << "Passo della Cisa has no other source of its rain";
 }
 
+// A value that the WMO file marks as failing a test, where the station's own rows of the month
+// contradict it, is not in the base: the station holds its DWD CLIMAT normals' (data/sources,
+// normals.csv) or is left out. Those right though marked stay as the WMO file gives them.
+TEST_F(BuiltBase, FlaggedValuesTheirOwnRowsContradictAreNotInTheBase) {
+    const struct {
+        std::int32_t key;
+        int month;            // 1-12
+        const char* element;  // "rain", "minimum", "maximum"
+        double value;         // NaN: the station is left out
+        const char* why;
+    } cases[] = {
+        {.key = 68262, .month = 10, .element = "rain", .value = std::nan(""), .why = "Pretoria's October 7.0 mm"},
+        {.key = 68174, .month = 11, .element = "rain", .value = 85, .why = "Pietersburg's November 8.0, DWD 85"},
+        {.key = 68588, .month = 10, .element = "rain", .value = 98, .why = "Durban's October 9.0, DWD 98"},
+        {.key = 48940, .month = 11, .element = "maximum", .value = 30.1, .why = "Vientiane's November 23.9, DWD 30.1"},
+        {.key = 83348, .month = 8, .element = "minimum", .value = std::nan(""), .why = "Ilheus's August 22.5"},
+        {.key = 44341, .month = 1, .element = "rain", .value = std::nan(""), .why = "Mandalgovi's January 4.0"},
+        {.key = 47520, .month = 1, .element = "rain", .value = 184, .why = "Shinjo's 184.4 \"E\", without rows"},
+        {.key = 41240, .month = 7, .element = "minimum", .value = 31.3, .why = "Khasab's 31.3 \"I\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        LocationData r;
+        const bool found = base->getLocation(c.key, &r);
+        ASSERT_EQ(found, !std::isnan(c.value));
+        if (!found) continue;
+        const std::string element = c.element;
+        const float value = element == "rain"      ? r.rainfall[c.month - 1]
+                            : element == "minimum" ? r.minTemperature[c.month - 1]
+                                                   : r.maxTemperature[c.month - 1];
+        EXPECT_FLOAT_EQ(value, static_cast<float>(c.value));
+    }
+}
+
 // A minimum or maximum that the station's own mean row shows misread holds, in the base, what the
 // mean gives: 2 (mean - the median of its offsets) - the other, worked by hand from the source rows;
 // the months that agree with their mean rows stay as the sources give them.
@@ -725,6 +765,10 @@ TEST_F(BuiltBase, StationsWithoutElevationInTheirSourcesStandAtTheirReferenceHei
          .name = "Khankendi",
          .airport = "Stepanakert Air Base (UB13), 8 km",
          .airportMetres = 2001 * kFoot},
+        {.key = 37850,
+         .name = "Baku",
+         .airport = "Heydar Aliyev International Airport (UBBB), 19 km",
+         .airportMetres = 10 * kFoot},
     };
     const auto annualMean = [](const LocationData& r) {
         double sum = 0;
@@ -751,6 +795,63 @@ TEST_F(BuiltBase, StationsWithoutElevationInTheirSourcesStandAtTheirReferenceHei
         EXPECT_NEAR(r.elevation, c.airport ? c.airportMetres : lapse, 400) << (c.airport ? c.airport : "lapse rate");
         EXPECT_NEAR(r.elevation, lapse, 400) << "the neighbours' lapse rate";
     }
+}
+
+// The stations of the base whose sources give no elevation, neither of the two fields of the WMO
+// station list (stnmeta.dat) nor the DWD list (stations.csv) for their number, are exactly the rows
+// of the table of stated elevations in data/SOURCES.md, each under its key and name and at its
+// elevation; no such station stands at 0 m without a row, and no row is left over.
+TEST_F(BuiltBase, EveryStationThatNoSourceGivesAnElevationHasItsStatedRow) {
+    const std::string climate = std::string(VELDRIX_SHARED_DATA) + "/climate/";
+    std::vector<climate::WmoStation> wmo;
+    XzLines wmoLines("xz", climate + "wmo-normals-1961-1990/stnmeta.dat.utf8.xz");
+    ASSERT_TRUE(wmoLines.isOpen());
+    std::string line;
+    while (wmoLines.next(&line)) {
+        climate::WmoStation station;
+        if (climate::parseWmoStationLine(line, &station)) wmo.push_back(station);
+    }
+    ASSERT_TRUE(wmoLines.finish());
+    std::set<std::int32_t> givesOne;  // the numbers (and pseudo keys) that a source gives an elevation for
+    for (std::size_t i = 0; i < wmo.size(); ++i) {
+        if (!wmo[i].memberElevation && !wmo[i].publicationElevation) continue;
+        givesOne.insert(1000000 + static_cast<std::int32_t>(i));  // a pseudo number's key: its line
+        if (!wmo[i].pseudoNumber) givesOne.insert(std::stoi(wmo[i].wmoNumber));
+    }
+    XzLines dwdLines("xz", climate + "dwd-climat-2003-2021/stations.csv.xz");
+    ASSERT_TRUE(dwdLines.isOpen());
+    while (dwdLines.next(&line)) {
+        climate::DwdStation station;
+        if (climate::parseDwdStationLine(line, &station) && station.hasElevation) {
+            givesOne.insert(std::stoi(station.wmoId));
+        }
+    }
+    ASSERT_TRUE(dwdLines.finish());
+    ASSERT_GT(givesOne.size(), 4000u);
+
+    std::string document, error;
+    ASSERT_TRUE(readWholeFile(kDataFolder + "/SOURCES.md", &document, &error)) << error;
+    std::map<std::int32_t, climate::StatedElevation> table;
+    ASSERT_TRUE(climate::readStatedElevations(document, &table, &error)) << error;
+    std::set<std::int32_t> withoutElevation;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        if (givesOne.count(r.key) != 0) continue;
+        withoutElevation.insert(r.key);
+        SCOPED_TRACE(std::to_string(r.key) + " " + r.name + " (" + r.country + "), " + std::to_string(r.elevation) +
+                     " m");
+        const auto row = table.find(r.key);
+        if (row == table.end()) {
+            ADD_FAILURE() << "no source gives its elevation and the table of stated elevations has no row";
+            continue;
+        }
+        EXPECT_EQ(row->second.station, r.name);
+        EXPECT_EQ(row->second.country, r.country);
+        EXPECT_EQ(r.elevation, row->second.metres);
+    }
+    std::set<std::int32_t> rows;
+    for (const auto& [key, row] : table) rows.insert(key);
+    EXPECT_EQ(rows, withoutElevation);
 }
 
 TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
@@ -799,6 +900,25 @@ TEST_F(BuiltBase, EveryStationLiesInOrNearItsCountry) {
     // Most lie inside; those outside lie on coasts the outlines draw a little inland.
     EXPECT_GT(inside, base->getNumLocations() * 9 / 10);
     EXPECT_EQ(inside + near + missed, base->getNumLocations());
+}
+
+// The outlines of Russia and Fiji cross the 180th meridian; no station of another country lies in
+// them, from Norway, Iceland, Greenland, Alaska and Canada between 65 and 69 deg N, where Russia's
+// edges across the meridian run, to Malawi and Queensland near 16.5 deg S, Fiji's.
+TEST_F(BuiltBase, NoStationLiesInTheOutlinesAcrossThe180thMeridian) {
+    const CountryOutlines& outlines = Outlines();
+    int inTheirBands = 0;
+    for (int i = 0; i < base->getNumLocations(); ++i) {
+        const LocationData& r = *base->getRecordAt(i);
+        const std::string country = r.country;
+        if (country.rfind("Russia", 0) == 0 || country.rfind("Fiji", 0) == 0) continue;
+        SCOPED_TRACE(std::to_string(r.key) + " " + r.name + ", " + country);
+        const GeoPoint at{r.latitude, r.longitude};
+        EXPECT_FALSE(outlines.contains("Russia", at)) << r.latitude << ", " << r.longitude;
+        EXPECT_FALSE(outlines.contains("Fiji", at)) << r.latitude << ", " << r.longitude;
+        inTheirBands += (r.latitude > 65.1f && r.latitude < 68.9f) || (r.latitude > -16.9f && r.latitude < -16.2f);
+    }
+    EXPECT_GT(inTheirBands, 20);
 }
 
 // The countries and territories of the outlines without a station are those that data/SOURCES.md

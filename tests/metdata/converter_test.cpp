@@ -166,6 +166,8 @@ TEST(WmoNormals, AFailedFillIsReadAsMissing) {
     EXPECT_TRUE(std::isnan(record.values[10]));
     EXPECT_TRUE(std::isnan(record.values[11]));
     EXPECT_EQ(record.failedFills, "November 999.9 \"E\", December 999.9 \"E\"");
+    // The code beside each month is kept, for the rules that judge a value that failed a test.
+    EXPECT_EQ(std::string(record.testFailures.begin(), record.testFailures.end()), "AAAAAAAAAAEE");
     ASSERT_TRUE(parseWmoNormalsLine(kTokyoNormals[2], &record));
     EXPECT_EQ(record.failedFills, "");
 }

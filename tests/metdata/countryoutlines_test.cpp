@@ -21,8 +21,10 @@ double cosDegrees(double degrees) { return std::cos(degrees * 3.1415926535897932
 // Isles: two islands lon 20..22 and 24..26, lat 0..2. Westland (lon 30..40) and Eastland (40..50),
 // lat 0..10, share the border arc 2, which Eastland runs backwards. Dateline: lat 0..1 on both
 // sides of the 180th meridian; Farwest: lat 10..11 west of it only, Fareast: lat 20..21 east of
-// it only. A shape without a name and a
-// name without a shape add nothing.
+// it only. Two rings cross the 180th meridian as the outlines of Russia and Fiji do, by an edge
+// from 179.9 to -180 degrees: Wrapland, lon 170..180 and lat 60..62, whose eastern edge along the
+// meridian is written at -180; Wrapisle, lon 179.8..-179.8 and lat -17..-16, an island across it.
+// A shape without a name and a name without a shape add nothing.
 const char* const kTopology = R"({"type":"Topology",
  "objects":{"land":{"type":"GeometryCollection","geometries":[]},
   "countries":{"type":"GeometryCollection","geometries":[
@@ -33,6 +35,8 @@ const char* const kTopology = R"({"type":"Topology",
    {"type":"MultiPolygon","arcs":[[[7]],[[8]]],"properties":{"name":"Dateline"}},
    {"type":"Polygon","arcs":[[9]],"properties":{"name":"Far\u0077est"}},
    {"type":"Polygon","arcs":[[10]],"properties":{"name":"Fareast"}},
+   {"type":"Polygon","arcs":[[11]],"properties":{"name":"Wrapland"}},
+   {"type":"Polygon","arcs":[[12]],"properties":{"name":"Wrapisle"}},
    {"type":"Polygon","arcs":[[0]],"properties":{}},
    {"type":null,"properties":{"name":"Nowhere"}}]}},
  "arcs":[
@@ -46,7 +50,9 @@ const char* const kTopology = R"({"type":"Topology",
   [[179,0],[180,0],[180,1],[179,1],[179,0]],
   [[-180,0],[-179,0],[-179,1],[-180,1],[-180,0]],
   [[-180,10],[-179,10],[-179,11],[-180,11],[-180,10]],
-  [[179,20],[180,20],[180,21],[179,21],[179,20]]]})";
+  [[179,20],[180,20],[180,21],[179,21],[179,20]],
+  [[170,60],[179.9,60],[-180,60],[-180,62],[179.9,62],[170,62],[170,60]],
+  [[179.8,-17],[180,-17],[-180,-17],[-179.8,-17],[-179.8,-16],[-180,-16],[180,-16],[179.8,-16],[179.8,-17]]]})";
 
 CountryOutlines read(const char* text) {
     CountryOutlines outlines;
@@ -58,7 +64,7 @@ CountryOutlines read(const char* text) {
 TEST(CountryOutlines, PointsInsideAndDistancesToTheOutline) {
     const CountryOutlines outlines = read(kTopology);
     EXPECT_EQ(outlines.names(), (std::vector<std::string>{"Dateline", "Eastland", "Fareast", "Farwest", "Squareland",
-                                                          "Twin Isles", "Westland"}));
+                                                          "Twin Isles", "Westland", "Wrapisle", "Wrapland"}));
     const struct {
         const char* country;
         GeoPoint point;
@@ -85,6 +91,20 @@ TEST(CountryOutlines, PointsInsideAndDistancesToTheOutline) {
         {.country = "Farwest", .point = {10.5, 179.9}, .limitKm = 50, .km = 0.1 * kDegreeKm * cosDegrees(10.5)},
         {.country = "Farwest", .point = {10.5, 178}, .limitKm = 50, .km = kInfinity},
         {.country = "Fareast", .point = {20.5, -179.9}, .limitKm = 50, .km = 0.1 * kDegreeKm * cosDegrees(20.5)},
+        // Rings that cross it: inside on either side, and the rest of the world at their latitudes
+        // outside (Norway, Alaska and Greenland are not in Russia, Malawi not in Fiji).
+        {.country = "Wrapland", .point = {61, 175}, .limitKm = 50, .km = 0},
+        {.country = "Wrapland", .point = {61, 179.95}, .limitKm = 50, .km = 0},
+        {.country = "Wrapland", .point = {61, -179.9}, .limitKm = 50, .km = 0.1 * kDegreeKm * cosDegrees(61)},
+        {.country = "Wrapland", .point = {61, 15}, .limitKm = 50, .km = kInfinity},
+        {.country = "Wrapland", .point = {61, -150}, .limitKm = 50, .km = kInfinity},
+        {.country = "Wrapland", .point = {61, -45}, .limitKm = 50, .km = kInfinity},
+        {.country = "Wrapland", .point = {61, 169}, .limitKm = 100, .km = kDegreeKm * cosDegrees(61)},
+        {.country = "Wrapisle", .point = {-16.5, 179.9}, .limitKm = 50, .km = 0},
+        {.country = "Wrapisle", .point = {-16.5, -179.9}, .limitKm = 50, .km = 0},
+        {.country = "Wrapisle", .point = {-16.5, 34}, .limitKm = 50, .km = kInfinity},
+        {.country = "Wrapisle", .point = {-16.5, 135}, .limitKm = 50, .km = kInfinity},
+        {.country = "Wrapisle", .point = {-16.5, -179.7}, .limitKm = 50, .km = 0.1 * kDegreeKm * cosDegrees(16.5)},
         {.country = "Nowhere", .point = {0, 0}, .limitKm = 50, .km = kInfinity},
         {.country = "Atlantis", .point = {1, 5}, .limitKm = 50, .km = kInfinity},
     };

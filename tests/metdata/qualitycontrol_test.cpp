@@ -320,6 +320,131 @@ TEST(QualityControl, TheMeanRowMendsOrPassesOverAMisreadMinimumOrMaximum) {
     }
 }
 
+// A value that the WMO file marks as failing a quality test ("E", "I", ...) is passed over where the
+// station's own rows of the same month contradict it: a monthly rain below a third of the least that
+// its rows of that month allow a mean of monthly totals (each quintile times the share of the months
+// at or above it, half the median, the smallest total), or above its largest total; a minimum above
+// the month's mean, or a maximum below it, unless the mean row shows the mean misread. The bounds
+// by hand from the rows: Pretoria's October 0.6 x its second quintile of 56.0 = 33.6 mm, November
+// 0.6 x 80.0 = 48.0 (the first quintile's 0.8 x 56.0 = 44.8 less); Pietersburg's November 0.8 x its
+// first quintile of 56.0 = 44.8, its DWD CLIMAT normals of 1961-1990 85 mm.
+TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo, dwd = {};
+        std::int32_t key;
+        std::string listed = {};  // the build's line; none where the value stays
+        int month;                // 1-12, of the value shown
+        const char* element;      // "rain", "minimum", "maximum"
+        double value;             // in the base; NaN where the station is left out
+        int code = kCodeWmoNormals;
+    } cases[] = {
+        {.what = "Pretoria's October and November rain, 7.0 and 10.0 mm \"E\", quintiles 33.0 to 107.0 and 56.0 to "
+                 "165.0; its DWD CLIMAT normals give two months",
+         .wmo = {"68262"},
+         .dwd = {"68262"},
+         .key = 68262,
+         .listed = "68262 Pretoria: rain passed over where the file marks it as failing a test and the station's own "
+                   "rows contradict it (October 7.0 \"E\", below a third of the 33.6 mm that its second quintile of "
+                   "56.0 mm allows; November 10.0 \"E\", below a third of the 48.0 mm that its second quintile of "
+                   "80.0 mm allows); left out",
+         .month = 10,
+         .element = "rain",
+         .value = std::nan("")},
+        {.what = "Pietersburg's November rain 8.0 mm \"E\", its October's 4.0 unmarked; its DWD CLIMAT normals",
+         .wmo = {"68174"},
+         .dwd = {"68174"},
+         .key = 68174,
+         .listed = "68174 Pietersburg: rain passed over where the file marks it as failing a test and the station's "
+                   "own rows contradict it (November 8.0 \"E\", below a third of the 44.8 mm that its first quintile "
+                   "of 56.0 mm allows); taken from its DWD CLIMAT normals instead",
+         .month = 11,
+         .element = "rain",
+         .value = 85,
+         .code = kCodeDwdNormals},
+        {.what = "Mandalgovi's January rain 4.0 mm \"E\" above its largest January total of 2.7",
+         .wmo = {"44341"},
+         .key = 44341,
+         .listed = "44341 Mandalgovi: rain passed over where the file marks it as failing a test and the station's "
+                   "own rows contradict it (January 4.0 \"E\", above its largest monthly total of 2.7 mm); left out",
+         .month = 1,
+         .element = "rain",
+         .value = std::nan("")},
+        {.what = "Ilheus's August and September minima 22.5 and 23.5 \"E\" above their means of 22.4 and 23.4",
+         .wmo = {"83348"},
+         .key = 83348,
+         .listed = "83348 Ilheus: minimum passed over where the file marks it as failing a test and the station's "
+                   "own rows contradict it (August 22.5 \"E\", above its mean of 22.4; September 23.5 \"E\", above "
+                   "its mean of 23.4); left out",
+         .month = 8,
+         .element = "minimum",
+         .value = std::nan("")},
+        {.what = "Vientiane's November maximum 23.9 \"E\" below its mean of 24.3; its DWD CLIMAT normals give 30.1",
+         .wmo = {"48940"},
+         .dwd = {"48940"},
+         .key = 48940,
+         .listed = "48940 Vientiane: maximum passed over where the file marks it as failing a test and the station's "
+                   "own rows contradict it (November 23.9 \"E\", below its mean of 24.3); taken from its DWD CLIMAT "
+                   "normals instead",
+         .month = 11,
+         .element = "maximum",
+         .value = 30.1,
+         .code = kCodeDwdNormals},
+        {.what = "Shinjo's rain \"E\" in every month, without rows of its distribution",
+         .wmo = {"47520"},
+         .key = 47520,
+         .month = 1,
+         .element = "rain",
+         .value = 184},
+        {.what = "Khasab's July minimum 31.3 \"I\", beyond the test's absolute limit of 30 deg C, below its mean of "
+                 "35.3",
+         .wmo = {"41240"},
+         .key = 41240,
+         .month = 7,
+         .element = "minimum",
+         .value = 31.3},
+        {.what = "Campos do Jordao's January maximum 21.0 \"E\" below its mean of 21.5, which the mean row shows "
+                 "misread",
+         .wmo = {"83714"},
+         .key = 83714,
+         .month = 1,
+         .element = "maximum",
+         .value = 21.0},
+        {.what = "Porto's August rain 22.0 mm \"E\", above the 10.2 mm that its third quintile of 25.4 allows",
+         .wmo = {"08546"},
+         .key = 8546,
+         .month = 8,
+         .element = "rain",
+         .value = 22},
+        {.what = "Boke's October rain 317.0 mm \"E\", its smallest October total of 558.6 above its largest of 488.2: "
+                 "rows out of order tell nothing",
+         .wmo = {"61816"},
+         .key = 61816,
+         .month = 10,
+         .element = "rain",
+         .value = 317},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const auto built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        EXPECT_EQ(report.qualityControl,
+                  c.listed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.listed});
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(built.count(c.key), 0u);
+            continue;
+        }
+        ASSERT_EQ(built.count(c.key), 1u);
+        const LocationData& r = built.at(c.key);
+        EXPECT_EQ(r.code, c.code);
+        const std::string element = c.element;
+        const double value = element == "rain"      ? r.rainfall[c.month - 1]
+                             : element == "minimum" ? r.minTemperature[c.month - 1]
+                                                    : r.maxTemperature[c.month - 1];
+        EXPECT_FLOAT_EQ(static_cast<float>(value), static_cast<float>(c.value));
+    }
+}
+
 // Which of a month's minimum, maximum and mean the mean row shows misread, on the sources' rows:
 // the month whose offset (mean less (maximum + minimum) / 2) departs from the median of the
 // station's twelve by more than 1.0 deg C and twice as much as any other month's. The mended

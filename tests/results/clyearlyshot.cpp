@@ -5,13 +5,16 @@
 // "map" the map of the first species' EI over the world map instead of the table,
 // "print:<file>" prints the table into that PDF file (A4) as File, Print does and ends, and
 // "pages:<dpi>" prints it on a printer of A4 at that resolution, writes the count of its pages
-// ("92 pages") and ends: the world yearly table's page count that README.md gives. The working
-// folder's vdwin.ini needs IntroOff=1 in [General Options], or the introduction waits for OK.
+// ("92 pages") and ends: the world yearly table's page count that README.md gives. The
+// introductions (at the start and the hints of a table or map), shown when the working folder's
+// options leave them on, are answered with OK, "do not show again" left unticked.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analyses/mapoutput.h"
 #include "engine/comploc.h"
@@ -19,8 +22,10 @@
 #include "engine/speciesstore.h"
 #include "engine/vdscenarioset.h"
 #include "foundation/globaloptions.h"
+#include "platform/dialog.h"
 #include "platform/mdi.h"
 #include "platform/printing.h"
+#include "platform/services.h"
 #include "resources/resources.h"
 #include "results/mapchild.h"
 #include "results/metdatatablebuilder.h"
@@ -29,14 +34,31 @@
 #include "shell/vdwinapp.h"
 #include "tests/results/pagecounter.h"
 
+namespace {
+
+using Answers = std::map<std::string, std::vector<fw::ModalScript>>;
+
+// Each introduction box is modal and would wait for a hand on OK: the answer to one stands
+// ready for the next.
+void AnswerIntroductions(Answers& answers) {
+  answers["DLG_INTRO"].push_back([&answers](fw::Dialog& intro) {
+    AnswerIntroductions(answers);
+    intro.CmOk();
+  });
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   fw::Application::InitQt(argc, argv);
   resources::InstallResources();
+  Answers answers;
+  AnswerIntroductions(answers);
+  fw::GetTestHooks().scripts = &answers;
   TVDwinApp app("VDWIN");
   app.InitInstance();
   auto* frame = dynamic_cast<fw::MdiFrame*>(app.GetMainWindow());
   if (!frame) return 1;
-  GetOptions()->IntroOff = true;
 
   const LQRSstring name1 = argc > 1 ? LQRSstring(argv[1]) : GetSpeciesStore()->GetNameAt(0);
   const LQRSstring name2 = argc > 2 && std::string(argv[2]) != "-" ? LQRSstring(argv[2]) : LQRSstring();

@@ -86,11 +86,23 @@ bool readGeometry(Json& json, std::vector<Geometry>* out) {
     return true;
 }
 
-// Whether the horizontal ray east of the point crosses the ring's edge from a to b.
-bool crosses(const GeoPoint& a, const GeoPoint& b, const GeoPoint& p) {
-    if ((a.latitude > p.latitude) == (b.latitude > p.latitude)) return false;
-    const double at = a.longitude + (p.latitude - a.latitude) * (b.longitude - a.longitude) / (b.latitude - a.latitude);
-    return p.longitude < at;
+// The degrees east from one longitude to another, the short way round: -180 to 180.
+double eastward(double from, double to) {
+    const double d = std::remainder(to - from, 360.0);
+    return d == -180 ? 180 : d;
+}
+
+// Whether the ring's edge from a to b crosses the meridian of the point north of it. An edge is
+// taken the short way round, so that one from 179.9 to -180 degrees is a tenth of a degree long: the
+// outlines of Russia and Fiji cross the 180th meridian so. A ray along the meridian to the north
+// pole, unlike one along the parallel, ends, and no outline holds the north pole. A vertex on the
+// meridian counts as east of it, so that two edges meeting there count once.
+bool crossesNorth(const GeoPoint& a, const GeoPoint& b, const GeoPoint& p) {
+    const double fromA = eastward(p.longitude, a.longitude);
+    const double toB = fromA + eastward(a.longitude, b.longitude);
+    if ((fromA >= 0) == (toB >= 0)) return false;
+    const double at = a.latitude + (0 - fromA) * (b.latitude - a.latitude) / (toB - fromA);
+    return at > p.latitude;
 }
 
 }  // namespace
@@ -212,6 +224,15 @@ bool CountryOutlines::read(std::string_view text, std::string* error) {
                     ring.south = std::min(ring.south, p.latitude);
                     ring.north = std::max(ring.north, p.latitude);
                 }
+                // A ring with an edge across the 180th meridian spans every longitude for the
+                // tests' first look (a point at 180 degrees may lie on it where its points give -180).
+                for (std::size_t i = 1; i < ring.points.size(); ++i) {
+                    if (std::fabs(ring.points[i].longitude - ring.points[i - 1].longitude) > 180) {
+                        ring.west = -180;
+                        ring.east = 180;
+                        break;
+                    }
+                }
                 rings.push_back(std::move(ring));
             }
         }
@@ -236,7 +257,7 @@ bool CountryOutlines::contains(const std::string& name, GeoPoint point) const {
             continue;
         }
         for (std::size_t i = 1; i < ring.points.size(); ++i) {
-            if (crosses(ring.points[i - 1], ring.points[i], point)) inside = !inside;
+            if (crossesNorth(ring.points[i - 1], ring.points[i], point)) inside = !inside;
         }
     }
     return inside;

@@ -24,7 +24,8 @@ public:
     bool has(const std::string& name) const { return countries_.count(name) != 0; }
     std::vector<std::string> names() const;
 
-    // Whether the point lies inside the country's outline (any of its polygons, holes left out).
+    // Whether the point lies inside the country's outline (any of its polygons, holes left out); an
+    // edge across the 180th meridian (from 179.9 to -180 degrees) is taken the short way round.
     bool contains(const std::string& name, GeoPoint point) const;
     // The distance in km from the point to the country's outline, 0 inside; a figure above
     // limitKm (the search stops there) or an unknown country give infinity.

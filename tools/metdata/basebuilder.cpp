@@ -648,26 +648,151 @@ struct TakenElement {
     std::initializer_list<const char*> codes;
 };
 
-// A WMO station left incomplete where a failed fill was read as missing: what was missing, and that
-// the station is taken from its DWD CLIMAT normals or left out.
-void noteFailedFills(const SourceData& sources, const WmoStation& s, std::initializer_list<TakenElement> taken,
-                     BuildReport* report) {
-    const auto fills = sources.wmoFailedFills.find(s.key);
-    if (fills == sources.wmoFailedFills.end()) return;
-    for (const TakenElement& element : taken) {
-        if (isComplete(*element.series)) continue;
-        for (const char* code : element.codes) {
-            const auto found = fills->second.find(code);
-            if (found == fills->second.end()) continue;
-            DwdCandidate candidate;
-            const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
-            report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + element.what +
-                                             " read as missing where the file marks a fill as failed (" +
-                                             found->second + "); " +
-                                             (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
-            return;
+// The rows of a month's rain that bound the mean of its monthly totals, in the order their values
+// stand (0 <= smallest <= quintiles, median between the second and third, <= largest): the share of
+// the months at or above each (a mean of non-negative totals is at least each of them times its
+// share); the largest total bounds it from above.
+struct RainRow {
+    const char* code;
+    const char* what;
+    double share;
+};
+constexpr RainRow kRainRows[] = {
+    {.code = "0620", .what = "smallest monthly total", .share = 1.0},
+    {.code = "0622", .what = "first quintile", .share = 0.8},
+    {.code = "0623", .what = "second quintile", .share = 0.6},
+    {.code = "0602", .what = "median", .share = 0.5},
+    {.code = "0624", .what = "third quintile", .share = 0.4},
+    {.code = "0625", .what = "fourth quintile", .share = 0.2},
+    {.code = "0626", .what = "largest monthly total", .share = 0},
+};
+// A rain marked as failing a test is contradicted below this share of the least its rows allow. The
+// wrong ones of the data lie at 0.15 to 0.24 of it (South Africa's October and November, "E"); the
+// right means of the data, marked or not, from 0.38 up (Mongolia's, whose rows may be of other
+// years: Sainshand's January 0.5 mm against 1.3), those marked from 2.2 (Porto's August).
+constexpr double kContradictedRainShare = 1.0 / 3;
+
+// What the station's own rows of month m say of a monthly rain that failed a test: empty where
+// they allow it, or tell nothing (fewer rows, or rows out of order, one of them misread).
+std::string rainAgainstItsRows(const WmoElements& elements, std::size_t m, double rain) {
+    const RainRow* lowest = nullptr;
+    double least = 0, previous = 0, largest = std::nan("");
+    for (const RainRow& row : kRainRows) {
+        const auto found = elements.find(row.code);
+        if (found == elements.end() || std::isnan(found->second[m])) continue;
+        const double value = found->second[m];
+        if (value < previous) return std::string();  // out of order
+        previous = value;
+        if (row.share == 0) {
+            largest = value;
+        } else if (row.share * value > least) {
+            least = row.share * value;
+            lowest = &row;
         }
     }
+    char text[160];
+    if (lowest != nullptr && rain < kContradictedRainShare * least) {
+        const double of = elements.at(lowest->code)[m];
+        if (lowest->share == 1.0) {
+            std::snprintf(text, sizeof text, "below a third of its %s of %.1f mm", lowest->what, of);
+        } else {
+            std::snprintf(text, sizeof text, "below a third of the %.1f mm that its %s of %.1f mm allows", least,
+                          lowest->what, of);
+        }
+        return text;
+    }
+    if (rain > largest) {
+        std::snprintf(text, sizeof text, "above its largest monthly total of %.1f mm", largest);
+        return text;
+    }
+    return std::string();
+}
+
+bool oneOf(const std::string& code, std::initializer_list<const char*> codes) {
+    return std::any_of(codes.begin(), codes.end(), [&](const char* c) { return code == c; });
+}
+
+// The months of an element that failed a test and that the station's own rows contradict, and what
+// the build says of them: "October 7.0 \"E\", below ...; November ...".
+struct Contradicted {
+    std::array<bool, 12> months{};
+    std::string text;
+};
+
+// The values of a WMO station's minimum, maximum and rain that the file marks as failing a test and
+// that the station's own rows of the same month contradict, by element code: a rain that its rows
+// do not allow (rainAgainstItsRows), a minimum above the month's mean (element 01) or a maximum below
+// it, where the mean row does not show that mean misread. The mean of a month's days lies between
+// the means of their minima and maxima however it is taken (from the extremes, or from readings at
+// fixed hours, each between the day's extremes), and rounding to the tenth keeps the order. A value
+// that failed a test is otherwise read as it is, as the file's documentation says.
+std::map<std::string, Contradicted> contradictedValues(const WmoElements& elements,
+                                                       const std::map<std::string, TestFailures>& failures) {
+    std::map<std::string, Contradicted> out;
+    const Months tmean = firstComplete(elements, {"0101"});
+    const MeanRowFinding meanRow =
+        checkMeanRow(firstComplete(elements, kMinimumCodes), firstComplete(elements, kMaximumCodes), tmean);
+    for (const auto& [code, codes] : failures) {
+        const bool rain = oneOf(code, kRainCodes), minimum = oneOf(code, kMinimumCodes);
+        const auto values = elements.find(code);
+        if ((!rain && !minimum && !oneOf(code, kMaximumCodes)) || values == elements.end()) continue;
+        Contradicted found;
+        for (std::size_t m = 0; m < 12; ++m) {
+            const double value = values->second[m];
+            if (!failedATest(codes[m]) || std::isnan(value)) continue;
+            std::string why;
+            if (rain) {
+                why = rainAgainstItsRows(elements, m, value);
+            } else if (!std::isnan(tmean[m]) && (minimum ? value > tmean[m] : value < tmean[m]) &&
+                       !(meanRow.misread == MeanRowFinding::Misread::Mean && meanRow.month == static_cast<int>(m))) {
+                char text[40];
+                std::snprintf(text, sizeof text, "%s its mean of %.1f", minimum ? "above" : "below", tmean[m]);
+                why = text;
+            }
+            if (why.empty()) continue;
+            char text[80];
+            std::snprintf(text, sizeof text, "%s%s %.1f \"%c\", ", found.text.empty() ? "" : "; ",
+                          monthName(static_cast<int>(m)), value, codes[m]);
+            found.months[m] = true;
+            found.text += text + why;
+        }
+        if (!found.text.empty()) out.emplace(code, found);
+    }
+    return out;
+}
+
+// A WMO station left incomplete where a failed fill was read as missing or a value its own rows
+// contradict was passed over (contradicted, by code): what was missing, and that the station is
+// taken from its DWD CLIMAT normals or left out. Nothing where an element lacks months of its own
+// (the station is incomplete either way).
+void notePassedOverValues(const SourceData& sources, const WmoStation& s, std::initializer_list<TakenElement> taken,
+                          const std::map<std::string, Contradicted>& contradicted, BuildReport* report) {
+    const auto fills = sources.wmoFailedFills.find(s.key);
+    std::string first;
+    for (const TakenElement& element : taken) {
+        if (isComplete(*element.series)) continue;
+        std::string why;
+        for (const char* code : element.codes) {
+            if (fills != sources.wmoFailedFills.end() && fills->second.count(code) != 0) {
+                why = " read as missing where the file marks a fill as failed (" + fills->second.at(code) + ")";
+            } else if (contradicted.count(code) != 0) {
+                why =
+                    " passed over where the file marks it as failing a test and the station's own rows "
+                    "contradict it (" +
+                    contradicted.at(code).text + ")";
+            } else {
+                continue;
+            }
+            break;
+        }
+        if (why.empty()) return;
+        if (first.empty()) first = element.what + why;
+    }
+    if (first.empty()) return;
+    DwdCandidate candidate;
+    const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
+    report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + first + "; " +
+                                     (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
 }
 
 // What no rule can tell from a right series, passed over by name (the named exceptions of
@@ -1041,7 +1166,25 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         }
         const auto normals = sources.wmoNormals.find(s.key);
         static const WmoElements kNone;
-        const WmoElements& elements = normals == sources.wmoNormals.end() ? kNone : normals->second;
+        const WmoElements* read = normals == sources.wmoNormals.end() ? &kNone : &normals->second;
+        // Values that failed a test and that the station's own rows contradict are passed over, as
+        // a failed fill is.
+        const auto failures = sources.wmoTestFailures.find(s.key);
+        std::map<std::string, Contradicted> contradicted;
+        WmoElements checked;
+        if (failures != sources.wmoTestFailures.end()) {
+            contradicted = contradictedValues(*read, failures->second);
+            if (!contradicted.empty()) {
+                checked = *read;
+                for (const auto& [code, found] : contradicted) {
+                    for (std::size_t m = 0; m < 12; ++m) {
+                        if (found.months[m]) checked[code][m] = std::nan("");
+                    }
+                }
+                read = &checked;
+            }
+        }
+        const WmoElements& elements = *read;
         Months tmax = firstComplete(elements, kMaximumCodes);
         Months tmin = firstComplete(elements, kMinimumCodes);
         const Months rain = firstComplete(elements, kRainCodes);
@@ -1057,10 +1200,10 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         }
         if (!isComplete(tmax) || !isComplete(tmin) || !isComplete(rain)) {
             ++report->incomplete;
-            noteFailedFills(
+            notePassedOverValues(
                 sources, s,
                 {{"maximum", &tmax, kMaximumCodes}, {"minimum", &tmin, kMinimumCodes}, {"rain", &rain, kRainCodes}},
-                report);
+                contradicted, report);
             continue;
         }
         // A minimum or maximum that the mean row shows misread: the station's DWD CLIMAT normals

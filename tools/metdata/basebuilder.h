@@ -23,6 +23,9 @@ struct SourceData {
     // By station key and element code, the months of its normals that a failed fill left missing
     // (WmoNormalsRecord::failedFills).
     std::map<std::string, std::map<std::string, std::string>> wmoFailedFills;
+    // By station key and element code, the test failure codes of its normals where a month failed a
+    // test (WmoNormalsRecord::testFailures).
+    std::map<std::string, std::map<std::string, TestFailures>> wmoTestFailures;
     std::map<std::string, DwdStation> dwdStations;   // by WMO id
     std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
     std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal

@@ -49,7 +49,7 @@ std::string_view withoutLineEnd(std::string_view line) {
 }  // namespace
 
 bool isFailedFill(std::string_view field, char testFailure) {
-    if (testFailure == 'A' || testFailure == ' ') return false;
+    if (!failedATest(testFailure)) return false;
     field = trim(field);
     int nines = 0, points = 0;
     for (char c : field) {
@@ -87,6 +87,7 @@ bool parseWmoNormalsLine(std::string_view line, WmoNormalsRecord* record) {
         const std::size_t first = 38 + 8 * m;
         const std::string_view field = columns(line, first, first + 6);
         const char testFailure = line[first + 6];  // the column after the value
+        record->testFailures[m] = testFailure;
         record->values[m] = parseWmoValue(field, rain, testFailure);
         if (isFailedFill(field, testFailure)) {
             if (!record->failedFills.empty()) record->failedFills += ", ";

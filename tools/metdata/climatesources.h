@@ -32,6 +32,14 @@ inline bool isComplete(const Months& values) {
 
 // ---- WMO 1961-1990 normals ----
 
+// The test failure code beside a monthly value of a normals record (allnorms.txt, Section 16 and
+// Table 16B): "A" (or blank) where the value failed none of the quality tests, another letter for
+// the tests it failed ("I" absolute limits, "E" internal consistency, "C" the World Weather Records,
+// "G", "K", "M", "O" several). The file's documentation says that it does not tell an error.
+inline bool failedATest(char testFailure) { return testFailure != 'A' && testFailure != ' '; }
+// The codes beside a record's twelve monthly values.
+using TestFailures = std::array<char, 12>;
+
 // One value field of a normals record with the test failure code beside it: a number, or NaN for
 // the missing-value codes and for a fill that the file marks as failed (isFailedFill); the trace
 // and "above 0 but below the smallest unit" codes read as 0 when traceAsZero, else NaN.
@@ -47,6 +55,7 @@ struct WmoNormalsRecord {
     std::string code;        // element and statistic, columns 27-30, e.g. "0201"
     std::string qualifier;   // columns 31-36, trimmed
     Months values{};
+    TestFailures testFailures{};  // the code beside each month's value
     // The months a failed fill left missing, each with its field and code, e.g.
     // "November 999.9 \"E\", December 999.9 \"E\""; empty when none.
     std::string failedFills;

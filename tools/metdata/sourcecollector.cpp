@@ -1,6 +1,7 @@
 // Collecting the lines of the station sources into the data the base is built from.
 #include "tools/metdata/sourcecollector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,8 +20,12 @@ void SourceCollector::wmoNormalsLine(std::string_view line) {
     // The first record of an element and statistic counts; qualified ones are other measures.
     if (!record.qualifier.empty()) return;
     const bool first = sources_->wmoNormals[record.stationKey].emplace(record.code, record.values).second;
-    if (first && !record.failedFills.empty()) {
+    if (!first) return;
+    if (!record.failedFills.empty()) {
         sources_->wmoFailedFills[record.stationKey].emplace(record.code, record.failedFills);
+    }
+    if (std::any_of(record.testFailures.begin(), record.testFailures.end(), failedATest)) {
+        sources_->wmoTestFailures[record.stationKey].emplace(record.code, record.testFailures);
     }
 }
 

@@ -28,9 +28,7 @@ using testfiles::ReadFile;
 using testfiles::ReadOnlyPath;
 using testfiles::WriteFile;
 
-inline std::string Fixture(const std::string& name) {
-    return std::string(VELDRIX_TEST_FIXTURES) + "/speciesfiles/" + name;
-}
+inline std::string Fixture(const std::string& name) { return VELDRIX_TEST_FIXTURES "/speciesfiles/" + name; }
 
 // The species as a record of the species file gives it back: written, then read into back.
 inline bool ReadBackFromRecord(const Species& species, Species& back) {

@@ -11,7 +11,7 @@
 
 namespace defaultdata {
 
-inline std::string Folder() { return std::string(VELDRIX_SOURCE_DIR) + "/data"; }
+inline std::string Folder() { return VELDRIX_SOURCE_DIR "/data"; }
 
 // Whether a test that needs data/<file> runs.
 inline bool Available(const std::string& file) {

@@ -200,8 +200,11 @@ bool MonthlyClimate::HoldsAsGiven(const float minTemp[12], const float maxTemp[1
     int finite = 1;
     int measured = 0;
     for (int m = 0; m < 12; ++m) {
-        finite &= std::isfinite(minTemp[m]) & std::isfinite(maxTemp[m]) & std::isfinite(rain[m]) &
-                  std::isfinite(rh9[m]) & std::isfinite(rh15[m]);
+        finite &= std::isfinite(minTemp[m]);
+        finite &= std::isfinite(maxTemp[m]);
+        finite &= std::isfinite(rain[m]);
+        finite &= std::isfinite(rh9[m]);
+        finite &= std::isfinite(rh15[m]);
         measured |= !(rh15[m] <= 1e-5f);
     }
     return finite && measured;

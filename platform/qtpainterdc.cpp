@@ -149,7 +149,7 @@ struct FigurePicture {
     int x = 0;
     int length = 0;
   };
-  std::vector<Run> runs;
+  std::vector<Run> runs = {};
   bool blended = false;
 };
 

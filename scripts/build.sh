@@ -4,7 +4,8 @@
 #   --sanitize build-asan/  the libraries, the windows and every test under ASan and UBSan
 # VELDRIX_DEBUG_INFO=lines in the environment builds with line tables only (the same code, file
 # and line in every stack trace, a third quicker; continuous integration builds so); the default,
-# full, keeps everything a debugger shows.
+# full, keeps everything a debugger shows. VELDRIX_WERROR=ON in the environment makes any compiler
+# warning fail the build.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -15,5 +16,6 @@ else
   dir="$here/build"
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
-cmake -S "$here" -B "$dir" -G Ninja "${flags[@]}" -DVELDRIX_DEBUG_INFO="${VELDRIX_DEBUG_INFO:-full}" >/dev/null
+cmake -S "$here" -B "$dir" -G Ninja "${flags[@]}" -DVELDRIX_DEBUG_INFO="${VELDRIX_DEBUG_INFO:-full}" \
+  -DVELDRIX_WERROR="${VELDRIX_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -11,7 +11,8 @@
 # A crash or a broken property makes the exit non-zero; the input that did it is kept in
 # build-fuzz/crashes/<name>/ and can be replayed with build-fuzz/fuzz_<name> <file>, and the end
 # of that fuzzer's log is printed. The repository's seed corpus (fuzz/corpus/) is never changed:
-# new inputs go to build-fuzz/corpus/.
+# new inputs go to build-fuzz/corpus/. VELDRIX_WERROR=ON in the environment makes any compiler
+# warning fail the build.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=300
@@ -25,7 +26,7 @@ while (($#)); do
     --budget) budget="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --build-only) build_only=1; shift ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
   esac
@@ -37,7 +38,7 @@ done
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is missing (Debian: clang libclang-rt-14-dev; scripts/setup.sh installs them)" >&2; exit 1; }
 dir="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here/fuzz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELDRIX_DEBUG_INFO="${VELDRIX_DEBUG_INFO:-full}" >/dev/null
+  -DVELDRIX_DEBUG_INFO="${VELDRIX_DEBUG_INFO:-full}" -DVELDRIX_WERROR="${VELDRIX_WERROR:-OFF}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 ((build_only)) && exit 0
 

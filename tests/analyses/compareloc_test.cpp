@@ -405,8 +405,8 @@ TEST_F(CompareLocationsTest, TwoSpeciesRunOnTheSoilValuesTheyShareWhateverTheyAr
     float ownStorage;  // kWeed's own values; -1: none of its own
     float ownCoefficient;
     bool runs;
-    float strmax;  // during the run
-    float petcf;
+    float strmax = 0;  // during the run; not read when it does not run
+    float petcf = 0;
   };
   const Case cases[] = {
       {.what = "options at -1",

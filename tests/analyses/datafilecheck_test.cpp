@@ -74,7 +74,7 @@ TEST_F(DataFileCheckTest, MessagesAndAnswersForEachKindOfFile) {
     int years;  // read into the run when accepted
     std::function<void(const std::string&)> make = nullptr;  // puts something else in the file's place
   };
-  const std::string cannotOpen = std::string(DataFileCheck::CannotOpen) + "\n\"" + path + "\": ";
+  const std::string cannotOpen = std::string(DataFileCheck::CannotOpen).append("\n\"") + path + "\": ";
   const Case cases[] = {
       {.what = "missing",
        .file = "",

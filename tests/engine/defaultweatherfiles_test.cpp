@@ -25,7 +25,7 @@ constexpr const char* kSection = "Dat-File Formats";
 
 TEST(DefaultWeatherFiles, ReadThroughTheirFormatEntries) {
     VELDRIX_NEEDS_DEFAULT_DATA("dat/heathrow.dat");
-    const std::string dataFolder = std::string(VELDRIX_SOURCE_DIR) + "/data";
+    const std::string dataFolder = defaultdata::Folder();
     const std::string iniPath = dataFolder + "/vdwin.ini";
     ASSERT_TRUE(std::filesystem::exists(iniPath)) << iniPath;
 

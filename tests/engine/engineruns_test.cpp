@@ -15,7 +15,7 @@ namespace {
 
 TEST(EngineRuns, GiveTheRecordedValuesBitForBit) {
     VELDRIX_NEEDS_DEFAULT_DATA("metdata.bmt");
-    const std::string fixture = std::string(VELDRIX_SOURCE_DIR) + "/tests/engine/data/engineruns.txt";
+    const std::string fixture = VELDRIX_SOURCE_DIR "/tests/engine/data/engineruns.txt";
     std::ifstream in(fixture);
     ASSERT_TRUE(in) << fixture;
     std::vector<std::string> recorded;
@@ -23,7 +23,7 @@ TEST(EngineRuns, GiveTheRecordedValuesBitForBit) {
         if (!line.empty() && line[0] != '#') recorded.push_back(line);
 
     testfiles::TempDir folder;
-    const engineruns::Record now = engineruns::RecordAll(std::string(VELDRIX_SOURCE_DIR) + "/data", folder.path());
+    const engineruns::Record now = engineruns::RecordAll(defaultdata::Folder(), folder.path());
     ASSERT_EQ(now.missing, "");
     for (size_t i = 0; i < recorded.size() && i < now.lines.size(); ++i)
         EXPECT_EQ(now.lines[i], recorded[i]) << "line " << i + 1 << " of the record";

@@ -63,7 +63,7 @@ TEST_F(SpeciesExportTest, LongNameIsCutToFifty) {
     EXPECT_EQ(ReadFile(path).substr(0, 60), "SPECIES  " + std::string(50, 'x') + "\n");
     // A three-byte character across the 50th byte is left out whole.
     const std::string utf8 = ws / "utf8.vdp";
-    ASSERT_EQ(ExportSpecies(Species{LQRSstring(std::string(48, 'x') + "\xE2\x82\xAC tail")}, utf8), EXPORT_OK);
+    ASSERT_EQ(ExportSpecies(Species{LQRSstring(std::string(48, 'x').append("\xE2\x82\xAC tail"))}, utf8), EXPORT_OK);
     EXPECT_EQ(ReadFile(utf8).substr(0, 58), "SPECIES  " + std::string(48, 'x') + "\n");
 }
 

@@ -28,12 +28,7 @@ using testfiles::ReadFile;
 using testfiles::ReadOnlyPath;
 using testfiles::WriteFile;
 
-inline std::string Fixture(const std::string& name) {
-    // One literal and one append: g++ 12 warns falsely of an overflow in the chain of two appends
-    // inlined into a long test.
-    const std::string folder = VELDRIX_TEST_FIXTURES "/speciesfiles/";
-    return folder + name;
-}
+inline std::string Fixture(const std::string& name) { return VELDRIX_TEST_FIXTURES "/speciesfiles/" + name; }
 
 // The species as a record of the species file gives it back: written, then read into back.
 inline bool ReadBackFromRecord(const Species& species, Species& back) {

@@ -220,7 +220,7 @@ TEST(AsciiOutline, HostileCountsAndLongLines) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].size(), 6u); // (1,1) (2,2) (-3,-1000), then three of the long line's pairs
     // A header beyond the 254th character of its line is not seen.
-    WriteFile(dir.File("d.bna"), std::string(260, ' ') + "1 1\n5 6\n");
+    WriteFile(dir.File("d.bna"), std::string(260, ' ').append("1 1\n5 6\n"));
     EXPECT_EQ(ReadAscii(dir.File("d.bna")), (std::vector<Pairs>{{}}));
     // Garbage text: no header, no line.
     WriteFile(dir.File("b.bna"), std::string("\x01\x02\xff garbage\n\n\n"));

@@ -356,7 +356,9 @@ TEST_F(RealServicesTest, HelpWindowKeepsItsPlaceHoweverOftenDialogsAskForIt) {
       EXPECT_EQ(help->geometry(), client) << c.what << ", press " << press;
       // A frame the window manager has not yet told the window of is the client area.
       const bool framed = !kUnderWindowManager || help->frameGeometry() != help->geometry();
-      if (framed) EXPECT_EQ(help->frameGeometry(), frame) << c.what << ", press " << press;
+      if (framed) {
+        EXPECT_EQ(help->frameGeometry(), frame) << c.what << ", press " << press;
+      }
       if (help->geometry() != client) break;
     }
   }

@@ -1205,7 +1205,7 @@ TEST(SheetModelTest, TextsRewrittenAndCopiedStayRight) {
     }
   }
   for (int r = 1; r <= 200; ++r) {
-    EXPECT_EQ(sheet.Text(r, 1), std::string(200, static_cast<char>('a' + (r + 59) % 26)) + "59") << r;
+    EXPECT_EQ(sheet.Text(r, 1), std::string(200, static_cast<char>('a' + (r + 59) % 26)).append("59")) << r;
     if (r % 3 == 0) {
       EXPECT_TRUE(sheet.IsEmpty(r, 2));
     }

@@ -74,7 +74,8 @@ TEST_F(FileDescriptorTest, ListsFilesByFirstLineWithNoneOnTop) {
 
 TEST_F(FileDescriptorTest, MissingOrEmptyFolderListsNoneOnlyAndKeepsWorkingDirectory) {
   std::filesystem::path before = std::filesystem::current_path();
-  for (std::string folder : {std::string(VELDRIX_TEST_FIXTURES) + "/no-such-folder", std::string(VELDRIX_TEST_FIXTURES) + "/empty"}) {
+  for (std::string folder :
+       {std::string(VELDRIX_TEST_FIXTURES "/no-such-folder"), std::string(VELDRIX_TEST_FIXTURES "/empty")}) {
     Picker picker(folder);
     ASSERT_TRUE(picker.Create());
     EXPECT_EQ(picker.list->GetCount(), 1) << folder;

@@ -18,7 +18,7 @@ class StoreTest : public fw::test::WindowTest {
     resources::InstallResources();
     folder = std::filesystem::temp_directory_path() / ("veldrix-store-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::string(VELDRIX_TEST_FIXTURES) + "/species.par", folder / "species.par",
+    std::filesystem::copy_file(VELDRIX_TEST_FIXTURES "/species.par", folder / "species.par",
                                std::filesystem::copy_options::overwrite_existing);
   }
   void TearDown() override {

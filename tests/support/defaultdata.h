@@ -11,11 +11,11 @@
 
 namespace defaultdata {
 
-inline std::string Folder() { return std::string(VELDRIX_SOURCE_DIR) + "/data"; }
+inline std::string Folder() { return VELDRIX_SOURCE_DIR "/data"; }
 
 // Whether a test that needs data/<file> runs.
 inline bool Available(const std::string& file) {
-    return VELDRIX_DEFAULT_DATA_BUILT || std::filesystem::exists(Folder() + "/" + file);
+    return VELDRIX_DEFAULT_DATA_BUILT || std::filesystem::exists(std::filesystem::path(Folder()) / file);
 }
 
 inline std::string SkipReason(const std::string& file) {

@@ -3,7 +3,7 @@
 # into an empty folder with nothing beside it, sets it up, configures it without the windows and
 # builds only the default data and the tests that read them (at -O2 as the plain build, without
 # its debug information, which the check does not need), which then check the met-data base
-# (2,240 stations, each in its country), its selections, the four weather data files and the world
+# (2,242 stations, each in its country), its selections, the four weather data files and the world
 # outlines. VELDRIX_WERROR=ON in the environment makes any compiler warning fail the build.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -538,7 +538,7 @@ void RepaintBesideFloor(benchmark::State& state, MapChild& child, ResidentCheck&
     times.Report(state, "ms");
 }
 
-// The repaint of a result map window of the default base's 2,240 stations and 32,767 points (the most a
+// The repaint of a result map window of the default base's 2,242 stations and 32,767 points (the most a
 // point file holds) over the world outlines, beside its floor: a plain window of the same size
 // that draws the same outlines as polylines of their device points, copies the opaque runs of a
 // picture, made beforehand, of each point's symbol to its place, and draws the grey strips, the

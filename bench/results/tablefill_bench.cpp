@@ -2,7 +2,7 @@
 // name and 49 values) written through the cell cursor with repaint off, then shown; a scroll
 // by one row repainted; the table saved as tab-separated text.
 //
-// The yearly table of a Compare Locations run of two species at the default base's 2,240 stations
+// The yearly table of a Compare Locations run of two species at the default base's 2,242 stations
 // (bench/support/defaultbase.h), 10,000, 100,000 and 260,000 locations, and the Match Climates
 // table of five targets at 10,000, 100,000 and 260,000, each figure timed beside its floor rep by
 // rep in the same iterations, the table shown after its floor and before it:

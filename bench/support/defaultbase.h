@@ -2,4 +2,4 @@
 // map of its size and say so: the one place to change when the default data change.
 #pragma once
 
-constexpr int kDefaultBaseStations = 2240;
+constexpr int kDefaultBaseStations = 2242;

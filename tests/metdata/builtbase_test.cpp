@@ -51,10 +51,10 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
     // out, with those that the mean row mends where a rule left them out (the lists of
     // data/SOURCES.md).
     const std::map<std::string, int> expected = {
-        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours); Pretoria,
-        // Jan Smuts, Gough Island and Marion Island (their October and November rain, which their
-        // own rows contradict, without DWD CLIMAT normals that pass)
-        {"Africa", 277 - 1 - 2 - 1 - 4},
+        // Yoko; Nouadhibou, Kaolack; Babanusa (a month departing from its neighbours); Pretoria and
+        // Gough Island (their October and November rain, which their own rows contradict, without
+        // DWD CLIMAT normals that pass; Jan Smuts and Marion Island take theirs)
+        {"Africa", 277 - 1 - 2 - 1 - 2},
         {"Antarctica", 1},
         // Hatgal; Chardzhev, Ca Mau, Bangna, Peshawar's second number; Mandalgovi (its January rain
         // above its largest January total)
@@ -81,7 +81,7 @@ TEST_F(BuiltBase, StationsOnEveryContinent) {
         {"South-West Pacific", 222 - 1 - 14 - 3},
     };
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(base->getNumLocations(), 2240);
+    EXPECT_EQ(base->getNumLocations(), 2242);
 }
 
 TEST_F(BuiltBase, EveryRecordIsPlausible) {
@@ -484,15 +484,18 @@ TEST_F(BuiltBase, NoRainMonthIsAFill) {
     EXPECT_FALSE(base->getLocation(16124, &r)) << "Passo della Cisa has no other source of its rain";
 }
 
-// A value that the WMO file marks as failing a test, where the station's own rows of the month
-// contradict it, is not in the base: the station holds its DWD CLIMAT normals' (data/sources,
-// normals.csv) or is left out. Those right though marked stay as the WMO file gives them.
-TEST_F(BuiltBase, FlaggedValuesTheirOwnRowsContradictAreNotInTheBase) {
+// A value that the station's own rows of the month contradict (a rain, marked as failing a test or
+// not; a minimum or maximum marked as failing one) is not in the base: the station holds its DWD
+// CLIMAT normals' (data/sources, normals.csv), those whose months the extract flags only against
+// these WMO months as well, or is left out. The values that their rows allow, and those of rows that
+// tell nothing, stay as the WMO file gives them.
+TEST_F(BuiltBase, ValuesTheirOwnRowsContradictAreNotInTheBase) {
     const struct {
         std::int32_t key;
         int month;            // 1-12
         const char* element;  // "rain", "minimum", "maximum"
         double value;         // NaN: the station is left out
+        int code = 0;         // the source of the station's normals (DWD 2); 0: not checked
         const char* why;
     } cases[] = {
         {.key = 68262, .month = 10, .element = "rain", .value = std::nan(""), .why = "Pretoria's October 7.0 mm"},
@@ -503,6 +506,17 @@ TEST_F(BuiltBase, FlaggedValuesTheirOwnRowsContradictAreNotInTheBase) {
         {.key = 44341, .month = 1, .element = "rain", .value = std::nan(""), .why = "Mandalgovi's January 4.0"},
         {.key = 47520, .month = 1, .element = "rain", .value = 184, .why = "Shinjo's 184.4 \"E\", without rows"},
         {.key = 41240, .month = 7, .element = "minimum", .value = 31.3, .why = "Khasab's 31.3 \"I\""},
+        {.key = 68816, .month = 10, .element = "rain", .value = 33, .code = 2, .why = "Cape Town's October 3.0"},
+        {.key = 68816, .month = 11, .element = "rain", .value = 16, .code = 2, .why = "Cape Town's November 1.0"},
+        {.key = 68442, .month = 10, .element = "rain", .value = 41, .code = 2, .why = "Bloemfontein's October 4.0"},
+        {.key = 68424, .month = 11, .element = "rain", .value = 17, .code = 2, .why = "Upington's November 1.0"},
+        {.key = 68368, .month = 11, .element = "rain", .value = 117, .code = 2, .why = "Jan Smuts's, flagged vs 11.0"},
+        {.key = 68994, .month = 10, .element = "rain", .value = 171, .code = 2, .why = "Marion Island's, vs 17.0"},
+        {.key = 68906, .month = 10, .element = "rain", .value = std::nan(""), .why = "Gough Island's DWD September"},
+        {.key = 62300, .month = 9, .element = "rain", .value = 0, .code = 1, .why = "Salloum's 0.0 in whole mm"},
+        {.key = 62435, .month = 9, .element = "rain", .value = 1, .code = 1, .why = "Kharga's 1.0, its largest 0.0"},
+        {.key = 44354, .month = 1, .element = "rain", .value = 1, .code = 1, .why = "Sainshand's 0.5, at 0.42"},
+        {.key = 68406, .month = 10, .element = "rain", .value = 0, .code = 1, .why = "Alexander Bay's 0.0, at 0.42"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -510,6 +524,9 @@ TEST_F(BuiltBase, FlaggedValuesTheirOwnRowsContradictAreNotInTheBase) {
         const bool found = base->getLocation(c.key, &r);
         ASSERT_EQ(found, !std::isnan(c.value));
         if (!found) continue;
+        if (c.code != 0) {
+            EXPECT_EQ(r.code, c.code);
+        }
         const std::string element = c.element;
         const float value = element == "rain"      ? r.rainfall[c.month - 1]
                             : element == "minimum" ? r.minTemperature[c.month - 1]

@@ -279,6 +279,48 @@ TEST(DwdNormals, CsvRowsStationsAndNormals) {
     EXPECT_TRUE(std::isnan(n.tmax[2]));
 }
 
+// The rows of the extract's quality flags that list a rain normal only against the station's own
+// WMO 1961-1990 normal of the month (rows of quality_flags.csv, one with its CR LF line end), beside
+// those of other rules.
+TEST(DwdNormals, RainFlaggedOnlyAgainstTheWmoNormalIsToldApart) {
+    const struct {
+        const char* row;
+        int month;  // 0-11; -1 where the row is another flag
+    } cases[] = {
+        {.row = "normals,68368,1961-1990,11,rain_mm,117,11.0,more than 10x the WMO 1961-1990 normal (possibly 0.1 mm "
+                "units)",
+         .month = 10},
+        {.row = "normals,16045,1961-1990,1,rain_mm,891,89.1,more than 4x and 300 mm above the WMO 1961-1990 normal",
+         .month = 0},
+        {.row = "normals,84135,1961-1990,2,rain_mm,2,114.7,less than 0.1x the WMO 1961-1990 normal\r", .month = 1},
+        {.row = "normals,16052,1961-1990,1,rain_mm,109,0.0,more than 10x the median of 2003-2021 monthly reports "
+                "(possibly 0.1 mm units)",
+         .month = -1},
+        {.row = "normals,02287,1961-1990,2,tmin_c,-18.4,-8.4,differs by more than 8 degC from the median of this "
+                "station-month in 2003-2021",
+         .month = -1},
+        {.row = "monthly,48940,2012,7,rain_mm,2984,265.6,more than 10x the WMO 1961-1990 normal (possibly 0.1 mm "
+                "units)",
+         .month = -1},
+        {.row = "monthly,63740,2017,7,rain_mm,326,17.6,more than 10x the WMO 1961-1990 normal of station 63741 (19 "
+                "km away) (possibly 0.1 mm units)",
+         .month = -1},
+        // Jan Smuts's row with a month that is none.
+        {.row = "normals,68368,1961-1990,13,rain_mm,117,11.0,more than 10x the WMO 1961-1990 normal (possibly 0.1 mm "
+                "units)",
+         .month = -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::string id;
+        int month = -1;
+        EXPECT_EQ(dwdRainFlaggedAgainstWmo(c.row, &id, &month), c.month >= 0);
+        if (c.month < 0) continue;
+        EXPECT_EQ(id, std::string(c.row).substr(8, 5));
+        EXPECT_EQ(month, c.month);
+    }
+}
+
 // The table of stated elevations as data/SOURCES.md holds it: a Markdown table inside a list
 // item, among other tables; and the documents whose table the build cannot read, with the line.
 TEST(StatedElevations, TheTableIsReadFromTheDocument) {

@@ -320,15 +320,22 @@ TEST(QualityControl, TheMeanRowMendsOrPassesOverAMisreadMinimumOrMaximum) {
     }
 }
 
-// A value that the WMO file marks as failing a quality test ("E", "I", ...) is passed over where the
-// station's own rows of the same month contradict it: a monthly rain below a third of the least that
-// its rows of that month allow a mean of monthly totals (each quintile times the share of the months
-// at or above it, half the median, the smallest total), or above its largest total; a minimum above
-// the month's mean, or a maximum below it, unless the mean row shows the mean misread. The bounds
-// by hand from the rows: Pretoria's October 0.6 x its second quintile of 56.0 = 33.6 mm, November
-// 0.6 x 80.0 = 48.0 (the first quintile's 0.8 x 56.0 = 44.8 less); Pietersburg's November 0.8 x its
-// first quintile of 56.0 = 44.8, its DWD CLIMAT normals of 1961-1990 85 mm.
-TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
+// A value that the station's own rows of the same month contradict is passed over: a monthly rain,
+// marked as failing a quality test ("E", "I", ...) or not, below a third of the least that its rows
+// of that month and of its years allow a mean of monthly totals (each quintile times the share of
+// the months at or above it, half the median, the smallest total), or above its largest total; a
+// minimum marked as failing a test above the month's mean, or such a maximum below it, unless the
+// mean row shows the mean misread. The rain is allowed the rounding of the unit it is given to:
+// half of it below (a mean of 0.0 in whole mm may be 0.4), a whole unit above (a mean of traces may
+// be given as the unit). The bounds by hand from the rows: Pretoria's October 0.6 x its second
+// quintile of 56.0 = 33.6 mm, November 0.6 x 80.0 = 48.0 (the first quintile's 0.8 x 56.0 = 44.8
+// less); Pietersburg's November 0.8 x its first quintile of 56.0 = 44.8, its DWD CLIMAT normals of
+// 1961-1990 85 mm; Cape Town's October 0.4 x its third quintile of 33.0 = 13.2 mm, (3.0 + 0.5) /
+// 13.2 = 0.27, November 0.4 x 17.0 = 6.8, (1.0 + 0.5) / 6.8 = 0.22, its DWD CLIMAT normals 33 and
+// 16 mm; Upington's October 0.4 x 10.0 = 4.0, 0.5 / 4.0 = 0.13; Salloum's September 0.2 x its fourth
+// quintile of 2.3 = 0.46, 0.5 / 0.46 = 1.1; Sainshand's January 0.6 x its second quintile of 2.2 =
+// 1.32, (0.5 + 0.05) / 1.32 = 0.42, its reports' median of 2003-2021 0.5 mm.
+TEST(QualityControl, AValueThatItsOwnRowsContradictIsPassedOver) {
     const struct {
         const char* what;
         std::set<std::string> wmo, dwd = {};
@@ -344,20 +351,22 @@ TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
          .wmo = {"68262"},
          .dwd = {"68262"},
          .key = 68262,
-         .listed = "68262 Pretoria: rain passed over where the file marks it as failing a test and the station's own "
-                   "rows contradict it (October 7.0 \"E\", below a third of the 33.6 mm that its second quintile of "
-                   "56.0 mm allows; November 10.0 \"E\", below a third of the 48.0 mm that its second quintile of "
-                   "80.0 mm allows); left out",
+         .listed =
+             "68262 Pretoria: rain passed over where the station's own rows contradict it (October 7.0 \"E\", "
+             "below a third of the 33.6 mm that its second quintile of 56.0 mm allows; November 10.0 \"E\", below "
+             "a third of the 48.0 mm that its second quintile of 80.0 mm allows); left out",
          .month = 10,
          .element = "rain",
          .value = std::nan("")},
-        {.what = "Pietersburg's November rain 8.0 mm \"E\", its October's 4.0 unmarked; its DWD CLIMAT normals",
+        {.what = "Pietersburg's November rain 8.0 mm \"E\" and October 4.0 unmarked, (4.0 + 0.5) / (0.4 x 51.0) = "
+                 "0.22 of what its rows allow; its DWD CLIMAT normals",
          .wmo = {"68174"},
          .dwd = {"68174"},
          .key = 68174,
-         .listed = "68174 Pietersburg: rain passed over where the file marks it as failing a test and the station's "
-                   "own rows contradict it (November 8.0 \"E\", below a third of the 44.8 mm that its first quintile "
-                   "of 56.0 mm allows); taken from its DWD CLIMAT normals instead",
+         .listed = "68174 Pietersburg: rain passed over where the station's own rows contradict it (October 4.0, below "
+                   "a third of the 20.4 mm that its third quintile of 51.0 mm allows; November 8.0 \"E\", below a "
+                   "third of the 44.8 mm that its first quintile of 56.0 mm allows); taken from its DWD CLIMAT normals "
+                   "instead",
          .month = 11,
          .element = "rain",
          .value = 85,
@@ -365,17 +374,16 @@ TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
         {.what = "Mandalgovi's January rain 4.0 mm \"E\" above its largest January total of 2.7",
          .wmo = {"44341"},
          .key = 44341,
-         .listed = "44341 Mandalgovi: rain passed over where the file marks it as failing a test and the station's "
-                   "own rows contradict it (January 4.0 \"E\", above its largest monthly total of 2.7 mm); left out",
+         .listed = "44341 Mandalgovi: rain passed over where the station's own rows contradict it (January 4.0 \"E\", "
+                   "above its largest monthly total of 2.7 mm); left out",
          .month = 1,
          .element = "rain",
          .value = std::nan("")},
         {.what = "Ilheus's August and September minima 22.5 and 23.5 \"E\" above their means of 22.4 and 23.4",
          .wmo = {"83348"},
          .key = 83348,
-         .listed = "83348 Ilheus: minimum passed over where the file marks it as failing a test and the station's "
-                   "own rows contradict it (August 22.5 \"E\", above its mean of 22.4; September 23.5 \"E\", above "
-                   "its mean of 23.4); left out",
+         .listed = "83348 Ilheus: minimum passed over where the station's own rows contradict it (August 22.5 \"E\", "
+                   "above its mean of 22.4; September 23.5 \"E\", above its mean of 23.4); left out",
          .month = 8,
          .element = "minimum",
          .value = std::nan("")},
@@ -383,9 +391,8 @@ TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
          .wmo = {"48940"},
          .dwd = {"48940"},
          .key = 48940,
-         .listed = "48940 Vientiane: maximum passed over where the file marks it as failing a test and the station's "
-                   "own rows contradict it (November 23.9 \"E\", below its mean of 24.3); taken from its DWD CLIMAT "
-                   "normals instead",
+         .listed = "48940 Vientiane: maximum passed over where the station's own rows contradict it (November 23.9 "
+                   "\"E\", below its mean of 24.3); taken from its DWD CLIMAT normals instead",
          .month = 11,
          .element = "maximum",
          .value = 30.1,
@@ -423,6 +430,55 @@ TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
          .month = 10,
          .element = "rain",
          .value = 317},
+        {.what = "Cape Town's October and November rain, 3.0 and 1.0 mm unmarked; its DWD CLIMAT normals",
+         .wmo = {"68816"},
+         .dwd = {"68816"},
+         .key = 68816,
+         .listed = "68816 Cape Town/D.F. Mal.: rain passed over where the station's own rows contradict it (October "
+                   "3.0, below a third of the 13.2 mm that its third quintile of 33.0 mm allows; November 1.0, below a "
+                   "third of the 6.8 mm that its third quintile of 17.0 mm allows); taken from its DWD CLIMAT normals "
+                   "instead",
+         .month = 10,
+         .element = "rain",
+         .value = 33,
+         .code = kCodeDwdNormals},
+        {.what = "Upington's October rain 0.0 mm in whole mm, where its rows allow no less than 4.0; without DWD "
+                 "CLIMAT normals",
+         .wmo = {"68424"},
+         .key = 68424,
+         .listed = "68424 Upington: rain passed over where the station's own rows contradict it (October 0.0, below a "
+                   "third of the 4.0 mm that its third quintile of 10.0 mm allows; November 1.0, below a third of the "
+                   "6.8 mm that its third quintile of 17.0 mm allows); left out",
+         .month = 10,
+         .element = "rain",
+         .value = std::nan("")},
+        {.what = "Salloum's dry September, 0.0 mm in whole mm, where its fourth quintile of 2.3 allows 0.46",
+         .wmo = {"62300"},
+         .key = 62300,
+         .month = 9,
+         .element = "rain",
+         .value = 0},
+        {.what = "Kharga's September 1.0 mm in whole mm, where every September total is 0.0: a trace given as the "
+                 "unit",
+         .wmo = {"62435"},
+         .key = 62435,
+         .month = 9,
+         .element = "rain",
+         .value = 1},
+        {.what = "Sainshand's January 0.5 mm, at 0.42 of the 1.32 its second quintile of 2.2 allows: the right "
+                 "means of the data lie from 0.41 up",
+         .wmo = {"44354"},
+         .key = 44354,
+         .month = 1,
+         .element = "rain",
+         .value = 1},
+        {.what = "Petauke's July 0.3 mm of 1961-1991, above its largest July total of 1961-1984, 0.0: rows of other "
+                 "years bound another mean (the station has no humidity measure)",
+         .wmo = {"67673"},
+         .key = 67673,
+         .month = 7,
+         .element = "rain",
+         .value = std::nan("")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -442,6 +498,61 @@ TEST(QualityControl, AFlaggedValueThatItsOwnRowsContradictIsPassedOver) {
                              : element == "minimum" ? r.minTemperature[c.month - 1]
                                                     : r.maxTemperature[c.month - 1];
         EXPECT_FLOAT_EQ(static_cast<float>(value), static_cast<float>(c.value));
+    }
+}
+
+// The DWD CLIMAT normals that the extract's quality flags list only against a month of the
+// station's WMO 1961-1990 normals (quality_flags.csv: "more than 10x the WMO 1961-1990 normal") stand
+// where the station's own rows show that WMO month misread: the flag tells of the WMO month. They
+// are then judged as every DWD normal is. Jan Smuts's November of 117 mm is flagged against the WMO
+// file's 11.0 "E", which its rows contradict (0.6 x its second quintile of 99.0 = 59.4 mm); Gough
+// Island's October and November are flagged against 29.0 and 26.0 "E", but its DWD September (1.4 /
+// 6.6 deg C) is Marion Island's, 5.1 deg C below both months beside it.
+TEST(QualityControl, DwdNormalsFlaggedOnlyAgainstAMisreadWmoMonthStand) {
+    const struct {
+        const char* what;
+        std::set<std::string> wmo, dwd;
+        std::int32_t key;
+        std::vector<std::string> listed;
+        double november;  // the rain in the base; NaN where the station is left out
+    } cases[] = {
+        {.what = "Jan Smuts, its WMO October and November contradicted by its rows",
+         .wmo = {"68368"},
+         .dwd = {"68368"},
+         .key = 68368,
+         .listed = {"68368 Jan Smuts: rain passed over where the station's own rows contradict it (October 7.0 \"E\", "
+                    "below a third of the 38.4 mm that its second quintile of 64.0 mm allows; November 11.0 \"E\", "
+                    "below a third of the 59.4 mm that its second quintile of 99.0 mm allows); taken from its DWD "
+                    "CLIMAT normals instead, whose rain of November the extract flags only against these WMO months"},
+         .november = 117},
+        {.what = "Jan Smuts's DWD CLIMAT normals without the WMO rows that show its WMO November misread",
+         .wmo = {},
+         .dwd = {"68368"},
+         .key = 68368,
+         .listed = {},
+         .november = std::nan("")},
+        {.what = "Gough Island, whose DWD CLIMAT normals' September is garbled",
+         .wmo = {"68906"},
+         .dwd = {"68906"},
+         .key = 68906,
+         .listed = {"68906 Gough Island: rain passed over where the station's own rows contradict it (October 29.0 "
+                    "\"E\", below a third of the 180.8 mm that its first quintile of 226.0 mm allows; November 26.0 "
+                    "\"E\", below a third of the 139.2 mm that its first quintile of 174.0 mm allows); left out",
+                    "68906 Gough Island: September minimum 1.4 deg C between 6.5 and 7.8; left out"},
+         .november = std::nan("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildReport report;
+        const auto built = build(sourcesOf(c.wmo, c.dwd, c.dwd), &report);
+        EXPECT_EQ(report.qualityControl, c.listed);
+        if (std::isnan(c.november)) {
+            EXPECT_EQ(built.count(c.key), 0u);
+            continue;
+        }
+        ASSERT_EQ(built.count(c.key), 1u);
+        EXPECT_EQ(built.at(c.key).code, kCodeDwdNormals);
+        EXPECT_EQ(built.at(c.key).rainfall[10], static_cast<std::int16_t>(c.november));
     }
 }
 

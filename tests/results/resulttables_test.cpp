@@ -666,14 +666,14 @@ TEST_F(ResultTablesTest, ALocationRowAtOnceHoldsWhatItsCellsOneByOneHold) {
 }
 
 TEST_F(ResultTablesTest, TheWorldTablePrintsInAsManyBandsAsWithoutLocationEachWithTheSpeciesTitleWhole) {
-  // The default world yearly table: 2,240 stations, one species or two. A long name of a
+  // The default world yearly table: 2,242 stations, one species or two. A long name of a
   // station runs on from LOCATION into the empty column after it.
   const LQRSstring species[] = {"Example tropical insect", "Example temperate insect"};
   const std::string longName = "Vitoria Da Conquista";
   auto world = [&](int count) {
     auto* table = Make(
-        new TCLYearlyTable(2240, &species[0], count == 2 ? &species[1] : nullptr, false, false, *app->client, "CL"));
-    for (int i = 0; i < 2240; ++i) {
+        new TCLYearlyTable(2242, &species[0], count == 2 ? &species[1] : nullptr, false, false, *app->client, "CL"));
+    for (int i = 0; i < 2242; ++i) {
       table->PutLocation(i == 2000 ? longName : "Station " + std::to_string(i), "Africa", "Kenya", "Coast");
       const float rain = 1234.0f;
       table->PutNumbers(&rain, 1, 0);

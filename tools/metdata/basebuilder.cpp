@@ -175,6 +175,12 @@ bool reportsHumidity(const SourceData& sources, const std::string& wmoId, const 
     return humidityFromVapourPressure(observed->second, tmin, tmax, humidity, step);
 }
 
+// Whether every month of the station's DWD CLIMAT rain normals that the quality flags list against
+// its WMO 1961-1990 normal (SourceData::dwdRainFlaggedAgainstWmo) is one whose WMO normal the base
+// passes over, its own rows contradicting it: such a flag tells of the WMO month, not of the DWD
+// normal, which then stands to the rules that judge every DWD normal. True where there is none.
+bool rainFlagsFallWithTheWmoMonths(const SourceData& sources, const std::string& wmoId);
+
 // AgainstReports: minimum and maximum normals that the station's own reports contradict.
 enum class DwdVerdict { Usable, NoStation, Incomplete, NoHumidity, Flagged, AgainstReports, Implausible, Garbled };
 
@@ -204,7 +210,9 @@ DwdVerdict checkDwd(const SourceData& sources, const std::string& wmoId, DwdCand
     if (station == sources.dwdStations.end() || !station->second.hasPosition) return DwdVerdict::NoStation;
     const DwdNormals& n = normals->second;
     if (!isComplete(n.tmin) || !isComplete(n.tmax) || !isComplete(n.rain)) return DwdVerdict::Incomplete;
-    if (sources.dwdFlagged.count(wmoId) != 0) return DwdVerdict::Flagged;
+    if (sources.dwdFlagged.count(wmoId) != 0 || !rainFlagsFallWithTheWmoMonths(sources, wmoId)) {
+        return DwdVerdict::Flagged;
+    }
     const auto observed = sources.dwdObservedRain.find(wmoId);
     if (observed != sources.dwdObservedRain.end() && !rainAgreesWithObservations(n.rain, observed->second)) {
         return DwdVerdict::Flagged;
@@ -666,20 +674,38 @@ constexpr RainRow kRainRows[] = {
     {.code = "0625", .what = "fourth quintile", .share = 0.2},
     {.code = "0626", .what = "largest monthly total", .share = 0},
 };
-// A rain marked as failing a test is contradicted below this share of the least its rows allow. The
-// wrong ones of the data lie at 0.15 to 0.24 of it (South Africa's October and November, "E"); the
-// right means of the data, marked or not, from 0.38 up (Mongolia's, whose rows may be of other
-// years: Sainshand's January 0.5 mm against 1.3), those marked from 2.2 (Porto's August).
+// A monthly rain is contradicted by its rows below this share of the least they allow. The wrong
+// ones of the data, marked as failing a test or not, lie at 0.13 to 0.27 of it (South Africa's
+// October and November); the right ones from 0.41 up (Mongolia's, Sainshand's January 0.5 mm where
+// its rows allow 1.3), those marked that their rows judge from 2.2 (Porto's August).
 constexpr double kContradictedRainShare = 1.0 / 3;
 
-// What the station's own rows of month m say of a monthly rain that failed a test: empty where
-// they allow it, or tell nothing (fewer rows, or rows out of order, one of them misread).
-std::string rainAgainstItsRows(const WmoElements& elements, std::size_t m, double rain) {
+// The unit a series of the WMO file is given to: a whole one where every month is a whole number
+// (most of South Africa's and Egypt's rain), else a tenth.
+double unitOf(const Months& values) {
+    for (double v : values) {
+        if (!std::isnan(v) && v != std::round(v)) return 0.1;
+    }
+    return 1.0;
+}
+
+// What the station's own rows of month m say of its monthly rain, given to unit: empty where they
+// allow it, or tell nothing (fewer rows, or rows out of order, one of them misread). Only the rows of
+// the mean's years (meanYears) count: those of other years bound another mean (Petauke's largest
+// totals of 1961-1984, 0.0 mm in July, beside its mean of 1961-1991, 0.3 mm). The mean is allowed the
+// rounding of its unit: below the rows' least, the half unit rounding to the nearest takes off (a mean
+// of 0.0 in whole mm may be 0.4); above the largest total, a whole unit, since a mean above zero but
+// below the unit may be given as the unit (Kharga's September 1.0 mm in whole mm where every
+// September total is 0.0: a trace).
+std::string rainAgainstItsRows(const WmoElements& elements, const std::map<std::string, std::string>& years,
+                               const std::string& meanYears, std::size_t m, double rain, double unit) {
     const RainRow* lowest = nullptr;
     double least = 0, previous = 0, largest = std::nan("");
     for (const RainRow& row : kRainRows) {
         const auto found = elements.find(row.code);
+        const auto rowYears = years.find(row.code);
         if (found == elements.end() || std::isnan(found->second[m])) continue;
+        if (rowYears == years.end() || rowYears->second != meanYears) continue;
         const double value = found->second[m];
         if (value < previous) return std::string();  // out of order
         previous = value;
@@ -691,7 +717,7 @@ std::string rainAgainstItsRows(const WmoElements& elements, std::size_t m, doubl
         }
     }
     char text[160];
-    if (lowest != nullptr && rain < kContradictedRainShare * least) {
+    if (lowest != nullptr && rain + unit / 2 < kContradictedRainShare * least) {
         const double of = elements.at(lowest->code)[m];
         if (lowest->share == 1.0) {
             std::snprintf(text, sizeof text, "below a third of its %s of %.1f mm", lowest->what, of);
@@ -701,7 +727,7 @@ std::string rainAgainstItsRows(const WmoElements& elements, std::size_t m, doubl
         }
         return text;
     }
-    if (rain > largest) {
+    if (rain - unit > largest) {
         std::snprintf(text, sizeof text, "above its largest monthly total of %.1f mm", largest);
         return text;
     }
@@ -712,37 +738,54 @@ bool oneOf(const std::string& code, std::initializer_list<const char*> codes) {
     return std::any_of(codes.begin(), codes.end(), [&](const char* c) { return code == c; });
 }
 
-// The months of an element that failed a test and that the station's own rows contradict, and what
-// the build says of them: "October 7.0 \"E\", below ...; November ...".
+// The months of an element that the station's own rows contradict, and what the build says of
+// them: "October 3.0, below ...; November 10.0 \"E\", below ..." (with the code of a value that the
+// file marks as failing a test).
 struct Contradicted {
     std::array<bool, 12> months{};
     std::string text;
 };
 
-// The values of a WMO station's minimum, maximum and rain that the file marks as failing a test and
-// that the station's own rows of the same month contradict, by element code: a rain that its rows
-// do not allow (rainAgainstItsRows), a minimum above the month's mean (element 01) or a maximum below
-// it, where the mean row does not show that mean misread. The mean of a month's days lies between
-// the means of their minima and maxima however it is taken (from the extremes, or from readings at
-// fixed hours, each between the day's extremes), and rounding to the tenth keeps the order. A value
-// that failed a test is otherwise read as it is, as the file's documentation says.
+// The values of a WMO station's minimum, maximum and rain that the station's own rows of the same
+// month contradict, by element code: a rain that its rows do not allow (rainAgainstItsRows), in
+// every month; a minimum above the month's mean (element 01) or a maximum below it, where the file
+// marks the value as failing a test (failures, by code; none where null) and the mean row does not
+// show that mean misread. The mean of a month's days lies between the means of their minima and
+// maxima however it is taken (from the extremes, or from readings at fixed hours, each between the
+// day's extremes), and rounding to the tenth keeps the order; but a minimum or maximum that passed
+// its tests is not judged by the mean alone, which may be the misread one. years: the years of the
+// station's normals, by code.
 std::map<std::string, Contradicted> contradictedValues(const WmoElements& elements,
-                                                       const std::map<std::string, TestFailures>& failures) {
+                                                       const std::map<std::string, TestFailures>* failures,
+                                                       const std::map<std::string, std::string>& years) {
     std::map<std::string, Contradicted> out;
     const Months tmean = firstComplete(elements, {"0101"});
     const MeanRowFinding meanRow =
         checkMeanRow(firstComplete(elements, kMinimumCodes), firstComplete(elements, kMaximumCodes), tmean);
-    for (const auto& [code, codes] : failures) {
+    std::set<std::string> judged(kRainCodes.begin(), kRainCodes.end());
+    if (failures != nullptr) {
+        for (const auto& [code, codes] : *failures) {
+            if (oneOf(code, kMinimumCodes) || oneOf(code, kMaximumCodes)) judged.insert(code);
+        }
+    }
+    for (const std::string& code : judged) {
         const bool rain = oneOf(code, kRainCodes), minimum = oneOf(code, kMinimumCodes);
         const auto values = elements.find(code);
-        if ((!rain && !minimum && !oneOf(code, kMaximumCodes)) || values == elements.end()) continue;
+        if (values == elements.end()) continue;
+        TestFailures codes;
+        codes.fill('A');
+        if (failures != nullptr && failures->count(code) != 0) codes = failures->at(code);
+        const auto meanYears = years.find(code);
+        const double unit = unitOf(values->second);
         Contradicted found;
         for (std::size_t m = 0; m < 12; ++m) {
             const double value = values->second[m];
-            if (!failedATest(codes[m]) || std::isnan(value)) continue;
+            if (std::isnan(value) || (!rain && !failedATest(codes[m]))) continue;
             std::string why;
             if (rain) {
-                why = rainAgainstItsRows(elements, m, value);
+                if (meanYears != years.end()) {
+                    why = rainAgainstItsRows(elements, years, meanYears->second, m, value, unit);
+                }
             } else if (!std::isnan(tmean[m]) && (minimum ? value > tmean[m] : value < tmean[m]) &&
                        !(meanRow.misread == MeanRowFinding::Misread::Mean && meanRow.month == static_cast<int>(m))) {
                 char text[40];
@@ -751,14 +794,52 @@ std::map<std::string, Contradicted> contradictedValues(const WmoElements& elemen
             }
             if (why.empty()) continue;
             char text[80];
-            std::snprintf(text, sizeof text, "%s%s %.1f \"%c\", ", found.text.empty() ? "" : "; ",
-                          monthName(static_cast<int>(m)), value, codes[m]);
+            std::snprintf(text, sizeof text, "%s%s %.1f", found.text.empty() ? "" : "; ",
+                          monthName(static_cast<int>(m)), value);
+            found.text += text;
+            if (failedATest(codes[m])) found.text += std::string(" \"") + codes[m] + "\"";
+            found.text += ", " + why;
             found.months[m] = true;
-            found.text += text + why;
         }
         if (!found.text.empty()) out.emplace(code, found);
     }
     return out;
+}
+
+// contradictedValues of the WMO station of this key, whose normals are elements.
+std::map<std::string, Contradicted> contradictedValuesOf(const SourceData& sources, const std::string& key,
+                                                         const WmoElements& elements) {
+    static const std::map<std::string, std::string> kNoYears;
+    const auto failures = sources.wmoTestFailures.find(key);
+    const auto years = sources.wmoYears.find(key);
+    return contradictedValues(elements, failures == sources.wmoTestFailures.end() ? nullptr : &failures->second,
+                              years == sources.wmoYears.end() ? kNoYears : years->second);
+}
+
+// The months of the WMO rain normals of the station of this number that its own rows contradict
+// (contradictedValues), which the base passes over.
+std::array<bool, 12> wmoRainPassedOver(const SourceData& sources, const std::string& wmoNumber) {
+    std::array<bool, 12> out{};
+    for (const WmoStation& s : sources.wmoStations) {
+        if (s.pseudoNumber || s.wmoNumber != wmoNumber) continue;
+        const auto normals = sources.wmoNormals.find(s.key);
+        if (normals == sources.wmoNormals.end()) continue;
+        const auto found = contradictedValuesOf(sources, s.key, normals->second);
+        for (const char* code : kRainCodes) {
+            const auto rain = found.find(code);
+            if (rain == found.end()) continue;
+            for (std::size_t m = 0; m < 12; ++m) out[m] = out[m] || rain->second.months[m];
+        }
+    }
+    return out;
+}
+
+bool rainFlagsFallWithTheWmoMonths(const SourceData& sources, const std::string& wmoId) {
+    const auto flagged = sources.dwdRainFlaggedAgainstWmo.find(wmoId);
+    if (flagged == sources.dwdRainFlaggedAgainstWmo.end()) return true;
+    const std::array<bool, 12> passedOver = wmoRainPassedOver(sources, wmoId);
+    return std::all_of(flagged->second.begin(), flagged->second.end(),
+                       [&](int m) { return passedOver[static_cast<std::size_t>(m)]; });
 }
 
 // A WMO station left incomplete where a failed fill was read as missing or a value its own rows
@@ -776,10 +857,7 @@ void notePassedOverValues(const SourceData& sources, const WmoStation& s, std::i
             if (fills != sources.wmoFailedFills.end() && fills->second.count(code) != 0) {
                 why = " read as missing where the file marks a fill as failed (" + fills->second.at(code) + ")";
             } else if (contradicted.count(code) != 0) {
-                why =
-                    " passed over where the file marks it as failing a test and the station's own rows "
-                    "contradict it (" +
-                    contradicted.at(code).text + ")";
+                why = " passed over where the station's own rows contradict it (" + contradicted.at(code).text + ")";
             } else {
                 continue;
             }
@@ -791,8 +869,15 @@ void notePassedOverValues(const SourceData& sources, const WmoStation& s, std::i
     if (first.empty()) return;
     DwdCandidate candidate;
     const bool fromDwd = !s.pseudoNumber && checkDwd(sources, s.wmoNumber, &candidate) == DwdVerdict::Usable;
-    report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + first + "; " +
-                                     (fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out"));
+    std::string then = fromDwd ? "taken from its DWD CLIMAT normals instead" : "left out";
+    const auto flagged = sources.dwdRainFlaggedAgainstWmo.find(s.wmoNumber);
+    if (fromDwd && flagged != sources.dwdRainFlaggedAgainstWmo.end()) {
+        // The flags that fell with the WMO months.
+        std::string months;
+        for (const int m : flagged->second) months += std::string(months.empty() ? "" : " and ") + monthName(m);
+        then += ", whose rain of " + months + " the extract flags only against these WMO months";
+    }
+    report->qualityControl.push_back(s.wmoNumber + " " + s.printedName + ": " + first + "; " + then);
 }
 
 // What no rule can tell from a right series, passed over by name (the named exceptions of
@@ -1167,22 +1252,17 @@ std::vector<LocationToWrite> buildLocations(const SourceData& sources, const Cou
         const auto normals = sources.wmoNormals.find(s.key);
         static const WmoElements kNone;
         const WmoElements* read = normals == sources.wmoNormals.end() ? &kNone : &normals->second;
-        // Values that failed a test and that the station's own rows contradict are passed over, as
-        // a failed fill is.
-        const auto failures = sources.wmoTestFailures.find(s.key);
-        std::map<std::string, Contradicted> contradicted;
+        // Values that the station's own rows contradict are passed over, as a failed fill is.
+        const std::map<std::string, Contradicted> contradicted = contradictedValuesOf(sources, s.key, *read);
         WmoElements checked;
-        if (failures != sources.wmoTestFailures.end()) {
-            contradicted = contradictedValues(*read, failures->second);
-            if (!contradicted.empty()) {
-                checked = *read;
-                for (const auto& [code, found] : contradicted) {
-                    for (std::size_t m = 0; m < 12; ++m) {
-                        if (found.months[m]) checked[code][m] = std::nan("");
-                    }
+        if (!contradicted.empty()) {
+            checked = *read;
+            for (const auto& [code, found] : contradicted) {
+                for (std::size_t m = 0; m < 12; ++m) {
+                    if (found.months[m]) checked[code][m] = std::nan("");
                 }
-                read = &checked;
             }
+            read = &checked;
         }
         const WmoElements& elements = *read;
         Months tmax = firstComplete(elements, kMaximumCodes);

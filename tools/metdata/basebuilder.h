@@ -26,9 +26,16 @@ struct SourceData {
     // By station key and element code, the test failure codes of its normals where a month failed a
     // test (WmoNormalsRecord::testFailures).
     std::map<std::string, std::map<std::string, TestFailures>> wmoTestFailures;
+    // By station key and element code, the years its normals are of (WmoNormalsRecord::years).
+    std::map<std::string, std::map<std::string, std::string>> wmoYears;
     std::map<std::string, DwdStation> dwdStations;   // by WMO id
     std::map<std::string, DwdNormals> dwdNormals;    // by WMO id
     std::set<std::string> dwdFlagged;                // WMO ids with a suspect normal
+    // The months of a DWD station's rain normals that the quality flags list only for standing
+    // more than 10 times above the station's WMO 1961-1990 normal, more than 4 times and 300 mm
+    // above it, or below a tenth of it (months 0 to 11, by WMO id); another suspect normal of the
+    // station puts it among dwdFlagged.
+    std::map<std::string, std::set<int>> dwdRainFlaggedAgainstWmo;
     std::map<std::string, Months> dwdObservedRain;   // median observed rain by calendar month
     // The median observed vapour pressure by calendar month (not flagged, NaN for a month with
     // fewer than kLeastObservedYears reports).

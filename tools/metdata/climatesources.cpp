@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
@@ -78,6 +79,7 @@ bool parseWmoNormalsLine(std::string_view line, WmoNormalsRecord* record) {
     line = withoutLineEnd(line);
     if (line.size() < 133 || trim(columns(line, 1, 8)).empty()) return false;
     record->stationKey = std::string(columns(line, 1, 17));
+    record->years = std::string(columns(line, 18, 25));
     record->code = std::string(columns(line, 27, 30));
     record->qualifier = std::string(trim(columns(line, 31, 36)));
     // Rain (element 06) takes trace as 0; other elements have no trace.
@@ -182,6 +184,26 @@ bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* 
     station.tmean[m] = parseNumber(f[5]);
     station.rain[m] = parseNumber(f[6]);
     station.vapourPressure[m] = parseNumber(f[7]);
+    return true;
+}
+
+bool dwdRainFlaggedAgainstWmo(std::string_view line, std::string* wmoId, int* month) {
+    // file,wmo_id,year_or_period,month,field,value,reference,issue
+    const std::vector<std::string> f = splitCsv(line);
+    if (f.size() != 8 || f[0] != "normals" || f[1].size() != 5 || f[4] != "rain_mm") return false;
+    static const char* const kAgainstWmo[] = {
+        "more than 10x the WMO 1961-1990 normal (possibly 0.1 mm units)",
+        "more than 4x and 300 mm above the WMO 1961-1990 normal",
+        "less than 0.1x the WMO 1961-1990 normal",
+    };
+    if (std::none_of(std::begin(kAgainstWmo), std::end(kAgainstWmo),
+                     [&](const char* issue) { return f[7] == issue; })) {
+        return false;
+    }
+    const double m = parseNumber(f[3]);
+    if (!(m >= 1 && m <= 12) || m != std::floor(m)) return false;
+    *wmoId = f[1];
+    *month = static_cast<int>(m) - 1;
     return true;
 }
 

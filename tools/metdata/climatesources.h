@@ -52,6 +52,7 @@ bool isFailedFill(std::string_view field, char testFailure);
 
 struct WmoNormalsRecord {
     std::string stationKey;  // columns 1-17
+    std::string years;       // the first and last year of its period, columns 18-25, e.g. "19611990"
     std::string code;        // element and statistic, columns 27-30, e.g. "0201"
     std::string qualifier;   // columns 31-36, trimmed
     Months values{};
@@ -110,6 +111,12 @@ struct DwdStation {
 // Parses a row of normals.csv (wmo_id,period,month,tmin_c,tmax_c,tmean_c,rain_mm,
 // vapour_pressure_hpa) into the station's normals; false for a header or malformed row.
 bool addDwdNormalsRow(std::string_view line, std::map<std::string, DwdNormals>* normals);
+// A row of quality_flags.csv that lists a month of a station's rain normals as suspect only for its
+// comparison with the station's own WMO 1961-1990 normal of that month: "more than 10x the WMO
+// 1961-1990 normal (possibly 0.1 mm units)", "more than 4x and 300 mm above the WMO 1961-1990
+// normal" or "less than 0.1x the WMO 1961-1990 normal" (the extract's issues; those against the
+// normal of another station or against the reports are others). Sets *wmoId and *month (0 to 11).
+bool dwdRainFlaggedAgainstWmo(std::string_view line, std::string* wmoId, int* month);
 // The values of one field of monthly.csv by station and calendar month.
 using MonthlyValues = std::map<std::string, std::array<std::vector<double>, 12>>;
 // Collects a row of monthly.csv (wmo_id,year,month,tmin_c,tmax_c,tmean_c,rain_mm,

@@ -21,6 +21,7 @@ void SourceCollector::wmoNormalsLine(std::string_view line) {
     if (!record.qualifier.empty()) return;
     const bool first = sources_->wmoNormals[record.stationKey].emplace(record.code, record.values).second;
     if (!first) return;
+    sources_->wmoYears[record.stationKey].emplace(record.code, record.years);
     if (!record.failedFills.empty()) {
         sources_->wmoFailedFills[record.stationKey].emplace(record.code, record.failedFills);
     }
@@ -39,7 +40,15 @@ void SourceCollector::dwdNormalsLine(std::string_view line) { addDwdNormalsRow(l
 void SourceCollector::qualityFlagLine(std::string_view line) {
     // file,wmo_id,year_or_period,month,field,...: suspect normals, and suspect monthly values.
     const std::vector<std::string> f = splitCsv(line);
-    if (f.size() >= 2 && f[0] == "normals") sources_->dwdFlagged.insert(f[1]);
+    if (f.size() >= 2 && f[0] == "normals") {
+        std::string id;
+        int month = 0;
+        if (dwdRainFlaggedAgainstWmo(line, &id, &month)) {
+            sources_->dwdRainFlaggedAgainstWmo[id].insert(month);
+        } else {
+            sources_->dwdFlagged.insert(f[1]);
+        }
+    }
     if (f.size() < 5 || f[0] != "monthly") return;
     std::set<std::string>* flagged = f[4] == "vapour_pressure_hpa" ? &flaggedVapour_
                                      : f[4] == "tmin_c"            ? &flaggedMinimum_

@@ -353,6 +353,7 @@ bool SpeciesStore::StoreNew(std::unique_ptr<Species> species) {
     if (!WriteAll()) {
         // A merge before the write may have moved the new species to another id.
         RemoveItemOf(added);
+        GiveBackNamesOfMerge();
         return false;
     }
     NotifyChanged();
@@ -396,6 +397,7 @@ bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
     if (!WriteAll()) {
         RemoveItemOf(added);
         PutBack(std::move(removed));
+        GiveBackNamesOfMerge();
         return false;
     }
     // The incoming species is in the store now: a comment file that it names is kept.
@@ -507,6 +509,20 @@ void SpeciesStore::RemoveItemOf(const Species* species) {
     const auto at = std::find_if(items.begin(), items.end(),
                                  [species](const SpeciesItem& item) { return item.species.get() == species; });
     if (at != items.end()) items.erase(at);
+}
+
+void SpeciesStore::GiveBackNamesOfMerge() {
+    bool given = false;
+    for (const auto& [species, name] : renamedByMerge) {
+        const auto at = std::find_if(items.begin(), items.end(),
+                                     [species](const SpeciesItem& item) { return item.species.get() == species; });
+        if (at == items.end() || NameHolder(LQRSstring(name), at->id) != -1) continue;
+        at->species->SetName(LQRSstring(name));
+        if (at->backup) at->backup->SetName(LQRSstring(name));
+        given = true;
+    }
+    renamedByMerge.clear();
+    if (given) NotifyChanged();
 }
 
 void SpeciesStore::PutBack(SpeciesItem item) {
@@ -826,7 +842,10 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     int after = std::max(nextId, reader.nextId);
     if (displaced > INT_MAX - static_cast<long long>(after)) return;
     bool moved = false;
+    // What the file gives of each record, now under the id and name the record is kept under.
+    std::unordered_map<int, ReadAs> keptAs;
     for (SpeciesItem& item : items) {
+        const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
             const std::string& name = reader.readAs.at(to->second).name;
@@ -837,7 +856,9 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
             item.id = ++after;
             moved = true;
         }
+        if (read != readAs.end()) keptAs[item.id] = {read->second.source, std::string(item.species->GetName())};
     }
+    readAs = std::move(keptAs);
     nextId = std::max(nextId, after);
     if (moved) std::stable_sort(items.begin(), items.end());
 }
@@ -873,7 +894,17 @@ bool SpeciesStore::TakeInChangesOfFile() {
     theirs.MatchRecordsReadAlike(*this);
     const std::map<std::string, std::string> theirsRecords = theirs.Records();
     const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirsRecords, pending, damage.empty());
-    if (steps.empty() && damage.empty()) return true;
+    // The file as read now is what the next rewrite checks against, whether or not the write that
+    // follows succeeds: what was read in here is then no change of this copy's to be merged again.
+    auto readNow = [&] {
+        baseRecords = theirsRecords;
+        fileState = theirs.fileState;
+        readAs = std::move(theirs.readAs);
+    };
+    if (steps.empty() && damage.empty()) {
+        readNow();
+        return true;
+    }
     nextId = std::max(nextId, theirs.nextId);
 
     // The store by id while the steps add and remove; the species themselves stay where they are,
@@ -994,6 +1025,7 @@ bool SpeciesStore::TakeInChangesOfFile() {
             own = names.Next(name);
             --holders[name];
             ++holders[own];
+            renamedByMerge.emplace_back(item.species.get(), std::string(item.species->GetName()));
             item.species->SetName(LQRSstring(own));
             if (item.backup) item.backup->SetName(LQRSstring(own));
         }
@@ -1031,12 +1063,14 @@ bool SpeciesStore::TakeInChangesOfFile() {
     if (!besideOfDamage.empty())
         note += "\nchanged there, kept beside as the file is not whole: " + Quoted(besideOfDamage);
     for (const std::string& line : renamed) note += "\n" + line;
+    readNow();
     NotifyMerged(note);
     if (!steps.empty()) NotifyChanged();
     return true;
 }
 
 bool SpeciesStore::WriteAll() {
+    renamedByMerge.clear();
     if (keepFile) {
         writeError = "\"" + fileName + (notSpeciesFile ? "\" is not a species file" : "\" could not be read") +
                      "; it is not written.";

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/species.h"
@@ -160,7 +161,9 @@ public:
     // renamed. A file that is not whole (missing, empty, cut inside a record: see ReadProblem)
     // takes nothing away: the store writes every species it holds, and the other's change of one
     // is kept beside it. A file that no longer reads as a species file is not written, nor one
-    // that cannot be written (see WriteProblem), whose changes are then not read in either.
+    // that cannot be written (see WriteProblem), whose changes are then not read in either. What
+    // was read in stays when the write then fails (a full disk): the next rewrite checks the file
+    // against what it held then, so that nothing read in is taken for a change of this store's.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
     // Why the file could not be written now (a link leading outside the working folder, a
@@ -194,6 +197,9 @@ private:
     // that holds species, and puts an item back in id order unless one of its id is there now.
     void RemoveItemOf(const Species* species);
     void PutBack(SpeciesItem item);
+    // After a new species' failed write: a species that the merge before it renamed gets back the
+    // name the other's file gives it where no species holds that name now.
+    void GiveBackNamesOfMerge();
     // Gives each record after the first of a name, and each without a name, a name of its own,
     // and adds a note on each name stored more than once to notes. Answers the species that those
     // notes tell (with their ids).
@@ -232,6 +238,8 @@ private:
         std::string name;
     };
     std::unordered_map<int, ReadAs> readAs;
+    // The species the merge of the current rewrite renamed, with the names they had.
+    std::vector<std::pair<const Species*, std::string>> renamedByMerge;
 
     int nextId = 1;
     std::string fileName;

@@ -1580,6 +1580,66 @@ TEST_F(SpeciesStoreTest, ASaveThatCannotBeWrittenReadsNothingInAndFailsWithItsRe
     }
 }
 
+// A change whose write fails after the rewrite read another copy's changes in (a full disk) keeps
+// what it read in, and the next save stores each species of the other's once: what was read in,
+// also kept beside, is not taken for a change of this copy and read in a second time. A species of
+// the other's renamed for a new species whose write failed gets its name back.
+TEST_F(SpeciesStoreTest, AWriteThatFailsAfterReadingInLeavesTheOthersSpeciesOnceAtTheNextSave) {
+    const struct {
+        const char* why;
+        void (*other)(SpeciesStore&);
+        bool (*mine)(SpeciesStore&);  // the change whose write fails
+        std::vector<std::string> stored;
+    } rows[] = {
+        {.why = "a new species under the name of one the other added",
+         .other = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(s.GetId(LQRSstring("Alpha")), "Delta")); },
+         .mine =
+             [](SpeciesStore& s) {
+                 Species delta(*s.GetSpecies(s.GetId(LQRSstring("Beta"))), true);
+                 delta.SetName("Delta");
+                 return s.AddSpecies(&delta);
+             },
+         .stored = {"Alpha=10", "Beta=12", "Delta=10"}},
+        {.why = "New over a species the other changed",
+         .other = [](SpeciesStore& s) { SetDV0(s, "Beta", 7); },
+         .mine =
+             [](SpeciesStore& s) {
+                 Species copy(*s.GetSpecies(s.GetId(LQRSstring("Alpha"))), false);
+                 copy.SetName("Beta");
+                 return s.ReplaceSpecies(s.GetId(LQRSstring("Beta")), copy);
+             },
+         .stored = {"Alpha=10", "Beta=7"}},
+        {.why = "a change of a species the other changed too",
+         .other = [](SpeciesStore& s) { SetDV0(s, "Alpha", 7); },
+         .mine =
+             [](SpeciesStore& s) {
+                 const int id = s.GetId(LQRSstring("Alpha"));
+                 s.BeginEdit(id)->SetParam(LQRSstring("DV0"), 8.0f, true);
+                 return s.EndEdit(id, true);
+             },
+         .stored = {"Alpha=8", "Beta=12", "Alpha (2)=7"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta", "PARAM  DV0    12\r\n"));
+        MergingStore mine(file());
+        {
+            SpeciesStore other(file());
+            row.other(other);
+        }
+        const std::string before = ReadFile(file());
+        {
+            testfiles::FileSizeLimit limit(16);
+            EXPECT_FALSE(row.mine(mine));
+        }
+        EXPECT_EQ(ReadFile(file()), before);
+        ASSERT_EQ(mine.notes.size(), 1u);
+        ASSERT_TRUE(mine.WriteAll());
+        EXPECT_EQ(Stored(file()), row.stored);
+        EXPECT_EQ(Held(mine), row.stored);
+    }
+}
+
 // The other's species kept beside one of a name as long as a record keeps takes a numbered name
 // that the record stores whole, so that the file and the store hold two names, not one twice.
 TEST_F(SpeciesStoreTest, TheOthersSpeciesKeptBesideALongNameHasANameTheFileKeeps) {

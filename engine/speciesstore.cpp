@@ -422,9 +422,15 @@ bool SpeciesStore::RemoveSpecies(int id, bool deleteCommentFile) {
 
 void SpeciesStore::RemoveCommentFilesOfDeletedSpecies() {
     if (deletedComments.empty() || !GetOptions()) return;
-    // The file as another copy left it: a species that it stored again keeps its comment.
+    // The file as another copy left it: a species that it stored again keeps its comment. A file
+    // that does not read whole (removed, emptied, cut short, of another kind) tells nothing of what
+    // another copy holds, which writes every species it holds into such a file: the comments stay.
     std::unique_ptr<SpeciesStore> now;
     if (!keepFile && StateOfFile(DiskPath(fileName)) != fileState) now = std::make_unique<SpeciesStore>(fileName);
+    if (now && (now->keepFile || now->fileStatus != FileOpenStatus::Opened || !now->readProblem.empty())) {
+        deletedComments.clear();
+        return;
+    }
     for (const std::string& name : deletedComments) {
         const std::string path = DeletableCommentFile(name);
         if (path.empty() || (now && now->DeletableCommentFile(name).empty())) continue;

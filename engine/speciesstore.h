@@ -118,7 +118,8 @@ public:
     // Refused when the id is absent, in edit or protected. Deletes the species' comment file
     // too, once the delete stands in the file: only a .cmt file inside the species directory that
     // no other species names (see DeletableCommentFile), and only when the store ends, so that a
-    // species another copy stores again meanwhile (one it held in an editor) keeps its comment.
+    // species another copy stores again meanwhile (one it held in an editor) keeps its comment; a
+    // species file that does not read whole then keeps every such comment file.
     bool DeleteSpecies(int id);
     // Replaces the species of id by a full copy of incoming under a new id, in one rewrite of the
     // file, so that a failed write keeps the old species. Refused as DeleteSpecies is. The old

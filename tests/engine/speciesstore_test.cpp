@@ -1926,6 +1926,57 @@ TEST_F(SpeciesStoreTest, ACommentFileOfADeletedSpeciesStaysWhereAnotherCopyKeeps
     }
 }
 
+// The species file as the store finds it at its end decides whether a deleted species' comment
+// file goes: one that another program removed, emptied, cut short or replaced by a file of another
+// kind tells nothing of what another copy holds (a copy that held the species writes it back into
+// a file that is not whole), so the comment stays; a whole file without the species lets it go.
+TEST_F(SpeciesStoreTest, ACommentFileOfADeletedSpeciesStaysWhereTheFileAtTheEndIsNotWhole) {
+    const std::string comment = ws.species() + "/gamma.cmt";
+    const std::string alpha = OrderedRecord(1, "Alpha");
+    const std::string beta = OrderedRecord(2, "Beta");
+    const struct {
+        const char* why;
+        std::string bytes = "";  // of the file at the store's end; none when it is removed
+        bool removed = false;
+        bool commentKept;
+        bool otherWrites;  // the other copy can rewrite the file, which then holds Gamma again
+    } rows[] = {
+        {.why = "removed", .removed = true, .commentKept = true, .otherWrites = true},
+        {.why = "emptied", .bytes = "\r\n", .commentKept = true, .otherWrites = true},
+        {.why = "cut inside a record", .bytes = alpha + beta.substr(0, 20), .commentKept = true, .otherWrites = true},
+        {.why = "replaced by a scenario file",
+         .bytes = "SCENARIO  Warm\r\n",
+         .commentKept = true,
+         .otherWrites = false},
+        {.why = "whole, with a species added",
+         .bytes = alpha + beta + OrderedRecord(9, "Zeta"),
+         .commentKept = false,
+         .otherWrites = true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(alpha + beta + OrderedRecord(3, "Gamma", "COMMENTFILE  param\\gamma.cmt\r\n"));
+        WriteFile(comment, "gamma comment");
+        SpeciesStore other(file());  // holds Gamma as it was
+        {
+            SpeciesStore a(file());
+            ASSERT_TRUE(a.DeleteSpecies(3));
+            if (row.removed) fs::remove(file());
+            else WriteFile(file(), row.bytes);
+        }
+        EXPECT_EQ(Exists(comment), row.commentKept);
+        if (!row.otherWrites) continue;
+        ASSERT_TRUE(other.WriteAll());
+        SpeciesStore back(file());
+        const Species* gamma = back.FindByName(LQRSstring("Gamma"));
+        EXPECT_EQ(gamma != nullptr, row.commentKept);
+        if (gamma) {
+            EXPECT_EQ(gamma->GetCommentFile(), "param\\gamma.cmt");
+            EXPECT_EQ(ReadFile(comment), "gamma comment");
+        }
+    }
+}
+
 // Every name stays one species' after a merge: the other's species that takes a name held here is
 // renamed and told, and the other's kept beside takes the next free number of its base name.
 TEST_F(SpeciesStoreTest, AMergeLeavesEveryNameToOneSpecies) {

@@ -235,9 +235,14 @@ int SpeciesStore::GetId(const LQRSstring& name) const {
 }
 
 int SpeciesStore::NameHolder(const LQRSstring& name, int exceptId) const {
+    // Names compare as the file keeps them: two that differ only past what a record stores would
+    // be stored as one.
+    const std::string stored = StoredName(name);
     for (const SpeciesItem& item : items) {
         if (item.id == exceptId) continue;
-        if (item.species->GetName() == name || (item.backup && item.backup->GetName() == name)) return item.id;
+        if (StoredName(item.species->GetName()) == stored ||
+            (item.backup && StoredName(item.backup->GetName()) == stored))
+            return item.id;
     }
     return -1;
 }

@@ -76,9 +76,10 @@ public:
     LQRSstring GetNameAt(int position) const;   // "" outside 0..count-1
     LQRSstring GetName(int id) const;           // "" for an id not in the store
     int GetId(const LQRSstring& name) const;    // exact name, letter case counts; -1 when none
-    // The id of the first species other than exceptId that holds the name, exactly: as its name
-    // or, while it is in edit, as its saved name, which a close without saving returns it to.
-    // -1 when none. A new or changed name must be held by no other species.
+    // The id of the first species other than exceptId that holds the name as the file keeps it
+    // (KeepSpeciesName: letter case counts, a name longer than a record stores by its first bytes):
+    // as its name or, while it is in edit, as its saved name, which a close without saving returns
+    // it to. -1 when none. A new or changed name must be held by no other species.
     int NameHolder(const LQRSstring& name, int exceptId = 0) const;
     int IndexOfId(int id) const;                // -1 when none
     Species* GetSpecies(int id);

@@ -650,6 +650,39 @@ TEST_F(StoreOperationsTest, ASpeciesInEditHoldsItsSavedAndItsCurrentName) {
     EXPECT_TRUE(store.CopySpecies(2, "Gamma"));
 }
 
+// A name is held as the species file keeps it: a name read longer than a record stores (written
+// by hand) holds its first 50 bytes, which a new name, a rename or a copy may not take, or the
+// next write would store two records under one name.
+TEST_F(SpeciesStoreTest, ANameIsHeldAsTheFileKeepsIt) {
+    const std::string fifty(50, 'x');
+    const std::string sixty = fifty + "0123456789";
+    Write(Record(1, sixty) + Record(2, "Moth") + Record(3, "Fly"));
+    SpeciesStore store(file());
+    ASSERT_EQ(store.GetName(1), sixty);
+    store.BeginEdit(3)->SetName(LQRSstring(fifty + "abc"));  // in edit: its current name is held too
+    const struct {
+        std::string name;
+        int exceptId;
+        int holder;
+    } rows[] = {
+        {.name = fifty, .exceptId = 0, .holder = 1},
+        {.name = fifty + "yz", .exceptId = 0, .holder = 1},
+        {.name = fifty, .exceptId = 1, .holder = 3},
+        {.name = sixty, .exceptId = 0, .holder = 1},
+        {.name = "Moth", .exceptId = 0, .holder = 2},
+        {.name = "moth", .exceptId = 0, .holder = -1},  // letter case counts
+        {.name = std::string(49, 'x'), .exceptId = 0, .holder = -1},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(store.NameHolder(LQRSstring(row.name), row.exceptId), row.holder) << row.name;
+    store.EndEdit(3, false);
+    EXPECT_FALSE(store.CopySpecies(2, LQRSstring(fifty)));
+    ASSERT_TRUE(store.CopySpecies(2, LQRSstring(std::string(49, 'x'))));
+    SpeciesStore again(file());
+    for (const std::string& note : again.ValueNotes())
+        EXPECT_EQ(note.find(" is stored twice"), std::string::npos) << note;
+}
+
 TEST_F(StoreOperationsTest, EditKeepStampsAndWrites) {
     CountingStore store(file());
     Species* edited = store.BeginEdit(2);

@@ -524,12 +524,14 @@ void SpeciesStore::RemoveItemOf(const Species* species) {
 
 void SpeciesStore::GiveBackNamesOfMerge() {
     bool given = false;
-    for (const auto& [species, name] : renamedByMerge) {
+    for (const auto& renamed : renamedByMerge) {
+        const Species* species = renamed.first;
+        const LQRSstring name(renamed.second);
         const auto at = std::find_if(items.begin(), items.end(),
                                      [species](const SpeciesItem& item) { return item.species.get() == species; });
-        if (at == items.end() || NameHolder(LQRSstring(name), at->id) != -1) continue;
-        at->species->SetName(LQRSstring(name));
-        if (at->backup) at->backup->SetName(LQRSstring(name));
+        if (at == items.end() || NameHolder(name, at->id) != -1) continue;
+        at->species->SetName(name);
+        if (at->backup) at->backup->SetName(name);
         given = true;
     }
     renamedByMerge.clear();

@@ -964,12 +964,29 @@ bool SpeciesStore::TakeInChangesOfFile() {
     std::set<std::string> staying;
     for (const auto& [key, text] : mine)
         if (going.count(key) == 0) staying.insert(body(text));
+    // And where the other holds another version under the id of one that stays, the other kept
+    // this copy's beside it under a numbered name: by the base of its name and the rest of it.
+    auto afterName = [&body](const std::string& text) { return body(body(text)); };
+    auto numberedOf = [](const Species& species) {
+        return StoredName(NumberedNames::BaseOf(StoredName(species.GetName())));
+    };
+    std::set<std::pair<std::string, std::string>> keptBesideThere;
+    for (const auto& [key, text] : mine) {
+        const auto there = theirsRecords.find(key);
+        if (going.count(key) != 0 || there == theirsRecords.end() || there->second == text) continue;
+        const SpeciesItem& item = byId.at(std::stoi(key));
+        keptBesideThere.emplace(numberedOf(item.backup ? *item.backup : *item.species), afterName(text));
+    }
     for (const MergeAction& step : steps) {
         const int id = std::stoi(step.key);
         const auto here = byId.find(id);
         const bool comesBeside =
             step.step == MergeStep::AddTheirsBeside || (step.step == MergeStep::TakeTheirs && here == byId.end());
-        if (comesBeside && staying.count(body(theirsRecords.at(step.key))) != 0) continue;
+        if (comesBeside) {
+            const std::string& text = theirsRecords.at(step.key);
+            if (staying.count(body(text)) != 0) continue;
+            if (keptBesideThere.count({numberedOf(*theirsById.at(id)), afterName(text)}) != 0) continue;
+        }
         if (step.step == MergeStep::RemoveMine) {
             // An editor holds the species: it stays, and the next save stores it again.
             if (here->second.backup) {

@@ -157,7 +157,8 @@ public:
     // the next free number of its name. A species open in an editor stays. Where both added one
     // under an id, the other's keeps it and this store's takes the next (so the failed write of
     // an add finds its species by the species, not the id). The other's record that is one held
-    // here as the file holds it is not taken in again, and records this store and the other read
+    // here as the file holds it (also under a numbered name of its own where the other holds
+    // another version under its id) is not taken in again, and records this store and the other read
     // alike are known by the id and name this store gave them (see MatchRecordsReadAlike). Every
     // name is one species' after the merge: the other's species that takes a name held here is
     // renamed. A file that is not whole (missing, empty, cut inside a record: see ReadProblem)

@@ -1791,6 +1791,48 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideAsThisCopyWroteItIsNotHeldTwic
     }
 }
 
+// A's save of Delta that B kept beside under a numbered name (B held Delta open with a change and
+// wrote its own saved Delta) is A's Delta already: where A holds Delta as it wrote it, open with a
+// change not saved yet, it is not taken in a second time beside it. A copy of Delta that B made
+// under a numbered name once it held Delta as A wrote it is B's own species, and comes in.
+TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwice) {
+    const struct {
+        const char* why;
+        bool otherHoldsItOpen;  // else B copies it as "Delta (2)"
+        std::vector<std::string> stored;
+    } rows[] = {
+        {.why = "kept beside by B", .otherHoldsItOpen = true, .stored = {"Delta=16", "Delta (3)=10"}},
+        {.why = "copied by B", .otherHoldsItOpen = false, .stored = {"Delta=16", "Delta (2)=16"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Delta"));
+        SpeciesStore a(file());
+        SpeciesStore b(file());
+        if (row.otherHoldsItOpen) {
+            Species* open = b.BeginEdit(1);
+            ASSERT_NE(open, nullptr);
+            open->SetParam(DV0, 11, true);
+        }
+        SetDV0(a, "Delta", 16);
+        if (row.otherHoldsItOpen) {
+            ASSERT_TRUE(b.WriteAll());
+            ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Delta=10", "Delta (2)=16"}));
+            b.EndEdit(1, false);
+        } else {
+            ASSERT_TRUE(b.WriteAll());  // takes in A's save
+            ASSERT_TRUE(b.CopySpecies(1, LQRSstring("Delta (2)")));
+        }
+        Species* open = a.BeginEdit(1);
+        ASSERT_NE(open, nullptr);
+        open->SetParam(DV0, 23, true);
+        ASSERT_TRUE(a.WriteAll());
+        EXPECT_EQ(Stored(file()), row.stored);
+        a.EndEdit(1, false);
+        EXPECT_EQ(Held(a), row.stored);
+    }
+}
+
 // Two copies add a species each under the same next id. The one the file holds already keeps the
 // id the other copy knows it by, so that copy's later change of it replaces it there, and its
 // earlier version does not come back under a numbered name.

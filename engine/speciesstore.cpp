@@ -701,6 +701,13 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
     const std::string listed =
         ", the name it is stored under when the file is next written, and can be opened, "
         "renamed, exported and deleted by that name.";
+    // The ID line of a record as the file holds it, blanks around it left out.
+    auto idLine = [&records](std::size_t i) {
+        std::string line = records[i].idLine;
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t") + 1);
+        return line;
+    };
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!records[i].unnamed) continue;
         const std::string why = records[i].nameText.empty()
@@ -708,7 +715,11 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
                                     : " (\"" + records[i].nameText +
                                           "\" keeps nothing once the blanks and marks a name cannot begin or end with "
                                           "are left out)";
-        valueNotes.push_back("The species record of ID " + FormatInt(ids[i]) + " in " + file + " has no name" + why +
+        // The record as the file gives it: the id it is listed under, where it has another, is told
+        // by the note on its id.
+        const std::string record =
+            records[i].id > 0 ? "of ID " + FormatInt(records[i].id) : "under \"" + idLine(i) + "\"";
+        valueNotes.push_back("The species record " + record + " in " + file + " has no name" + why +
                              "; it is listed as \"" + std::string(species[i]->GetName()) + "\"" + listed);
     }
     // The records that another took the id of, by that id in file order, and those whose ID line
@@ -721,12 +732,13 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
     for (std::size_t i : renumbered) {
         if (toldByName.count(species[i]) != 0) continue;
         if (records[i].id <= 0) {
-            std::string line = records[i].idLine;
-            line.erase(0, line.find_first_not_of(" \t"));
-            line.erase(line.find_last_not_of(" \t") + 1);
-            valueNotes.push_back("Species \"" + std::string(species[i]->GetName()) + "\" is stored in " + file +
-                                 " under \"" + line + "\", which gives it no ID it can keep; it is listed under ID " +
-                                 FormatInt(ids[i]) + ", the ID it is stored under when the file is next written.");
+            // A record without a name of its own is told by the name it is listed as.
+            const std::string name = std::string(species[i]->GetName());
+            valueNotes.push_back(
+                (records[i].unnamed ? "The species record listed as \"" + name + "\"" : "Species \"" + name + "\"") +
+                " is stored in " + file + " under \"" + idLine(i) +
+                "\", which gives it no ID it can keep; it is listed under ID " + FormatInt(ids[i]) +
+                ", the ID it is stored under when the file is next written.");
             continue;
         }
         std::vector<std::size_t>& of = repeats[records[i].id];

@@ -1180,6 +1180,27 @@ TEST_F(SpeciesStoreTest, RecordsWithoutANameOrAnIdOfTheirOwnAreKeptAndNamed) {
                    "is listed under ID 4, the ID it is stored under when the file is next written."},
          .names = {"A", "Hex"},
          .ids = {1, 4}},
+        {.why = "a record without a name under an id an earlier record has",
+         .bytes = OrderedRecord(1, "Moth") + OrderedRecord(1, "!"),
+         .notes = {"The species record of ID 1 in species.par has no name (\"!\" keeps nothing once the blanks and "
+                   "marks a name cannot begin or end with are left out); it is listed as \"Unnamed species (1)\"" +
+                       listedAs,
+                   "ID 1 is given to 2 records in species.par: \"Moth\" keeps it, and \"Unnamed species (1)\" is "
+                   "listed under ID 4, the ID it is stored under when the file is next written, so that each is "
+                   "reached by its own name."},
+         .names = {"Moth", "Unnamed species (1)"},
+         .ids = {1, 4}},
+        {.why = "a record without a name whose ID line gives no id",
+         .bytes = OrderedRecord(1, "A") + "ID  0x10\r\nSPECIES  !\r\n" + kOrderedValues + "*END\r\n",
+         .notes = {"The species record under \"ID  0x10\" in species.par has no name (\"!\" keeps nothing once the "
+                   "blanks and marks a name cannot begin or end with are left out); it is listed as \"Unnamed "
+                   "species (1)\"" +
+                       listedAs,
+                   "The species record listed as \"Unnamed species (1)\" is stored in species.par under \"ID  "
+                   "0x10\", which gives it no ID it can keep; it is listed under ID 4, the ID it is stored under "
+                   "when the file is next written."},
+         .names = {"A", "Unnamed species (1)"},
+         .ids = {1, 4}},
         {.why = "an id the integer before its exponent gives",
          .bytes = "ID  1e1\r\nSPECIES  A\r\n" + kOrderedValues + "*END\r\n",
          .notes = {},

@@ -979,16 +979,24 @@ bool SpeciesStore::TakeInChangesOfFile() {
     // And where the other holds another version under the id of one that stays, the other kept
     // this copy's beside it under a numbered name: by the base of its name and the rest of it.
     auto afterName = [&body](const std::string& text) { return body(body(text)); };
-    auto numberedOf = [](const Species& species) {
-        return StoredName(NumberedNames::BaseOf(StoredName(species.GetName())));
-    };
-    std::set<std::pair<std::string, std::string>> keptBesideThere;
+    std::map<std::string, std::vector<std::string>> keptBesideThere;  // names by the rest of the record
     for (const auto& [key, text] : mine) {
         const auto there = theirsRecords.find(key);
         if (going.count(key) != 0 || there == theirsRecords.end() || there->second == text) continue;
         const SpeciesItem& item = byId.at(std::stoi(key));
-        keptBesideThere.emplace(numberedOf(item.backup ? *item.backup : *item.species), afterName(text));
+        keptBesideThere[afterName(text)].push_back(StoredName((item.backup ? *item.backup : *item.species).GetName()));
     }
+    // Whether the other's record is one of those under a number of its name, as a merge numbers it.
+    auto keptBeside = [&](const std::string& text, const Species& other) {
+        const auto alike = keptBesideThere.find(afterName(text));
+        if (alike == keptBesideThere.end()) return false;
+        const std::string name = StoredName(other.GetName());
+        const std::string_view number = std::string_view(name).substr(NumberedNames::BaseOf(name).size());
+        if (number.empty()) return false;
+        for (const std::string& held : alike->second)
+            if (FitSpeciesName(NumberedNames::BaseOf(held), number) == name) return true;
+        return false;
+    };
     for (const MergeAction& step : steps) {
         const int id = std::stoi(step.key);
         const auto here = byId.find(id);
@@ -997,7 +1005,7 @@ bool SpeciesStore::TakeInChangesOfFile() {
         if (comesBeside) {
             const std::string& text = theirsRecords.at(step.key);
             if (staying.count(body(text)) != 0) continue;
-            if (keptBesideThere.count({numberedOf(*theirsById.at(id)), afterName(text)}) != 0) continue;
+            if (keptBeside(text, *theirsById.at(id))) continue;
         }
         if (step.step == MergeStep::RemoveMine) {
             // An editor holds the species: it stays, and the next save stores it again.

@@ -1817,17 +1817,24 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideAsThisCopyWroteItIsNotHeldTwic
 // change not saved yet, it is not taken in a second time beside it. A copy of Delta that B made
 // under a numbered name once it held Delta as A wrote it is B's own species, and comes in.
 TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwice) {
+    const std::string fifty(50, 'x');  // numbered, cut so that the number fits
+    const std::string cut(46, 'x');
     const struct {
         const char* why;
-        bool otherHoldsItOpen;  // else B copies it as "Delta (2)"
+        std::string name;
+        bool otherHoldsItOpen;  // else B copies it under its name numbered "(2)"
         std::vector<std::string> stored;
     } rows[] = {
-        {.why = "kept beside by B", .otherHoldsItOpen = true, .stored = {"Delta=16", "Delta (3)=10"}},
-        {.why = "copied by B", .otherHoldsItOpen = false, .stored = {"Delta=16", "Delta (2)=16"}},
+        {.why = "kept beside by B", .name = "Delta", .otherHoldsItOpen = true, .stored = {"Delta=16", "Delta (3)=10"}},
+        {.why = "kept beside by B under a name cut for its number",
+         .name = fifty,
+         .otherHoldsItOpen = true,
+         .stored = {fifty + "=16", cut + " (3)=10"}},
+        {.why = "copied by B", .name = "Delta", .otherHoldsItOpen = false, .stored = {"Delta=16", "Delta (2)=16"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        Write(OrderedRecord(1, "Delta"));
+        Write(OrderedRecord(1, row.name));
         SpeciesStore a(file());
         SpeciesStore b(file());
         if (row.otherHoldsItOpen) {
@@ -1835,14 +1842,15 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwi
             ASSERT_NE(open, nullptr);
             open->SetParam(DV0, 11, true);
         }
-        SetDV0(a, "Delta", 16);
+        SetDV0(a, row.name.c_str(), 16);
+        const std::string numbered = (row.name == fifty ? cut : row.name) + " (2)";
         if (row.otherHoldsItOpen) {
             ASSERT_TRUE(b.WriteAll());
-            ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Delta=10", "Delta (2)=16"}));
+            ASSERT_EQ(Stored(file()), (std::vector<std::string>{row.name + "=10", numbered + "=16"}));
             b.EndEdit(1, false);
         } else {
             ASSERT_TRUE(b.WriteAll());  // takes in A's save
-            ASSERT_TRUE(b.CopySpecies(1, LQRSstring("Delta (2)")));
+            ASSERT_TRUE(b.CopySpecies(1, LQRSstring(numbered)));
         }
         Species* open = a.BeginEdit(1);
         ASSERT_NE(open, nullptr);

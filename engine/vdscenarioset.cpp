@@ -304,17 +304,12 @@ bool VDScenarioSet::WriteAll() {
         if (!TakeInChangesOfFile()) return false;
     }
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Scenario);
-    // The blocks written are those a later rewrite compares the file's with.
-    std::map<std::string, std::string> written;
-    for (int i = 0; i < count; ++i) {
-        const std::string text = BlockText(*item[i]);
-        writer.Write(text);
-        written[item[i]->name] += text;
-    }
+    for (int i = 0; i < count; ++i) writer.Write(BlockText(*item[i]));
     if (writer.Commit()) {
         writeError.clear();
         fileState = writer.Written();
-        baseRecords = std::move(written);
+        // The blocks written, by the keys a later rewrite matches the file's blocks by.
+        baseRecords = Records();
         return true;
     }
     writeError = writer.Error();

@@ -676,3 +676,28 @@ TEST_F(ScenarioSetTest, ARewriteAfterAnotherOfThisSetTakesInWhatTheOtherChanged)
         EXPECT_NE(note.find(row.told), std::string::npos) << note;
     }
 }
+
+// An addition whose write fails after the rewrite read another program's changes in (a full disk)
+// keeps what it read in, and the next save stores the other's scenario once, under its own name.
+TEST_F(ScenarioSetTest, AWriteThatFailsAfterReadingInLeavesTheOthersScenarioOnceAtTheNextSave) {
+    Write(Block("Warm") + Block("Dry"));
+    VDScenarioSet mine(file());
+    {
+        VDScenarioSet other(file());
+        ASSERT_TRUE(other.Add(&static_cast<const ClimVar&>(Scenario("New", 0.005f))));
+    }
+    const std::string before = ReadFile(file());
+    {
+        testfiles::FileSizeLimit limit(16);
+        EXPECT_FALSE(mine.Add(&static_cast<const ClimVar&>(Scenario("New", 0.0f))));
+    }
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_NE(mine.TakeMergeNote(), "");
+    ASSERT_TRUE(mine.WriteAll());
+    const std::vector<std::string> stored = {"Warm", "Dry", "New"};
+    EXPECT_EQ(Names(VDScenarioSet(file())), stored);
+    EXPECT_EQ(Names(mine), stored);
+    ClimVar kept{LQRSstring()};
+    ASSERT_TRUE(mine.Find(LQRSstring("New"), &kept));
+    EXPECT_EQ(kept.Get(0), ScenarioValue(0.005f, 0));
+}

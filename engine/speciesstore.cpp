@@ -235,9 +235,14 @@ int SpeciesStore::GetId(const LQRSstring& name) const {
 }
 
 int SpeciesStore::NameHolder(const LQRSstring& name, int exceptId) const {
+    // Names compare as the file keeps them: two that differ only past what a record stores would
+    // be stored as one.
+    const std::string stored = StoredName(name);
     for (const SpeciesItem& item : items) {
         if (item.id == exceptId) continue;
-        if (item.species->GetName() == name || (item.backup && item.backup->GetName() == name)) return item.id;
+        if (StoredName(item.species->GetName()) == stored ||
+            (item.backup && StoredName(item.backup->GetName()) == stored))
+            return item.id;
     }
     return -1;
 }
@@ -353,6 +358,7 @@ bool SpeciesStore::StoreNew(std::unique_ptr<Species> species) {
     if (!WriteAll()) {
         // A merge before the write may have moved the new species to another id.
         RemoveItemOf(added);
+        GiveBackNamesOfMerge();
         return false;
     }
     NotifyChanged();
@@ -396,6 +402,7 @@ bool SpeciesStore::ReplaceSpecies(int id, const Species& incoming) {
     if (!WriteAll()) {
         RemoveItemOf(added);
         PutBack(std::move(removed));
+        GiveBackNamesOfMerge();
         return false;
     }
     // The incoming species is in the store now: a comment file that it names is kept.
@@ -420,9 +427,15 @@ bool SpeciesStore::RemoveSpecies(int id, bool deleteCommentFile) {
 
 void SpeciesStore::RemoveCommentFilesOfDeletedSpecies() {
     if (deletedComments.empty() || !GetOptions()) return;
-    // The file as another copy left it: a species that it stored again keeps its comment.
+    // The file as another copy left it: a species that it stored again keeps its comment. A file
+    // that does not read whole (removed, emptied, cut short, of another kind) tells nothing of what
+    // another copy holds, which writes every species it holds into such a file: the comments stay.
     std::unique_ptr<SpeciesStore> now;
     if (!keepFile && StateOfFile(DiskPath(fileName)) != fileState) now = std::make_unique<SpeciesStore>(fileName);
+    if (now && (now->keepFile || now->fileStatus != FileOpenStatus::Opened || !now->readProblem.empty())) {
+        deletedComments.clear();
+        return;
+    }
     for (const std::string& name : deletedComments) {
         const std::string path = DeletableCommentFile(name);
         if (path.empty() || (now && now->DeletableCommentFile(name).empty())) continue;
@@ -507,6 +520,22 @@ void SpeciesStore::RemoveItemOf(const Species* species) {
     const auto at = std::find_if(items.begin(), items.end(),
                                  [species](const SpeciesItem& item) { return item.species.get() == species; });
     if (at != items.end()) items.erase(at);
+}
+
+void SpeciesStore::GiveBackNamesOfMerge() {
+    bool given = false;
+    for (const auto& renamed : renamedByMerge) {
+        const Species* species = renamed.first;
+        const LQRSstring name(renamed.second);
+        const auto at = std::find_if(items.begin(), items.end(),
+                                     [species](const SpeciesItem& item) { return item.species.get() == species; });
+        if (at == items.end() || NameHolder(name, at->id) != -1) continue;
+        at->species->SetName(name);
+        if (at->backup) at->backup->SetName(name);
+        given = true;
+    }
+    renamedByMerge.clear();
+    if (given) NotifyChanged();
 }
 
 void SpeciesStore::PutBack(SpeciesItem item) {
@@ -672,6 +701,13 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
     const std::string listed =
         ", the name it is stored under when the file is next written, and can be opened, "
         "renamed, exported and deleted by that name.";
+    // The ID line of a record as the file holds it, blanks around it left out.
+    auto idLine = [&records](std::size_t i) {
+        std::string line = records[i].idLine;
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t") + 1);
+        return line;
+    };
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (!records[i].unnamed) continue;
         const std::string why = records[i].nameText.empty()
@@ -679,7 +715,11 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
                                     : " (\"" + records[i].nameText +
                                           "\" keeps nothing once the blanks and marks a name cannot begin or end with "
                                           "are left out)";
-        valueNotes.push_back("The species record of ID " + FormatInt(ids[i]) + " in " + file + " has no name" + why +
+        // The record as the file gives it: the id it is listed under, where it has another, is told
+        // by the note on its id.
+        const std::string record =
+            records[i].id > 0 ? "of ID " + FormatInt(records[i].id) : "under \"" + idLine(i) + "\"";
+        valueNotes.push_back("The species record " + record + " in " + file + " has no name" + why +
                              "; it is listed as \"" + std::string(species[i]->GetName()) + "\"" + listed);
     }
     // The records that another took the id of, by that id in file order, and those whose ID line
@@ -692,12 +732,13 @@ void SpeciesStore::KeepRecords(std::vector<ReadRecord>& records) {
     for (std::size_t i : renumbered) {
         if (toldByName.count(species[i]) != 0) continue;
         if (records[i].id <= 0) {
-            std::string line = records[i].idLine;
-            line.erase(0, line.find_first_not_of(" \t"));
-            line.erase(line.find_last_not_of(" \t") + 1);
-            valueNotes.push_back("Species \"" + std::string(species[i]->GetName()) + "\" is stored in " + file +
-                                 " under \"" + line + "\", which gives it no ID it can keep; it is listed under ID " +
-                                 FormatInt(ids[i]) + ", the ID it is stored under when the file is next written.");
+            // A record without a name of its own is told by the name it is listed as.
+            const std::string name = std::string(species[i]->GetName());
+            valueNotes.push_back(
+                (records[i].unnamed ? "The species record listed as \"" + name + "\"" : "Species \"" + name + "\"") +
+                " is stored in " + file + " under \"" + idLine(i) +
+                "\", which gives it no ID it can keep; it is listed under ID " + FormatInt(ids[i]) +
+                ", the ID it is stored under when the file is next written.");
             continue;
         }
         std::vector<std::size_t>& of = repeats[records[i].id];
@@ -826,7 +867,10 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     int after = std::max(nextId, reader.nextId);
     if (displaced > INT_MAX - static_cast<long long>(after)) return;
     bool moved = false;
+    // What the file gives of each record, now under the id and name the record is kept under.
+    std::unordered_map<int, ReadAs> keptAs;
     for (SpeciesItem& item : items) {
+        const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
             const std::string& name = reader.readAs.at(to->second).name;
@@ -837,7 +881,9 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
             item.id = ++after;
             moved = true;
         }
+        if (read != readAs.end()) keptAs[item.id] = {read->second.source, std::string(item.species->GetName())};
     }
+    readAs = std::move(keptAs);
     nextId = std::max(nextId, after);
     if (moved) std::stable_sort(items.begin(), items.end());
 }
@@ -873,7 +919,17 @@ bool SpeciesStore::TakeInChangesOfFile() {
     theirs.MatchRecordsReadAlike(*this);
     const std::map<std::string, std::string> theirsRecords = theirs.Records();
     const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirsRecords, pending, damage.empty());
-    if (steps.empty() && damage.empty()) return true;
+    // The file as read now is what the next rewrite checks against, whether or not the write that
+    // follows succeeds: what was read in here is then no change of this copy's to be merged again.
+    auto readNow = [&] {
+        baseRecords = theirsRecords;
+        fileState = theirs.fileState;
+        readAs = std::move(theirs.readAs);
+    };
+    if (steps.empty() && damage.empty()) {
+        readNow();
+        return true;
+    }
     nextId = std::max(nextId, theirs.nextId);
 
     // The store by id while the steps add and remove; the species themselves stay where they are,
@@ -920,12 +976,37 @@ bool SpeciesStore::TakeInChangesOfFile() {
     std::set<std::string> staying;
     for (const auto& [key, text] : mine)
         if (going.count(key) == 0) staying.insert(body(text));
+    // And where the other holds another version under the id of one that stays, the other kept
+    // this copy's beside it under a numbered name: by the base of its name and the rest of it.
+    auto afterName = [&body](const std::string& text) { return body(body(text)); };
+    std::map<std::string, std::vector<std::string>> keptBesideThere;  // names by the rest of the record
+    for (const auto& [key, text] : mine) {
+        const auto there = theirsRecords.find(key);
+        if (going.count(key) != 0 || there == theirsRecords.end() || there->second == text) continue;
+        const SpeciesItem& item = byId.at(std::stoi(key));
+        keptBesideThere[afterName(text)].push_back(StoredName((item.backup ? *item.backup : *item.species).GetName()));
+    }
+    // Whether the other's record is one of those under a number of its name, as a merge numbers it.
+    auto keptBeside = [&](const std::string& text, const Species& other) {
+        const auto alike = keptBesideThere.find(afterName(text));
+        if (alike == keptBesideThere.end()) return false;
+        const std::string name = StoredName(other.GetName());
+        const std::string_view number = std::string_view(name).substr(NumberedNames::BaseOf(name).size());
+        if (number.empty()) return false;
+        for (const std::string& held : alike->second)
+            if (FitSpeciesName(NumberedNames::BaseOf(held), number) == name) return true;
+        return false;
+    };
     for (const MergeAction& step : steps) {
         const int id = std::stoi(step.key);
         const auto here = byId.find(id);
         const bool comesBeside =
             step.step == MergeStep::AddTheirsBeside || (step.step == MergeStep::TakeTheirs && here == byId.end());
-        if (comesBeside && staying.count(body(theirsRecords.at(step.key))) != 0) continue;
+        if (comesBeside) {
+            const std::string& text = theirsRecords.at(step.key);
+            if (staying.count(body(text)) != 0) continue;
+            if (keptBeside(text, *theirsById.at(id))) continue;
+        }
         if (step.step == MergeStep::RemoveMine) {
             // An editor holds the species: it stays, and the next save stores it again.
             if (here->second.backup) {
@@ -994,6 +1075,7 @@ bool SpeciesStore::TakeInChangesOfFile() {
             own = names.Next(name);
             --holders[name];
             ++holders[own];
+            renamedByMerge.emplace_back(item.species.get(), std::string(item.species->GetName()));
             item.species->SetName(LQRSstring(own));
             if (item.backup) item.backup->SetName(LQRSstring(own));
         }
@@ -1031,12 +1113,14 @@ bool SpeciesStore::TakeInChangesOfFile() {
     if (!besideOfDamage.empty())
         note += "\nchanged there, kept beside as the file is not whole: " + Quoted(besideOfDamage);
     for (const std::string& line : renamed) note += "\n" + line;
+    readNow();
     NotifyMerged(note);
     if (!steps.empty()) NotifyChanged();
     return true;
 }
 
 bool SpeciesStore::WriteAll() {
+    renamedByMerge.clear();
     if (keepFile) {
         writeError = "\"" + fileName + (notSpeciesFile ? "\" is not a species file" : "\" could not be read") +
                      "; it is not written.";

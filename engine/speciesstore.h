@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/species.h"
@@ -75,9 +76,10 @@ public:
     LQRSstring GetNameAt(int position) const;   // "" outside 0..count-1
     LQRSstring GetName(int id) const;           // "" for an id not in the store
     int GetId(const LQRSstring& name) const;    // exact name, letter case counts; -1 when none
-    // The id of the first species other than exceptId that holds the name, exactly: as its name
-    // or, while it is in edit, as its saved name, which a close without saving returns it to.
-    // -1 when none. A new or changed name must be held by no other species.
+    // The id of the first species other than exceptId that holds the name as the file keeps it
+    // (KeepSpeciesName: letter case counts, a name longer than a record stores by its first bytes):
+    // as its name or, while it is in edit, as its saved name, which a close without saving returns
+    // it to. -1 when none. A new or changed name must be held by no other species.
     int NameHolder(const LQRSstring& name, int exceptId = 0) const;
     int IndexOfId(int id) const;                // -1 when none
     Species* GetSpecies(int id);
@@ -117,7 +119,8 @@ public:
     // Refused when the id is absent, in edit or protected. Deletes the species' comment file
     // too, once the delete stands in the file: only a .cmt file inside the species directory that
     // no other species names (see DeletableCommentFile), and only when the store ends, so that a
-    // species another copy stores again meanwhile (one it held in an editor) keeps its comment.
+    // species another copy stores again meanwhile (one it held in an editor) keeps its comment; a
+    // species file that does not read whole then keeps every such comment file.
     bool DeleteSpecies(int id);
     // Replaces the species of id by a full copy of incoming under a new id, in one rewrite of the
     // file, so that a failed write keeps the old species. Refused as DeleteSpecies is. The old
@@ -154,13 +157,16 @@ public:
     // the next free number of its name. A species open in an editor stays. Where both added one
     // under an id, the other's keeps it and this store's takes the next (so the failed write of
     // an add finds its species by the species, not the id). The other's record that is one held
-    // here as the file holds it is not taken in again, and records this store and the other read
+    // here as the file holds it (also under a numbered name of its own where the other holds
+    // another version under its id) is not taken in again, and records this store and the other read
     // alike are known by the id and name this store gave them (see MatchRecordsReadAlike). Every
     // name is one species' after the merge: the other's species that takes a name held here is
     // renamed. A file that is not whole (missing, empty, cut inside a record: see ReadProblem)
     // takes nothing away: the store writes every species it holds, and the other's change of one
     // is kept beside it. A file that no longer reads as a species file is not written, nor one
-    // that cannot be written (see WriteProblem), whose changes are then not read in either.
+    // that cannot be written (see WriteProblem), whose changes are then not read in either. What
+    // was read in stays when the write then fails (a full disk): the next rewrite checks the file
+    // against what it held then, so that nothing read in is taken for a change of this store's.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
     // Why the file could not be written now (a link leading outside the working folder, a
@@ -194,6 +200,9 @@ private:
     // that holds species, and puts an item back in id order unless one of its id is there now.
     void RemoveItemOf(const Species* species);
     void PutBack(SpeciesItem item);
+    // After a new species' failed write: a species that the merge before it renamed gets back the
+    // name the other's file gives it where no species holds that name now.
+    void GiveBackNamesOfMerge();
     // Gives each record after the first of a name, and each without a name, a name of its own,
     // and adds a note on each name stored more than once to notes. Answers the species that those
     // notes tell (with their ids).
@@ -232,6 +241,8 @@ private:
         std::string name;
     };
     std::unordered_map<int, ReadAs> readAs;
+    // The species the merge of the current rewrite renamed, with the names they had.
+    std::vector<std::pair<const Species*, std::string>> renamedByMerge;
 
     int nextId = 1;
     std::string fileName;

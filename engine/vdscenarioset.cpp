@@ -267,6 +267,7 @@ bool VDScenarioSet::TakeInChangesOfFile() {
             continue;
         }
         if (step.step == MergeStep::AddTheirsBeside) {
+            renamedByMerge.emplace_back(copy.get(), copy->name);
             copy->name = names.Next(std::string(copy->name));
             note += !baseRecords.count(step.key) ? "\nadded, beside the one of that name added here, as \""
                     : damage.empty()             ? "\nchanged here and there, the other's kept as \""
@@ -283,10 +284,15 @@ bool VDScenarioSet::TakeInChangesOfFile() {
                 "): no scenario was taken as removed by that, and this save writes every scenario held here";
     told += note.empty() ? "." : damage.empty() ? "; its changes were read in before this save:" : ". Read in first:";
     if (!note.empty() || !damage.empty()) mergeNote += (mergeNote.empty() ? "" : "\n\n") + told + note;
+    // The file as read now is what the next rewrite checks against, whether or not the write that
+    // follows succeeds: what was read in here is then no change of this set's to be merged again.
+    baseRecords = theirs.Records();
+    fileState = theirs.fileState;
     return true;
 }
 
 bool VDScenarioSet::WriteAll() {
+    renamedByMerge.clear();
     if (notScenarioFile) {
         writeError = "\"" + fileName + "\" is not a scenario file; it is not written.";
         return false;
@@ -304,17 +310,12 @@ bool VDScenarioSet::WriteAll() {
         if (!TakeInChangesOfFile()) return false;
     }
     SafeFileWriter writer(DiskPath(fileName), OwnFile::Scenario);
-    // The blocks written are those a later rewrite compares the file's with.
-    std::map<std::string, std::string> written;
-    for (int i = 0; i < count; ++i) {
-        const std::string text = BlockText(*item[i]);
-        writer.Write(text);
-        written[item[i]->name] += text;
-    }
+    for (int i = 0; i < count; ++i) writer.Write(BlockText(*item[i]));
     if (writer.Commit()) {
         writeError.clear();
         fileState = writer.Written();
-        baseRecords = std::move(written);
+        // The blocks written, by the keys a later rewrite matches the file's blocks by.
+        baseRecords = Records();
         return true;
     }
     writeError = writer.Error();
@@ -389,7 +390,18 @@ bool VDScenarioSet::Add(const ClimVar* scenario) {
     if (!writable || WriteAll()) return true;
     // Taken out by its name: a rewrite may have read in another program's changes first.
     if (const int position = IndexOf(scenario->GetName()); position >= 0) RemoveAt(position);
+    GiveBackNamesOfMerge();
     return false;
+}
+
+void VDScenarioSet::GiveBackNamesOfMerge() {
+    for (const auto& renamed : renamedByMerge) {
+        for (int i = 0; i < count; ++i) {
+            if (item[i].get() != renamed.first) continue;
+            if (IndexIgnoringCase(renamed.second) < 0) item[i]->name = renamed.second;
+        }
+    }
+    renamedByMerge.clear();
 }
 
 bool VDScenarioSet::Remove(const LQRSstring& name) {

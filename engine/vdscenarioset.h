@@ -67,7 +67,8 @@ public:
     // its first and its second block. A file that is not whole (missing, empty, cut inside a
     // block: see ReadProblem) takes no scenario away. A file that would then hold more than 20
     // scenarios or no longer reads as one is not written, nor one that cannot be written (see
-    // WriteProblem), whose changes are then not read in either.
+    // WriteProblem), whose changes are then not read in either. What was read in stays when the
+    // write then fails: the next rewrite checks the file against what it held then.
     bool WriteAll();
     const std::string& LastWriteError() const { return writeError; }
     // Why the file could not be written now (a link leading outside the working folder, a
@@ -119,6 +120,9 @@ private:
     bool TakeInChangesOfFile();
     void Append(std::unique_ptr<ScenarioParams> scenario);
     void RemoveAt(int position);
+    // After an addition's failed write: a scenario that the merge before it kept beside under a
+    // numbered name gets back its own name where no scenario holds that name now.
+    void GiveBackNamesOfMerge();
 
     std::string fileName;
     bool loaded = false;
@@ -136,6 +140,8 @@ private:
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
     std::map<std::string, std::string> baseRecords;
+    // The scenarios the merge of the current rewrite numbered, with the names they had.
+    std::vector<std::pair<const ScenarioParams*, LQRSstring>> renamedByMerge;
 };
 
 // The program-wide set; null until start-up has installed one.

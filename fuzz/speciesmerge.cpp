@@ -1,14 +1,14 @@
 // Fuzzes the merge of the species file: two copies of the program (two stores on one file) and
 // a third program that appends to, cuts, empties or removes the file, all from the input, which
 // gives the first file (records with ids and names of any form) and a sequence of edits and
-// saves. Each species version carries a marker of its own in PDD. After every save the file
-// reads back holding, exactly once and under the name the saving copy holds, every version that
-// copy holds and every one the other side added or changed, and it lost only what one side
-// removed or changed while the other left it as it was (nothing at all where the file the save
-// found did not read whole: there the other's change of a record is kept beside it, so a record
-// whose name alone the other changed is held twice). A species open in an editor stays where the
-// editor holds it. The copies give only names their dialogs accept: none that a record keeps empty
-// or as another's.
+// saves (New, also over an existing name, edits, renames, deletes). Each species version carries
+// a marker of its own in PDD. After every save the file reads back holding, exactly once and under
+// the name the saving copy holds, every version that copy holds and every one the other side added
+// or changed, and it lost only what one side removed or changed while the other left it as it was
+// (nothing at all where the file the save found did not read whole: there the other's change of a
+// record is kept beside it, so a record whose name alone the other changed is held twice). A
+// species open in an editor stays where the editor holds it. The copies give only names their
+// dialogs accept: none that a record keeps empty or as another's.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -278,9 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int which = input.ConsumeBool() ? 1 : 0;
         Copy &copy = copies[which];
         SpeciesStore &store = *copy.store;
-        const int op = input.ConsumeIntegralInRange(0, 12);
+        const int op = input.ConsumeIntegralInRange(0, 13);
         // What the checks of a save compare with; the other steps save nothing.
-        const bool saves = op <= 3 || op == 6 || op == 7 || op == 12;
+        const bool saves = op <= 3 || op == 6 || op == 7 || op >= 12;
         const std::vector<Held> before = saves ? HeldBy(store) : std::vector<Held>();
         const FileSeen found = saves ? Seen(file) : FileSeen();
         const std::string bytesBefore = saves ? fuzz::ReadWhole(file) : std::string();
@@ -409,6 +409,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 copy.Start(file);
                 what = "started again";
                 tried = false;
+                break;
+            }
+            case 13: {  // Species > New over an existing name: a copy of another species takes its place
+                const int id = Pick(input, store, false);
+                const int model = Pick(input, store, false);
+                if (id < 0 || model < 0 || model == id) {
+                    tried = false;
+                    break;
+                }
+                Species copy(*store.GetSpecies(model), false);
+                copy.SetName(store.GetName(id));
+                copy.SetParam(PDD, static_cast<float>(++marker), true);
+                removed.insert(Marker(*store.GetSpecies(id)));
+                added.insert(marker);
+                what = "new over ID " + std::to_string(id) + " from ID " + std::to_string(model) + " #" +
+                       std::to_string(marker);
+                wrote = store.ReplaceSpecies(id, copy);
                 break;
             }
             default:  // a save with nothing changed here: a rewrite that takes in the other's changes

@@ -636,3 +636,68 @@ TEST_F(ScenarioSetTest, TheMergeMatchesBlocksAsTheSetDoes) {
         EXPECT_NE(note.find(row.told), std::string::npos) << note;
     }
 }
+
+// A rewrite after one of this set's own compares the file with what that one wrote block by block
+// as the first compares it with what the set read: the other's change of a scenario replaces it,
+// and the other's removal of one takes it away.
+TEST_F(ScenarioSetTest, ARewriteAfterAnotherOfThisSetTakesInWhatTheOtherChanged) {
+    const struct {
+        const char* why;
+        void (*other)(VDScenarioSet&);
+        std::vector<std::string> stored;
+        const char* told;
+    } rows[] = {
+        {.why = "changed there",
+         .other =
+             [](VDScenarioSet& s) {
+                 ASSERT_TRUE(s.Remove(LQRSstring("Warm")));
+                 ASSERT_TRUE(s.Add(&static_cast<const ClimVar&>(Scenario("Warm", 0.005f))));
+             },
+         .stored = {"Warm", "Dry", "Mine", "Mine too"},
+         .told = "its changes were read in before this save:\nchanged \"Warm\""},
+        {.why = "removed there",
+         .other = [](VDScenarioSet& s) { ASSERT_TRUE(s.Remove(LQRSstring("Dry"))); },
+         .stored = {"Warm", "Mine", "Mine too"},
+         .told = "its changes were read in before this save:\nremoved \"Dry\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(Block("Warm") + Block("Dry"));
+        VDScenarioSet mine(file());
+        ASSERT_TRUE(mine.Add(&static_cast<const ClimVar&>(Scenario("Mine", 0.0f))));
+        {
+            VDScenarioSet other(file());
+            row.other(other);
+        }
+        ASSERT_TRUE(mine.Add(&static_cast<const ClimVar&>(Scenario("Mine too", 0.0f))));
+        EXPECT_EQ(Names(VDScenarioSet(file())), row.stored);
+        EXPECT_EQ(Names(mine), row.stored);
+        const std::string note = mine.TakeMergeNote();
+        EXPECT_NE(note.find(row.told), std::string::npos) << note;
+    }
+}
+
+// An addition whose write fails after the rewrite read another program's changes in (a full disk)
+// keeps what it read in, and the next save stores the other's scenario once, under its own name.
+TEST_F(ScenarioSetTest, AWriteThatFailsAfterReadingInLeavesTheOthersScenarioOnceAtTheNextSave) {
+    Write(Block("Warm") + Block("Dry"));
+    VDScenarioSet mine(file());
+    {
+        VDScenarioSet other(file());
+        ASSERT_TRUE(other.Add(&static_cast<const ClimVar&>(Scenario("New", 0.005f))));
+    }
+    const std::string before = ReadFile(file());
+    {
+        testfiles::FileSizeLimit limit(16);
+        EXPECT_FALSE(mine.Add(&static_cast<const ClimVar&>(Scenario("New", 0.0f))));
+    }
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_NE(mine.TakeMergeNote(), "");
+    ASSERT_TRUE(mine.WriteAll());
+    const std::vector<std::string> stored = {"Warm", "Dry", "New"};
+    EXPECT_EQ(Names(VDScenarioSet(file())), stored);
+    EXPECT_EQ(Names(mine), stored);
+    ClimVar kept{LQRSstring()};
+    ASSERT_TRUE(mine.Find(LQRSstring("New"), &kept));
+    EXPECT_EQ(kept.Get(0), ScenarioValue(0.005f, 0));
+}

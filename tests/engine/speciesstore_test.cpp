@@ -650,6 +650,39 @@ TEST_F(StoreOperationsTest, ASpeciesInEditHoldsItsSavedAndItsCurrentName) {
     EXPECT_TRUE(store.CopySpecies(2, "Gamma"));
 }
 
+// A name is held as the species file keeps it: a name read longer than a record stores (written
+// by hand) holds its first 50 bytes, which a new name, a rename or a copy may not take, or the
+// next write would store two records under one name.
+TEST_F(SpeciesStoreTest, ANameIsHeldAsTheFileKeepsIt) {
+    const std::string fifty(50, 'x');
+    const std::string sixty = fifty + "0123456789";
+    Write(Record(1, sixty) + Record(2, "Moth") + Record(3, "Fly"));
+    SpeciesStore store(file());
+    ASSERT_EQ(store.GetName(1), sixty);
+    store.BeginEdit(3)->SetName(LQRSstring(fifty + "abc"));  // in edit: its current name is held too
+    const struct {
+        std::string name;
+        int exceptId;
+        int holder;
+    } rows[] = {
+        {.name = fifty, .exceptId = 0, .holder = 1},
+        {.name = fifty + "yz", .exceptId = 0, .holder = 1},
+        {.name = fifty, .exceptId = 1, .holder = 3},
+        {.name = sixty, .exceptId = 0, .holder = 1},
+        {.name = "Moth", .exceptId = 0, .holder = 2},
+        {.name = "moth", .exceptId = 0, .holder = -1},  // letter case counts
+        {.name = std::string(49, 'x'), .exceptId = 0, .holder = -1},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(store.NameHolder(LQRSstring(row.name), row.exceptId), row.holder) << row.name;
+    store.EndEdit(3, false);
+    EXPECT_FALSE(store.CopySpecies(2, LQRSstring(fifty)));
+    ASSERT_TRUE(store.CopySpecies(2, LQRSstring(std::string(49, 'x'))));
+    SpeciesStore again(file());
+    for (const std::string& note : again.ValueNotes())
+        EXPECT_EQ(note.find(" is stored twice"), std::string::npos) << note;
+}
+
 TEST_F(StoreOperationsTest, EditKeepStampsAndWrites) {
     CountingStore store(file());
     Species* edited = store.BeginEdit(2);
@@ -1147,6 +1180,27 @@ TEST_F(SpeciesStoreTest, RecordsWithoutANameOrAnIdOfTheirOwnAreKeptAndNamed) {
                    "is listed under ID 4, the ID it is stored under when the file is next written."},
          .names = {"A", "Hex"},
          .ids = {1, 4}},
+        {.why = "a record without a name under an id an earlier record has",
+         .bytes = OrderedRecord(1, "Moth") + OrderedRecord(1, "!"),
+         .notes = {"The species record of ID 1 in species.par has no name (\"!\" keeps nothing once the blanks and "
+                   "marks a name cannot begin or end with are left out); it is listed as \"Unnamed species (1)\"" +
+                       listedAs,
+                   "ID 1 is given to 2 records in species.par: \"Moth\" keeps it, and \"Unnamed species (1)\" is "
+                   "listed under ID 4, the ID it is stored under when the file is next written, so that each is "
+                   "reached by its own name."},
+         .names = {"Moth", "Unnamed species (1)"},
+         .ids = {1, 4}},
+        {.why = "a record without a name whose ID line gives no id",
+         .bytes = OrderedRecord(1, "A") + "ID  0x10\r\nSPECIES  !\r\n" + kOrderedValues + "*END\r\n",
+         .notes = {"The species record under \"ID  0x10\" in species.par has no name (\"!\" keeps nothing once the "
+                   "blanks and marks a name cannot begin or end with are left out); it is listed as \"Unnamed "
+                   "species (1)\"" +
+                       listedAs,
+                   "The species record listed as \"Unnamed species (1)\" is stored in species.par under \"ID  "
+                   "0x10\", which gives it no ID it can keep; it is listed under ID 4, the ID it is stored under "
+                   "when the file is next written."},
+         .names = {"A", "Unnamed species (1)"},
+         .ids = {1, 4}},
         {.why = "an id the integer before its exponent gives",
          .bytes = "ID  1e1\r\nSPECIES  A\r\n" + kOrderedValues + "*END\r\n",
          .notes = {},
@@ -1580,6 +1634,66 @@ TEST_F(SpeciesStoreTest, ASaveThatCannotBeWrittenReadsNothingInAndFailsWithItsRe
     }
 }
 
+// A change whose write fails after the rewrite read another copy's changes in (a full disk) keeps
+// what it read in, and the next save stores each species of the other's once: what was read in,
+// also kept beside, is not taken for a change of this copy and read in a second time. A species of
+// the other's renamed for a new species whose write failed gets its name back.
+TEST_F(SpeciesStoreTest, AWriteThatFailsAfterReadingInLeavesTheOthersSpeciesOnceAtTheNextSave) {
+    const struct {
+        const char* why;
+        void (*other)(SpeciesStore&);
+        bool (*mine)(SpeciesStore&);  // the change whose write fails
+        std::vector<std::string> stored;
+    } rows[] = {
+        {.why = "a new species under the name of one the other added",
+         .other = [](SpeciesStore& s) { ASSERT_TRUE(s.CopySpecies(s.GetId(LQRSstring("Alpha")), "Delta")); },
+         .mine =
+             [](SpeciesStore& s) {
+                 Species delta(*s.GetSpecies(s.GetId(LQRSstring("Beta"))), true);
+                 delta.SetName("Delta");
+                 return s.AddSpecies(&delta);
+             },
+         .stored = {"Alpha=10", "Beta=12", "Delta=10"}},
+        {.why = "New over a species the other changed",
+         .other = [](SpeciesStore& s) { SetDV0(s, "Beta", 7); },
+         .mine =
+             [](SpeciesStore& s) {
+                 Species copy(*s.GetSpecies(s.GetId(LQRSstring("Alpha"))), false);
+                 copy.SetName("Beta");
+                 return s.ReplaceSpecies(s.GetId(LQRSstring("Beta")), copy);
+             },
+         .stored = {"Alpha=10", "Beta=7"}},
+        {.why = "a change of a species the other changed too",
+         .other = [](SpeciesStore& s) { SetDV0(s, "Alpha", 7); },
+         .mine =
+             [](SpeciesStore& s) {
+                 const int id = s.GetId(LQRSstring("Alpha"));
+                 s.BeginEdit(id)->SetParam(LQRSstring("DV0"), 8.0f, true);
+                 return s.EndEdit(id, true);
+             },
+         .stored = {"Alpha=8", "Beta=12", "Alpha (2)=7"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta", "PARAM  DV0    12\r\n"));
+        MergingStore mine(file());
+        {
+            SpeciesStore other(file());
+            row.other(other);
+        }
+        const std::string before = ReadFile(file());
+        {
+            testfiles::FileSizeLimit limit(16);
+            EXPECT_FALSE(row.mine(mine));
+        }
+        EXPECT_EQ(ReadFile(file()), before);
+        ASSERT_EQ(mine.notes.size(), 1u);
+        ASSERT_TRUE(mine.WriteAll());
+        EXPECT_EQ(Stored(file()), row.stored);
+        EXPECT_EQ(Held(mine), row.stored);
+    }
+}
+
 // The other's species kept beside one of a name as long as a record keeps takes a numbered name
 // that the record stores whole, so that the file and the store hold two names, not one twice.
 TEST_F(SpeciesStoreTest, TheOthersSpeciesKeptBesideALongNameHasANameTheFileKeeps) {
@@ -1695,6 +1809,56 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideAsThisCopyWroteItIsNotHeldTwic
         EXPECT_EQ(Stored(file()), c.stored);
         if (c.open) a.EndEdit(1, false);
         EXPECT_EQ(Held(a), c.stored);
+    }
+}
+
+// A's save of Delta that B kept beside under a numbered name (B held Delta open with a change and
+// wrote its own saved Delta) is A's Delta already: where A holds Delta as it wrote it, open with a
+// change not saved yet, it is not taken in a second time beside it. A copy of Delta that B made
+// under a numbered name once it held Delta as A wrote it is B's own species, and comes in.
+TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwice) {
+    const std::string fifty(50, 'x');  // numbered, cut so that the number fits
+    const std::string cut(46, 'x');
+    const struct {
+        const char* why;
+        std::string name;
+        bool otherHoldsItOpen;  // else B copies it under its name numbered "(2)"
+        std::vector<std::string> stored;
+    } rows[] = {
+        {.why = "kept beside by B", .name = "Delta", .otherHoldsItOpen = true, .stored = {"Delta=16", "Delta (3)=10"}},
+        {.why = "kept beside by B under a name cut for its number",
+         .name = fifty,
+         .otherHoldsItOpen = true,
+         .stored = {fifty + "=16", cut + " (3)=10"}},
+        {.why = "copied by B", .name = "Delta", .otherHoldsItOpen = false, .stored = {"Delta=16", "Delta (2)=16"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, row.name));
+        SpeciesStore a(file());
+        SpeciesStore b(file());
+        if (row.otherHoldsItOpen) {
+            Species* open = b.BeginEdit(1);
+            ASSERT_NE(open, nullptr);
+            open->SetParam(DV0, 11, true);
+        }
+        SetDV0(a, row.name.c_str(), 16);
+        const std::string numbered = (row.name == fifty ? cut : row.name) + " (2)";
+        if (row.otherHoldsItOpen) {
+            ASSERT_TRUE(b.WriteAll());
+            ASSERT_EQ(Stored(file()), (std::vector<std::string>{row.name + "=10", numbered + "=16"}));
+            b.EndEdit(1, false);
+        } else {
+            ASSERT_TRUE(b.WriteAll());  // takes in A's save
+            ASSERT_TRUE(b.CopySpecies(1, LQRSstring(numbered)));
+        }
+        Species* open = a.BeginEdit(1);
+        ASSERT_NE(open, nullptr);
+        open->SetParam(DV0, 23, true);
+        ASSERT_TRUE(a.WriteAll());
+        EXPECT_EQ(Stored(file()), row.stored);
+        a.EndEdit(1, false);
+        EXPECT_EQ(Held(a), row.stored);
     }
 }
 
@@ -1863,6 +2027,57 @@ TEST_F(SpeciesStoreTest, ACommentFileOfADeletedSpeciesStaysWhereAnotherCopyKeeps
         }
         EXPECT_EQ(Stored(file()), row.stored);
         EXPECT_EQ(Exists(comment), row.commentKept);
+    }
+}
+
+// The species file as the store finds it at its end decides whether a deleted species' comment
+// file goes: one that another program removed, emptied, cut short or replaced by a file of another
+// kind tells nothing of what another copy holds (a copy that held the species writes it back into
+// a file that is not whole), so the comment stays; a whole file without the species lets it go.
+TEST_F(SpeciesStoreTest, ACommentFileOfADeletedSpeciesStaysWhereTheFileAtTheEndIsNotWhole) {
+    const std::string comment = ws.species() + "/gamma.cmt";
+    const std::string alpha = OrderedRecord(1, "Alpha");
+    const std::string beta = OrderedRecord(2, "Beta");
+    const struct {
+        const char* why;
+        std::string bytes = "";  // of the file at the store's end; none when it is removed
+        bool removed = false;
+        bool commentKept;
+        bool otherWrites;  // the other copy can rewrite the file, which then holds Gamma again
+    } rows[] = {
+        {.why = "removed", .removed = true, .commentKept = true, .otherWrites = true},
+        {.why = "emptied", .bytes = "\r\n", .commentKept = true, .otherWrites = true},
+        {.why = "cut inside a record", .bytes = alpha + beta.substr(0, 20), .commentKept = true, .otherWrites = true},
+        {.why = "replaced by a scenario file",
+         .bytes = "SCENARIO  Warm\r\n",
+         .commentKept = true,
+         .otherWrites = false},
+        {.why = "whole, with a species added",
+         .bytes = alpha + beta + OrderedRecord(9, "Zeta"),
+         .commentKept = false,
+         .otherWrites = true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(alpha + beta + OrderedRecord(3, "Gamma", "COMMENTFILE  param\\gamma.cmt\r\n"));
+        WriteFile(comment, "gamma comment");
+        SpeciesStore other(file());  // holds Gamma as it was
+        {
+            SpeciesStore a(file());
+            ASSERT_TRUE(a.DeleteSpecies(3));
+            if (row.removed) fs::remove(file());
+            else WriteFile(file(), row.bytes);
+        }
+        EXPECT_EQ(Exists(comment), row.commentKept);
+        if (!row.otherWrites) continue;
+        ASSERT_TRUE(other.WriteAll());
+        SpeciesStore back(file());
+        const Species* gamma = back.FindByName(LQRSstring("Gamma"));
+        EXPECT_EQ(gamma != nullptr, row.commentKept);
+        if (gamma) {
+            EXPECT_EQ(gamma->GetCommentFile(), "param\\gamma.cmt");
+            EXPECT_EQ(ReadFile(comment), "gamma comment");
+        }
     }
 }
 

@@ -650,7 +650,7 @@ bool SpeciesStore::ReadAll() {
         const std::size_t nameEnd = text->second.find('\n', text->second.find('\n') + 1);
         const std::size_t source =
             std::hash<std::string>{}(read.idLine + '\n' + read.nameText + '\n' + text->second.substr(nameEnd + 1));
-        readAs[read.keptId] = {source, read.keptName};
+        readAs[read.keptId] = {source, read.keptName, read.id != read.keptId};
     }
     return true;
 }
@@ -860,6 +860,27 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         taken.insert(alike->second.back());
         alike->second.pop_back();
     }
+    // A record the reader's reading gave an id of its own, which another copy that read the file
+    // otherwise (another program had added a record) stored under the id its reading gave: the same
+    // record but for its ID line, here under an id the reader read from no ID line.
+    auto body = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
+    std::map<std::string, std::vector<int>> ownIds;  // the reader's records of ids of their own, by body
+    for (const auto& [id, read] : reader.readAs) {
+        const auto text = reader.baseRecords.find(std::to_string(id));
+        if (read.idOfItsOwn && taken.count(id) == 0 && text != reader.baseRecords.end())
+            ownIds[body(text->second)].push_back(id);
+    }
+    for (auto& [text, ids] : ownIds) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    for (const SpeciesItem& item : items) {
+        if (given.count(item.id) != 0) continue;
+        const auto there = reader.readAs.find(item.id);
+        if (there != reader.readAs.end() && !there->second.idOfItsOwn) continue;  // the reader's by its ID line
+        const auto alike = ownIds.find(body(RecordText(item)));
+        if (alike == ownIds.end() || alike->second.empty()) continue;
+        given[item.id] = alike->second.back();
+        taken.insert(alike->second.back());
+        alike->second.pop_back();
+    }
     // A record read alike takes the reader's id and name; another whose id one of them takes
     // takes one after every id (none is matched where no such id is left).
     long long displaced = 0;
@@ -881,7 +902,9 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
             item.id = ++after;
             moved = true;
         }
-        if (read != readAs.end()) keptAs[item.id] = {read->second.source, std::string(item.species->GetName())};
+        if (read != readAs.end())
+            keptAs[item.id] = {read->second.source, std::string(item.species->GetName()),
+                               read->second.idOfItsOwn || item.id != read->first};
     }
     readAs = std::move(keptAs);
     nextId = std::max(nextId, after);
@@ -976,9 +999,24 @@ bool SpeciesStore::TakeInChangesOfFile() {
     std::set<std::string> staying;
     for (const auto& [key, text] : mine)
         if (going.count(key) == 0) staying.insert(body(text));
+    auto afterName = [&body](const std::string& text) { return body(body(text)); };
+    // Nor is the other's change of a record that both changed where one that stays here holds it
+    // under a name of the same base: this copy kept that change beside its own before, and the
+    // other, writing its whole set over a file that was not whole, stored it again as it was.
+    std::map<std::string, std::set<std::string>> stayingBases;  // bases of names by the rest of the record
+    for (const auto& [key, text] : mine) {
+        if (going.count(key) != 0) continue;
+        const SpeciesItem& item = byId.at(std::stoi(key));
+        const std::string name = StoredName((item.backup ? *item.backup : *item.species).GetName());
+        stayingBases[afterName(text)].insert(std::string(NumberedNames::BaseOf(name)));
+    }
+    auto heldUnderItsBase = [&](const std::string& text, const Species& other) {
+        const auto alike = stayingBases.find(afterName(text));
+        return alike != stayingBases.end() &&
+               alike->second.count(std::string(NumberedNames::BaseOf(StoredName(other.GetName())))) != 0;
+    };
     // And where the other holds another version under the id of one that stays, the other kept
     // this copy's beside it under a numbered name: by the base of its name and the rest of it.
-    auto afterName = [&body](const std::string& text) { return body(body(text)); };
     std::map<std::string, std::vector<std::string>> keptBesideThere;  // names by the rest of the record
     for (const auto& [key, text] : mine) {
         const auto there = theirsRecords.find(key);
@@ -1006,6 +1044,7 @@ bool SpeciesStore::TakeInChangesOfFile() {
             const std::string& text = theirsRecords.at(step.key);
             if (staying.count(body(text)) != 0) continue;
             if (keptBeside(text, *theirsById.at(id))) continue;
+            if (step.step == MergeStep::AddTheirsBeside && heldUnderItsBase(text, *theirsById.at(id))) continue;
         }
         if (step.step == MergeStep::RemoveMine) {
             // An editor holds the species: it stays, and the next save stores it again.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -1860,6 +1861,57 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwi
         a.EndEdit(1, false);
         EXPECT_EQ(Held(a), row.stored);
     }
+}
+
+// Records whose ID lines give no id of their own (none, or one an earlier record holds) take ids
+// from each reading. Another copy that read the file after another program added a record gave
+// them other ids and stored them so: this copy, holding one of them open, knows each again in the
+// file under the id stored there and holds it once.
+TEST_F(SpeciesStoreTest, RecordsAnotherCopyStoredUnderIdsItsOwnReadingGaveAreHeldOnce) {
+    const struct {
+        const char* why;
+        int id;  // the ID line of the records after Alpha
+    } rows[] = {
+        {.why = "ID lines that give no id", .id = 0},
+        {.why = "an id an earlier record holds", .id = 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(row.id, "Moth") + OrderedRecord(row.id, "Gnat"));
+        MergingStore a(file());
+        ASSERT_NE(a.BeginEdit(a.GetId(LQRSstring("Moth"))), nullptr);
+        std::ofstream(file(), std::ios::binary | std::ios::app) << OrderedRecord(row.id, "Fly");
+        {
+            SpeciesStore b(file());
+            ASSERT_TRUE(b.WriteAll());
+        }
+        SetDV0(a, "Alpha", 5);
+        std::vector<std::string> stored = Stored(file());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, (std::vector<std::string>{"Alpha=5", "Fly=10", "Gnat=10", "Moth=10"}));
+        std::vector<std::string> held = Held(a);
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, stored);
+    }
+}
+
+// A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
+// whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
+// held here already under a number of its name and does not keep it beside a second time.
+TEST_F(SpeciesStoreTest, TheOthersVersionThisCopyKeptBesideBeforeIsNotKeptBesideAgain) {
+    Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+    MergingStore a(file());
+    SpeciesStore b(file());
+    SetDV0(b, "Alpha", 7);
+    SetDV0(a, "Alpha", 8);
+    ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=8", "Beta=10", "Alpha (2)=7"}));
+    fs::remove(file());
+    ASSERT_TRUE(b.WriteAll());
+    ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=7", "Beta=10"}));
+    ASSERT_NE(a.BeginEdit(a.GetId(LQRSstring("Alpha (2)"))), nullptr);
+    SetDV0(a, "Alpha", 9);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=9", "Beta=10", "Alpha (2)=7"}));
+    EXPECT_EQ(Held(a), Stored(file()));
 }
 
 // Two copies add a species each under the same next id. The one the file holds already keeps the

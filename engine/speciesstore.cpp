@@ -650,7 +650,7 @@ bool SpeciesStore::ReadAll() {
         const std::size_t nameEnd = text->second.find('\n', text->second.find('\n') + 1);
         const std::size_t source =
             std::hash<std::string>{}(read.idLine + '\n' + read.nameText + '\n' + text->second.substr(nameEnd + 1));
-        readAs[read.keptId] = {source, read.keptName, read.id != read.keptId};
+        readAs[read.keptId] = {source, read.keptName};
     }
     return true;
 }
@@ -834,53 +834,79 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
 }
 
 void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
-    if (reader.readAs.empty() || readAs.empty()) return;
-    // Each record takes the reader's record of its id where the two read alike, else the first
-    // other of the reader's that reads alike and that none takes yet, by id.
     std::map<int, int> given;
     std::set<int> taken;
-    for (const SpeciesItem& item : items) {
-        const auto here = readAs.find(item.id);
-        const auto there = reader.readAs.find(item.id);
-        if (here != readAs.end() && there != reader.readAs.end() && here->second.source == there->second.source) {
-            given[item.id] = item.id;
-            taken.insert(item.id);
+    if (!reader.readAs.empty() && !readAs.empty()) {
+        // Each record takes the reader's record of its id where the two read alike, else the first
+        // other of the reader's that reads alike and that none takes yet, by id.
+        for (const SpeciesItem& item : items) {
+            const auto here = readAs.find(item.id);
+            const auto there = reader.readAs.find(item.id);
+            if (here != readAs.end() && there != reader.readAs.end() && here->second.source == there->second.source) {
+                given[item.id] = item.id;
+                taken.insert(item.id);
+            }
+        }
+        std::map<std::size_t, std::vector<int>> others;  // the reader's records not taken, by source
+        for (const auto& [id, read] : reader.readAs)
+            if (taken.count(id) == 0) others[read.source].push_back(id);
+        for (auto& [source, ids] : others) std::sort(ids.begin(), ids.end(), std::greater<int>());
+        for (const SpeciesItem& item : items) {
+            const auto here = readAs.find(item.id);
+            if (given.count(item.id) != 0 || here == readAs.end()) continue;
+            const auto alike = others.find(here->second.source);
+            if (alike == others.end() || alike->second.empty()) continue;
+            given[item.id] = alike->second.back();
+            taken.insert(alike->second.back());
+            alike->second.pop_back();
         }
     }
-    std::map<std::size_t, std::vector<int>> others;  // the reader's records not taken, by source
-    for (const auto& [id, read] : reader.readAs)
-        if (taken.count(id) == 0) others[read.source].push_back(id);
-    for (auto& [source, ids] : others) std::sort(ids.begin(), ids.end(), std::greater<int>());
-    for (const SpeciesItem& item : items) {
-        const auto here = readAs.find(item.id);
-        if (given.count(item.id) != 0 || here == readAs.end()) continue;
-        const auto alike = others.find(here->second.source);
-        if (alike == others.end() || alike->second.empty()) continue;
-        given[item.id] = alike->second.back();
-        taken.insert(alike->second.back());
-        alike->second.pop_back();
-    }
-    // A record the reader's reading gave an id of its own, which another copy that read the file
-    // otherwise (another program had added a record) stored under the id its reading gave: the same
-    // record but for its ID line, here under an id the reader read from no ID line.
+    // A record that another copy stored under another id than the reader's: two readings gave a
+    // record whose ID line gives no id of its own ids of their own, and each copy writes the
+    // records under the ids it holds. It is the reader's record of the same text but for the ID
+    // line, where neither of the two ids holds that text on the other side.
     auto body = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
-    std::map<std::string, std::vector<int>> ownIds;  // the reader's records of ids of their own, by body
-    for (const auto& [id, read] : reader.readAs) {
-        const auto text = reader.baseRecords.find(std::to_string(id));
-        if (read.idOfItsOwn && taken.count(id) == 0 && text != reader.baseRecords.end())
-            ownIds[body(text->second)].push_back(id);
+    std::unordered_map<int, std::string> here;  // this store's records, under the ids taken so far
+    for (const SpeciesItem& item : items) {
+        const auto to = given.find(item.id);
+        if (to != given.end()) here[to->second] = RecordText(item);
+        else if (taken.count(item.id) == 0) here[item.id] = RecordText(item);
     }
-    for (auto& [text, ids] : ownIds) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    std::map<std::string, std::vector<int>> elsewhere;  // the reader's records not held here under their id, by body
+    for (const auto& [key, text] : reader.baseRecords) {
+        const int id = std::stoi(key);
+        const auto same = here.find(id);
+        if (taken.count(id) == 0 && (same == here.end() || same->second != text)) elsewhere[body(text)].push_back(id);
+    }
+    for (auto& [text, ids] : elsewhere) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    // Such a record takes the reader's id only where no record of this store keeps that id: none
+    // is held under it here, or the one held under it moves to an id of the reader's itself. So a
+    // record the other changed under its id stays the other's change of it.
+    std::unordered_map<int, int> wanted;     // the reader's id a record here would move to, by its id
+    std::unordered_map<int, int> waitingOn;  // a record that would move to an id another record here keeps, by that id
+    std::vector<int> free;                   // records whose id to come is kept by none here
     for (const SpeciesItem& item : items) {
         if (given.count(item.id) != 0) continue;
-        const auto there = reader.readAs.find(item.id);
-        if (there != reader.readAs.end() && !there->second.idOfItsOwn) continue;  // the reader's by its ID line
-        const auto alike = ownIds.find(body(RecordText(item)));
-        if (alike == ownIds.end() || alike->second.empty()) continue;
-        given[item.id] = alike->second.back();
-        taken.insert(alike->second.back());
+        const std::string text = RecordText(item);
+        const auto there = reader.baseRecords.find(std::to_string(item.id));
+        if (there != reader.baseRecords.end() && there->second == text) continue;
+        const auto alike = elsewhere.find(body(text));
+        if (alike == elsewhere.end() || alike->second.empty()) continue;
+        const int to = alike->second.back();
         alike->second.pop_back();
+        wanted[item.id] = to;
+        const auto keeper = here.find(to);
+        if (keeper == here.end()) free.push_back(item.id);
+        else waitingOn[to] = item.id;
     }
+    while (!free.empty()) {
+        const int from = free.back();
+        free.pop_back();
+        given[from] = wanted[from];
+        taken.insert(wanted[from]);
+        if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+    }
+    if (given.empty()) return;
     // A record read alike takes the reader's id and name; another whose id one of them takes
     // takes one after every id (none is matched where no such id is left).
     long long displaced = 0;
@@ -894,17 +920,16 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
-            const std::string& name = reader.readAs.at(to->second).name;
-            if (item.species->GetName() != name) item.species->SetName(LQRSstring(name));
+            // (One known by its text holds the reader's name already.)
+            if (const auto read = reader.readAs.find(to->second); read != reader.readAs.end())
+                if (item.species->GetName() != read->second.name) item.species->SetName(LQRSstring(read->second.name));
             moved = moved || item.id != to->second;
             item.id = to->second;
         } else if (taken.count(item.id) != 0) {
             item.id = ++after;
             moved = true;
         }
-        if (read != readAs.end())
-            keptAs[item.id] = {read->second.source, std::string(item.species->GetName()),
-                               read->second.idOfItsOwn || item.id != read->first};
+        if (read != readAs.end()) keptAs[item.id] = {read->second.source, std::string(item.species->GetName())};
     }
     readAs = std::move(keptAs);
     nextId = std::max(nextId, after);

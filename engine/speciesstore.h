@@ -227,10 +227,11 @@ private:
     // of its own id first: so that the merge knows the records of a file that another program cut
     // or extended before any copy wrote it under the ids and names the reading gave (ID lines that
     // give none, or one an earlier record holds; names another record holds, or none) as the
-    // records reader read. A record that reader's reading gave an id of its own is also known
-    // again where another copy stored it under another id: the same record but for its ID line,
-    // under an id that reader read from no ID line. Another record whose id one of them takes takes
-    // one after every id; where no such id is left, nothing is matched.
+    // records reader read. A record is also known again where another copy stored it under
+    // another id than reader holds it under (their readings gave it ids of their own): reader's
+    // record of the same text but for its ID line, where neither id holds that text on the other
+    // side. Another record whose id one of them takes takes one after every id; where no such id
+    // is left, nothing is matched.
     void MatchRecordsReadAlike(const SpeciesStore& reader);
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
@@ -241,7 +242,6 @@ private:
     struct ReadAs {
         std::size_t source;
         std::string name;
-        bool idOfItsOwn = false;  // the reading gave it an id, its ID line gives none it could keep
     };
     std::unordered_map<int, ReadAs> readAs;
     // The species the merge of the current rewrite renamed, with the names they had.

@@ -1864,9 +1864,10 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwi
 }
 
 // Records whose ID lines give no id of their own (none, or one an earlier record holds) take ids
-// from each reading. Another copy that read the file after another program added a record gave
-// them other ids and stored them so: this copy, holding one of them open, knows each again in the
-// file under the id stored there and holds it once.
+// from each reading. Another copy B that read the file after another program added a record gave
+// them other ids and stored them so: A, holding one of them open, knows each again in the file
+// under the id stored there and holds it once; and so does B, holding it open too, once A stored
+// them under its ids.
 TEST_F(SpeciesStoreTest, RecordsAnotherCopyStoredUnderIdsItsOwnReadingGaveAreHeldOnce) {
     const struct {
         const char* why;
@@ -1881,17 +1882,19 @@ TEST_F(SpeciesStoreTest, RecordsAnotherCopyStoredUnderIdsItsOwnReadingGaveAreHel
         MergingStore a(file());
         ASSERT_NE(a.BeginEdit(a.GetId(LQRSstring("Moth"))), nullptr);
         std::ofstream(file(), std::ios::binary | std::ios::app) << OrderedRecord(row.id, "Fly");
-        {
-            SpeciesStore b(file());
-            ASSERT_TRUE(b.WriteAll());
-        }
+        SpeciesStore b(file());
+        ASSERT_TRUE(b.WriteAll());
+        ASSERT_NE(b.BeginEdit(b.GetId(LQRSstring("Moth"))), nullptr);
+        auto sorted = [](std::vector<std::string> names) {
+            std::sort(names.begin(), names.end());
+            return names;
+        };
         SetDV0(a, "Alpha", 5);
-        std::vector<std::string> stored = Stored(file());
-        std::sort(stored.begin(), stored.end());
-        EXPECT_EQ(stored, (std::vector<std::string>{"Alpha=5", "Fly=10", "Gnat=10", "Moth=10"}));
-        std::vector<std::string> held = Held(a);
-        std::sort(held.begin(), held.end());
-        EXPECT_EQ(held, stored);
+        EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha=5", "Fly=10", "Gnat=10", "Moth=10"}));
+        EXPECT_EQ(sorted(Held(a)), sorted(Stored(file())));
+        SetDV0(b, "Gnat", 6);
+        EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha=5", "Fly=10", "Gnat=6", "Moth=10"}));
+        EXPECT_EQ(sorted(Held(b)), sorted(Stored(file())));
     }
 }
 

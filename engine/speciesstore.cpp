@@ -135,6 +135,24 @@ std::string RecordText(const SpeciesItem& item) {
     return SpeciesRecordText(item.backup ? *item.backup : *item.species, item.id);
 }
 
+// The name a record's text holds (its line after the ID line).
+std::string NameInRecord(const std::string& text) {
+    const std::size_t line = text.find('\n') + 1;
+    const std::size_t from = text.find("  ", line);
+    const std::size_t end = text.find("\r\n", line);
+    return from < end && end != std::string::npos ? text.substr(from + 2, end - from - 2) : std::string();
+}
+
+// A record's text but for its ID line, with a numbered name standing for all numbers of its base:
+// merges number names, so that two copies may hold one record under two numbers of one name.
+std::string RecordKin(const std::string& text) {
+    const std::string rest = text.substr(text.find('\n') + 1);
+    const std::string name = NameInRecord(text);
+    const std::string_view base = NumberedNames::BaseOf(name);
+    if (base.size() == name.size()) return rest;
+    return std::string(base) + " (n)" + rest.substr(rest.find("\r\n"));
+}
+
 // The base of the names given to records whose name line leaves no name.
 constexpr char kUnnamedSpecies[] = "Unnamed species";
 
@@ -863,9 +881,9 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     }
     // A record that another copy stored under another id than the reader's: two readings gave a
     // record whose ID line gives no id of its own ids of their own, and each copy writes the
-    // records under the ids it holds. It is the reader's record of the same text but for the ID
-    // line, where neither of the two ids holds that text on the other side.
-    auto body = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
+    // records under the ids it holds (and its merges number names by the names it holds). It is
+    // the reader's record of the same text but for the ID line and the number of its name, where
+    // neither of the two ids holds that text on the other side; it takes the reader's name.
     std::unordered_map<int, std::string> here;  // this store's records, under the ids taken so far
     for (const SpeciesItem& item : items) {
         const auto to = given.find(item.id);
@@ -876,7 +894,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     for (const auto& [key, text] : reader.baseRecords) {
         const int id = std::stoi(key);
         const auto same = here.find(id);
-        if (taken.count(id) == 0 && (same == here.end() || same->second != text)) elsewhere[body(text)].push_back(id);
+        if (taken.count(id) == 0 && (same == here.end() || same->second != text)) elsewhere[RecordKin(text)].push_back(id);
     }
     for (auto& [text, ids] : elsewhere) std::sort(ids.begin(), ids.end(), std::greater<int>());
     // Such a record takes the reader's id only where no record of this store keeps that id: none
@@ -890,7 +908,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const std::string text = RecordText(item);
         const auto there = reader.baseRecords.find(std::to_string(item.id));
         if (there != reader.baseRecords.end() && there->second == text) continue;
-        const auto alike = elsewhere.find(body(text));
+        const auto alike = elsewhere.find(RecordKin(text));
         if (alike == elsewhere.end() || alike->second.empty()) continue;
         const int to = alike->second.back();
         alike->second.pop_back();
@@ -899,11 +917,13 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         if (keeper == here.end()) free.push_back(item.id);
         else waitingOn[to] = item.id;
     }
+    std::unordered_map<int, std::string> namedAs;  // the reader's name of a record known by its text
     while (!free.empty()) {
         const int from = free.back();
         free.pop_back();
         given[from] = wanted[from];
         taken.insert(wanted[from]);
+        namedAs[wanted[from]] = NameInRecord(reader.baseRecords.at(std::to_string(wanted[from])));
         if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
     }
     if (given.empty()) return;
@@ -920,9 +940,12 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
-            // (One known by its text holds the reader's name already.)
-            if (const auto read = reader.readAs.find(to->second); read != reader.readAs.end())
-                if (item.species->GetName() != read->second.name) item.species->SetName(LQRSstring(read->second.name));
+            const auto known = namedAs.find(to->second);
+            const auto read = reader.readAs.find(to->second);
+            const std::string* name = known != namedAs.end()        ? &known->second
+                                      : read != reader.readAs.end() ? &read->second.name
+                                                                    : nullptr;
+            if (name && item.species->GetName() != *name) item.species->SetName(LQRSstring(*name));
             moved = moved || item.id != to->second;
             item.id = to->second;
         } else if (taken.count(item.id) != 0) {

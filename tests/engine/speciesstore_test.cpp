@@ -1898,6 +1898,39 @@ TEST_F(SpeciesStoreTest, RecordsAnotherCopyStoredUnderIdsItsOwnReadingGaveAreHel
     }
 }
 
+// Another copy, whose merges numbered names by the names it held, stored A's "Alpha (2)" under
+// an id and a number of its own: A knows it again by its text but for the ID line and the number,
+// and holds it once, where A holds it open and where the file it finds is not whole.
+TEST_F(SpeciesStoreTest, ARecordAnotherCopyStoredUnderAnotherIdAndNumberIsHeldOnce) {
+    const std::string theirs = OrderedRecord(1, "Alpha") + OrderedRecord(3, "Beta") +
+                               OrderedRecord(9, "Alpha (3)", "PARAM  DV0    7\r\n");
+    const struct {
+        const char* why;
+        std::string left;  // the file as the other leaves it
+        bool open;         // "Alpha (2)" open in an editor here
+    } rows[] = {
+        {.why = "open here", .left = theirs, .open = true},
+        {.why = "the file not whole", .left = theirs + "ID  10\r\nSPECIES  Ga", .open = false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Alpha (2)", "PARAM  DV0    7\r\n") +
+              OrderedRecord(3, "Beta"));
+        MergingStore a(file());
+        if (row.open) {
+            ASSERT_NE(a.BeginEdit(2), nullptr);
+        }
+        Write(row.left);
+        SetDV0(a, "Beta", 5);
+        std::vector<std::string> stored = Stored(file());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+        std::vector<std::string> held = Held(a);
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, stored);
+    }
+}
+
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
 // whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
 // held here already under a number of its name and does not keep it beside a second time.

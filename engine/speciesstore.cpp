@@ -153,6 +153,12 @@ std::string RecordKin(const std::string& text) {
     return std::string(base) + " (n)" + rest.substr(rest.find("\r\n"));
 }
 
+// A record's text but for its ID line, with the base of its name for its name.
+std::string RecordBase(const std::string& text) {
+    const std::string rest = text.substr(text.find('\n') + 1);
+    return std::string(NumberedNames::BaseOf(NameInRecord(text))) + rest.substr(rest.find("\r\n"));
+}
+
 // The base of the names given to records whose name line leaves no name.
 constexpr char kUnnamedSpecies[] = "Unnamed species";
 
@@ -668,7 +674,8 @@ bool SpeciesStore::ReadAll() {
         const std::size_t nameEnd = text->second.find('\n', text->second.find('\n') + 1);
         const std::size_t source =
             std::hash<std::string>{}(read.idLine + '\n' + read.nameText + '\n' + text->second.substr(nameEnd + 1));
-        readAs[read.keptId] = {source, read.keptName};
+        readAs[read.keptId] = {source, read.keptName,
+                               read.id != read.keptId || read.unnamed || StoredName(read.nameText) != read.keptName};
     }
     return true;
 }
@@ -883,24 +890,47 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     // record whose ID line gives no id of its own ids of their own, and each copy writes the
     // records under the ids it holds (and its merges number names by the names it holds). It is
     // the reader's record of the same text but for the ID line and the number of its name, where
-    // neither of the two ids holds that text on the other side; it takes the reader's name.
+    // neither of the two ids holds that text on the other side; it takes the reader's name (the
+    // two copies' merges numbered it). Where the reader's reading gave the record its id or name,
+    // the other may hold its name unnumbered or numbered where the reader does not: the base of the
+    // name is enough, and the record keeps the name the file holds, which the reader's reading
+    // gave only for want of one of its own.
     std::unordered_map<int, std::string> here;  // this store's records, under the ids taken so far
     for (const SpeciesItem& item : items) {
         const auto to = given.find(item.id);
         if (to != given.end()) here[to->second] = RecordText(item);
         else if (taken.count(item.id) == 0) here[item.id] = RecordText(item);
     }
-    std::map<std::string, std::vector<int>> elsewhere;  // the reader's records not held here under their id, by body
+    // The reader's records not held here under their id, by their text as RecordKin gives it, and
+    // those its reading gave an id or a name by the base of their name and the rest.
+    std::map<std::string, std::vector<int>> elsewhere, elsewhereByBase;
     for (const auto& [key, text] : reader.baseRecords) {
         const int id = std::stoi(key);
         const auto same = here.find(id);
-        if (taken.count(id) == 0 && (same == here.end() || same->second != text)) elsewhere[RecordKin(text)].push_back(id);
+        if (taken.count(id) != 0 || (same != here.end() && same->second == text)) continue;
+        elsewhere[RecordKin(text)].push_back(id);
+        const auto read = reader.readAs.find(id);
+        if (read != reader.readAs.end() && read->second.givenByReading) elsewhereByBase[RecordBase(text)].push_back(id);
     }
-    for (auto& [text, ids] : elsewhere) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    for (auto* of : {&elsewhere, &elsewhereByBase})
+        for (auto& [text, ids] : *of) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    std::set<int> claimed;
+    // The reader's id of the first unclaimed record under the key, 0 where none is left.
+    auto claim = [&claimed](std::map<std::string, std::vector<int>>& of, const std::string& key) {
+        const auto alike = of.find(key);
+        if (alike == of.end()) return 0;
+        while (!alike->second.empty() && claimed.count(alike->second.back()) != 0) alike->second.pop_back();
+        if (alike->second.empty()) return 0;
+        const int id = alike->second.back();
+        alike->second.pop_back();
+        claimed.insert(id);
+        return id;
+    };
     // Such a record takes the reader's id only where no record of this store keeps that id: none
     // is held under it here, or the one held under it moves to an id of the reader's itself. So a
     // record the other changed under its id stays the other's change of it.
-    std::unordered_map<int, int> wanted;     // the reader's id a record here would move to, by its id
+    std::unordered_map<int, std::string> namedAs;  // the reader's name of a record known by its text
+    std::unordered_map<int, int> wanted;           // the reader's id a record here would move to, by its id
     std::unordered_map<int, int> waitingOn;  // a record that would move to an id another record here keeps, by that id
     std::vector<int> free;                   // records whose id to come is kept by none here
     for (const SpeciesItem& item : items) {
@@ -908,22 +938,22 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const std::string text = RecordText(item);
         const auto there = reader.baseRecords.find(std::to_string(item.id));
         if (there != reader.baseRecords.end() && there->second == text) continue;
-        const auto alike = elsewhere.find(RecordKin(text));
-        if (alike == elsewhere.end() || alike->second.empty()) continue;
-        const int to = alike->second.back();
-        alike->second.pop_back();
+        int to = claim(elsewhere, RecordKin(text));
+        if (to != 0) namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
+        if (to == 0) to = claim(elsewhereByBase, RecordBase(text));
+        if (to == 0) continue;
         wanted[item.id] = to;
         const auto keeper = here.find(to);
         if (keeper == here.end()) free.push_back(item.id);
         else waitingOn[to] = item.id;
     }
-    std::unordered_map<int, std::string> namedAs;  // the reader's name of a record known by its text
+    std::set<int> knownByText;  // the records known by their text, by their ids here
     while (!free.empty()) {
         const int from = free.back();
+        knownByText.insert(from);
         free.pop_back();
         given[from] = wanted[from];
         taken.insert(wanted[from]);
-        namedAs[wanted[from]] = NameInRecord(reader.baseRecords.at(std::to_string(wanted[from])));
         if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
     }
     if (given.empty()) return;
@@ -940,11 +970,14 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
+            // One known by its text but for the number of its name takes the reader's name, one
+            // known by the base of its name keeps its own, one read alike the reader's.
             const auto known = namedAs.find(to->second);
             const auto read = reader.readAs.find(to->second);
-            const std::string* name = known != namedAs.end()        ? &known->second
-                                      : read != reader.readAs.end() ? &read->second.name
-                                                                    : nullptr;
+            const bool byText = knownByText.count(item.id) != 0;
+            const std::string* name = known != namedAs.end()                    ? &known->second
+                                      : !byText && read != reader.readAs.end() ? &read->second.name
+                                                                                : nullptr;
             if (name && item.species->GetName() != *name) item.species->SetName(LQRSstring(*name));
             moved = moved || item.id != to->second;
             item.id = to->second;
@@ -952,7 +985,8 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
             item.id = ++after;
             moved = true;
         }
-        if (read != readAs.end()) keptAs[item.id] = {read->second.source, std::string(item.species->GetName())};
+        if (read != readAs.end())
+            keptAs[item.id] = {read->second.source, std::string(item.species->GetName()), read->second.givenByReading};
     }
     readAs = std::move(keptAs);
     nextId = std::max(nextId, after);

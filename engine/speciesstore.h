@@ -242,6 +242,7 @@ private:
     struct ReadAs {
         std::size_t source;
         std::string name;
+        bool givenByReading = false;  // kept under an id or a name the reading gave, not its file's
     };
     std::unordered_map<int, ReadAs> readAs;
     // The species the merge of the current rewrite renamed, with the names they had.

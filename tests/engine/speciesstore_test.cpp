@@ -1931,6 +1931,32 @@ TEST_F(SpeciesStoreTest, ARecordAnotherCopyStoredUnderAnotherIdAndNumberIsHeldOn
     }
 }
 
+// A's reading gave a record whose ID line gives no id its name "Alpha"; B, reading the file after
+// another program added an "Alpha" of ID 1, named it "Alpha (2)" and stored it so. A, holding it
+// open, knows it again by the base of its name, takes the name the file holds and holds it once;
+// and so does B after A's save.
+TEST_F(SpeciesStoreTest, ARecordAnotherCopysReadingNamedOtherwiseIsHeldOnce) {
+    Write(OrderedRecord(0, "Alpha", "PARAM  DV0    7\r\n") + OrderedRecord(5, "Beta"));
+    MergingStore a(file());
+    const int open = a.GetId(LQRSstring("Alpha"));
+    ASSERT_NE(a.BeginEdit(open), nullptr);
+    std::ofstream(file(), std::ios::binary | std::ios::app) << OrderedRecord(1, "Alpha");
+    SpeciesStore b(file());
+    ASSERT_TRUE(b.WriteAll());
+    ASSERT_NE(b.BeginEdit(b.GetId(LQRSstring("Alpha (2)"))), nullptr);
+    auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    SetDV0(a, "Beta", 5);
+    EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+    EXPECT_EQ(sorted(Held(a)), sorted(Stored(file())));
+    EXPECT_EQ(a.GetSpecies(open)->GetName(), "Alpha (2)");
+    ASSERT_TRUE(b.WriteAll());
+    EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+    EXPECT_EQ(sorted(Held(b)), sorted(Stored(file())));
+}
+
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
 // whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
 // held here already under a number of its name and does not keep it beside a second time.

@@ -890,27 +890,26 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     // record whose ID line gives no id of its own ids of their own, and each copy writes the
     // records under the ids it holds (and its merges number names by the names it holds). It is
     // the reader's record of the same text but for the ID line and the number of its name, where
-    // neither of the two ids holds that text on the other side; it takes the reader's name (the
-    // two copies' merges numbered it). Where the reader's reading gave the record its id or name,
-    // the other may hold its name unnumbered or numbered where the reader does not: the base of the
-    // name is enough, and the record keeps the name the file holds, which the reader's reading
-    // gave only for want of one of its own.
+    // neither of the two ids holds that text on the other side; else the reader's record of the
+    // same text but for the base of its name (a merge that kept the reader's change beside its own
+    // numbered it, or the reader's reading named it for want of a name of its own). It takes the
+    // reader's name, but where the reader's reading gave that name or its id: the name the file
+    // holds is then the record's own.
     std::unordered_map<int, std::string> here;  // this store's records, under the ids taken so far
     for (const SpeciesItem& item : items) {
         const auto to = given.find(item.id);
         if (to != given.end()) here[to->second] = RecordText(item);
         else if (taken.count(item.id) == 0) here[item.id] = RecordText(item);
     }
-    // The reader's records not held here under their id, by their text as RecordKin gives it, and
-    // those its reading gave an id or a name by the base of their name and the rest.
+    // The reader's records not held here under their id, by their text as RecordKin gives it and
+    // by the base of their name and the rest.
     std::map<std::string, std::vector<int>> elsewhere, elsewhereByBase;
     for (const auto& [key, text] : reader.baseRecords) {
         const int id = std::stoi(key);
         const auto same = here.find(id);
         if (taken.count(id) != 0 || (same != here.end() && same->second == text)) continue;
         elsewhere[RecordKin(text)].push_back(id);
-        const auto read = reader.readAs.find(id);
-        if (read != reader.readAs.end() && read->second.givenByReading) elsewhereByBase[RecordBase(text)].push_back(id);
+        elsewhereByBase[RecordBase(text)].push_back(id);
     }
     for (auto* of : {&elsewhere, &elsewhereByBase})
         for (auto& [text, ids] : *of) std::sort(ids.begin(), ids.end(), std::greater<int>());
@@ -939,9 +938,11 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const auto there = reader.baseRecords.find(std::to_string(item.id));
         if (there != reader.baseRecords.end() && there->second == text) continue;
         int to = claim(elsewhere, RecordKin(text));
-        if (to != 0) namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
         if (to == 0) to = claim(elsewhereByBase, RecordBase(text));
         if (to == 0) continue;
+        const auto read = reader.readAs.find(to);
+        if (read == reader.readAs.end() || !read->second.givenByReading)
+            namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
         wanted[item.id] = to;
         const auto keeper = here.find(to);
         if (keeper == here.end()) free.push_back(item.id);
@@ -970,8 +971,8 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
-            // One known by its text but for the number of its name takes the reader's name, one
-            // known by the base of its name keeps its own, one read alike the reader's.
+            // One known by its text takes the reader's name where the reader's reading did not
+            // give it, else keeps its own; one read alike takes the reader's.
             const auto known = namedAs.find(to->second);
             const auto read = reader.readAs.find(to->second);
             const bool byText = knownByText.count(item.id) != 0;

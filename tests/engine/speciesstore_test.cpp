@@ -1957,6 +1957,22 @@ TEST_F(SpeciesStoreTest, ARecordAnotherCopysReadingNamedOtherwiseIsHeldOnce) {
     EXPECT_EQ(sorted(Held(b)), sorted(Stored(file())));
 }
 
+// A kept B's change of Alpha beside its own as "Alpha (2)" and then deleted its Alpha. B, holding
+// Alpha open, knows its Alpha in "Alpha (2)" and holds it once, under its own name.
+TEST_F(SpeciesStoreTest, ASpeciesTheOtherKeptBesideAndThenDeletedTheOriginalOfIsHeldOnce) {
+    Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+    SpeciesStore a(file());
+    MergingStore b(file());
+    SetDV0(b, "Alpha", 7);
+    ASSERT_NE(b.BeginEdit(1), nullptr);
+    SetDV0(a, "Alpha", 8);
+    ASSERT_TRUE(a.DeleteSpecies(1));
+    ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Beta=10", "Alpha (2)=7"}));
+    SetDV0(b, "Beta", 5);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=7", "Beta=5"}));
+    EXPECT_EQ(Held(b), Stored(file()));
+}
+
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
 // whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
 // held here already under a number of its name and does not keep it beside a second time.

@@ -858,7 +858,8 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
     return records;
 }
 
-void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
+void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
+                                         const std::map<std::string, std::string>& keptByReader) {
     std::map<int, int> given;
     std::set<int> taken;
     if (!reader.readAs.empty() && !readAs.empty()) {
@@ -949,14 +950,37 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         else waitingOn[to] = item.id;
     }
     std::set<int> knownByText;  // the records known by their text, by their ids here
-    while (!free.empty()) {
-        const int from = free.back();
-        knownByText.insert(from);
-        free.pop_back();
-        given[from] = wanted[from];
-        taken.insert(wanted[from]);
-        if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+    // One that would move to an id another record here keeps and moves nowhere, where the reader
+    // keeps its record of that id whatever the other did (changed it, or holds a change of it in an
+    // editor) and holds it as this one is but for the number of its name: the other kept the
+    // reader's version beside its own change of it, and the reader holds that version already. It
+    // is left out, and its id is free for one waiting on it.
+    std::set<int> dropped;
+    for (bool more = true; more;) {
+        while (!free.empty()) {
+            const int from = free.back();
+            knownByText.insert(from);
+            free.pop_back();
+            given[from] = wanted[from];
+            taken.insert(wanted[from]);
+            if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+        }
+        more = false;
+        for (const auto& [from, to] : wanted) {
+            if (given.count(from) != 0 || dropped.count(from) != 0 || wanted.count(to) != 0) continue;
+            const auto kept = keptByReader.find(std::to_string(to));
+            if (kept == keptByReader.end() || here.count(to) == 0) continue;
+            const auto item = std::find_if(items.begin(), items.end(), [from](const SpeciesItem& i) { return i.id == from; });
+            if (RecordBase(kept->second) != RecordBase(RecordText(*item))) continue;
+            dropped.insert(from);
+            if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+            more = true;
+        }
     }
+    if (!dropped.empty())
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&dropped](const SpeciesItem& item) { return dropped.count(item.id) != 0; }),
+                    items.end());
     if (given.empty()) return;
     // A record read alike takes the reader's id and name; another whose id one of them takes
     // takes one after every id (none is matched where no such id is left).
@@ -1022,7 +1046,13 @@ bool SpeciesStore::TakeInChangesOfFile() {
         if (item.backup && SpeciesRecordText(*item.species, item.id) != SpeciesRecordText(*item.backup, item.id))
             pending.insert(std::to_string(item.id));
     const std::map<std::string, std::string> mine = Records();
-    theirs.MatchRecordsReadAlike(*this);
+    // The records kept here whatever the other did: changed here, or with a change pending.
+    std::map<std::string, std::string> keptHere;
+    for (const auto& [key, text] : mine) {
+        const auto base = baseRecords.find(key);
+        if (pending.count(key) != 0 || (base != baseRecords.end() && base->second != text)) keptHere.emplace(key, text);
+    }
+    theirs.MatchRecordsReadAlike(*this, keptHere);
     const std::map<std::string, std::string> theirsRecords = theirs.Records();
     const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirsRecords, pending, damage.empty());
     // The file as read now is what the next rewrite checks against, whether or not the write that

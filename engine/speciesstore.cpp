@@ -931,6 +931,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
     // record the other changed under its id stays the other's change of it.
     std::unordered_map<int, std::string> namedAs;  // the reader's name of a record known by its text
     std::unordered_map<int, int> wanted;           // the reader's id a record here would move to, by its id
+    std::unordered_map<int, std::string> candidateBase;  // and its text as RecordBase gives it
     std::unordered_map<int, int> waitingOn;  // a record that would move to an id another record here keeps, by that id
     std::vector<int> free;                   // records whose id to come is kept by none here
     for (const SpeciesItem& item : items) {
@@ -941,6 +942,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
         int to = claim(elsewhere, RecordKin(text));
         if (to == 0) to = claim(elsewhereByBase, RecordBase(text));
         if (to == 0) continue;
+        candidateBase[item.id] = RecordBase(text);
         const auto read = reader.readAs.find(to);
         if (read == reader.readAs.end() || !read->second.givenByReading)
             namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
@@ -970,8 +972,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
             if (given.count(from) != 0 || dropped.count(from) != 0 || wanted.count(to) != 0) continue;
             const auto kept = keptByReader.find(std::to_string(to));
             if (kept == keptByReader.end() || here.count(to) == 0) continue;
-            const auto item = std::find_if(items.begin(), items.end(), [from](const SpeciesItem& i) { return i.id == from; });
-            if (RecordBase(kept->second) != RecordBase(RecordText(*item))) continue;
+            if (RecordBase(kept->second) != candidateBase.at(from)) continue;
             dropped.insert(from);
             if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
             more = true;

@@ -984,11 +984,26 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
                     items.end());
     if (given.empty()) return;
     // A record read alike takes the reader's id and name; another whose id one of them takes
-    // takes one after every id (none is matched where no such id is left).
+    // takes one after every id, or where none is left after the top id the lowest that no record
+    // here or of the reader holds (none is matched where not enough are left).
     long long displaced = 0;
     for (const SpeciesItem& item : items) displaced += given.count(item.id) == 0 && taken.count(item.id) != 0;
     int after = std::max(nextId, reader.nextId);
-    if (displaced > INT_MAX - static_cast<long long>(after)) return;
+    std::vector<int> lowest;
+    if (displaced > INT_MAX - static_cast<long long>(after)) {
+        std::set<int> held;
+        for (const SpeciesItem& item : items) {
+            const auto to = given.find(item.id);
+            if (to != given.end()) held.insert(to->second);
+            else if (taken.count(item.id) == 0) held.insert(item.id);
+        }
+        for (const SpeciesItem& item : reader.items) held.insert(item.id);
+        for (const auto& [key, text] : reader.baseRecords) held.insert(std::stoi(key));
+        for (int id = 1; id < INT_MAX && static_cast<long long>(lowest.size()) < displaced; ++id)
+            if (held.count(id) == 0) lowest.push_back(id);
+        if (static_cast<long long>(lowest.size()) < displaced) return;
+        std::reverse(lowest.begin(), lowest.end());
+    }
     bool moved = false;
     // What the file gives of each record, now under the id and name the record is kept under.
     std::unordered_map<int, ReadAs> keptAs;
@@ -1008,7 +1023,12 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
             moved = moved || item.id != to->second;
             item.id = to->second;
         } else if (taken.count(item.id) != 0) {
-            item.id = ++after;
+            if (lowest.empty()) {
+                item.id = ++after;
+            } else {
+                item.id = lowest.back();
+                lowest.pop_back();
+            }
             moved = true;
         }
         if (read != readAs.end())

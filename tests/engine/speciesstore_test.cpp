@@ -1994,6 +1994,27 @@ TEST_F(SpeciesStoreTest, ThisCopysVersionTheOtherKeptBesideUnderAnIdOfAnotherIsN
     EXPECT_EQ(held, stored);
 }
 
+// At the top id a reading gives records without an id of their own the lowest free ids, so a record
+// of ID 1 that another program adds moves every one of them in the next reading: each is known
+// again as the record this copy read and held once.
+TEST_F(SpeciesStoreTest, RecordsWithoutAnIdOfTheirOwnAtTheTopIdAreKnownAgainWhenAnotherTakesTheLowestId) {
+    auto record = [](const char* id, const char* name, int dv0) {
+        return "ID  " + std::string(id) + "\r\nSPECIES  " + name + "\r\n" + kOrderedValues + "PARAM  DV0    " +
+               std::to_string(dv0) + "\r\n*END\r\n";
+    };
+    Write(record("-3", "Alpha", 1) + record("2147483647", "Delta", 2) + record("0", "Gamma", 3) +
+          record("-3", "Delta", 5));
+    MergingStore a(file());
+    std::ofstream(file(), std::ios::binary | std::ios::app) << record("1e1", "Delta", 11);
+    SetDV0(a, "Gamma", 4);
+    std::vector<std::string> stored = Stored(file());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"Alpha=1", "Delta (2)=2", "Delta (3)=11", "Delta=5", "Gamma=4"}));
+    std::vector<std::string> held = Held(a);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, stored);
+}
+
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
 // whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
 // held here already under a number of its name and does not keep it beside a second time.

@@ -135,6 +135,30 @@ std::string RecordText(const SpeciesItem& item) {
     return SpeciesRecordText(item.backup ? *item.backup : *item.species, item.id);
 }
 
+// The name a record's text holds (its line after the ID line).
+std::string NameInRecord(const std::string& text) {
+    const std::size_t line = text.find('\n') + 1;
+    const std::size_t from = text.find("  ", line);
+    const std::size_t end = text.find("\r\n", line);
+    return from < end && end != std::string::npos ? text.substr(from + 2, end - from - 2) : std::string();
+}
+
+// A record's text but for its ID line, with a numbered name standing for all numbers of its base:
+// merges number names, so that two copies may hold one record under two numbers of one name.
+std::string RecordKin(const std::string& text) {
+    const std::string rest = text.substr(text.find('\n') + 1);
+    const std::string name = NameInRecord(text);
+    const std::string_view base = NumberedNames::BaseOf(name);
+    if (base.size() == name.size()) return rest;
+    return std::string(base) + " (n)" + rest.substr(rest.find("\r\n"));
+}
+
+// A record's text but for its ID line, with the base of its name for its name.
+std::string RecordBase(const std::string& text) {
+    const std::string rest = text.substr(text.find('\n') + 1);
+    return std::string(NumberedNames::BaseOf(NameInRecord(text))) + rest.substr(rest.find("\r\n"));
+}
+
 // The base of the names given to records whose name line leaves no name.
 constexpr char kUnnamedSpecies[] = "Unnamed species";
 
@@ -650,7 +674,8 @@ bool SpeciesStore::ReadAll() {
         const std::size_t nameEnd = text->second.find('\n', text->second.find('\n') + 1);
         const std::size_t source =
             std::hash<std::string>{}(read.idLine + '\n' + read.nameText + '\n' + text->second.substr(nameEnd + 1));
-        readAs[read.keptId] = {source, read.keptName};
+        readAs[read.keptId] = {source, read.keptName,
+                               read.id != read.keptId || read.unnamed || StoredName(read.nameText) != read.keptName};
     }
     return true;
 }
@@ -834,32 +859,105 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
 }
 
 void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
-    if (reader.readAs.empty() || readAs.empty()) return;
-    // Each record takes the reader's record of its id where the two read alike, else the first
-    // other of the reader's that reads alike and that none takes yet, by id.
     std::map<int, int> given;
     std::set<int> taken;
-    for (const SpeciesItem& item : items) {
-        const auto here = readAs.find(item.id);
-        const auto there = reader.readAs.find(item.id);
-        if (here != readAs.end() && there != reader.readAs.end() && here->second.source == there->second.source) {
-            given[item.id] = item.id;
-            taken.insert(item.id);
+    if (!reader.readAs.empty() && !readAs.empty()) {
+        // Each record takes the reader's record of its id where the two read alike, else the first
+        // other of the reader's that reads alike and that none takes yet, by id.
+        for (const SpeciesItem& item : items) {
+            const auto here = readAs.find(item.id);
+            const auto there = reader.readAs.find(item.id);
+            if (here != readAs.end() && there != reader.readAs.end() && here->second.source == there->second.source) {
+                given[item.id] = item.id;
+                taken.insert(item.id);
+            }
+        }
+        std::map<std::size_t, std::vector<int>> others;  // the reader's records not taken, by source
+        for (const auto& [id, read] : reader.readAs)
+            if (taken.count(id) == 0) others[read.source].push_back(id);
+        for (auto& [source, ids] : others) std::sort(ids.begin(), ids.end(), std::greater<int>());
+        for (const SpeciesItem& item : items) {
+            const auto here = readAs.find(item.id);
+            if (given.count(item.id) != 0 || here == readAs.end()) continue;
+            const auto alike = others.find(here->second.source);
+            if (alike == others.end() || alike->second.empty()) continue;
+            given[item.id] = alike->second.back();
+            taken.insert(alike->second.back());
+            alike->second.pop_back();
         }
     }
-    std::map<std::size_t, std::vector<int>> others;  // the reader's records not taken, by source
-    for (const auto& [id, read] : reader.readAs)
-        if (taken.count(id) == 0) others[read.source].push_back(id);
-    for (auto& [source, ids] : others) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    // A record that another copy stored under another id than the reader's: two readings gave a
+    // record whose ID line gives no id of its own ids of their own, and each copy writes the
+    // records under the ids it holds (and its merges number names by the names it holds). It is
+    // the reader's record of the same text but for the ID line and the number of its name, where
+    // neither of the two ids holds that text on the other side; else the reader's record of the
+    // same text but for the base of its name (a merge that kept the reader's change beside its own
+    // numbered it, or the reader's reading named it for want of a name of its own). It takes the
+    // reader's name, but where the reader's reading gave that name or its id: the name the file
+    // holds is then the record's own.
+    std::unordered_map<int, std::string> here;  // this store's records, under the ids taken so far
     for (const SpeciesItem& item : items) {
-        const auto here = readAs.find(item.id);
-        if (given.count(item.id) != 0 || here == readAs.end()) continue;
-        const auto alike = others.find(here->second.source);
-        if (alike == others.end() || alike->second.empty()) continue;
-        given[item.id] = alike->second.back();
-        taken.insert(alike->second.back());
-        alike->second.pop_back();
+        const auto to = given.find(item.id);
+        if (to != given.end()) here[to->second] = RecordText(item);
+        else if (taken.count(item.id) == 0) here[item.id] = RecordText(item);
     }
+    // The reader's records not held here under their id, by their text as RecordKin gives it and
+    // by the base of their name and the rest.
+    std::map<std::string, std::vector<int>> elsewhere, elsewhereByBase;
+    for (const auto& [key, text] : reader.baseRecords) {
+        const int id = std::stoi(key);
+        const auto same = here.find(id);
+        if (taken.count(id) != 0 || (same != here.end() && same->second == text)) continue;
+        elsewhere[RecordKin(text)].push_back(id);
+        elsewhereByBase[RecordBase(text)].push_back(id);
+    }
+    for (auto* of : {&elsewhere, &elsewhereByBase})
+        for (auto& [text, ids] : *of) std::sort(ids.begin(), ids.end(), std::greater<int>());
+    std::set<int> claimed;
+    // The reader's id of the first unclaimed record under the key, 0 where none is left.
+    auto claim = [&claimed](std::map<std::string, std::vector<int>>& of, const std::string& key) {
+        const auto alike = of.find(key);
+        if (alike == of.end()) return 0;
+        while (!alike->second.empty() && claimed.count(alike->second.back()) != 0) alike->second.pop_back();
+        if (alike->second.empty()) return 0;
+        const int id = alike->second.back();
+        alike->second.pop_back();
+        claimed.insert(id);
+        return id;
+    };
+    // Such a record takes the reader's id only where no record of this store keeps that id: none
+    // is held under it here, or the one held under it moves to an id of the reader's itself. So a
+    // record the other changed under its id stays the other's change of it.
+    std::unordered_map<int, std::string> namedAs;  // the reader's name of a record known by its text
+    std::unordered_map<int, int> wanted;           // the reader's id a record here would move to, by its id
+    std::unordered_map<int, int> waitingOn;  // a record that would move to an id another record here keeps, by that id
+    std::vector<int> free;                   // records whose id to come is kept by none here
+    for (const SpeciesItem& item : items) {
+        if (given.count(item.id) != 0) continue;
+        const std::string text = RecordText(item);
+        const auto there = reader.baseRecords.find(std::to_string(item.id));
+        if (there != reader.baseRecords.end() && there->second == text) continue;
+        int to = claim(elsewhere, RecordKin(text));
+        if (to == 0) to = claim(elsewhereByBase, RecordBase(text));
+        if (to == 0) continue;
+        const auto read = reader.readAs.find(to);
+        if (read == reader.readAs.end() || !read->second.givenByReading)
+            namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
+        wanted[item.id] = to;
+        const auto keeper = here.find(to);
+        if (keeper == here.end()) free.push_back(item.id);
+        else waitingOn[to] = item.id;
+    }
+    std::set<int> knownByText;  // the records known by their text, by their ids here
+    while (!free.empty()) {
+        const int from = free.back();
+        knownByText.insert(from);
+        free.pop_back();
+        given[from] = wanted[from];
+        taken.insert(wanted[from]);
+        if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+    }
+    if (given.empty()) return;
     // A record read alike takes the reader's id and name; another whose id one of them takes
     // takes one after every id (none is matched where no such id is left).
     long long displaced = 0;
@@ -873,15 +971,23 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         const auto read = readAs.find(item.id);
         const auto to = given.find(item.id);
         if (to != given.end()) {
-            const std::string& name = reader.readAs.at(to->second).name;
-            if (item.species->GetName() != name) item.species->SetName(LQRSstring(name));
+            // One known by its text takes the reader's name where the reader's reading did not
+            // give it, else keeps its own; one read alike takes the reader's.
+            const auto known = namedAs.find(to->second);
+            const auto read = reader.readAs.find(to->second);
+            const bool byText = knownByText.count(item.id) != 0;
+            const std::string* name = known != namedAs.end()                    ? &known->second
+                                      : !byText && read != reader.readAs.end() ? &read->second.name
+                                                                                : nullptr;
+            if (name && item.species->GetName() != *name) item.species->SetName(LQRSstring(*name));
             moved = moved || item.id != to->second;
             item.id = to->second;
         } else if (taken.count(item.id) != 0) {
             item.id = ++after;
             moved = true;
         }
-        if (read != readAs.end()) keptAs[item.id] = {read->second.source, std::string(item.species->GetName())};
+        if (read != readAs.end())
+            keptAs[item.id] = {read->second.source, std::string(item.species->GetName()), read->second.givenByReading};
     }
     readAs = std::move(keptAs);
     nextId = std::max(nextId, after);
@@ -976,9 +1082,24 @@ bool SpeciesStore::TakeInChangesOfFile() {
     std::set<std::string> staying;
     for (const auto& [key, text] : mine)
         if (going.count(key) == 0) staying.insert(body(text));
+    auto afterName = [&body](const std::string& text) { return body(body(text)); };
+    // Nor is the other's change of a record that both changed where one that stays here holds it
+    // under a name of the same base: this copy kept that change beside its own before, and the
+    // other, writing its whole set over a file that was not whole, stored it again as it was.
+    std::map<std::string, std::set<std::string>> stayingBases;  // bases of names by the rest of the record
+    for (const auto& [key, text] : mine) {
+        if (going.count(key) != 0) continue;
+        const SpeciesItem& item = byId.at(std::stoi(key));
+        const std::string name = StoredName((item.backup ? *item.backup : *item.species).GetName());
+        stayingBases[afterName(text)].insert(std::string(NumberedNames::BaseOf(name)));
+    }
+    auto heldUnderItsBase = [&](const std::string& text, const Species& other) {
+        const auto alike = stayingBases.find(afterName(text));
+        return alike != stayingBases.end() &&
+               alike->second.count(std::string(NumberedNames::BaseOf(StoredName(other.GetName())))) != 0;
+    };
     // And where the other holds another version under the id of one that stays, the other kept
     // this copy's beside it under a numbered name: by the base of its name and the rest of it.
-    auto afterName = [&body](const std::string& text) { return body(body(text)); };
     std::map<std::string, std::vector<std::string>> keptBesideThere;  // names by the rest of the record
     for (const auto& [key, text] : mine) {
         const auto there = theirsRecords.find(key);
@@ -1006,6 +1127,7 @@ bool SpeciesStore::TakeInChangesOfFile() {
             const std::string& text = theirsRecords.at(step.key);
             if (staying.count(body(text)) != 0) continue;
             if (keptBeside(text, *theirsById.at(id))) continue;
+            if (step.step == MergeStep::AddTheirsBeside && heldUnderItsBase(text, *theirsById.at(id))) continue;
         }
         if (step.step == MergeStep::RemoveMine) {
             // An editor holds the species: it stays, and the next save stores it again.

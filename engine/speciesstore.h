@@ -227,8 +227,11 @@ private:
     // of its own id first: so that the merge knows the records of a file that another program cut
     // or extended before any copy wrote it under the ids and names the reading gave (ID lines that
     // give none, or one an earlier record holds; names another record holds, or none) as the
-    // records reader read. Another record whose id one of them takes takes one after every id;
-    // where no such id is left, nothing is matched.
+    // records reader read. A record is also known again where another copy stored it under
+    // another id than reader holds it under (their readings gave it ids of their own): reader's
+    // record of the same text but for its ID line, where neither id holds that text on the other
+    // side. Another record whose id one of them takes takes one after every id; where no such id
+    // is left, nothing is matched.
     void MatchRecordsReadAlike(const SpeciesStore& reader);
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
@@ -239,6 +242,7 @@ private:
     struct ReadAs {
         std::size_t source;
         std::string name;
+        bool givenByReading = false;  // kept under an id or a name the reading gave, not its file's
     };
     std::unordered_map<int, ReadAs> readAs;
     // The species the merge of the current rewrite renamed, with the names they had.

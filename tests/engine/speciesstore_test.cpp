@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -1860,6 +1861,135 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwi
         a.EndEdit(1, false);
         EXPECT_EQ(Held(a), row.stored);
     }
+}
+
+// Records whose ID lines give no id of their own (none, or one an earlier record holds) take ids
+// from each reading. Another copy B that read the file after another program added a record gave
+// them other ids and stored them so: A, holding one of them open, knows each again in the file
+// under the id stored there and holds it once; and so does B, holding it open too, once A stored
+// them under its ids.
+TEST_F(SpeciesStoreTest, RecordsAnotherCopyStoredUnderIdsItsOwnReadingGaveAreHeldOnce) {
+    const struct {
+        const char* why;
+        int id;  // the ID line of the records after Alpha
+    } rows[] = {
+        {.why = "ID lines that give no id", .id = 0},
+        {.why = "an id an earlier record holds", .id = 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(row.id, "Moth") + OrderedRecord(row.id, "Gnat"));
+        MergingStore a(file());
+        ASSERT_NE(a.BeginEdit(a.GetId(LQRSstring("Moth"))), nullptr);
+        std::ofstream(file(), std::ios::binary | std::ios::app) << OrderedRecord(row.id, "Fly");
+        SpeciesStore b(file());
+        ASSERT_TRUE(b.WriteAll());
+        ASSERT_NE(b.BeginEdit(b.GetId(LQRSstring("Moth"))), nullptr);
+        auto sorted = [](std::vector<std::string> names) {
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        SetDV0(a, "Alpha", 5);
+        EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha=5", "Fly=10", "Gnat=10", "Moth=10"}));
+        EXPECT_EQ(sorted(Held(a)), sorted(Stored(file())));
+        SetDV0(b, "Gnat", 6);
+        EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha=5", "Fly=10", "Gnat=6", "Moth=10"}));
+        EXPECT_EQ(sorted(Held(b)), sorted(Stored(file())));
+    }
+}
+
+// Another copy, whose merges numbered names by the names it held, stored A's "Alpha (2)" under
+// an id and a number of its own: A knows it again by its text but for the ID line and the number,
+// and holds it once, where A holds it open and where the file it finds is not whole.
+TEST_F(SpeciesStoreTest, ARecordAnotherCopyStoredUnderAnotherIdAndNumberIsHeldOnce) {
+    const std::string theirs = OrderedRecord(1, "Alpha") + OrderedRecord(3, "Beta") +
+                               OrderedRecord(9, "Alpha (3)", "PARAM  DV0    7\r\n");
+    const struct {
+        const char* why;
+        std::string left;  // the file as the other leaves it
+        bool open;         // "Alpha (2)" open in an editor here
+    } rows[] = {
+        {.why = "open here", .left = theirs, .open = true},
+        {.why = "the file not whole", .left = theirs + "ID  10\r\nSPECIES  Ga", .open = false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Alpha (2)", "PARAM  DV0    7\r\n") +
+              OrderedRecord(3, "Beta"));
+        MergingStore a(file());
+        if (row.open) {
+            ASSERT_NE(a.BeginEdit(2), nullptr);
+        }
+        Write(row.left);
+        SetDV0(a, "Beta", 5);
+        std::vector<std::string> stored = Stored(file());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+        std::vector<std::string> held = Held(a);
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(held, stored);
+    }
+}
+
+// A's reading gave a record whose ID line gives no id its name "Alpha"; B, reading the file after
+// another program added an "Alpha" of ID 1, named it "Alpha (2)" and stored it so. A, holding it
+// open, knows it again by the base of its name, takes the name the file holds and holds it once;
+// and so does B after A's save.
+TEST_F(SpeciesStoreTest, ARecordAnotherCopysReadingNamedOtherwiseIsHeldOnce) {
+    Write(OrderedRecord(0, "Alpha", "PARAM  DV0    7\r\n") + OrderedRecord(5, "Beta"));
+    MergingStore a(file());
+    const int open = a.GetId(LQRSstring("Alpha"));
+    ASSERT_NE(a.BeginEdit(open), nullptr);
+    std::ofstream(file(), std::ios::binary | std::ios::app) << OrderedRecord(1, "Alpha");
+    SpeciesStore b(file());
+    ASSERT_TRUE(b.WriteAll());
+    ASSERT_NE(b.BeginEdit(b.GetId(LQRSstring("Alpha (2)"))), nullptr);
+    auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    SetDV0(a, "Beta", 5);
+    EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+    EXPECT_EQ(sorted(Held(a)), sorted(Stored(file())));
+    EXPECT_EQ(a.GetSpecies(open)->GetName(), "Alpha (2)");
+    ASSERT_TRUE(b.WriteAll());
+    EXPECT_EQ(sorted(Stored(file())), (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+    EXPECT_EQ(sorted(Held(b)), sorted(Stored(file())));
+}
+
+// A kept B's change of Alpha beside its own as "Alpha (2)" and then deleted its Alpha. B, holding
+// Alpha open, knows its Alpha in "Alpha (2)" and holds it once, under its own name.
+TEST_F(SpeciesStoreTest, ASpeciesTheOtherKeptBesideAndThenDeletedTheOriginalOfIsHeldOnce) {
+    Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+    SpeciesStore a(file());
+    MergingStore b(file());
+    SetDV0(b, "Alpha", 7);
+    ASSERT_NE(b.BeginEdit(1), nullptr);
+    SetDV0(a, "Alpha", 8);
+    ASSERT_TRUE(a.DeleteSpecies(1));
+    ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Beta=10", "Alpha (2)=7"}));
+    SetDV0(b, "Beta", 5);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=7", "Beta=5"}));
+    EXPECT_EQ(Held(b), Stored(file()));
+}
+
+// A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
+// whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
+// held here already under a number of its name and does not keep it beside a second time.
+TEST_F(SpeciesStoreTest, TheOthersVersionThisCopyKeptBesideBeforeIsNotKeptBesideAgain) {
+    Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta"));
+    MergingStore a(file());
+    SpeciesStore b(file());
+    SetDV0(b, "Alpha", 7);
+    SetDV0(a, "Alpha", 8);
+    ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=8", "Beta=10", "Alpha (2)=7"}));
+    fs::remove(file());
+    ASSERT_TRUE(b.WriteAll());
+    ASSERT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=7", "Beta=10"}));
+    ASSERT_NE(a.BeginEdit(a.GetId(LQRSstring("Alpha (2)"))), nullptr);
+    SetDV0(a, "Alpha", 9);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=9", "Beta=10", "Alpha (2)=7"}));
+    EXPECT_EQ(Held(a), Stored(file()));
 }
 
 // Two copies add a species each under the same next id. The one the file holds already keeps the

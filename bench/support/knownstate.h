@@ -72,9 +72,10 @@ inline void LeakForTheCheck() {
     benchmark::DoNotOptimize(leaked);
 }
 
-// The bytes the allocator has handed out and not had back, in KB: those of the main arena, where
-// the benchmarks' thread allocates, and its mapped blocks. Exact to the byte, where the resident
-// size moves by whole pages and with what the allocator keeps for later.
+// The bytes the allocator has handed out and not had back, in KB: those of every arena (the
+// benchmark's thread's and those of the threads of Qt's pool, which bench/support/
+// windowbenchmain.cpp starts before any benchmark) and the mapped blocks. Exact to the byte,
+// where the resident size moves by whole pages and with what the allocator keeps for later.
 inline double HeapInUseKB() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;

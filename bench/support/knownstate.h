@@ -97,12 +97,9 @@ struct CheckSlack {
     double heapPerRepetitionKB = 1.0;
 };
 
-// Measured causes of a clean repetition's heap growth, each allowed by the benchmarks it applies
-// to on top of the default slack:
-// - Qt's pixmap cache keeps pictures the style drew for the windows of each repetition (a table
-//   and its floor: 1.8 to 3.1 KB a repetition, measured; none with the cache off);
-// - Match Climates adds the run dialog and the map window to that (3.1 to 3.5 KB a round).
-constexpr double kHeapPixmapsOfWindowsKB = 3.0;
+// A measured heap growth of a clean repetition, allowed by the benchmark it applies to on top of
+// the default slack: a Match Climates round (run, table, map) grows it by 3.1 to 3.5 KB. Its
+// cause is not traced; its windows have their own icons, which Qt's pixmap cache keeps once.
 constexpr double kHeapPixmapsOfMatchRoundKB = 4.0;
 
 // The resident size and the heap in use at the start of the measured repetitions (after a

@@ -34,15 +34,19 @@ inline void DestroyNow(fw::Window* window) {
 }
 
 // The resident size in MB, after the allocator has given back the free memory it holds (unless
-// trim is false: reading it alone leaves the caches of the processor as they were).
-inline double ResidentMB(bool trim = true) {
+// trim is false: reading it alone leaves the caches of the processor as they were). With
+// fileMB, also the part of it in pages of files (the code of the program and its libraries,
+// fonts), which the kernel may drop and read in again as other processes need memory.
+inline double ResidentMB(bool trim = true, double* fileMB = nullptr) {
     if (trim) malloc_trim(0);
-    long pages = 0, resident = 0;
+    long pages = 0, resident = 0, shared = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        if (std::fscanf(statm, "%ld %ld %ld", &pages, &resident, &shared) != 3) resident = shared = 0;
         std::fclose(statm);
     }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    const double pageMB = static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    if (fileMB) *fileMB = static_cast<double>(shared) * pageMB;
+    return static_cast<double>(resident) * pageMB;
 }
 
 // Whether a check of a benchmark failed in this process; the benchmark program's exit status.
@@ -177,6 +181,7 @@ private:
     // The levels of one kind of repetition: the first's and how many since.
     struct Series {
         double first = 0.0;
+        double firstFile = 0.0;
         double firstHeap = 0.0;
         int count = 0;
     };
@@ -186,7 +191,7 @@ private:
         // benchmark runs none, and events left in the queue would read as growth.
         QCoreApplication::processEvents();
         LeakForTheCheck();
-        end_ = ResidentMB(trim);
+        end_ = ResidentMB(trim, &endFile_);
         heap_ = HeapInUseKB();
         ++checks_;
         return end_;
@@ -195,6 +200,7 @@ private:
     bool Steady(benchmark::State& state, Series& series, double level, double heap) {
         if (series.count++ == 0) {
             series.first = level;
+            series.firstFile = endFile_;
             series.firstHeap = heap;
             return true;
         }
@@ -206,9 +212,11 @@ private:
         heapPerRepetition_ = heapGrowth / since;
         const double allowed = slack_.jitterMB + slack_.perRepetitionMB * since;
         if (growth > allowed) {
+            // The pages of files apart, since a leak is none of them.
             FailCheck(state, "the resident size grew by " + std::to_string(growth * 1e3) + " KB in " +
                                  std::to_string(since) + " repetitions (" + std::to_string(allowed * 1e3) +
-                                 " KB allowed)");
+                                 " KB allowed; " + std::to_string((endFile_ - series.firstFile) * 1e3) +
+                                 " KB of it in pages of files)");
             return false;
         }
         const double heapAllowed = slack_.heapJitterKB + slack_.heapPerRepetitionKB * since;
@@ -224,6 +232,7 @@ private:
     double start_;
     CheckSlack slack_;
     double end_ = 0.0;
+    double endFile_ = 0.0;  // the part of end_ in pages of files
     double heap_ = 0.0;
     double left_ = 0.0;
     double growth_ = 0.0;

@@ -363,7 +363,7 @@ fw::MdiChild* ShowFloor(fw::MdiClient& client, Fill&& fill, PaintBy paint, doubl
     auto* plain = new fw::MdiChild(client, "Table: floor", cells);
     // The table window's icon in its title bar, as the table window shows it. A window without
     // one gets a default icon made anew, and Qt's pixmap cache keeps a copy of each scaled to a
-    // title bar: 1 to 3 KB more for every floor shown, and the cache's tables, doubling as it
+    // title bar: 1.8 to 3.1 KB more for every floor shown, and the cache's tables, doubling as it
     // grows, read as 10 to 50 KB of a single repetition.
     plain->SetIcon("ICON_TABLE");
     plain->SetVisibleOnCreate(false);

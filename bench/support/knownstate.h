@@ -79,7 +79,8 @@ inline void LeakForTheCheck() {
 // The bytes the allocator has handed out and not had back, in KB: those of every arena (the
 // benchmark's thread's and those of the threads of Qt's pool, which bench/support/
 // windowbenchmain.cpp starts before any benchmark) and the mapped blocks. Exact to the byte,
-// where the resident size moves by whole pages and with what the allocator keeps for later.
+// where the resident size moves by whole pages and with what the allocator keeps for later, as
+// that main turns off glibc's caches of each thread, whose blocks would count as in use.
 inline double HeapInUseKB() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;

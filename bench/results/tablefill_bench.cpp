@@ -199,7 +199,9 @@ void BM_SaveTable(benchmark::State& state) {
     WarmUp();
     ResidentCheck resident;
     BenchTable* table = FilledTable();
-    const std::string path = (std::filesystem::temp_directory_path() / "veldrix-tablebench.txt").string();
+    // A name of this process's own, as two runs at once would otherwise write and remove one file.
+    const std::string path =
+        (fs::temp_directory_path() / ("veldrix-tablebench-" + std::to_string(::getpid()) + ".txt")).string();
     for (auto _ : state) {
         if (table->Sheet().Write(path, SheetFileTabSeparated) != fw::SheetCode::Ok) {
             state.SkipWithError("not written");

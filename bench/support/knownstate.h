@@ -34,15 +34,19 @@ inline void DestroyNow(fw::Window* window) {
 }
 
 // The resident size in MB, after the allocator has given back the free memory it holds (unless
-// trim is false: reading it alone leaves the caches of the processor as they were).
-inline double ResidentMB(bool trim = true) {
+// trim is false: reading it alone leaves the caches of the processor as they were). With
+// fileMB, also the part of it in pages of files (the code of the program and its libraries,
+// fonts), which the kernel may drop and read in again as other processes need memory.
+inline double ResidentMB(bool trim = true, double* fileMB = nullptr) {
     if (trim) malloc_trim(0);
-    long pages = 0, resident = 0;
+    long pages = 0, resident = 0, shared = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        if (std::fscanf(statm, "%ld %ld %ld", &pages, &resident, &shared) != 3) resident = shared = 0;
         std::fclose(statm);
     }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    const double pageMB = static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    if (fileMB) *fileMB = static_cast<double>(shared) * pageMB;
+    return static_cast<double>(resident) * pageMB;
 }
 
 // Whether a check of a benchmark failed in this process; the benchmark program's exit status.
@@ -72,9 +76,11 @@ inline void LeakForTheCheck() {
     benchmark::DoNotOptimize(leaked);
 }
 
-// The bytes the allocator has handed out and not had back, in KB: those of the main arena, where
-// the benchmarks' thread allocates, and its mapped blocks. Exact to the byte, where the resident
-// size moves by whole pages and with what the allocator keeps for later.
+// The bytes the allocator has handed out and not had back, in KB: those of every arena (the
+// benchmark's thread's and those of the threads of Qt's pool, which bench/support/
+// windowbenchmain.cpp starts before any benchmark) and the mapped blocks. Exact to the byte,
+// where the resident size moves by whole pages and with what the allocator keeps for later, as
+// that main turns off glibc's caches of each thread, whose blocks would count as in use.
 inline double HeapInUseKB() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
@@ -96,12 +102,9 @@ struct CheckSlack {
     double heapPerRepetitionKB = 1.0;
 };
 
-// Measured causes of a clean repetition's heap growth, each allowed by the benchmarks it applies
-// to on top of the default slack:
-// - Qt's pixmap cache keeps pictures the style drew for the windows of each repetition (a table
-//   and its floor: 1.8 to 3.1 KB a repetition, measured; none with the cache off);
-// - Match Climates adds the run dialog and the map window to that (3.1 to 3.5 KB a round).
-constexpr double kHeapPixmapsOfWindowsKB = 3.0;
+// A measured heap growth of a clean repetition, allowed by the benchmark it applies to on top of
+// the default slack: a Match Climates round (run, table, map) grows it by 3.1 to 3.5 KB. Its
+// cause is not traced; its windows have their own icons, which Qt's pixmap cache keeps once.
 constexpr double kHeapPixmapsOfMatchRoundKB = 4.0;
 
 // The resident size and the heap in use at the start of the measured repetitions (after a
@@ -179,6 +182,7 @@ private:
     // The levels of one kind of repetition: the first's and how many since.
     struct Series {
         double first = 0.0;
+        double firstFile = 0.0;
         double firstHeap = 0.0;
         int count = 0;
     };
@@ -188,7 +192,7 @@ private:
         // benchmark runs none, and events left in the queue would read as growth.
         QCoreApplication::processEvents();
         LeakForTheCheck();
-        end_ = ResidentMB(trim);
+        end_ = ResidentMB(trim, &endFile_);
         heap_ = HeapInUseKB();
         ++checks_;
         return end_;
@@ -197,6 +201,7 @@ private:
     bool Steady(benchmark::State& state, Series& series, double level, double heap) {
         if (series.count++ == 0) {
             series.first = level;
+            series.firstFile = endFile_;
             series.firstHeap = heap;
             return true;
         }
@@ -208,9 +213,11 @@ private:
         heapPerRepetition_ = heapGrowth / since;
         const double allowed = slack_.jitterMB + slack_.perRepetitionMB * since;
         if (growth > allowed) {
+            // The pages of files apart, since a leak is none of them.
             FailCheck(state, "the resident size grew by " + std::to_string(growth * 1e3) + " KB in " +
                                  std::to_string(since) + " repetitions (" + std::to_string(allowed * 1e3) +
-                                 " KB allowed)");
+                                 " KB allowed; " + std::to_string((endFile_ - series.firstFile) * 1e3) +
+                                 " KB of it in pages of files)");
             return false;
         }
         const double heapAllowed = slack_.heapJitterKB + slack_.heapPerRepetitionKB * since;
@@ -226,6 +233,7 @@ private:
     double start_;
     CheckSlack slack_;
     double end_ = 0.0;
+    double endFile_ = 0.0;  // the part of end_ in pages of files
     double heap_ = 0.0;
     double left_ = 0.0;
     double growth_ = 0.0;

@@ -361,6 +361,11 @@ fw::MdiChild* ShowFloor(fw::MdiClient& client, Fill&& fill, PaintBy paint, doubl
     const Clock::time_point start = Clock::now();
     auto* cells = new PlainCells;
     auto* plain = new fw::MdiChild(client, "Table: floor", cells);
+    // The table window's icon in its title bar, as the table window shows it. A window without
+    // one gets a default icon made anew, and Qt's pixmap cache keeps a copy of each scaled to a
+    // title bar: 1.8 to 3.1 KB more for every floor shown, and the cache's tables, doubling as it
+    // grows, read as 10 to 50 KB of a single repetition.
+    plain->SetIcon("ICON_TABLE");
     plain->SetVisibleOnCreate(false);
     plain->SetInitialRect(fw::Rect{10, 10, 10 + 760, 10 + 440});
     plain->Create();
@@ -426,7 +431,7 @@ void FigureBesideFloor(benchmark::State& state, fw::MdiClient& client, const Tab
     }
     // The time on the CPU beside the time taken, as the load of the machine varies.
     BesideFloor times, cpu;
-    ResidentCheck resident(CheckSlack{.heapPerRepetitionKB = 1.0 + kHeapPixmapsOfWindowsKB});
+    ResidentCheck resident;
     double figureMB = 0.0, floorMB = 0.0;
     double floorMs = 0.0, floorCpu = 0.0;
     auto showTheFloor = [&] {

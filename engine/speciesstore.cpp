@@ -858,7 +858,8 @@ std::map<std::string, std::string> SpeciesStore::Records() const {
     return records;
 }
 
-void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
+void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
+                                         const std::map<std::string, std::string>& keptByReader) {
     std::map<int, int> given;
     std::set<int> taken;
     if (!reader.readAs.empty() && !readAs.empty()) {
@@ -930,6 +931,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
     // record the other changed under its id stays the other's change of it.
     std::unordered_map<int, std::string> namedAs;  // the reader's name of a record known by its text
     std::unordered_map<int, int> wanted;           // the reader's id a record here would move to, by its id
+    std::unordered_map<int, std::string> candidateBase;  // and its text as RecordBase gives it
     std::unordered_map<int, int> waitingOn;  // a record that would move to an id another record here keeps, by that id
     std::vector<int> free;                   // records whose id to come is kept by none here
     for (const SpeciesItem& item : items) {
@@ -940,6 +942,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         int to = claim(elsewhere, RecordKin(text));
         if (to == 0) to = claim(elsewhereByBase, RecordBase(text));
         if (to == 0) continue;
+        candidateBase[item.id] = RecordBase(text);
         const auto read = reader.readAs.find(to);
         if (read == reader.readAs.end() || !read->second.givenByReading)
             namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
@@ -949,21 +952,58 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
         else waitingOn[to] = item.id;
     }
     std::set<int> knownByText;  // the records known by their text, by their ids here
-    while (!free.empty()) {
-        const int from = free.back();
-        knownByText.insert(from);
-        free.pop_back();
-        given[from] = wanted[from];
-        taken.insert(wanted[from]);
-        if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+    // One that would move to an id another record here keeps and moves nowhere, where the reader
+    // keeps its record of that id whatever the other did (changed it, or holds a change of it in an
+    // editor) and holds it as this one is but for the number of its name: the other kept the
+    // reader's version beside its own change of it, and the reader holds that version already. It
+    // is left out, and its id is free for one waiting on it.
+    std::set<int> dropped;
+    for (bool more = true; more;) {
+        while (!free.empty()) {
+            const int from = free.back();
+            knownByText.insert(from);
+            free.pop_back();
+            given[from] = wanted[from];
+            taken.insert(wanted[from]);
+            if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+        }
+        more = false;
+        for (const auto& [from, to] : wanted) {
+            if (given.count(from) != 0 || dropped.count(from) != 0 || wanted.count(to) != 0) continue;
+            const auto kept = keptByReader.find(std::to_string(to));
+            if (kept == keptByReader.end() || here.count(to) == 0) continue;
+            if (RecordBase(kept->second) != candidateBase.at(from)) continue;
+            dropped.insert(from);
+            if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+            more = true;
+        }
     }
+    if (!dropped.empty())
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [&dropped](const SpeciesItem& item) { return dropped.count(item.id) != 0; }),
+                    items.end());
     if (given.empty()) return;
     // A record read alike takes the reader's id and name; another whose id one of them takes
-    // takes one after every id (none is matched where no such id is left).
+    // takes one after every id, or where none is left after the top id the lowest that no record
+    // here or of the reader holds (none is matched where not enough are left).
     long long displaced = 0;
     for (const SpeciesItem& item : items) displaced += given.count(item.id) == 0 && taken.count(item.id) != 0;
     int after = std::max(nextId, reader.nextId);
-    if (displaced > INT_MAX - static_cast<long long>(after)) return;
+    std::vector<int> lowest;
+    if (displaced > INT_MAX - static_cast<long long>(after)) {
+        std::set<int> held;
+        for (const SpeciesItem& item : items) {
+            const auto to = given.find(item.id);
+            if (to != given.end()) held.insert(to->second);
+            else if (taken.count(item.id) == 0) held.insert(item.id);
+        }
+        for (const SpeciesItem& item : reader.items) held.insert(item.id);
+        for (const auto& [key, text] : reader.baseRecords) held.insert(std::stoi(key));
+        for (int id = 1; id < INT_MAX && static_cast<long long>(lowest.size()) < displaced; ++id)
+            if (held.count(id) == 0) lowest.push_back(id);
+        if (static_cast<long long>(lowest.size()) < displaced) return;
+        std::reverse(lowest.begin(), lowest.end());
+    }
     bool moved = false;
     // What the file gives of each record, now under the id and name the record is kept under.
     std::unordered_map<int, ReadAs> keptAs;
@@ -983,7 +1023,12 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader) {
             moved = moved || item.id != to->second;
             item.id = to->second;
         } else if (taken.count(item.id) != 0) {
-            item.id = ++after;
+            if (lowest.empty()) {
+                item.id = ++after;
+            } else {
+                item.id = lowest.back();
+                lowest.pop_back();
+            }
             moved = true;
         }
         if (read != readAs.end())
@@ -1022,7 +1067,13 @@ bool SpeciesStore::TakeInChangesOfFile() {
         if (item.backup && SpeciesRecordText(*item.species, item.id) != SpeciesRecordText(*item.backup, item.id))
             pending.insert(std::to_string(item.id));
     const std::map<std::string, std::string> mine = Records();
-    theirs.MatchRecordsReadAlike(*this);
+    // The records kept here whatever the other did: changed here, or with a change pending.
+    std::map<std::string, std::string> keptHere;
+    for (const auto& [key, text] : mine) {
+        const auto base = baseRecords.find(key);
+        if (pending.count(key) != 0 || (base != baseRecords.end() && base->second != text)) keptHere.emplace(key, text);
+    }
+    theirs.MatchRecordsReadAlike(*this, keptHere);
     const std::map<std::string, std::string> theirsRecords = theirs.Records();
     const std::vector<MergeAction> steps = MergeSteps(baseRecords, mine, theirsRecords, pending, damage.empty());
     // The file as read now is what the next rewrite checks against, whether or not the write that

@@ -230,9 +230,13 @@ private:
     // records reader read. A record is also known again where another copy stored it under
     // another id than reader holds it under (their readings gave it ids of their own): reader's
     // record of the same text but for its ID line, where neither id holds that text on the other
-    // side. Another record whose id one of them takes takes one after every id; where no such id
-    // is left, nothing is matched.
-    void MatchRecordsReadAlike(const SpeciesStore& reader);
+    // side. A record so known that would take the id of one the other changed, where reader keeps
+    // that one whatever the other did (keptByReader: its records changed by it, or with a change
+    // pending in an editor, by id) and holds it as this one is but for the number of its name, is
+    // the other's copy of reader's version kept beside its change, and is left out. Another record
+    // whose id one of them takes takes one after every id; where no such id is left, nothing is
+    // matched.
+    void MatchRecordsReadAlike(const SpeciesStore& reader, const std::map<std::string, std::string>& keptByReader);
     // The file as last read or written, against which the next rewrite checks it.
     FileState fileState;
     std::map<std::string, std::string> baseRecords;

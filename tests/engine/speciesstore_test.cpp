@@ -1826,7 +1826,7 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwi
         bool otherHoldsItOpen;  // else B copies it under its name numbered "(2)"
         std::vector<std::string> stored;
     } rows[] = {
-        {.why = "kept beside by B", .name = "Delta", .otherHoldsItOpen = true, .stored = {"Delta=16", "Delta (3)=10"}},
+        {.why = "kept beside by B", .name = "Delta", .otherHoldsItOpen = true, .stored = {"Delta=16", "Delta (2)=10"}},
         {.why = "kept beside by B under a name cut for its number",
          .name = fifty,
          .otherHoldsItOpen = true,
@@ -1971,6 +1971,48 @@ TEST_F(SpeciesStoreTest, ASpeciesTheOtherKeptBesideAndThenDeletedTheOriginalOfIs
     SetDV0(b, "Beta", 5);
     EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha=7", "Beta=5"}));
     EXPECT_EQ(Held(b), Stored(file()));
+}
+
+// Another copy changed Beta and kept this copy's Beta beside it as "Beta (2)" under the id this copy
+// holds Gamma by (its reading had given Gamma another). This copy, with a change of Beta pending in
+// an editor, holds its Beta already: it takes the other's change beside, and Gamma once.
+TEST_F(SpeciesStoreTest, ThisCopysVersionTheOtherKeptBesideUnderAnIdOfAnotherIsNotTakenAsAChange) {
+    Write(OrderedRecord(1, "Beta") + OrderedRecord(2, "Gamma", "PARAM  DV0    12\r\n"));
+    MergingStore a(file());
+    Species* open = a.BeginEdit(1);
+    ASSERT_NE(open, nullptr);
+    open->SetParam(DV0, 9, true);
+    Write(OrderedRecord(1, "Beta", "PARAM  DV0    7\r\n") + OrderedRecord(2, "Beta (2)") +
+          OrderedRecord(3, "Gamma", "PARAM  DV0    12\r\n"));
+    ASSERT_TRUE(a.WriteAll());
+    std::vector<std::string> stored = Stored(file());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"Beta (2)=7", "Beta=10", "Gamma=12"}));
+    ASSERT_TRUE(a.EndEdit(1, false));
+    std::vector<std::string> held = Held(a);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, stored);
+}
+
+// At the top id a reading gives records without an id of their own the lowest free ids, so a record
+// of ID 1 that another program adds moves every one of them in the next reading: each is known
+// again as the record this copy read and held once.
+TEST_F(SpeciesStoreTest, RecordsWithoutAnIdOfTheirOwnAtTheTopIdAreKnownAgainWhenAnotherTakesTheLowestId) {
+    auto record = [](const char* id, const char* name, int dv0) {
+        return "ID  " + std::string(id) + "\r\nSPECIES  " + name + "\r\n" + kOrderedValues + "PARAM  DV0    " +
+               std::to_string(dv0) + "\r\n*END\r\n";
+    };
+    Write(record("-3", "Alpha", 1) + record("2147483647", "Delta", 2) + record("0", "Gamma", 3) +
+          record("-3", "Delta", 5));
+    MergingStore a(file());
+    std::ofstream(file(), std::ios::binary | std::ios::app) << record("1e1", "Delta", 11);
+    SetDV0(a, "Gamma", 4);
+    std::vector<std::string> stored = Stored(file());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"Alpha=1", "Delta (2)=2", "Delta (3)=11", "Delta=5", "Gamma=4"}));
+    std::vector<std::string> held = Held(a);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, stored);
 }
 
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its

@@ -968,6 +968,30 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
             if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
         }
         more = false;
+        // Records that would move round a ring, each to the id of the next (two copies hold two
+        // records of one base name under each other's ids and numbers): all of them move.
+        std::set<int> seen;
+        for (const auto& [start, to] : wanted) {
+            std::vector<int> path;
+            std::unordered_map<int, std::size_t> onPath;
+            int at = start;
+            while (wanted.count(at) != 0 && given.count(at) == 0 && dropped.count(at) == 0 && seen.insert(at).second) {
+                onPath[at] = path.size();
+                path.push_back(at);
+                at = wanted.at(at);
+            }
+            const auto ring = onPath.find(at);
+            if (ring == onPath.end()) continue;
+            for (std::size_t i = ring->second; i < path.size(); ++i) {
+                given[path[i]] = wanted.at(path[i]);
+                taken.insert(wanted.at(path[i]));
+                knownByText.insert(path[i]);
+            }
+            for (std::size_t i = ring->second; i < path.size(); ++i)
+                if (const auto next = waitingOn.find(path[i]); next != waitingOn.end() && given.count(next->second) == 0)
+                    free.push_back(next->second);
+            more = true;
+        }
         for (const auto& [from, to] : wanted) {
             if (given.count(from) != 0 || dropped.count(from) != 0 || wanted.count(to) != 0) continue;
             const auto kept = keptByReader.find(std::to_string(to));

@@ -2015,6 +2015,23 @@ TEST_F(SpeciesStoreTest, RecordsWithoutAnIdOfTheirOwnAtTheTopIdAreKnownAgainWhen
     EXPECT_EQ(held, stored);
 }
 
+// Another copy holds two records of one base name under each other's ids and numbers (its readings
+// and merges gave them otherwise): this copy, holding one of them open with a change, knows both
+// again and holds each once.
+TEST_F(SpeciesStoreTest, TwoRecordsAnotherCopyHoldsUnderEachOthersIdsAreHeldOnce) {
+    const std::string seven = "PARAM  DV0    7\r\n", eight = "PARAM  DV0    8\r\n";
+    Write(OrderedRecord(1, "Alpha (2)", seven) + OrderedRecord(2, "Alpha (5)", eight) + OrderedRecord(3, "Beta"));
+    MergingStore a(file());
+    Species* open = a.BeginEdit(1);
+    ASSERT_NE(open, nullptr);
+    open->SetParam(DV0, 9, true);
+    Write(OrderedRecord(1, "Alpha (2)", eight) + OrderedRecord(2, "Alpha (5)", seven) + OrderedRecord(3, "Beta"));
+    SetDV0(a, "Beta", 5);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha (2)=7", "Alpha (5)=8", "Beta=5"}));
+    ASSERT_TRUE(a.EndEdit(1, false));
+    EXPECT_EQ(Held(a), Stored(file()));
+}
+
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
 // whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
 // held here already under a number of its name and does not keep it beside a second time.

@@ -988,7 +988,8 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
                 knownByText.insert(path[i]);
             }
             for (std::size_t i = ring->second; i < path.size(); ++i)
-                if (const auto next = waitingOn.find(path[i]); next != waitingOn.end() && given.count(next->second) == 0)
+                if (const auto next = waitingOn.find(path[i]);
+                    next != waitingOn.end() && given.count(next->second) == 0)
                     free.push_back(next->second);
             more = true;
         }

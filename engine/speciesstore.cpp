@@ -143,20 +143,27 @@ std::string NameInRecord(const std::string& text) {
     return from < end && end != std::string::npos ? text.substr(from + 2, end - from - 2) : std::string();
 }
 
+// The base of a name as every number of it keeps it: a numbered name is its base cut so that the
+// number fits the record, so two numbers of a long name keep bases of different lengths. The base
+// is cut to what leaves room for the longest number.
+std::string NameBase(std::string_view name) {
+    constexpr std::size_t kLongestNumber = 13;  // " (2147483647)"
+    return CutToBytes(NumberedNames::BaseOf(name), SPECIES_NAME_MAX_STORED - kLongestNumber);
+}
+
 // A record's text but for its ID line, with a numbered name standing for all numbers of its base:
 // merges number names, so that two copies may hold one record under two numbers of one name.
 std::string RecordKin(const std::string& text) {
     const std::string rest = text.substr(text.find('\n') + 1);
     const std::string name = NameInRecord(text);
-    const std::string_view base = NumberedNames::BaseOf(name);
-    if (base.size() == name.size()) return rest;
-    return std::string(base) + " (n)" + rest.substr(rest.find("\r\n"));
+    if (NumberedNames::BaseOf(name).size() == name.size()) return rest;
+    return NameBase(name) + " (n)" + rest.substr(rest.find("\r\n"));
 }
 
 // A record's text but for its ID line, with the base of its name for its name.
 std::string RecordBase(const std::string& text) {
     const std::string rest = text.substr(text.find('\n') + 1);
-    return std::string(NumberedNames::BaseOf(NameInRecord(text))) + rest.substr(rest.find("\r\n"));
+    return NameBase(NameInRecord(text)) + rest.substr(rest.find("\r\n"));
 }
 
 // The base of the names given to records whose name line leaves no name.
@@ -1167,12 +1174,12 @@ bool SpeciesStore::TakeInChangesOfFile() {
         if (going.count(key) != 0) continue;
         const SpeciesItem& item = byId.at(std::stoi(key));
         const std::string name = StoredName((item.backup ? *item.backup : *item.species).GetName());
-        stayingBases[afterName(text)].insert(std::string(NumberedNames::BaseOf(name)));
+        stayingBases[afterName(text)].insert(NameBase(name));
     }
     auto heldUnderItsBase = [&](const std::string& text, const Species& other) {
         const auto alike = stayingBases.find(afterName(text));
         return alike != stayingBases.end() &&
-               alike->second.count(std::string(NumberedNames::BaseOf(StoredName(other.GetName())))) != 0;
+               alike->second.count(NameBase(StoredName(other.GetName()))) != 0;
     };
     // And where the other holds another version under the id of one that stays, the other kept
     // this copy's beside it under a numbered name: by the base of its name and the rest of it.

@@ -1178,8 +1178,7 @@ bool SpeciesStore::TakeInChangesOfFile() {
     }
     auto heldUnderItsBase = [&](const std::string& text, const Species& other) {
         const auto alike = stayingBases.find(afterName(text));
-        return alike != stayingBases.end() &&
-               alike->second.count(NameBase(StoredName(other.GetName()))) != 0;
+        return alike != stayingBases.end() && alike->second.count(NameBase(StoredName(other.GetName()))) != 0;
     };
     // And where the other holds another version under the id of one that stays, the other kept
     // this copy's beside it under a numbered name: by the base of its name and the rest of it.

@@ -1925,8 +1925,8 @@ TEST_F(SpeciesStoreTest, ARecordAnotherCopyStoredUnderAnotherIdAndNumberIsHeldOn
         if (row.open) {
             ASSERT_NE(a.BeginEdit(2), nullptr);
         }
-        Write(OrderedRecord(1, "Alpha") + OrderedRecord(3, "Beta") + OrderedRecord(9, row.there, "PARAM  DV0    7\r\n") +
-              (row.whole ? "" : "ID  10\r\nSPECIES  Ga"));
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(3, "Beta") +
+              OrderedRecord(9, row.there, "PARAM  DV0    7\r\n") + (row.whole ? "" : "ID  10\r\nSPECIES  Ga"));
         SetDV0(a, "Beta", 5);
         std::vector<std::string> stored = Stored(file());
         std::sort(stored.begin(), stored.end());

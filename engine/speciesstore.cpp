@@ -143,20 +143,27 @@ std::string NameInRecord(const std::string& text) {
     return from < end && end != std::string::npos ? text.substr(from + 2, end - from - 2) : std::string();
 }
 
+// The base of a name as every number of it keeps it: a numbered name is its base cut so that the
+// number fits the record, so two numbers of a long name keep bases of different lengths. The base
+// is cut to what leaves room for the longest number.
+std::string NameBase(std::string_view name) {
+    constexpr std::size_t kLongestNumber = 13;  // " (2147483647)"
+    return CutToBytes(NumberedNames::BaseOf(name), SPECIES_NAME_MAX_STORED - kLongestNumber);
+}
+
 // A record's text but for its ID line, with a numbered name standing for all numbers of its base:
 // merges number names, so that two copies may hold one record under two numbers of one name.
 std::string RecordKin(const std::string& text) {
     const std::string rest = text.substr(text.find('\n') + 1);
     const std::string name = NameInRecord(text);
-    const std::string_view base = NumberedNames::BaseOf(name);
-    if (base.size() == name.size()) return rest;
-    return std::string(base) + " (n)" + rest.substr(rest.find("\r\n"));
+    if (NumberedNames::BaseOf(name).size() == name.size()) return rest;
+    return NameBase(name) + " (n)" + rest.substr(rest.find("\r\n"));
 }
 
 // A record's text but for its ID line, with the base of its name for its name.
 std::string RecordBase(const std::string& text) {
     const std::string rest = text.substr(text.find('\n') + 1);
-    return std::string(NumberedNames::BaseOf(NameInRecord(text))) + rest.substr(rest.find("\r\n"));
+    return NameBase(NameInRecord(text)) + rest.substr(rest.find("\r\n"));
 }
 
 // The base of the names given to records whose name line leaves no name.
@@ -968,6 +975,31 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
             if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
         }
         more = false;
+        // Records that would move round a ring, each to the id of the next (two copies hold two
+        // records of one base name under each other's ids and numbers): all of them move.
+        std::set<int> seen;
+        for (const auto& [start, to] : wanted) {
+            std::vector<int> path;
+            std::unordered_map<int, std::size_t> onPath;
+            int at = start;
+            while (wanted.count(at) != 0 && given.count(at) == 0 && dropped.count(at) == 0 && seen.insert(at).second) {
+                onPath[at] = path.size();
+                path.push_back(at);
+                at = wanted.at(at);
+            }
+            const auto ring = onPath.find(at);
+            if (ring == onPath.end()) continue;
+            for (std::size_t i = ring->second; i < path.size(); ++i) {
+                given[path[i]] = wanted.at(path[i]);
+                taken.insert(wanted.at(path[i]));
+                knownByText.insert(path[i]);
+            }
+            for (std::size_t i = ring->second; i < path.size(); ++i)
+                if (const auto next = waitingOn.find(path[i]);
+                    next != waitingOn.end() && given.count(next->second) == 0)
+                    free.push_back(next->second);
+            more = true;
+        }
         for (const auto& [from, to] : wanted) {
             if (given.count(from) != 0 || dropped.count(from) != 0 || wanted.count(to) != 0) continue;
             const auto kept = keptByReader.find(std::to_string(to));
@@ -1142,12 +1174,11 @@ bool SpeciesStore::TakeInChangesOfFile() {
         if (going.count(key) != 0) continue;
         const SpeciesItem& item = byId.at(std::stoi(key));
         const std::string name = StoredName((item.backup ? *item.backup : *item.species).GetName());
-        stayingBases[afterName(text)].insert(std::string(NumberedNames::BaseOf(name)));
+        stayingBases[afterName(text)].insert(NameBase(name));
     }
     auto heldUnderItsBase = [&](const std::string& text, const Species& other) {
         const auto alike = stayingBases.find(afterName(text));
-        return alike != stayingBases.end() &&
-               alike->second.count(std::string(NumberedNames::BaseOf(StoredName(other.GetName())))) != 0;
+        return alike != stayingBases.end() && alike->second.count(NameBase(StoredName(other.GetName()))) != 0;
     };
     // And where the other holds another version under the id of one that stays, the other kept
     // this copy's beside it under a numbered name: by the base of its name and the rest of it.

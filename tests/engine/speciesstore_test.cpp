@@ -1830,7 +1830,7 @@ TEST_F(SpeciesStoreTest, ARecordTheOtherKeptBesideUnderANumberedNameIsNotHeldTwi
         {.why = "kept beside by B under a name cut for its number",
          .name = fifty,
          .otherHoldsItOpen = true,
-         .stored = {fifty + "=16", cut + " (3)=10"}},
+         .stored = {fifty + "=16", cut + " (2)=10"}},
         {.why = "copied by B", .name = "Delta", .otherHoldsItOpen = false, .stored = {"Delta=16", "Delta (2)=16"}},
     };
     for (const auto& row : rows) {
@@ -1902,29 +1902,37 @@ TEST_F(SpeciesStoreTest, RecordsAnotherCopyStoredUnderIdsItsOwnReadingGaveAreHel
 // an id and a number of its own: A knows it again by its text but for the ID line and the number,
 // and holds it once, where A holds it open and where the file it finds is not whole.
 TEST_F(SpeciesStoreTest, ARecordAnotherCopyStoredUnderAnotherIdAndNumberIsHeldOnce) {
-    const std::string theirs = OrderedRecord(1, "Alpha") + OrderedRecord(3, "Beta") +
-                               OrderedRecord(9, "Alpha (3)", "PARAM  DV0    7\r\n");
+    const std::string fifty(50, 'x');  // numbered, cut so that the number fits
     const struct {
         const char* why;
-        std::string left;  // the file as the other leaves it
-        bool open;         // "Alpha (2)" open in an editor here
+        std::string here;   // the name this copy holds
+        std::string there;  // the name the other stored it under
+        bool whole;         // the file as the other leaves it is whole
+        bool open;          // open in an editor here
     } rows[] = {
-        {.why = "open here", .left = theirs, .open = true},
-        {.why = "the file not whole", .left = theirs + "ID  10\r\nSPECIES  Ga", .open = false},
+        {.why = "open here", .here = "Alpha (2)", .there = "Alpha (3)", .whole = true, .open = true},
+        {.why = "the file not whole", .here = "Alpha (2)", .there = "Alpha (3)", .whole = false, .open = false},
+        {.why = "a long name, numbered there",
+         .here = fifty,
+         .there = std::string(46, 'x') + " (2)",
+         .whole = true,
+         .open = true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.why);
-        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Alpha (2)", "PARAM  DV0    7\r\n") +
-              OrderedRecord(3, "Beta"));
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, row.here, "PARAM  DV0    7\r\n") + OrderedRecord(3, "Beta"));
         MergingStore a(file());
         if (row.open) {
             ASSERT_NE(a.BeginEdit(2), nullptr);
         }
-        Write(row.left);
+        Write(OrderedRecord(1, "Alpha") + OrderedRecord(3, "Beta") +
+              OrderedRecord(9, row.there, "PARAM  DV0    7\r\n") + (row.whole ? "" : "ID  10\r\nSPECIES  Ga"));
         SetDV0(a, "Beta", 5);
         std::vector<std::string> stored = Stored(file());
         std::sort(stored.begin(), stored.end());
-        EXPECT_EQ(stored, (std::vector<std::string>{"Alpha (2)=7", "Alpha=10", "Beta=5"}));
+        std::vector<std::string> expected = {"Alpha=10", "Beta=5", row.here + "=7"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(stored, expected);
         std::vector<std::string> held = Held(a);
         std::sort(held.begin(), held.end());
         EXPECT_EQ(held, stored);
@@ -2013,6 +2021,23 @@ TEST_F(SpeciesStoreTest, RecordsWithoutAnIdOfTheirOwnAtTheTopIdAreKnownAgainWhen
     std::vector<std::string> held = Held(a);
     std::sort(held.begin(), held.end());
     EXPECT_EQ(held, stored);
+}
+
+// Another copy holds two records of one base name under each other's ids and numbers (its readings
+// and merges gave them otherwise): this copy, holding one of them open with a change, knows both
+// again and holds each once.
+TEST_F(SpeciesStoreTest, TwoRecordsAnotherCopyHoldsUnderEachOthersIdsAreHeldOnce) {
+    const std::string seven = "PARAM  DV0    7\r\n", eight = "PARAM  DV0    8\r\n";
+    Write(OrderedRecord(1, "Alpha (2)", seven) + OrderedRecord(2, "Alpha (5)", eight) + OrderedRecord(3, "Beta"));
+    MergingStore a(file());
+    Species* open = a.BeginEdit(1);
+    ASSERT_NE(open, nullptr);
+    open->SetParam(DV0, 9, true);
+    Write(OrderedRecord(1, "Alpha (2)", eight) + OrderedRecord(2, "Alpha (5)", seven) + OrderedRecord(3, "Beta"));
+    SetDV0(a, "Beta", 5);
+    EXPECT_EQ(Stored(file()), (std::vector<std::string>{"Alpha (2)=7", "Alpha (5)=8", "Beta=5"}));
+    ASSERT_TRUE(a.EndEdit(1, false));
+    EXPECT_EQ(Held(a), Stored(file()));
 }
 
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its

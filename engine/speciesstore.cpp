@@ -941,6 +941,11 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
     std::unordered_map<int, std::string> candidateBase;  // and its text as RecordBase gives it
     std::unordered_map<int, int> waitingOn;  // a record that would move to an id another record here keeps, by that id
     std::vector<int> free;                   // records whose id to come is kept by none here
+    auto want = [&](int from, int to) {
+        wanted[from] = to;
+        if (here.count(to) == 0) free.push_back(from);
+        else waitingOn[to] = from;
+    };
     for (const SpeciesItem& item : items) {
         if (given.count(item.id) != 0) continue;
         const std::string text = RecordText(item);
@@ -953,10 +958,26 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
         const auto read = reader.readAs.find(to);
         if (read == reader.readAs.end() || !read->second.givenByReading)
             namedAs[to] = NameInRecord(reader.baseRecords.at(std::to_string(to)));
-        wanted[item.id] = to;
-        const auto keeper = here.find(to);
-        if (keeper == here.end()) free.push_back(item.id);
-        else waitingOn[to] = item.id;
+        want(item.id, to);
+    }
+    // Then one the other changed as well: the reader's record of its name (a name is one species'
+    // in each store), under an id neither side holds it by.
+    std::map<std::string, std::vector<int>> elsewhereByName;
+    for (const auto& [key, text] : reader.baseRecords) {
+        const int id = std::stoi(key);
+        const auto same = here.find(id);
+        if (taken.count(id) == 0 && claimed.count(id) == 0 && (same == here.end() || same->second != text))
+            elsewhereByName[NameInRecord(text)].push_back(id);
+    }
+    for (const SpeciesItem& item : items) {
+        if (given.count(item.id) != 0 || wanted.count(item.id) != 0) continue;
+        const std::string text = RecordText(item);
+        const auto there = reader.baseRecords.find(std::to_string(item.id));
+        if (there != reader.baseRecords.end() && NameInRecord(there->second) == NameInRecord(text)) continue;
+        const int to = claim(elsewhereByName, NameInRecord(text));
+        if (to == 0) continue;
+        candidateBase[item.id] = RecordBase(text);
+        want(item.id, to);
     }
     std::set<int> knownByText;  // the records known by their text, by their ids here
     // One that would move to an id another record here keeps and moves nowhere, where the reader

@@ -2040,6 +2040,27 @@ TEST_F(SpeciesStoreTest, TwoRecordsAnotherCopyHoldsUnderEachOthersIdsAreHeldOnce
     EXPECT_EQ(Held(a), Stored(file()));
 }
 
+// Another copy holds every record one id along (its reading gave them their ids otherwise) and
+// changed Gamma: this copy, holding Gamma open without a change, knows each record again, Gamma by
+// its name, and takes the other's change of it.
+TEST_F(SpeciesStoreTest, RecordsAnotherCopyHoldsUnderOtherIdsAreKnownAgainAlsoWhereItChangedOne) {
+    Write(OrderedRecord(1, "Alpha") + OrderedRecord(2, "Beta") + OrderedRecord(3, "Gamma", "PARAM  DV0    12\r\n"));
+    MergingStore a(file());
+    Species* open = a.BeginEdit(3);
+    ASSERT_NE(open, nullptr);
+    Write(OrderedRecord(1, "Beta") + OrderedRecord(2, "Gamma", "PARAM  DV0    7\r\n") + OrderedRecord(3, "Alpha"));
+    SetDV0(a, "Alpha", 5);
+    std::vector<std::string> stored = Stored(file());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"Alpha=5", "Beta=10", "Gamma=7"}));
+    EXPECT_EQ(a.GetSpecies(3), open);
+    EXPECT_EQ(open->GetParam(DV0), 7);
+    ASSERT_TRUE(a.EndEdit(3, false));
+    std::vector<std::string> held = Held(a);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, stored);
+}
+
 // A kept B's change of Alpha beside its own as "Alpha (2)"; B, finding the file removed, wrote its
 // whole set, its Alpha among it. A's next change of Alpha, with "Alpha (2)" open, finds B's version
 // held here already under a number of its name and does not keep it beside a second time.

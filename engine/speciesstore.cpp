@@ -909,15 +909,18 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
         if (to != given.end()) here[to->second] = RecordText(item);
         else if (taken.count(item.id) == 0) here[item.id] = RecordText(item);
     }
-    // The reader's records not held here under their id, by their text as RecordKin gives it and
-    // by the base of their name and the rest.
-    std::map<std::string, std::vector<int>> elsewhere, elsewhereByBase;
+    // The reader's records not held here under their id (none taken yet), and those by their text
+    // as RecordKin gives it and by the base of their name and the rest.
+    std::vector<std::pair<int, const std::string*>> unheld;
     for (const auto& [key, text] : reader.baseRecords) {
         const int id = std::stoi(key);
         const auto same = here.find(id);
-        if (taken.count(id) != 0 || (same != here.end() && same->second == text)) continue;
-        elsewhere[RecordKin(text)].push_back(id);
-        elsewhereByBase[RecordBase(text)].push_back(id);
+        if (taken.count(id) == 0 && (same == here.end() || same->second != text)) unheld.emplace_back(id, &text);
+    }
+    std::map<std::string, std::vector<int>> elsewhere, elsewhereByBase;
+    for (const auto& [id, text] : unheld) {
+        elsewhere[RecordKin(*text)].push_back(id);
+        elsewhereByBase[RecordBase(*text)].push_back(id);
     }
     for (auto* of : {&elsewhere, &elsewhereByBase})
         for (auto& [text, ids] : *of) std::sort(ids.begin(), ids.end(), std::greater<int>());
@@ -963,12 +966,8 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
     // Then one the other changed as well: the reader's record of its name (a name is one species'
     // in each store), under an id neither side holds it by.
     std::map<std::string, std::vector<int>> elsewhereByName;
-    for (const auto& [key, text] : reader.baseRecords) {
-        const int id = std::stoi(key);
-        const auto same = here.find(id);
-        if (taken.count(id) == 0 && claimed.count(id) == 0 && (same == here.end() || same->second != text))
-            elsewhereByName[NameInRecord(text)].push_back(id);
-    }
+    for (const auto& [id, text] : unheld)
+        if (claimed.count(id) == 0) elsewhereByName[NameInRecord(*text)].push_back(id);
     for (const SpeciesItem& item : items) {
         if (given.count(item.id) != 0 || wanted.count(item.id) != 0) continue;
         const std::string text = RecordText(item);
@@ -986,14 +985,22 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
     // reader's version beside its own change of it, and the reader holds that version already. It
     // is left out, and its id is free for one waiting on it.
     std::set<int> dropped;
+    // The one waiting on the id of a record that moves or is left out may move next.
+    auto release = [&](int from) {
+        if (const auto next = waitingOn.find(from); next != waitingOn.end() && given.count(next->second) == 0)
+            free.push_back(next->second);
+    };
+    auto move = [&](int from) {
+        given[from] = wanted.at(from);
+        taken.insert(wanted.at(from));
+        knownByText.insert(from);
+    };
     for (bool more = true; more;) {
         while (!free.empty()) {
             const int from = free.back();
-            knownByText.insert(from);
             free.pop_back();
-            given[from] = wanted[from];
-            taken.insert(wanted[from]);
-            if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+            move(from);
+            release(from);
         }
         more = false;
         // Records that would move round a ring, each to the id of the next (two copies hold two
@@ -1010,15 +1017,8 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
             }
             const auto ring = onPath.find(at);
             if (ring == onPath.end()) continue;
-            for (std::size_t i = ring->second; i < path.size(); ++i) {
-                given[path[i]] = wanted.at(path[i]);
-                taken.insert(wanted.at(path[i]));
-                knownByText.insert(path[i]);
-            }
-            for (std::size_t i = ring->second; i < path.size(); ++i)
-                if (const auto next = waitingOn.find(path[i]);
-                    next != waitingOn.end() && given.count(next->second) == 0)
-                    free.push_back(next->second);
+            for (std::size_t i = ring->second; i < path.size(); ++i) move(path[i]);
+            for (std::size_t i = ring->second; i < path.size(); ++i) release(path[i]);
             more = true;
         }
         for (const auto& [from, to] : wanted) {
@@ -1027,7 +1027,7 @@ void SpeciesStore::MatchRecordsReadAlike(const SpeciesStore& reader,
             if (kept == keptByReader.end() || here.count(to) == 0) continue;
             if (RecordBase(kept->second) != candidateBase.at(from)) continue;
             dropped.insert(from);
-            if (const auto next = waitingOn.find(from); next != waitingOn.end()) free.push_back(next->second);
+            release(from);
             more = true;
         }
     }
